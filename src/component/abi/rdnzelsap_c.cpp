@@ -1,0 +1,1 @@
+// C ABI of the component; filled in with the component class.

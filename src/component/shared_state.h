@@ -1,0 +1,35 @@
+#pragma once
+// The state all forms and modules of one component instance share (the
+// module mdlZELSAP). One instance per rdnZELSAP object; nothing is global.
+#include "common/date.h"
+#include "common/variant.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+inline constexpr std::size_t AufrufParameterAnzahl = 101;
+using AufrufParameter = std::array<Variant, AufrufParameterAnzahl>;
+
+struct SharedState {
+    AufrufParameter gAufrufParameter;  // the host's call parameters 0..100
+    std::string gDbName;               // parameter 0: client database path
+    std::uint8_t gParameter2 = 0;      // parameter 2, kept, never read
+    std::string gConnectPrefix;        // parameter 4 as read by BeSAP_Aufruf
+    Date gStatusMonat;                 // parameter 5: the client's status month
+    Variant gParameter39;              // parameter 39, kept, never read
+    std::array<std::int16_t, 201> gHilfeKontexte{};
+    bool gOhneBeAnzahl = false;        // parameter 41 == 2187
+    std::string gFehlerOrt;
+    std::string gProgrammName;
+    bool gFormGeladen = false;
+    bool gParameterLaden = false;
+    bool gLaeuft = false;
+    bool gAbbruch = false;
+    bool gObjEnde = false;
+    std::string gWorkDbPfad;
+};
+
+} // namespace zelsap
