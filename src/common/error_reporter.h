@@ -54,3 +54,24 @@ private:
 };
 
 } // namespace zelsap
+
+#include <vector>
+
+namespace zelsap {
+
+// Keeps every report, for tests and for hosts that show reports later.
+class RecordingErrorReporter : public ErrorReporter {
+public:
+    struct Entry {
+        std::string location;
+        std::int32_t number;
+        std::string description;
+    };
+    void report(const std::string& location, const RuntimeError& error) override
+    {
+        entries.push_back({location, error.number(), error.description()});
+    }
+    std::vector<Entry> entries;
+};
+
+} // namespace zelsap
