@@ -3,7 +3,8 @@
 // "#,##0.00", "#,##.00", "0000000000.00", "0000", "000", "00", "#00",
 // "mm.yyyy", "mm.yy", "dd", "DD", "yyyy", "YYYY", "yy", "YY", "dd.mm.yyyy"
 // and the short date (Format(date) without pattern). Amounts round halves
-// away from zero; negative amounts get a leading minus; separators come from
+// away from zero; negative amounts get a leading minus (an amount that rounds
+// to zero shows none, so a total never reads "-0,00"); separators come from
 // the regional settings in force.
 #include "common/currency.h"
 #include "common/date.h"
