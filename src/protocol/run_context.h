@@ -1,0 +1,140 @@
+#pragma once
+// What the printed content of the protocol (unit block, charge lines, object
+// and grand totals) reads from the running export and updates in it. The
+// export form implements it; the protocol library sits below the export
+// library and cannot see the form itself.
+//
+// Field accessors return Null for a missing value, the way the form's data
+// controls hand out their current row.
+#include "common/currency.h"
+#include "common/date.h"
+#include "common/variant.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelsap {
+
+class Database;
+class Recordset;
+class ErrorReporter;
+class MessageBoxPort;
+
+// The period option of the export form.
+enum class PeriodenModus { Standard, Monat, Periode };
+
+// The export columns of one work-table line: what the SAP record writer
+// decided for it, so that "ja" marks exactly the lines that got a record.
+struct ExportSpaltenWerte {
+    bool beSchluesselVorhanden = false; // unit row's bnbenr and beobjnr both non-null and not ""
+    Variant persnr;                     // persnr of the unit's current tenant (BeAktuellBnNr); Null when none
+    Variant aktpas;                     // aktpas of that tenant; Null when none
+    Variant lohncode;                   // Lohncode of the item; Null when none
+};
+
+// Amount accumulators the totals print; the run resets them (per object,
+// and the grand-totals heading reuses the object ones).
+struct ProtokollSummen {
+    Currency objNetto;             // object net (grand net while the grand totals print)
+    Currency objMwst;              // object VAT
+    Currency objBrutto;            // object gross
+    Currency mwstNichtAusgewiesen; // VAT of tenants whose BnMwstAusweis is not 1 ("Objekt n.o.a.Ust:")
+};
+
+class RunContext {
+public:
+    virtual ~RunContext() = default;
+
+    // "ZELSAP" or "BeSAP": the form part of the error locations ("rdnZELSAP, in ...").
+    virtual std::string FormKuerzel() const = 0;
+    // Where failed steps are reported.
+    virtual ErrorReporter& errors() = 0;
+    // The message box of the run (EuroAusweis may ask it).
+    virtual MessageBoxPort& messageBox() = 0;
+
+    // Current object number, 5 digits ("00000").
+    virtual std::string ObjNrText() const = 0;
+    // Current unit number, 4 digits ("0000").
+    virtual std::string BeNrText() const = 0;
+    // Current tenant number (BeAktuellBnNr), 2 digits ("00").
+    virtual std::string BnNrText() const = 0;
+    // VAT percent of the current tenant (BnMwstProzent), input of the VAT lookup.
+    virtual Currency BeMwst() const = 0;
+
+    // Field of the current unit row with its tenant (BE_Data), e.g. BnName, BeStrasse, BnMwstAusweis.
+    virtual Variant BeFeld(std::string_view name) const = 0;
+    // Field of the current object row (OO_Data), e.g. ObjAnschrift, ObjRdStatusDatum, ObjNutzflSchlNr.
+    virtual Variant ObjFeld(std::string_view name) const = 0;
+    // Field of the client record (MA_Data), e.g. MandMonStatusDatum, MandEurKurs.
+    virtual Variant MandFeld(std::string_view name) const = 0;
+
+    // The client's status month (MandMonStatusDatum).
+    virtual Date AllgStatusDatum() const = 0;
+    // Key date of the current object.
+    virtual Date ObjStatusDatum() const = 0;
+    // First day of the run's period.
+    virtual Date PeriodeVon() const = 0;
+    // Last day of the run's period.
+    virtual Date PeriodeBis() const = 0;
+    // The period option chosen for the run.
+    virtual PeriodenModus Modus() const = 0;
+
+    // Block/Stiege/Stock/Tür mode of the run (chkBSSTSeperat).
+    virtual bool BlockStiegeStockTuer() const = 0;
+    // Empty-and-fixed-term mode of the run (chkLeer).
+    virtual bool LeerBefristet() const = 0;
+    // chkVersandadrDrucken ticked: print dispatch addresses.
+    virtual bool VersandadrDrucken() const = 0;
+    // Setting 12: print charge-item numbers.
+    virtual bool PoNrDrucken() const = 0;
+    // Euro flag of the run (setting 11, chkEuroAusweisen).
+    virtual bool EuroAusweisen() const = 0;
+    // chkGesSummeDrucken holds the value 1.
+    virtual bool GesSummeDrucken() const = 0;
+    // gOhneBeAnzahl of the shared state.
+    virtual bool OhneBeAnzahl() const = 0;
+    // Object range of the run as typed (already checked to be whole numbers).
+    virtual std::string VonObjNrText() const = 0;
+    virtual std::string BisObjNrText() const = 0;
+    // gAbbruch: the user cancelled.
+    virtual bool Abbruch() const = 0;
+
+    // Run's unit counter (32-bit).
+    virtual std::int32_t& BeZaehler() = 0;
+    // Object's unit counter (32-bit).
+    virtual std::int32_t& ObjBeZaehler() = 0;
+    // Printed-unit counter of the form (32-bit).
+    virtual std::int32_t& GedruckteBeZaehler() = 0;
+    // ObjZaehler: objects of the run that had at least one unit.
+    virtual std::int32_t ObjZaehler() const = 0;
+    // Shows the printed-unit counter as the caption of lblAnzEinzelBe and refreshes it.
+    virtual void AnzEinzelBeAnzeigen(std::int32_t anzahl) = 0;
+    // Sets the screen's mouse pointer back to the default.
+    virtual void MauszeigerNormal() = 0;
+    // Lets pending window events run (the cancel button acts here).
+    virtual void DoEvents() = 0;
+
+    // The run's amount accumulators.
+    virtual ProtokollSummen& Summen() = 0;
+
+    // Unit-lines-running flag the page header reads ("Fortsetzung Be-Zeilen").
+    virtual void setBeZeilenLaufen(bool laeuft) = 0;
+    // Object-totals-running flag the page header reads ("Fortsetzung Objekt-Summenzeilen").
+    virtual void setObjSummenLaufen(bool laeuft) = 0;
+
+    // The client database, for the protocol's own queries and the VAT correction.
+    virtual Database& clientDatabase() = 0;
+    // The run's open recordset on the work table ZliVorschreibungen.
+    virtual Recordset& ZliRecordset() = 0;
+    // Gathers the current unit's charges into the work table (and writes its SAP records).
+    virtual void PeriodeVoSelect() = 0;
+    // Gathers the current object's charges into the work table.
+    virtual void ObjPeriodeVoSelect() = 0;
+    // SchlKurzBezeich of general key schlNr; Null when there is none (errors reported inside).
+    virtual Variant AllgSchlDataSelect(std::int32_t schlNr) = 0;
+    // Export columns for the current unit and work-table item objPoNr.
+    virtual ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) = 0;
+};
+
+} // namespace zelsap
