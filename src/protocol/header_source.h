@@ -1,0 +1,84 @@
+#pragma once
+// What the page header needs of the export form: the period, the check
+// boxes it looks at, the object and client records positioned by the run,
+// and the two continuation flags. The form implements it; tests fill a
+// plain struct.
+#include "common/date.h"
+#include "common/variant.h"
+
+namespace zelsap {
+
+// The period option of the form.
+enum class PeriodenOption {
+    Standard,        // OptZliStandard: the objects' own status month
+    Monatsauswahl,   // optZliMonAusw: one chosen month
+    Periodenauswahl  // optZliPeriodeAusw: a from/to period
+};
+
+// Fields of the object record (OO_Data) the header prints. Null marks a
+// missing value; the invoice-address block tests four of them for Null.
+struct ObjektKopfDaten {
+    Variant ObjAnschrift = Variant::null();
+    Variant ObjOrt = Variant::null();
+    Variant ObjPlz = Variant::null();
+    Variant ObjUID = Variant::null();
+    Variant Objrename = Variant::null();
+    Variant Objrestr = Variant::null();
+    Variant ObjRepost = Variant::null();
+    Variant Objreort = Variant::null();
+};
+
+// Fields of the client record (MA_Data) the header prints.
+struct MandantKopfDaten {
+    Variant MandName = Variant::null();
+    Variant MandName2 = Variant::null();
+    Variant MandName3 = Variant::null();
+    Variant MandAnschrift = Variant::null();
+    Variant MandNation = Variant::null();
+    Variant MandPlz = Variant::null();
+    Variant MandOrt = Variant::null();
+};
+
+class ProtocolHeaderSource {
+public:
+    virtual ~ProtocolHeaderSource() = default;
+
+    virtual PeriodenOption periodenOption() const = 0;
+    virtual Date periodeVon() const = 0;   // PeriodeVon of the run
+    virtual Date periodeBis() const = 0;   // PeriodeBis of the run
+    // chkZLalsRE: print as invoice duplicate with the invoice-address block.
+    virtual bool rechnungsDuplikat() const = 0;
+    // 1 when chkBSSTSeperat was ticked at the start of the run, else 0.
+    virtual int bsstModus() const = 0;
+    // The records of the object being printed and of the client.
+    virtual ObjektKopfDaten objekt() const = 0;
+    virtual MandantKopfDaten mandant() const = 0;
+    // Set while the object totals print / while a unit's charge lines print.
+    virtual bool objektSummenLaufen() const = 0;
+    virtual bool beZeilenLaufen() const = 0;
+};
+
+// A plain implementation: the values are public fields.
+struct PlainHeaderSource : ProtocolHeaderSource {
+    PeriodenOption option = PeriodenOption::Standard;
+    Date von;
+    Date bis;
+    bool duplikat = false;
+    int bsst = 0;
+    ObjektKopfDaten objektDaten;
+    MandantKopfDaten mandantDaten;
+    bool objektSummen = false;
+    bool beZeilen = false;
+
+    PeriodenOption periodenOption() const override { return option; }
+    Date periodeVon() const override { return von; }
+    Date periodeBis() const override { return bis; }
+    bool rechnungsDuplikat() const override { return duplikat; }
+    int bsstModus() const override { return bsst; }
+    ObjektKopfDaten objekt() const override { return objektDaten; }
+    MandantKopfDaten mandant() const override { return mandantDaten; }
+    bool objektSummenLaufen() const override { return objektSummen; }
+    bool beZeilenLaufen() const override { return beZeilen; }
+};
+
+} // namespace zelsap
