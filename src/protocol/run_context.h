@@ -9,6 +9,7 @@
 #include "common/currency.h"
 #include "common/date.h"
 #include "common/variant.h"
+#include "protocol/header_source.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,6 @@ class Database;
 class Recordset;
 class ErrorReporter;
 class MessageBoxPort;
-
-// The period option of the export form.
-enum class PeriodenModus { Standard, Monat, Periode };
 
 // The export columns of one work-table line: what the SAP record writer
 // decided for it, so that "ja" marks exactly the lines that got a record.
@@ -78,7 +76,7 @@ public:
     // Last day of the run's period.
     virtual Date PeriodeBis() const = 0;
     // The period option chosen for the run.
-    virtual PeriodenModus Modus() const = 0;
+    virtual PeriodenOption Modus() const = 0;
 
     // Block/Stiege/Stock/Tür mode of the run (chkBSSTSeperat).
     virtual bool BlockStiegeStockTuer() const = 0;
