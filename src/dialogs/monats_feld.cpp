@@ -1,0 +1,59 @@
+#include "dialogs/monats_feld.h"
+
+#include <cctype>
+
+namespace zelsap {
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::optional<int> digits(const std::string& text)
+{
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+bool MonatsFeldLeer(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    return t.empty() || t == "0" || t == ".";
+}
+
+std::optional<Date> MonatsFeldDatum(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    const auto dot = t.find('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    const std::string monatText = t.substr(0, dot);
+    const std::string jahrText = t.substr(dot + 1);
+    const auto monat = digits(monatText);
+    const auto jahr = digits(jahrText);
+    if (!monat || !jahr || monatText.size() > 2 || (jahrText.size() != 2 && jahrText.size() != 4))
+        return std::nullopt;
+    if (*monat < 1 || *monat > 12)
+        return std::nullopt;
+    int volljahr = *jahr;
+    if (jahrText.size() == 2)
+        volljahr += (*jahr < 30) ? 2000 : 1900;
+    if (volljahr < 100)
+        return std::nullopt;
+    return Date::serial(volljahr, *monat, 1);
+}
+
+} // namespace zelsap

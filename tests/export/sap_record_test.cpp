@@ -1,0 +1,65 @@
+#include "export/sap_record.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap {
+namespace {
+
+struct RecordCase {
+    const char* name;
+    Date status;
+    Variant persnr;
+    Currency betrag;
+    Variant lohncode;
+    Variant aktpas;
+    const char* expected;
+};
+
+TEST(SapRecordZeile, FieldsFollowEachOtherInTheirOwnFormats)
+{
+    const RecordCase cases[] = {
+        {"example line", Date::serial(2005, 3, 31), "4711", Currency::fromUnits(350), "815", 1,
+         "312054711""0000000350,00""0815""1"},
+        {"credit row gets a minus", Date::serial(2005, 3, 31), "4711", Currency::fromRaw(-125000), "815", 0,
+         "312054711""-0000000012,50""0815""0"},
+        {"november gives month 10", Date::serial(2024, 11, 30), "12", Currency::fromUnits(1), "7", 1,
+         "30102412""0000000001,00""0007""1"},
+        {"january gives month 0 of the same year", Date::serial(2005, 1, 31), "1", Currency::fromUnits(1), "1", 1,
+         "310051""0000000001,00""0001""1"},
+        {"four decimals round to cents", Date::serial(2005, 3, 1), "9", Currency::fromRaw(12345678912LL), "815", 1,
+         "012059""0001234567,89""0815""1"},
+        {"non-numeric wage code as stored", Date::serial(2005, 3, 31), "4711", Currency::fromUnits(5), "A12", 1,
+         "312054711""0000000005,00""A12""1"},
+        {"wage code stored as a number", Date::serial(2005, 3, 31), "4711", Currency::fromUnits(5), std::int32_t{815}, 1,
+         "312054711""0000000005,00""0815""1"},
+        {"personnel number as stored, blanks kept", Date::serial(2005, 3, 31), " 007", Currency::fromUnits(5), "815", 1,
+         "31205 007""0000000005,00""0815""1"},
+        {"passive when the flag is null", Date::serial(2005, 3, 31), "4711", Currency::fromUnits(5), "815", Variant::null(),
+         "312054711""0000000005,00""0815""0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SapRecordZeile({c.status, c.persnr, c.betrag, c.lohncode, c.aktpas}), c.expected);
+    }
+}
+
+TEST(SapRecordZeile, DecimalSeparatorComesFromTheRegionalSettings)
+{
+    RegionalSettings point;
+    point.decimalSeparator = ".";
+    point.thousandsSeparator = ",";
+    EXPECT_EQ(SapRecordZeile({Date::serial(2005, 3, 31), "4711", Currency::fromUnits(1350), "815", 1}, point),
+              "312054711""0000001350.00""0815""1");
+}
+
+TEST(SapFeldVorhanden, NullEmptyAndEmptyTextAreMissing)
+{
+    EXPECT_FALSE(SapFeldVorhanden(Variant::null()));
+    EXPECT_FALSE(SapFeldVorhanden(Variant()));
+    EXPECT_FALSE(SapFeldVorhanden(""));
+    EXPECT_TRUE(SapFeldVorhanden(" "));
+    EXPECT_TRUE(SapFeldVorhanden(std::int32_t{0}));
+}
+
+} // namespace
+} // namespace zelsap
