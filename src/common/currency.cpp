@@ -88,17 +88,30 @@ Currency Currency::parse(const std::string& text)
         }
     }
     int exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        exponent = std::stoi(text.substr(i + 1));
-        i = text.size();
+    if (digits && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        // The exponent form of a double's text: sign and up to three digits.
+        std::size_t j = i + 1;
+        const bool negativeExponent = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
+            ++j;
+        const std::size_t start = j;
+        while (j < text.size() && j - start < 3 && std::isdigit(static_cast<unsigned char>(text[j])))
+            exponent = exponent * 10 + (text[j++] - '0');
+        if (j == start)
+            throwTypeMismatch("'" + text + "' ist kein Betrag");
+        if (negativeExponent)
+            exponent = -exponent;
+        i = j;
     }
     if (!digits || i != text.size())
         throwTypeMismatch("'" + text + "' ist kein Betrag");
     Wide raw = units * Scale + fraction * (Scale / fractionScale) + (rounding ? 1 : 0);
     if (exponent != 0) {
         // Only the rare exponent form of very small or large doubles.
-        const double value = std::stod(text);
-        return Currency(checked(Wide(std::llround(value * Scale))));
+        const double scaled = std::stod(text) * Scale;
+        if (!(std::fabs(scaled) <= 9.2e18))
+            throwOverflow();
+        return Currency(checked(Wide(std::llround(scaled))));
     }
     return Currency(checked(negative ? -raw : raw));
 }

@@ -80,4 +80,12 @@ int monthsBetween(Date from, Date to)
     return (to.year() - from.year()) * 12 + (to.month() - from.month());
 }
 
+std::int16_t coveredMonths(Date start, Date end)
+{
+    const int months = monthsBetween(start, end) + 1;
+    if (months < INT16_MIN || months > INT16_MAX)
+        throwOverflow();
+    return static_cast<std::int16_t>(months);
+}
+
 } // namespace zelsap

@@ -41,4 +41,9 @@ private:
 // DateDiff("m", from, to): the number of month boundaries between two dates.
 int monthsBetween(Date from, Date to);
 
+// The number of months a charge from start to end is priced for: calendar
+// months touched, days ignored (15th to the end of a month is 1, 1 January to
+// 31 March is 3). A 16-bit count as the system keeps it; error 6 beyond.
+std::int16_t coveredMonths(Date start, Date end);
+
 } // namespace zelsap

@@ -37,3 +37,43 @@ TEST(Currency, ArithmeticIsExactAndOverflowRaisesError6)
         EXPECT_EQ(e.number(), 6);
     }
 }
+
+TEST(Currency, ParsesPlainTextAndRejectsAnythingElse)
+{
+    struct Case { const char* in; const char* out; };
+    for (const Case c : {Case{"1234.5", "1234.5000"}, Case{"-0.01", "-0.0100"}, Case{"+7", "7.0000"},
+                         Case{".5", "0.5000"}, Case{"1.23456", "1.2346"}, Case{"1.23454", "1.2345"},
+                         Case{"-922337203685477.5808", "-922337203685477.5808"}})
+        EXPECT_EQ(Currency::parse(c.in).toPlainText(), c.out) << c.in;
+    for (const char* bad : {"", "-", "1,5", "1.2.3", "12 ", "abc", "1e", "1e+", "e5", "1e99999"}) {
+        try {
+            (void)Currency::parse(bad);
+            FAIL() << "accepted '" << bad << "'";
+        } catch (const zelsap::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 13) << bad;
+        }
+    }
+    EXPECT_THROW((void)Currency::parse("922337203685478"), zelsap::RuntimeError);
+    EXPECT_THROW((void)Currency::parse("1e300"), zelsap::RuntimeError);
+    EXPECT_EQ(Currency::parse("1.5e-3").toPlainText(), "0.0015");
+}
+
+TEST(Currency, DivisionByZeroAndNonFiniteValuesAreErrors)
+{
+    const auto errorOf = [](auto&& call) {
+        try {
+            call();
+        } catch (const zelsap::RuntimeError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf([] { (void)(Currency::parse("1") / Currency()); }), 11);
+    EXPECT_EQ(errorOf([] { (void)(Currency::parse("1") / std::int64_t{0}); }), 11);
+    EXPECT_EQ(errorOf([] { (void)Currency::fromDouble(1.0 / 0.0); }), 6);
+    EXPECT_EQ(errorOf([] { (void)Currency::fromDouble(1e15); }), 6);
+    EXPECT_EQ(errorOf([] { (void)(-Currency::fromRaw(INT64_MIN)); }), 6);
+    EXPECT_EQ((Currency::parse("-100") / 3).toPlainText(), "-33.3333");
+    EXPECT_EQ((Currency::parse("2") / 3).toPlainText(), "0.6667");
+    EXPECT_EQ((Currency::parse("1.0001") * Currency::parse("0.5")).toPlainText(), "0.5001");
+}
