@@ -1,0 +1,78 @@
+#pragma once
+// The VAT-rate table (module mdlAllgVoMwst): the dated history of the seven
+// rate slots, loaded once and kept while the component is loaded, and the
+// three lookups with their own boundary rules.
+#include "common/currency.h"
+#include "common/date.h"
+#include "common/error_reporter.h"
+#include "ui/message_box.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zelsap {
+
+inline constexpr std::size_t MwstSlotAnzahl = 7;
+// The nominal percentage each slot stands for (also the defaults of an
+// empty table).
+inline constexpr std::array<int, MwstSlotAnzahl> MwstNominalSaetze = {0, 10, 20, 15, 5, 7, 19};
+
+struct MwstZeile {
+    std::array<Currency, MwstSlotAnzahl> Satz{};
+    Date MwstValidFrom;
+    Date MwstValidTo; // filled only in results of MwstSatzSuchen
+};
+
+// The default row of an empty table (valid from the zero date).
+MwstZeile mwstStandardZeile();
+
+// The slot of a nominal percentage, or -1 for one without slot.
+int mwstSlotVon(Currency nominalProzent);
+
+class MwstTabelle {
+public:
+    // Delivers the rows newest first (never empty: the loader gives the
+    // default row for an empty table); shows its own messages.
+    using Laden = std::function<std::vector<MwstZeile>(MessageBoxPort&)>;
+
+    MwstTabelle(ErrorReporter& reporter, MessageBoxPort& messages);
+
+    // The loader used by the first lookup. Setting it after loading has
+    // no effect: the table is read once.
+    void setLaden(Laden laden);
+    bool MwstGeladen() const { return geladen_; }
+    const std::vector<MwstZeile>& zeilen() const { return tabelle_; }
+
+    // The row valid at Datum (a date equal to MwstValidFrom belongs to the
+    // row) with MwstValidTo = the day before the next newer row, 31.12.2099
+    // for the newest; a date before every row gives the oldest row.
+    MwstZeile MwstSatzSuchen(Date Datum);
+    // The index of the row valid at Datum (0 = newest). A date before every
+    // row reports error 9 under "rdnZinslDru, in MwstSatzNrSuchen" and
+    // returns the oldest row's index.
+    std::int16_t MwstSatzNrSuchen(Date Datum);
+    // From MwstKennz and BeMwst: MwstProzent (nominal), MwstSaetzeAkt (the
+    // slots of the first row strictly before Datum; kept when none is) and
+    // MwstSatzAkt (the slot of the nominal class; kept for other classes).
+    void MwstProzentErmitteln(Date Datum);
+
+    // Inputs and results of MwstProzentErmitteln, as the callers use them.
+    Currency MwstKennz;
+    Currency BeMwst;
+    Currency MwstProzent;
+    Currency MwstSatzAkt;
+    std::array<Currency, MwstSlotAnzahl> MwstSaetzeAkt{};
+
+private:
+    void ladenFallsNoetig();
+
+    ErrorReporter& reporter_;
+    MessageBoxPort& messages_;
+    Laden laden_;
+    std::vector<MwstZeile> tabelle_;
+    bool geladen_ = false;
+};
+
+} // namespace zelsap

@@ -1,0 +1,96 @@
+#pragma once
+// The database engine: opens and creates database files (SQLCipher, whose
+// password is real encryption) and runs Jet SQL texts on them through the
+// dialect layer. Every failure is a RuntimeError with the Jet error number
+// (data/jet_error.h).
+#include "data/recordset.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zelsap {
+
+class SqlConnection;
+
+// An open database. Copies share the connection; the file is closed when
+// the last copy and the last recordset on it are closed.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&);
+    Database& operator=(const Database&);
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+
+    bool isOpen() const;
+    const std::string& name() const;
+
+    // Runs a DDL or DML statement (Jet SQL). Error 3376 for DROP TABLE of a
+    // missing table, 3010 for CREATE TABLE of an existing one.
+    void execute(std::string_view jetSql);
+    // Rows changed by the last execute.
+    std::int64_t recordsAffected() const;
+    // Opens a recordset on a Jet SQL query; updatable when it reads one table.
+    Recordset openRecordset(std::string_view jetSql);
+
+    // Changes the database password (empty = none). The file is rewritten
+    // into a new file beside it, which replaces the old one only when it is
+    // complete, and reopened. Error 3031 when oldPassword is not the
+    // current one; 3356 unless the database is open exclusively.
+    void setPassword(const std::string& oldPassword, const std::string& newPassword);
+
+    void close();
+
+    explicit Database(std::shared_ptr<SqlConnection> connection);
+    const std::shared_ptr<SqlConnection>& connection() const { return connection_; }
+
+private:
+    std::shared_ptr<SqlConnection> connection_;
+};
+
+struct EngineOptions {
+    // Page cache of each connection in KiB (PRAGMA cache_size = -value).
+    std::int32_t cacheSizeKiB = 65536;
+};
+
+// The engine object of a component: created once and kept. Shared opens of
+// the same file with the same password share one connection (and its
+// prepared statements), so that many data sources cost one connection.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Opens a database. `connect` is a Jet connect text; its "pwd=" part
+    // (any case, up to the next ";") is the password, none when absent.
+    // Exclusive opens hold an exclusive lock on the file until closed; a
+    // file opened exclusively elsewhere fails with 3045 (3356 when this open
+    // is the exclusive one). Errors: 3024 file not found, 3044 directory not
+    // found, 3031 wrong or missing password, 3343 not a database.
+    Database openDatabase(const std::string& path, bool exclusive = false, bool readOnly = false,
+                          const std::string& connect = {});
+
+    // Creates a new empty database (error 3204 when the file exists, 3044
+    // when its directory is missing). `locale` is the Jet collating text; a
+    // "pwd=" part in it encrypts the new database. `options` (Jet format
+    // version) is accepted and has no effect: there is one file format.
+    Database createDatabase(const std::string& path, const std::string& locale = {},
+                            std::int32_t options = 0);
+
+    const EngineOptions& options() const { return options_; }
+
+private:
+    struct Pool;
+    EngineOptions options_;
+    std::unique_ptr<Pool> pool_;
+};
+
+// The "pwd=" part of a Jet connect text; empty when there is none.
+std::string passwordOfConnect(std::string_view connect);
+
+} // namespace zelsap

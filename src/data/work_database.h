@@ -1,0 +1,36 @@
+#pragma once
+// The per-workstation work database beside the client database:
+// client directory + "TEMP/WRK" + call parameter 53 + ".db", a plain
+// (unencrypted) database that the run writes its work table into. It never
+// touches the client database.
+#include "common/error_reporter.h"
+#include "component/shared_state.h"
+#include "data/database.h"
+#include "ui/message_box.h"
+
+#include <string>
+
+namespace zelsap {
+
+// The work database's path for a client database and a workstation number.
+std::string workDatabasePath(const std::string& clientDbPath, std::int64_t workstation);
+
+// Makes sure a valid, closed work database exists and stores its path in
+// state.gWorkDbPfad: a missing file (and missing directories, level by
+// level) is created, a file that is not a valid database is replaced, and
+// a file in use by another run leads to the alternative names (parameter
+// 53 + 10, + 20, ... below + 10000). Errors are reported under
+// "WorkDbChkAnlRD, in WorkDbsCheckAnlegen"; "Datei konnte nicht erstellt
+// werden..." is shown when the file cannot be made.
+void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& reporter,
+                         MessageBoxPort& messages);
+
+// True when the file opens as a valid work database (and is not in use
+// by another run). Never throws.
+bool WorkDbOeffnenTest(Engine& engine, const std::string& path);
+
+// Opens the work database for a run: exclusively, so that other runs see
+// it in use until it is closed.
+Database openWorkDatabase(Engine& engine, const std::string& path);
+
+} // namespace zelsap
