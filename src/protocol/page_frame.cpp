@@ -1,0 +1,260 @@
+#include "protocol/page_frame.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+
+#include <limits>
+
+namespace zelsap {
+
+namespace {
+
+// A record field as text: Null (a missing value) prints as nothing.
+std::string feld(const Variant& value)
+{
+    return value.isNull() ? std::string() : value.asText();
+}
+
+std::string rtrim(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string trim(const std::string& text)
+{
+    auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : rtrim(text.substr(first));
+}
+
+bool hatText(const Variant& value) { return !trim(feld(value)).empty(); }
+
+// "A-" before the postcode when the client has a country code.
+std::string plzOrt(const MandantKopfDaten& m)
+{
+    std::string nation = hatText(m.MandNation) ? feld(m.MandNation) + "-" : std::string();
+    return nation + feld(m.MandPlz) + " " + feld(m.MandOrt);
+}
+
+Currency mm(std::int64_t value) { return Currency::fromUnits(value); }
+
+} // namespace
+
+PageFrame::PageFrame(PrintSurface& surface, PrintState& state, const ProtocolHeaderSource& header)
+    : surface_(surface), state_(state), header_(header), today_([] { return Date::today(); })
+{
+}
+
+void PageFrame::DruckText(const std::string& text, std::optional<Currency> x,
+                          const std::string& zeilenModus)
+{
+    if (state_.gDruckUnterdrueckt)
+        return;
+    if (x)
+        surface_.setCurrentX(x->toDouble());
+    surface_.print(text, zeilenModus == "GL" ? PrintSurface::LineEnd::StayOnLine
+                                             : PrintSurface::LineEnd::EndLine);
+}
+
+void PageFrame::DruckTextRechts(const std::string& text, Currency rechterRand,
+                                const std::string& zeilenModus)
+{
+    if (state_.gDruckUnterdrueckt)
+        return;
+    DruckText(text, rechterRand - TextBreite(text), zeilenModus);
+}
+
+Currency PageFrame::TextBreite(const std::string& text)
+{
+    state_.gTextBreite = Currency::fromDouble(surface_.textWidth(text));
+    return state_.gTextBreite;
+}
+
+void PageFrame::FettAn() { surface_.setFontBold(true); }
+
+void PageFrame::FettAus() { surface_.setFontBold(false); }
+
+void PageFrame::DruckPosAnfang()
+{
+    if (state_.gDruckUnterdrueckt)
+        return;
+    surface_.setCurrentX(0);
+    surface_.setCurrentY(0);
+}
+
+void PageFrame::SeitenwechselPruefen()
+{
+    if (state_.gDruckUnterdrueckt || state_.gUeberschriftLaeuft)
+        return;
+    if (!(surface_.currentY() > state_.gSeitenLimit.toDouble()))
+        return;
+    if (state_.gSeiteBegonnen)
+        surface_.newPage();
+    else
+        state_.gSeiteBegonnen = true;
+    DruckPosAnfang();
+    if (state_.gSeitenNr == std::numeric_limits<std::int16_t>::max())
+        throwOverflow();
+    ++state_.gSeitenNr;
+    Ueberschriften();
+}
+
+void PageFrame::ObjektBeginnen()
+{
+    state_.gSeitenNr = 0;
+    surface_.setCurrentY((state_.gSeitenLimit + mm(1)).toDouble());
+}
+
+void PageFrame::trennlinie(int x1, int x2)
+{
+    if (state_.gDruckUnterdrueckt)
+        return;
+    double y = surface_.currentY() + 1;
+    surface_.line(x1, x2, y);
+    surface_.setCurrentY(surface_.currentY() + 1);
+}
+
+void PageFrame::TrennlinieVoll() { trennlinie(0, 185); }
+void PageFrame::TrennlinieText() { trennlinie(15, 185); }
+void PageFrame::TrennlinieBetraege() { trennlinie(15, 132); }
+void PageFrame::TrennlinieMitte() { trennlinie(52, 132); }
+void PageFrame::TrennlinieRechts() { trennlinie(155, 185); }
+
+void PageFrame::Ueberschriften()
+{
+    surface_.setFontUnderline(false);
+    state_.gUeberschriftLaeuft = true;
+
+    const bool duplikat = header_.rechnungsDuplikat();
+    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : "Protokoll zum SAP-Export";
+    std::string periode;
+    switch (header_.periodenOption()) {
+    case PeriodenOption::Standard:
+        periode = "  per  " + Format(header_.periodeBis(), "mm.yyyy");
+        break;
+    case PeriodenOption::Monatsauswahl:
+        periode = "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
+        break;
+    case PeriodenOption::Periodenauswahl:
+        periode = "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
+                  + Format(header_.periodeBis(), "mm.yyyy");
+        break;
+    }
+
+    const ObjektKopfDaten objekt = header_.objekt();
+    const std::string anschrift = rtrim(feld(objekt.ObjAnschrift));
+    const std::string ort = rtrim(feld(objekt.ObjOrt));
+
+    FettAn();
+    double gemerkteGroesse = surface_.fontSize();
+    surface_.setFontSize(gemerkteGroesse + 3);
+    DruckText(titel + periode, mm(0), state_.gGL);
+    FettAus();
+    surface_.setFontSize(gemerkteGroesse);
+
+    surface_.setCurrentY(surface_.currentY() + 1);
+    DruckText("Datum: " + Format(today_()), mm(132), state_.gGL);
+    state_.gUeberschriftLaeuft = false;
+    DruckTextRechts("Seite:  " + std::to_string(state_.gSeitenNr), mm(185));
+    DruckText("");
+    DruckText("");
+
+    if (duplikat)
+        RechnungsKopf();
+    else
+        MandantKopf();
+    DruckText("");
+    DruckText("");
+
+    Currency breite = TextBreite("Liegenschaft:");
+    DruckText("Liegenschaft:", mm(0), state_.gGL);
+    FettAn();
+    surface_.setFontUnderline(true);
+    gemerkteGroesse = surface_.fontSize();
+    surface_.setCurrentY(surface_.currentY() - 1);
+    surface_.setFontSize(gemerkteGroesse + 2);
+    DruckText(anschrift + "," + "  " + feld(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
+    surface_.setFontUnderline(false);
+    surface_.setFontSize(gemerkteGroesse);
+    DruckTextRechts("Objekt-Nr:  " + state_.ObjNrText, mm(185));
+    FettAus();
+    DruckText("");
+    DruckText("");
+
+    SpaltenKopf();
+
+    const char* fortsetzung = header_.objektSummenLaufen() ? "Fortsetzung Objekt-Summenzeilen"
+                              : header_.beZeilenLaufen()   ? "Fortsetzung Be-Zeilen"
+                                                           : nullptr;
+    if (fortsetzung) {
+        DruckText("");
+        DruckText(fortsetzung, mm(15));
+        DruckText("");
+    }
+}
+
+void PageFrame::MandantKopf()
+{
+    const MandantKopfDaten m = header_.mandant();
+    DruckText(feld(m.MandName), mm(0));
+    DruckText(feld(m.MandName2), mm(0));
+    if (hatText(m.MandName3))
+        DruckText(feld(m.MandName3), mm(0));
+    DruckText("");
+    DruckText(feld(m.MandAnschrift), mm(0));
+    DruckText(plzOrt(m), mm(0));
+}
+
+void PageFrame::RechnungsKopf()
+{
+    const ObjektKopfDaten o = header_.objekt();
+    const MandantKopfDaten m = header_.mandant();
+    const bool ohneRechnungsAdresse = o.ObjUID.isNull() && o.Objrename.isNull()
+                                      && o.Objrestr.isNull() && o.Objreort.isNull();
+    auto mandantSpalte = [&](const std::string& text) {
+        if (ohneRechnungsAdresse)
+            DruckText(text, mm(5));
+        else
+            DruckTextRechts(text, mm(175));
+    };
+
+    state_.gUeberschriftLaeuft = false;
+
+    if (hatText(o.Objrename))
+        DruckText(feld(o.Objrename), mm(0), state_.gGL);
+    mandantSpalte(feld(m.MandName));
+
+    if (hatText(o.Objrestr))
+        DruckText(feld(o.Objrestr), mm(0), state_.gGL);
+    mandantSpalte(hatText(m.MandName2) ? feld(m.MandName2) : std::string());
+
+    if (hatText(o.Objreort))
+        DruckText(feld(o.ObjRepost) + " " + feld(o.Objreort), mm(0), state_.gGL);
+    mandantSpalte(hatText(m.MandName3) ? feld(m.MandName3) : std::string());
+
+    if (hatText(o.ObjUID))
+        DruckText("UID: " + feld(o.ObjUID), mm(0), state_.gGL);
+    mandantSpalte(feld(m.MandAnschrift));
+
+    mandantSpalte(plzOrt(m));
+}
+
+void PageFrame::SpaltenKopf()
+{
+    state_.gBnSpalte = TextBreite("Be-Nr") + Currency::fromRaw(7500);
+
+    DruckText("Be-Nr", mm(0), state_.gGL);
+    DruckText("Bn", state_.gBnSpalte, state_.gGL);
+    DruckText(header_.bsstModus() == 1 ? "Block/Stiege/Stock/Tür" : "Tür", mm(15));
+
+    DruckText("PostenNr", mm(0), state_.gGL);
+    DruckText("Postenbezeichnung", mm(15), state_.gGL);
+    DruckTextRechts("Netto", mm(72), state_.gGL);
+    DruckTextRechts("Personalnr", mm(98), state_.gGL);
+    DruckTextRechts("SAP-Nr", mm(115), state_.gGL);
+    DruckTextRechts("Abzugsmonat", mm(140), state_.gGL);
+    DruckTextRechts("aktiv/passiv", mm(160), state_.gGL);
+    DruckTextRechts("exportiert", mm(185));
+}
+
+} // namespace zelsap

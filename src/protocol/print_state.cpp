@@ -1,0 +1,14 @@
+#include "protocol/print_state.h"
+
+namespace zelsap {
+
+void PrintState::startRun()
+{
+    gDruckUnterdrueckt = false;
+    gUeberschriftLaeuft = false;
+    gSeiteBegonnen = false;
+    gSeitenNr = 0;
+    gGL = "GL";
+}
+
+} // namespace zelsap

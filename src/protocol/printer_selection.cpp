@@ -1,0 +1,122 @@
+#include "protocol/printer_selection.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+
+#include <utility>
+
+namespace zelsap {
+
+namespace {
+
+// Parameter = n as the original compares it: Empty counts as 0, Null is
+// never equal, numbers and numeric texts by value.
+bool parameterIst(const Variant& value, int n)
+{
+    if (value.isNull())
+        return false;
+    if (value.isEmpty())
+        return n == 0;
+    return value.asDouble() == n;
+}
+
+// The registry's enumeration buffers hold 2048 characters each.
+constexpr std::size_t RegPufferLaenge = 2048;
+
+} // namespace
+
+PrinterSelection::PrinterSelection(PrinterCollection& printers, const Registry& registry,
+                                   ErrorReporter& reporter, std::string komponente)
+    : printers_(printers), registry_(registry), reporter_(reporter), komponente_(std::move(komponente))
+{
+}
+
+void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const AufrufParameter& parameter)
+{
+    if (parameterIst(parameter[55], 1)) {
+        DruckerAusRegistry(combo, parameter);
+        return;
+    }
+    const std::string aktuell = printers_.currentDeviceName();
+    for (int i = 0; i < printers_.count(); ++i) {
+        combo.AddItem(printers_.deviceName(i));
+        combo.setItemData(combo.NewIndex(), i);
+    }
+    combo.setText(aktuell);
+}
+
+void PrinterSelection::DruckerAusRegistry(PrinterComboBox& combo, const AufrufParameter& parameter)
+{
+    std::string pfad;
+    if (parameterIst(parameter[58], 2))
+        pfad = DevicesKeyNt;
+    else if (parameterIst(parameter[58], 1))
+        pfad = DevicesKey95;
+
+    const std::string aktuell = printers_.currentDeviceName();
+    std::int32_t index = 0;
+    RegistryEntry eintrag = RegWertLesen(RegistryRoot::CurrentUser, pfad, index);
+    while (eintrag.data != RegistryNotFound) {
+        combo.AddItem(eintrag.name);
+        combo.setItemData(combo.NewIndex(), index);
+        ++index;
+        eintrag = RegWertLesen(RegistryRoot::CurrentUser, pfad, index);
+    }
+    combo.setText(aktuell);
+}
+
+RegistryEntry PrinterSelection::RegWertLesen(RegistryRoot root, const std::string& keyPath,
+                                             std::int32_t index) const
+{
+    RegistryEntry eintrag{std::string(), RegistryNotFound};
+    if (index < 0)
+        return eintrag;
+    auto wert = registry_.enumValue(root, keyPath, static_cast<std::uint32_t>(index));
+    // A name or data that does not fit the buffers fails like a missing value.
+    if (!wert || wert->name.size() >= RegPufferLaenge || wert->data.size() > RegPufferLaenge)
+        return eintrag;
+
+    eintrag.name = wert->name;
+    if (wert->type == RegDword) {
+        long long zahl = 0;
+        for (std::size_t i = 0; i < 4 && i < wert->data.size(); ++i)
+            zahl |= static_cast<long long>(wert->data[i]) << (8 * i);
+        eintrag.data = Format(zahl, "000");
+    } else {
+        // The data ends with its closing zero; a value stored without any
+        // data gives an empty text.
+        std::size_t laenge = wert->data.empty() ? 0 : wert->data.size() - 1;
+        eintrag.data.assign(wert->data.begin(), wert->data.begin() + static_cast<long>(laenge));
+    }
+    return eintrag;
+}
+
+void PrinterSelection::cmbPrinter_Click(const PrinterComboBox& combo)
+{
+    Procedure procedure(reporter_, komponente_ + ", in cmbPrinter_Click");
+    procedure.step([&] { printers_.setCurrent(combo.ItemData(combo.ListIndex())); });
+}
+
+void PrinterInitialisieren(PrintSurface& surface, PrintState& state, const FontList& fonts,
+                           ErrorReporter& reporter, const std::string& komponente)
+{
+    Procedure p(reporter, komponente + ", in PrinterInitialisieren");
+    p.step([&] { surface.setOrientation(PrintSurface::OrientationPortrait); });
+    p.step([&] { surface.setScaleMode(PrintSurface::ScaleMillimetres); });
+    p.step([&] { surface.setFontName("Times New Roman"); });
+    p.step([&] {
+        for (const auto& name : fonts.fontNames()) {
+            if (name == "Arial Narrow") {
+                surface.setFontName("Arial Narrow");
+                break;
+            }
+        }
+    });
+    p.step([&] { surface.setFontSize(9); });
+    p.step([&] { surface.setScaleLeft(-9); });
+    p.step([&] { state.gZeilenHoehe = Currency::fromDouble(surface.textHeight("A")); });
+    p.step([&] { surface.setScaleTop(-(state.gZeilenHoehe + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { surface.setCurrentY((state.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+}
+
+} // namespace zelsap
