@@ -1,0 +1,58 @@
+#pragma once
+// The host's error-message program rdnAllgError: takes the values of one
+// error report in a fixed order, shows them and returns when the user has
+// closed the message.
+#include "ui/sibling_components.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace zelsap {
+
+inline constexpr const char* AllgErrorName = "rdnAllgError";
+
+class ErrorMessageProgram : public SiblingComponent {
+public:
+    virtual void setFehlerNr(std::int32_t number) = 0;
+    virtual void setFehlerText(const std::string& text) = 0;
+    virtual void setHilfeDatei(const std::string& file) = 0;
+    virtual void setHilfeKontext(const std::string& context) = 0;
+    virtual void setProgrammName(const std::string& name) = 0;
+    virtual void setFehlerOrt(const std::string& location) = 0;
+    virtual void setZusatz1(const std::string& text) = 0;
+    virtual void setZusatz2(const std::string& text) = 0;
+    virtual void setSchalter(bool flag) = 0;
+    // Shows the report; returns when the user has closed it.
+    virtual void anzeigen() = 0;
+    virtual std::int16_t antwort() const = 0;
+};
+
+// The batch form: writes each report as a block of lines to a stream
+// (standard error in batch runs) and answers 1 (OK).
+class StreamErrorMessageProgram : public ErrorMessageProgram {
+public:
+    explicit StreamErrorMessageProgram(std::ostream& out) : out_(out) {}
+
+    void setFehlerNr(std::int32_t number) override { number_ = number; }
+    void setFehlerText(const std::string& text) override { text_ = text; }
+    void setHilfeDatei(const std::string& file) override { helpFile_ = file; }
+    void setHilfeKontext(const std::string& context) override { helpContext_ = context; }
+    void setProgrammName(const std::string& name) override { program_ = name; }
+    void setFehlerOrt(const std::string& location) override { location_ = location; }
+    void setZusatz1(const std::string& text) override { extra1_ = text; }
+    void setZusatz2(const std::string& text) override { extra2_ = text; }
+    void setSchalter(bool) override {}
+    void anzeigen() override;
+    std::int16_t antwort() const override { return 1; }
+
+private:
+    std::ostream& out_;
+    std::int32_t number_ = 0;
+    std::string text_, helpFile_, helpContext_, program_, location_, extra1_, extra2_;
+};
+
+// Registers the batch form under "rdnAllgError"; the stream must outlive the registry's use.
+void registerStreamErrorMessageProgram(SiblingRegistry& registry, std::ostream& out);
+
+} // namespace zelsap

@@ -1,0 +1,74 @@
+#include "common/online_hilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace zelsap;
+
+namespace {
+
+struct Fixture {
+    ScriptedMessageBox messages;
+    RecordingErrorReporter reporter;
+    RecordingHelpViewer viewer;
+    OnlineHilfe hilfe{messages, reporter, viewer};
+};
+
+std::string helpFileOnDisk()
+{
+    const std::filesystem::path dir = std::filesystem::path(ZELSAP_TEST_TMP) / "hilfe";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "rdn.html";
+    std::ofstream(file) << "<html></html>";
+    return file.string();
+}
+
+} // namespace
+
+TEST(OnlineHilfe, ExistingHelpFileOpensAtTheContext)
+{
+    Fixture f;
+    const std::string file = helpFileOnDisk();
+    EXPECT_TRUE(f.hilfe.HilfeAufrufChk(Variant(file)));
+    f.hilfe.HilfeZeigen(4711);
+    EXPECT_TRUE(f.messages.shown().empty());
+    ASSERT_EQ(f.viewer.opened.size(), 1u);
+    EXPECT_EQ(f.viewer.opened[0].helpFile, file);
+    EXPECT_EQ(f.viewer.opened[0].context, 4711);
+}
+
+TEST(OnlineHilfe, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
+{
+    const std::string folder = std::filesystem::path(helpFileOnDisk()).parent_path().string();
+    struct Case { Variant parameter; std::string message; };
+    const Case cases[] = {
+        {Variant(""), "Die Definition für den App.Helpfile = leer\nEs kann keine Onlinehilfe angezeigt werden !"},
+        {Variant(), "Die Definition für den App.Helpfile = leer\nEs kann keine Onlinehilfe angezeigt werden !"},
+        {Variant("/gibt/es/nicht.chm"), "Die Hilfedatei (App.HelpFile) /gibt/es/nicht.chm ist nicht auffindbar.\n"
+                                        "Es kann keine Onlinehilfe angezeigt werden !"},
+        {Variant(folder), "Die Hilfedatei (App.HelpFile) " + folder + " ist nicht auffindbar.\n"
+                          "Es kann keine Onlinehilfe angezeigt werden !"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_FALSE(f.hilfe.HilfeAufrufChk(c.parameter));
+        f.hilfe.HilfeZeigen(1);
+        EXPECT_EQ(f.messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(f.viewer.opened.empty());
+        EXPECT_TRUE(f.reporter.entries.empty());
+    }
+}
+
+TEST(OnlineHilfe, UnreadableParameterIsReportedAndMeansNoHelp)
+{
+    Fixture f;
+    f.hilfe.HilfeAufrufChk(Variant(helpFileOnDisk()));
+    EXPECT_FALSE(f.hilfe.HilfeAufrufChk(Variant::null()));
+    ASSERT_EQ(f.reporter.entries.size(), 1u);
+    EXPECT_EQ(f.reporter.entries[0].location, "rdnZELSAP, in mdlFehlerRD, HilfeAufrufChk");
+    EXPECT_EQ(f.reporter.entries[0].number, 94);
+    f.hilfe.HilfeZeigen(1);
+    EXPECT_TRUE(f.viewer.opened.empty());
+}
