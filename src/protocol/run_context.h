@@ -21,6 +21,7 @@ class Database;
 class Recordset;
 class ErrorReporter;
 class MessageBoxPort;
+class MwstTabelle;
 
 // The export columns of one work-table line: what the SAP record writer
 // decided for it, so that "ja" marks exactly the lines that got a record.
@@ -121,6 +122,8 @@ public:
     // Object-totals-running flag the page header reads ("Fortsetzung Objekt-Summenzeilen").
     virtual void setObjSummenLaufen(bool laeuft) = 0;
 
+    // The component's VAT-rate table (its BeMwst is the current tenant's).
+    virtual MwstTabelle& mwstTabelle() = 0;
     // The client database, for the protocol's own queries and the VAT correction.
     virtual Database& clientDatabase() = 0;
     // The run's open recordset on the work table ZliVorschreibungen.
