@@ -30,6 +30,8 @@ struct SharedState {
     bool gAbbruch = false;
     bool gObjEnde = false;
     std::string gWorkDbPfad;
+    bool PoNrDrucken = false;          // setting 12: print charge-item numbers
+    bool EuroAusweisen = false;        // setting 11: show Euro/ATS dual amounts
 };
 
 } // namespace zelsap

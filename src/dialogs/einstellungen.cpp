@@ -1,0 +1,107 @@
+#include "dialogs/einstellungen.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zelsap {
+namespace {
+
+const EinstellungsZeile& zeile(std::int32_t nummer)
+{
+    for (const auto& z : ZinslisteEinstellungsZeilen)
+        if (z.nummer == nummer)
+            return z;
+    return ZinslisteEinstellungsZeilen.front();
+}
+
+Variant standardWert(std::int32_t nummer, const std::string& dbName)
+{
+    if (nummer == 350)
+        return EinstellungsPfadStandard(dbName);
+    return std::string(nummer == 204 ? "1" : "0");
+}
+
+std::string kriterium(std::int32_t nummer) { return "AllgEinstNr = " + std::to_string(nummer); }
+
+} // namespace
+
+std::string EinstellungsPfadStandard(const std::string& dbName)
+{
+    // Paths here are case-sensitive, so the folder keeps its spelling.
+    const auto schnitt = dbName.find_last_of("/\\");
+    return schnitt == std::string::npos ? std::string() : dbName.substr(0, schnitt + 1);
+}
+
+std::int16_t EinstellungAlsZahl(const Variant& wert)
+{
+    if (wert.isNull() || wert.isEmpty())
+        return 0;
+    if (wert.kind() == Variant::Kind::String) {
+        const std::string text = wert.asText();
+        char* ende = nullptr;
+        const double zahl = std::strtod(text.c_str(), &ende);
+        if (ende == text.c_str())
+            return 0;
+        return static_cast<std::int16_t>(std::lround(zahl));
+    }
+    return wert.asInteger();
+}
+
+void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
+{
+    Recordset& r = aeData.recordset();
+    r.findFirst(kriterium(nummer));
+    if (!r.noMatch())
+        return;
+    r.addNew();
+    r.setField("AllgEinstNr", nummer);
+    r.setField("AllgEinstWert", standardWert(nummer, dbName));
+    r.setField("AllgEinstText", zeile(nummer).text);
+    r.update();
+    r.setBookmark(r.lastModified());
+}
+
+void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+{
+    Recordset& r = aeData.recordset();
+    r.findFirst(kriterium(nummer));
+    if (r.noMatch())
+        return;
+    r.edit();
+    r.setField("AllgEinstWert", wert);
+    r.update();
+}
+
+ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
+                                          const std::string& ort)
+{
+    ZinslisteEinstellungen e;
+    Procedure p(errors, ort);
+    if (!p.step([&] {
+            aeData.setRecordSource(std::string("SELECT * FROM AllgEinstellungen")
+                                   + " WHERE AllgEinstNr = 10 OR AllgEinstNr = 11"
+                                   + " OR AllgEinstNr = 12 OR AllgEinstNr = 13"
+                                   + " OR AllgEinstNr = 201 OR AllgEinstNr = 204 or AllgEinstNr=350");
+            aeData.refresh();
+        }))
+        return e;
+    for (const auto& z : ZinslisteEinstellungsZeilen) {
+        if (!p.step([&] { EinstellungFinden(aeData, z.nummer, dbName); }))
+            continue;
+        p.step([&] {
+            const Variant wert = aeData.recordset().field("AllgEinstWert");
+            switch (z.nummer) {
+            case 10: e.gesSummeDrucken = EinstellungAlsZahl(wert); break;
+            case 11: e.euroAusweisen = EinstellungAlsZahl(wert) != 0; break;
+            case 12: e.poNrDrucken = EinstellungAlsZahl(wert) != 0; break;
+            case 13: e.versandadrDrucken = EinstellungAlsZahl(wert); break;
+            case 201: e.bsstSeperat = EinstellungAlsZahl(wert); break;
+            case 204: e.leerBefristet = wert; break;
+            case 350: e.sapPfad = wert.isNull() ? std::string() : wert.asText(); break;
+            }
+        });
+    }
+    return e;
+}
+
+} // namespace zelsap

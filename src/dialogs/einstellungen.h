@@ -1,0 +1,62 @@
+#pragma once
+// The seven settings rows of AllgEinstellungen the export uses: reading
+// them (creating a missing row with its default and text) and writing a
+// changed value back.
+#include "common/error_reporter.h"
+#include "common/variant.h"
+#include "data/data_source.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+struct EinstellungsZeile {
+    std::int32_t nummer;
+    const char* text; // AllgEinstText of a new row
+};
+
+inline constexpr std::array<EinstellungsZeile, 7> ZinslisteEinstellungsZeilen = {{
+    {10, "Zinsliste Gesamtsummen drucken"},
+    {11, "Zinsliste Euro ausweisen (1=ausweisen)"},
+    {12, "Zinsliste PostenNr mitdrucken (1=mitdrucken)"},
+    {13, "Zinsliste Versandadr.mitdrucken (0=Nein,1=Ja)"},
+    {201, "Zinsliste BlockStiegeStockTuer seperat (0=Nein,1=Ja)"},
+    {204, "Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)"},
+    {350, "Pfad für die SAP-Ausgabe Datei"},
+}};
+
+// The values as read (a row that could not be read keeps the default).
+struct ZinslisteEinstellungen {
+    std::int16_t gesSummeDrucken = 0; // 10
+    bool euroAusweisen = false;       // 11
+    bool poNrDrucken = false;         // 12
+    std::int16_t versandadrDrucken = 0; // 13
+    std::int16_t bsstSeperat = 0;     // 201
+    Variant leerBefristet = std::int16_t{1}; // 204, as stored
+    std::string sapPfad;              // 350
+};
+
+// The folder of the client database with its trailing separator: the
+// default of setting 350.
+std::string EinstellungsPfadStandard(const std::string& dbName);
+
+// AESelect: points the settings data source at the seven rows, creates the
+// missing ones, and reads them all. Errors are reported under `ort` and the
+// next setting is read.
+ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
+                                          const std::string& ort);
+
+// Positions the data source on the setting's row, creating it when missing.
+// Throws the engine's errors.
+void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName);
+
+// Finds the row of the setting in the data source's current result and
+// writes the value. Throws the engine's errors.
+void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+
+// A stored flag value as an integer ("1", 1, "-1", Null -> 0).
+std::int16_t EinstellungAlsZahl(const Variant& wert);
+
+} // namespace zelsap

@@ -1,0 +1,44 @@
+#include "dialogs/zelsap_optionen.h"
+
+#include "dialogs/einstellungen.h"
+
+namespace zelsap {
+
+void ZelsapOptionen::AeSelect()
+{
+    Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeSelect");
+    if (!p.step([&] {
+            aeData_.setRecordSource(std::string("SELECT * ") + " FROM AllgEinstellungen" + " WHERE AllgEinstNr = 12");
+            aeData_.refresh();
+        }))
+        return;
+    if (!p.step([&] { EinstellungFinden(aeData_, 12, aeData_.databaseName()); }))
+        return;
+    p.step([&] {
+        chkPoNrDrucken = EinstellungAlsZahl(aeData_.recordset().field("AllgEinstWert")) != 0;
+        geladenerWert_ = chkPoNrDrucken;
+    });
+}
+
+void ZelsapOptionen::AeUpdateCheck()
+{
+    Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeUpdateCheck");
+    if (chkPoNrDrucken != geladenerWert_)
+        p.step([&] { EinstellungSchreiben(aeData_, 12, std::string(chkPoNrDrucken ? "1" : "0")); });
+    p.step([&] {
+        Recordset& r = aeData_.recordset();
+        r.findFirst("AllgEinstNr = 12");
+        if (!r.noMatch())
+            state_.PoNrDrucken = EinstellungAlsZahl(r.field("AllgEinstWert")) != 0;
+    });
+}
+
+void ZelsapOptionen::schliessen()
+{
+    if (geschlossen_)
+        return;
+    AeUpdateCheck();
+    geschlossen_ = true;
+}
+
+} // namespace zelsap

@@ -1,0 +1,53 @@
+#pragma once
+// The options dialog "Zinsliste Optionen": one check box for setting 12
+// (print the charge-item numbers). However the dialog is left, the box is
+// stored, and the shared PoNrDrucken follows the stored value.
+#include "common/error_reporter.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+
+#include <string>
+
+namespace zelsap {
+
+class ZelsapOptionen {
+public:
+    static constexpr const char* Caption = "Zinsliste Optionen";
+    static constexpr const char* PoNrCaption = "Postennummern in Zinsliste mitdrucken";
+
+    // `aeData` is the dialog's own data source on the client database.
+    ZelsapOptionen(SharedState& state, DataSource& aeData, ErrorReporter& errors)
+        : state_(state), aeData_(aeData), errors_(errors) {}
+
+    // Connects nothing itself: the caller has pointed AeData at the client
+    // database. Loads the check box.
+    void Form_Load() { AeSelect(); }
+    void AeSelect();
+    void AeUpdateCheck();
+
+    void OKButton_Click() { schliessen(); }
+    void CancelButton_Click() { schliessen(); }
+    // Esc and the close box.
+    void Form_QueryUnload() { schliessen(); }
+
+    bool chkPoNrDrucken = false;
+    bool geschlossen() const { return geschlossen_; }
+
+private:
+    void schliessen();
+
+    SharedState& state_;
+    DataSource& aeData_;
+    ErrorReporter& errors_;
+    bool geladenerWert_ = false;
+    bool geschlossen_ = false;
+};
+
+// Shows the options dialog modally (the window, or a script in tests).
+class OptionenDialogPort {
+public:
+    virtual ~OptionenDialogPort() = default;
+    virtual void zeigen(ZelsapOptionen& dialog) = 0;
+};
+
+} // namespace zelsap

@@ -1,0 +1,99 @@
+#pragma once
+// What the export form shows: captions, colours, visibility, enabled state,
+// focus and the default button of its controls. The form logic sends every
+// change here; the Qt window applies it, tests record it, the batch host
+// ignores it.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zelsap {
+
+enum class Steuerelement {
+    frmZELSAP, // the form itself (caption)
+    inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr,
+    OptZliStandard, optZliMonAusw, optZliPeriodeAusw,
+    inpAuswPeriode, inpAuswPeriodeBis, inpAuswPeriodeTxt, inpAuswPeriodeBisTxt,
+    cmdMonatAuswahl, cmdVonBisPeriodeAusw,
+    chkGesSummeDrucken, chkEuroAusweisen, chkVersandadrDrucken, chkBSSTSeperat, chkLeer, chkZLalsRE,
+    cmbPrinter, txt_dateiname, lblEzPfadName, lblAuswMonStatus,
+    lblObjNr, lblBeNr, lblAnzEinzelBe,
+    cmdOK, cmdBeenden, cmdDruckenAbbrechen, picLatsch, lblDruckLaeuft,
+    cmdOptionen, cmdHilfe, cmdBeStamm, cmdBeAusw, cmdObjAusw, cmdMandStamm, cmdPoStamm,
+};
+
+// Windows colour values (0x00BBGGRR) as the form uses them.
+namespace farbe {
+inline constexpr std::uint32_t Dunkelblau = 0x800000;
+inline constexpr std::uint32_t Weiss = 0xFFFFFF;
+inline constexpr std::uint32_t Grau = 0x808080;
+inline constexpr std::uint32_t Hellgrau = 0xE0E0E0;
+} // namespace farbe
+
+class ExportFormView {
+public:
+    virtual ~ExportFormView() = default;
+    virtual void setCaption(Steuerelement control, const std::string& text) = 0;
+    virtual void setVisible(Steuerelement control, bool visible) = 0;
+    virtual void setEnabled(Steuerelement control, bool enabled) = 0;
+    virtual void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) = 0;
+    virtual void setFocus(Steuerelement control) = 0;
+    virtual void setDefault(Steuerelement control) = 0;
+    // Repaints the control at once (labels updated during a run).
+    virtual void refresh(Steuerelement control) = 0;
+    // 0 default, 11 hourglass.
+    virtual void setMousePointer(int pointer) = 0;
+};
+
+// A form without a window: shows nothing.
+class StilleExportFormView : public ExportFormView {
+public:
+    void setCaption(Steuerelement, const std::string&) override {}
+    void setVisible(Steuerelement, bool) override {}
+    void setEnabled(Steuerelement, bool) override {}
+    void setColours(Steuerelement, std::uint32_t, std::uint32_t) override {}
+    void setFocus(Steuerelement) override {}
+    void setDefault(Steuerelement) override {}
+    void refresh(Steuerelement) override {}
+    void setMousePointer(int) override {}
+};
+
+// Keeps the latest state of every control, for tests. Holds one entry per
+// control, so a long run does not make it grow.
+class RecordingExportFormView : public ExportFormView {
+public:
+    struct Zustand {
+        std::string caption;
+        bool visible = true;
+        bool enabled = true;
+        std::uint32_t back = 0;
+        std::uint32_t fore = 0;
+    };
+
+    void setCaption(Steuerelement control, const std::string& text) override { controls_[control].caption = text; }
+    void setVisible(Steuerelement control, bool visible) override { controls_[control].visible = visible; }
+    void setEnabled(Steuerelement control, bool enabled) override { controls_[control].enabled = enabled; }
+    void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) override
+    {
+        controls_[control].back = back;
+        controls_[control].fore = fore;
+    }
+    void setFocus(Steuerelement control) override { focus = control; }
+    void setDefault(Steuerelement control) override { defaultButton = control; }
+    void refresh(Steuerelement) override { ++refreshes; }
+    void setMousePointer(int pointer) override { mousePointer = pointer; }
+
+    const Zustand& zustand(Steuerelement control) { return controls_[control]; }
+    std::string caption(Steuerelement control) { return controls_[control].caption; }
+    bool visible(Steuerelement control) { return controls_[control].visible; }
+
+    Steuerelement focus = Steuerelement::inpVonObnr;
+    Steuerelement defaultButton = Steuerelement::cmdOK;
+    int mousePointer = 0;
+    long refreshes = 0;
+
+private:
+    std::map<Steuerelement, Zustand> controls_;
+};
+
+} // namespace zelsap

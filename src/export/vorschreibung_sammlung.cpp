@@ -1,0 +1,281 @@
+#include "export/vorschreibung_sammlung.h"
+
+#include "data/jet_error.h"
+#include "export/gebauter_ort.h"
+
+#include <algorithm>
+
+namespace zelsap {
+namespace {
+
+// Amount × percent / 100 rounded to cents, halves away from zero, computed
+// exactly on the fixed-point values.
+Currency mwstAufCent(Currency betrag, Currency prozent)
+{
+    __extension__ typedef __int128 Wide;
+    // Both values carry four decimals, so the product is amount × percent
+    // × 10^8, and amount × percent / 100 in cents is that product / 10^8.
+    const Wide produkt = static_cast<Wide>(betrag.raw()) * prozent.raw();
+    const Wide teiler = 100000000;
+    Wide cent = produkt / teiler;
+    const Wide rest = produkt % teiler;
+    if (rest * 2 >= teiler)
+        ++cent;
+    else if (rest * 2 <= -teiler)
+        --cent;
+    return Currency::fromRaw(static_cast<std::int64_t>(cent * 100));
+}
+
+std::string zahlText(const Variant& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return {};
+    if (value.kind() == Variant::Kind::Long || value.kind() == Variant::Kind::Integer)
+        return std::to_string(value.asLong());
+    return value.asCurrency().toPlainText();
+}
+
+} // namespace
+
+VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
+                                               ErrorReporter& errors, MessageBoxPort& messages,
+                                               RunYieldPort& yield, std::string komponente)
+    : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
+      komponente_(std::move(komponente))
+{
+}
+
+void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
+{
+    workDb_ = workDb;
+    Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
+    p.step([&] {
+        try {
+            workDb_.execute("DROP TABLE ZliVorschreibungen");
+        } catch (const RuntimeError& e) {
+            if (e.number() != jet_error::TableNotFound)
+                throw;
+        }
+    });
+    p.step([&] { workDb_.execute(ZliTabelleCreateSql); });
+    p.step([&] { zli_ = workDb_.openRecordset("SELECT * FROM ZliVorschreibungen"); });
+}
+
+void VorschreibungsSammlung::laufBeenden()
+{
+    zli_.close();
+    workDb_ = Database();
+}
+
+void VorschreibungsSammlung::ZliTabelleLeeren()
+{
+    Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");
+    p.step([&] { workDb_.execute("DELETE * FROM ZliVorschreibungen"); });
+    p.step([&] { zli_.requery(); });
+}
+
+void VorschreibungsSammlung::PeriodeVoSelect()
+{
+    sammeln(ort("PeriodeVoSelect"), [this](Date von, Date bis) {
+        return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
+    });
+}
+
+void VorschreibungsSammlung::ObjPeriodeVoSelect()
+{
+    sammeln(ort("ObjPeriodeVoSelect"), [this](Date von, Date bis) {
+        return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
+    });
+}
+
+template <typename MakeSql>
+void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql)
+{
+    gefunden_ = 0;
+    ZliTabelleLeeren();
+    Procedure p(errors_, ortText);
+    std::int16_t nrVon = 0;
+    std::int16_t nrBis = 0;
+    p.step([&] {
+        nrVon = mwst_.MwstSatzNrSuchen(lauf_.PeriodeVon);
+        nrBis = mwst_.MwstSatzNrSuchen(lauf_.PeriodeBis);
+    });
+    if (nrVon == nrBis) {
+        lauf_.TeilperiodeVon = lauf_.PeriodeVon;
+        lauf_.TeilperiodeBis = lauf_.PeriodeBis;
+        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        return;
+    }
+    // The table is newest first: the latest slice is gathered first.
+    for (std::int32_t i = nrBis; i <= nrVon; ++i) {
+        const bool ok = p.step([&] {
+            const MwstZeile zeile = mwst_.MwstSatzSuchen(mwst_.zeilen().at(static_cast<std::size_t>(i)).MwstValidFrom);
+            lauf_.TeilperiodeVon = std::max(zeile.MwstValidFrom, lauf_.PeriodeVon);
+            lauf_.TeilperiodeBis = std::min(zeile.MwstValidTo, lauf_.PeriodeBis);
+        });
+        if (ok)
+            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+    }
+}
+
+void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText)
+{
+    Procedure p(errors_, ortText);
+    // A failed query leaves the previous result in the data source: never fold that.
+    if (!p.step([&] {
+            q_.OP_Data.setRecordSource(sql);
+            q_.OP_Data.refresh();
+        }))
+        return;
+    Recordset& op = q_.OP_Data.recordset();
+    if (op.recordCount() == 0)
+        return;
+    while (!op.eof()) {
+        VoPostenSummeBilden();
+        VoPostenRstTabSchreiben();
+        ++gefunden_;
+        if (!p.step([&] { op.moveNext(); }))
+            break;
+        yield_.DoEvents();
+    }
+    p.step([&] { zli_.requery(); });
+}
+
+void VorschreibungsSammlung::VoPostenSummeBilden()
+{
+    Procedure p(errors_, ort("VoPostenSummeBilden"));
+    const Recordset& op = q_.OP_Data.recordset();
+    PostenNetto = Currency();
+    PostenMwst = Currency();
+    std::int16_t monate = 0;
+    Currency betrag;
+    p.step([&] {
+        const Date ab = op.field("VoPoAbDatum").asDate();
+        const Date bis = op.field("VoPoBisDatum").asDate();
+        const Date start = ab < lauf_.TeilperiodeVon ? lauf_.TeilperiodeVon : ab;
+        const Date ende = bis > lauf_.TeilperiodeBis ? lauf_.TeilperiodeBis : bis;
+        monate = coveredMonths(start, ende);
+    });
+    p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
+    p.step([&] {
+        // The VAT is rounded per month before it is multiplied.
+        const Currency monatsMwst = mwstAufCent(betrag, op.field("VoPoMwstProzent").asCurrency());
+        PostenMwst = monatsMwst * static_cast<std::int64_t>(monate);
+    });
+    p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); });
+    p.step([&] {
+        const Variant text = op.field("PoKurzbezeich");
+        PostenText = text.isNull() ? std::string() : text.asText();
+    });
+    p.step([&] { PostenNr = op.field("VoPoNr").asLong(); });
+    p.step([&] {
+        mwst_.MwstKennz = op.field("PoMwstProz").asCurrency();
+        mwst_.MwstProzentErmitteln(lauf_.modus == PeriodenOption::Standard ? lauf_.AllgStatusDatum
+                                                                           : lauf_.PeriodeBis);
+        PostenMwstProzent = mwst_.MwstProzent;
+    });
+}
+
+std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
+{
+    std::string poNr;
+    std::string mwstProz;
+    if (zli_.isOpen() && (zli_.editing() || (!zli_.eof() && !zli_.bof()))) {
+        try {
+            poNr = zahlText(zli_.field("ObjPoNr"));
+            mwstProz = zahlText(zli_.field("VoPoMwstProzent"));
+        } catch (const RuntimeError&) {
+            // The location text is best effort; the error itself is reported.
+        }
+    }
+    return komponente_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
+        + (lauf_.objSummenLaufen ? "Wahr" : "Falsch") + "\r\nObjNr: " + lauf_.ObjNrText
+        + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
+}
+
+void VorschreibungsSammlung::VoPostenRstTabSchreiben()
+{
+    GebauterOrt melder(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    Procedure p(melder, {});
+    const Recordset& op = q_.OP_Data.recordset();
+    Recordset& z = zli_;
+
+    Variant mwstProzent;
+    if (!p.step([&] {
+            mwstProzent = op.field("VoPoMwstProzent");
+            const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
+                                                               : "VoPoMwstProzent = " + zahlText(mwstProzent);
+            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
+        }))
+        return;
+    if (!p.step([&] {
+            if (z.noMatch())
+                z.addNew();
+            else
+                z.edit();
+        }))
+        return;
+    p.step([&] {
+        const Variant plaz = op.field("ObjPoPlazierungNr");
+        if (plaz.isNull())
+            z.setField("ObjPoPlazierungNr", ++lauf_.PlazierungZaehler);
+        else
+            z.setField("ObjPoPlazierungNr", plaz);
+    });
+    p.step([&] { z.setField("ObjPoNr", op.field("VoPoNr")); });
+    p.step([&] {
+        const Variant alt = z.field("VoPoBetrag");
+        z.setField("VoPoBetrag", alt.isNull() ? PostenNetto : alt.asCurrency() + PostenNetto);
+    });
+    p.step([&] {
+        const Variant alt = z.field("VoPoMwstBetrag");
+        z.setField("VoPoMwstBetrag", alt.isNull() ? PostenMwst : alt.asCurrency() + PostenMwst);
+    });
+    for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoMwstProzent", "VoPoAbDatum", "VoPoBisDatum",
+                             "PoKurzBezeich"})
+        p.step([&] { z.setField(feld, op.field(feld)); });
+    if (p.step([&] { z.update(); }))
+        p.step([&] { z.setBookmark(z.lastModified()); });
+    else if (z.editing())
+        z.cancelUpdate();
+}
+
+void VorschreibungsSammlung::PostenSummenVorbereiten()
+{
+    q_.WrkOP_Data.setRecordSource("SELECT MAX(PoNr) AS PoNrMax FROM AllgPostenDaten");
+    q_.WrkOP_Data.refresh();
+    const Recordset& r = q_.WrkOP_Data.recordset();
+    // An empty item table gives one row whose maximum is Null.
+    if (r.recordCount() == 0 || r.field("PoNrMax").isNull()) {
+        messages_.show("Fehler: Keine Posten definiert", MsgButtons::OK, MsgIcon::Information);
+        return;
+    }
+    if (r.field("PoNrMax").asDouble() > 9999) {
+        messages_.show("Datenbank-Fehler: Es darf keine Posten-Nummern >9999 geben!", MsgButtons::OK,
+                       MsgIcon::Critical);
+        return;
+    }
+    lauf_.summen.objNetto = Currency();
+    lauf_.summen.objMwst = Currency();
+    lauf_.summen.objBrutto = Currency();
+}
+
+Variant VorschreibungsSammlung::AllgSchlDataSelect(std::int32_t schlNr)
+{
+    Procedure p(errors_, ort("AllgSchlDataSelect"));
+    Variant text = Variant::null();
+    if (!p.step([&] {
+            q_.ALLGSchlData.setRecordSource("SELECT SchlKurzBezeich FROM AllgSchluesselDaten WHERE SchlNummer = "
+                                            + std::to_string(schlNr));
+            q_.ALLGSchlData.refresh();
+        }))
+        return text;
+    p.step([&] {
+        Recordset& r = q_.ALLGSchlData.recordset();
+        if (r.recordCount() > 0)
+            text = r.field("SchlKurzBezeich");
+    });
+    return text;
+}
+
+} // namespace zelsap

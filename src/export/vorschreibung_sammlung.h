@@ -1,0 +1,95 @@
+#pragma once
+// Gathering the charges of a unit (or of a whole object) into the work
+// table ZliVorschreibungen: the charge rows of the period, queried slice by
+// slice where the VAT rates change, each priced for the months it covers
+// and folded into one line per charge item and VAT percentage.
+#include "common/currency.h"
+#include "common/error_reporter.h"
+#include "common/mwst_tabelle.h"
+#include "data/data_source.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "export/lauf_zustand.h"
+#include "export/run_yield.h"
+#include "ui/message_box.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+// The statements of the two selections, assembled as the system writes them.
+std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis);
+std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
+
+inline constexpr const char* ZliTabelleCreateSql =
+    "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
+    "ObjPoNr Integer,VoPoBetrag Currency,PoMwstProz currency,VoPoMwstProzent Currency,"
+    " VoPoMwstBetrag Currency,VoPoAbDatum Date,ObjPoSchlPos Long,VoPoBisDatum Date,"
+    " PoKurzBezeich Text(20),"
+    "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
+
+class VorschreibungsSammlung {
+public:
+    struct Quellen {
+        DataSource& OP_Data;
+        DataSource& WrkOP_Data;
+        DataSource& ALLGSchlData;
+    };
+
+    VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+                           MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
+
+    // --- per run ---
+    // Drops and creates the work table on the run's work database and opens
+    // ZliRecordset on it.
+    void ZliTabelleAnlegen(Database& workDb);
+    // Closes the recordset and forgets the work database.
+    void laufBeenden();
+    Recordset& ZliRecordset() { return zli_; }
+
+    // --- per object / unit ---
+    void PostenSummenVorbereiten();
+    void ZliTabelleLeeren();
+    // The unit's charges (ObjNrText, BeNrText) into the work table.
+    void PeriodeVoSelect();
+    // The object's charges into the work table.
+    void ObjPeriodeVoSelect();
+    // The charge rows the last selection found, over all its slices.
+    std::int64_t gefundeneZeilen() const { return gefunden_; }
+
+    // SchlKurzBezeich of a general key; Null when there is none.
+    Variant AllgSchlDataSelect(std::int32_t schlNr);
+
+    // The current charge row of OP_Data, priced for its months in the slice.
+    void VoPostenSummeBilden();
+    // Folds the priced row into the work table.
+    void VoPostenRstTabSchreiben();
+
+    // The working charge row.
+    Currency PostenNetto;
+    Currency PostenMwst;
+    std::int32_t PostenNr = 0;
+    std::string PostenText;
+    Currency PostenMwstProzent;
+
+private:
+    template <typename MakeSql>
+    void sammeln(const std::string& ort, MakeSql makeSql);
+    void scheibeSammeln(const std::string& sql, const std::string& ort);
+    std::string ortVoPostenRstTabSchreiben() const;
+    std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
+
+    LaufZustand& lauf_;
+    MwstTabelle& mwst_;
+    Quellen q_;
+    ErrorReporter& errors_;
+    MessageBoxPort& messages_;
+    RunYieldPort& yield_;
+    std::string komponente_;
+    Database workDb_;
+    Recordset zli_;
+    std::int64_t gefunden_ = 0;
+};
+
+} // namespace zelsap

@@ -1,0 +1,45 @@
+#include "common/format.h"
+#include "export/vorschreibung_sammlung.h"
+
+namespace zelsap {
+
+std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis)
+{
+    const std::string v = Format(von);
+    const std::string b = Format(bis);
+    return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
+        + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,VoPoBetrag,VoPoAbdatum,VoPoBisDatum"
+        + " FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten ON"
+        + " (Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr) AND (Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr))"
+        + " LEFT JOIN AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr"
+        + " WHERE VoPoObjNr = " + objNrText
+        + " AND VoPoBeNr = " + beNrText
+        + " AND VoPoBisDatum >= datevalue('" + v + "')"
+        + " AND VoPoAbDatum <= datevalue('" + b + "')"
+        + " AND ((ObjPoBisDatum >= datevalue('" + v + "')"
+        + " AND ObjPoAbDatum <= datevalue('" + b + "'))"
+        + " OR isnull(ObjPoAbDatum))"
+        + " AND VoPoBetrag <> 0 ORDER BY ObjPoPlazierungNr, VoPoAbDatum";
+}
+
+std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis)
+{
+    const std::string v = Format(von);
+    const std::string b = Format(bis);
+    return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
+        + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,"
+        + "VoPoBetrag, VoPoAbdatum, VoPoBisDatum "
+        + "FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten "
+        + "ON Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr "
+        + "AND Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr) "
+        + "LEFT JOIN AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr "
+        + "WHERE VoPoObjNr = " + objNrText
+        + " AND VoPoBisDatum >= datevalue('" + v + "')"
+        + " AND VoPoAbDatum <= datevalue('" + b + "')"
+        + " AND ((ObjPoBisDatum >= datevalue('" + v + "')"
+        + " AND ObjPoAbDatum <= datevalue('" + b + "'))"
+        + " OR isnull(ObjPoAbDatum)) AND VoPoBetrag <> 0"
+        + " ORDER BY ObjPoPlazierungNr, VoPoMwstProzent, VoPoAbDatum";
+}
+
+} // namespace zelsap
