@@ -1,0 +1,60 @@
+#pragma once
+// The print surface on Qt: A4 upright, the printable area 6 mm in from the
+// top and left paper edges, fonts measured on a 1200 dpi device in the
+// real face (metric-compatible faces standing in for the Windows fonts).
+// Output goes to a PDF file or to a printer (see page_sink.h).
+#include "protocol/basic_print_surface.h"
+#include "qt/page_sink.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+class QBuffer;
+class QPdfWriter;
+
+namespace zelsap {
+
+class QtPrintSurface : public BasicPrintSurface {
+public:
+    explicit QtPrintSurface(std::unique_ptr<PageSink> sink);
+    ~QtPrintSurface() override;  // an unfinished document is discarded
+
+    // A PDF file at `path` (written when the document ends).
+    static std::unique_ptr<QtPrintSurface> pdf(const std::string& path);
+    // The system printer `name` (printed when the document ends).
+    static std::unique_ptr<QtPrintSurface> printer(const std::string& name);
+
+    std::string deviceName() const override { return sink_->deviceName(); }
+    void newPage() override;
+    void endDoc() override;
+    void killDoc() override;
+
+    bool documentOpen() const { return open_; }
+    // The Qt font a font setting is drawn with.
+    QFont qfont(const FontSpec& spec);
+
+protected:
+    double measureWidth(const FontSpec& font, const std::string& text) override;
+    double measureLineHeight(const FontSpec& font) override;
+    void drawText(const FontSpec& font, double left, double top, const std::string& text) override;
+    void drawLine(double x1, double x2, double y) override;
+
+private:
+    void ensureDocument();
+    const QFontMetricsF& metrics(const FontSpec& spec);
+
+    std::unique_ptr<PageSink> sink_;
+    bool open_ = false;
+    // Never painted on: only its resolution matters for measuring.
+    std::unique_ptr<QBuffer> measureBuffer_;
+    std::unique_ptr<QPdfWriter> measureDevice_;
+    std::map<std::string, std::string> families_;
+    std::map<std::tuple<std::string, double, bool, bool>, QFontMetricsF> metrics_;
+};
+
+} // namespace zelsap
