@@ -22,6 +22,7 @@ class Recordset;
 class ErrorReporter;
 class MessageBoxPort;
 class MwstTabelle;
+class EuroAusw;
 
 // The export columns of one work-table line: what the SAP record writer
 // decided for it, so that "ja" marks exactly the lines that got a record.
@@ -124,6 +125,8 @@ public:
 
     // The component's VAT-rate table (its BeMwst is the current tenant's).
     virtual MwstTabelle& mwstTabelle() = 0;
+    // The run's Euro/ATS module (its EuroAusweisen set by the run; the totals set EuroJahr).
+    virtual EuroAusw& euroAusw() = 0;
     // The client database, for the protocol's own queries and the VAT correction.
     virtual Database& clientDatabase() = 0;
     // The run's open recordset on the work table ZliVorschreibungen.
