@@ -114,6 +114,17 @@ std::string toWindows1252(const std::string& utf8)
     return out;
 }
 
+bool isValidUtf8(const std::string& text)
+{
+    try {
+        for (std::size_t pos = 0; pos < text.size();)
+            (void)decodeAt(text, pos);
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
 std::string fromWindows1252(const std::string& bytes)
 {
     std::string out;

@@ -10,6 +10,9 @@ namespace zelsap {
 // carry a name other than the one in the books. Malformed UTF-8 is error 5 too.
 std::string toWindows1252(const std::string& utf8);
 
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(const std::string& text);
+
 // Windows-1252 bytes to UTF-8. The five bytes without a character in the
 // code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of
 // the same number, as the platform's conversion does, so they survive a

@@ -1,5 +1,6 @@
 #include "common/currency.h"
 
+#include "common/number_text.h"
 #include "common/runtime_error.h"
 
 #include <cctype>
@@ -50,10 +51,8 @@ Currency Currency::fromDouble(double value)
     const double scaled = value * Scale;
     if (std::fabs(scaled) > 9.2e18)
         throwOverflow();
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
     try {
-        return parse(buffer);
+        return parse(doubleToText(value));
     } catch (const RuntimeError&) {
         return Currency(static_cast<std::int64_t>(std::llround(scaled)));
     }
@@ -108,8 +107,9 @@ Currency Currency::parse(const std::string& text)
     Wide raw = units * Scale + fraction * (Scale / fractionScale) + (rounding ? 1 : 0);
     if (exponent != 0) {
         // Only the rare exponent form of very small or large doubles.
-        const double scaled = std::stod(text) * Scale;
-        if (!(std::fabs(scaled) <= 9.2e18))
+        const std::optional<double> value = textToDouble(text);
+        const double scaled = value ? *value * Scale : 0.0;
+        if (!value || !(std::fabs(scaled) <= 9.2e18))
             throwOverflow();
         return Currency(checked(Wide(std::llround(scaled))));
     }

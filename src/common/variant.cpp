@@ -1,5 +1,6 @@
 #include "common/variant.h"
 
+#include "common/number_text.h"
 #include "common/regional_settings.h"
 #include "common/runtime_error.h"
 
@@ -35,18 +36,16 @@ bool parseNumber(const std::string& text, double& out)
             normal += text[i];
         }
     }
-    if (normal.empty())
+    const std::optional<double> value = textToDouble(normal);
+    if (!value)
         return false;
-    char* end = nullptr;
-    out = std::strtod(normal.c_str(), &end);
-    return end && *end == '\0';
+    out = *value;
+    return true;
 }
 
 std::string doubleText(double v)
 {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    std::string text = buffer;
+    std::string text = doubleToText(v);
     const auto& sep = RegionalSettings::current().decimalSeparator;
     if (auto dot = text.find('.'); dot != std::string::npos)
         text.replace(dot, 1, sep);

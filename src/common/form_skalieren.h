@@ -1,0 +1,24 @@
+#pragma once
+// The scale factor of FormSkalieren: users with large screens can have every
+// form enlarged, switched on and stepped by per-user INI settings.
+#include <optional>
+#include <string>
+
+namespace zelsap {
+
+// BildschirmAufloesung's text, for example "1024 X 768".
+std::string BildschirmAufloesungText(int breite, int hoehe);
+
+// The factor for a screen `bildschirmBreite` pixels wide and the INI values
+// "Skalieren" (Section1) and "SkFaktor" (Section2); nullopt when the form is
+// not to be scaled. An 800-pixel screen and a switch that is empty or "0"
+// never scale; "SkFaktor" "10" gives 2.0; otherwise the step k is corrected
+// for the screen width and the factor is the number written "1," followed
+// by k (k = 2 gives 1.2, k = 25 gives 1.25, k = 10 gives 2.0).
+std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::string& skalieren,
+                                            const std::string& skFaktor);
+
+// Reads the two values from the INI file at `iniPfad` and computes the factor.
+std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad);
+
+} // namespace zelsap
