@@ -49,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<SqlConnection> connection_;
+    std::int64_t recordsAffected_ = 0;
 };
 
 struct EngineOptions {

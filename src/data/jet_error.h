@@ -35,6 +35,12 @@ inline constexpr std::int32_t TableNotFound = 3376;      // DROP TABLE of a miss
 inline constexpr std::int32_t ObjectInvalid = 3420;      // closed database or recordset
 inline constexpr std::int32_t DataTypeMismatch = 3464;
 inline constexpr std::int32_t Unexpected = 3000;         // any other engine failure
+inline constexpr std::int32_t DatabaseCorrupt = 3049;
+inline constexpr std::int32_t CannotOpen = 3051;         // no permission, not a file
+inline constexpr std::int32_t DatabaseExists = 3204;     // create over an existing file
+inline constexpr std::int32_t FileExists = 58;
+inline constexpr std::int32_t UnknownField = 3070;       // criteria name no field
+inline constexpr std::int32_t CriteriaSyntax = 3077;     // malformed criteria text           // VB: file already exists
 } // namespace jet_error
 
 // The error with the number's standard German text. `subject` fills the

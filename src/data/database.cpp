@@ -1,0 +1,118 @@
+#include "data/database.h"
+
+#include "data/jet_dialect.h"
+#include "data/jet_error.h"
+#include "data/recordset_open.h"
+#include "data/sql_connection.h"
+
+#include <filesystem>
+#include <map>
+#include <strings.h>
+
+namespace zelsap {
+
+std::string passwordOfConnect(std::string_view connect)
+{
+    for (std::size_t at = 0; at + 4 <= connect.size(); ++at) {
+        if (::strncasecmp(connect.data() + at, "pwd=", 4) != 0)
+            continue;
+        if (at > 0 && connect[at - 1] != ';' && connect[at - 1] != ' ')
+            continue;
+        const std::size_t start = at + 4;
+        const std::size_t end = connect.find(';', start);
+        return std::string(connect.substr(start, end == std::string_view::npos ? end : end - start));
+    }
+    return {};
+}
+
+// Shared opens of one file with one password share a connection.
+struct Engine::Pool {
+    std::map<std::string, std::weak_ptr<SqlConnection>> shared;
+};
+
+Engine::Engine(EngineOptions options) : options_(options), pool_(std::make_unique<Pool>()) {}
+Engine::~Engine() = default;
+
+Database Engine::openDatabase(const std::string& path, bool exclusive, bool readOnly, const std::string& connect)
+{
+    OpenRequest request;
+    request.path = path;
+    request.password = passwordOfConnect(connect);
+    request.exclusive = exclusive;
+    request.readOnly = readOnly;
+    request.cacheSizeKiB = options_.cacheSizeKiB;
+    if (exclusive || readOnly)
+        return Database(SqlConnection::open(request));
+
+    std::error_code ec;
+    const std::string key = std::filesystem::weakly_canonical(path, ec).string() + '\n' + request.password;
+    if (auto existing = pool_->shared[key].lock(); existing && existing->isOpen() && std::filesystem::exists(path, ec))
+        return Database(existing);
+    auto connection = SqlConnection::open(request);
+    pool_->shared[key] = connection;
+    return Database(connection);
+}
+
+Database Engine::createDatabase(const std::string& path, const std::string& locale, std::int32_t)
+{
+    OpenRequest request;
+    request.path = path;
+    request.password = passwordOfConnect(locale);
+    request.create = true;
+    request.cacheSizeKiB = options_.cacheSizeKiB;
+    return Database(SqlConnection::open(request));
+}
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<SqlConnection> connection) : connection_(std::move(connection)) {}
+Database::~Database() = default;
+Database::Database(const Database&) = default;
+Database& Database::operator=(const Database&) = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+namespace {
+SqlConnection& openConnection(const std::shared_ptr<SqlConnection>& connection)
+{
+    if (!connection || !connection->isOpen())
+        throw jetError(jet_error::ObjectInvalid);
+    return *connection;
+}
+} // namespace
+
+bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
+
+const std::string& Database::name() const
+{
+    static const std::string none;
+    return connection_ ? connection_->request().path : none;
+}
+
+void Database::execute(std::string_view jetSql)
+{
+    SqlConnection& connection = openConnection(connection_);
+    const TranslatedSql sql = translateJetSql(jetSql);
+    recordsAffected_ = connection.run(connection.prepare(sql.sql, sql.parameters, &sql), &sql);
+}
+
+std::int64_t Database::recordsAffected() const { return recordsAffected_; }
+
+Recordset Database::openRecordset(std::string_view jetSql)
+{
+    openConnection(connection_);
+    return openRecordsetOn(connection_, translateJetSql(jetSql));
+}
+
+void Database::setPassword(const std::string& oldPassword, const std::string& newPassword)
+{
+    SqlConnection& connection = openConnection(connection_);
+    if (oldPassword != connection.request().password)
+        throw jetError(jet_error::NotAValidPassword);
+    if (!connection.request().exclusive)
+        throw jetError(jet_error::ExclusiveInUse, connection.request().path);
+    connection.rewriteWithPassword(newPassword);
+}
+
+void Database::close() { connection_.reset(); }
+
+} // namespace zelsap

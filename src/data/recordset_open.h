@@ -1,0 +1,17 @@
+#pragma once
+// Opening a recordset on a connection (internal to the data layer).
+#include "data/jet_dialect.h"
+#include "data/recordset.h"
+
+#include <memory>
+
+namespace zelsap {
+
+class SqlConnection;
+
+Recordset openRecordsetOn(std::shared_ptr<SqlConnection> connection, TranslatedSql sql);
+
+// Field names compare without regard to case (ASCII and the German umlauts).
+std::string foldFieldName(std::string_view name);
+
+} // namespace zelsap

@@ -1,0 +1,385 @@
+#include "data/sql_connection.h"
+
+#include "data/jet_error.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace zelsap {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t StatementCacheLimit = 512;
+
+std::string directoryOf(const std::string& path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+bool startsWith(const std::string& text, std::string_view prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The name after a prefix in an engine message, up to the end.
+std::string nameAfter(const std::string& message, std::string_view prefix)
+{
+    std::string name = message.substr(prefix.size());
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && startsWith(message, "NOT NULL"))
+        name = name.substr(dot + 1);
+    return name;
+}
+
+bool plaintextHeader(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// An encrypted database is a whole number of pages of at least 1 KiB; a
+// file of any other size is no database whatever the key.
+bool couldBeEncrypted(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return !ec && size >= 1024 && size % 512 == 0;
+}
+
+void checkPath(const OpenRequest& request)
+{
+    const std::string dir = directoryOf(request.path);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw jetError(jet_error::PathNotFound, dir);
+    const bool exists = fs::exists(request.path, ec);
+    if (request.create) {
+        if (exists)
+            throw jetError(jet_error::DatabaseExists, request.path);
+        return;
+    }
+    if (!exists)
+        throw jetError(jet_error::FileNotFound, request.path);
+    if (!fs::is_regular_file(request.path, ec))
+        throw jetError(jet_error::CannotOpen, request.path);
+    if (fs::file_size(request.path, ec) == 0)
+        throw jetError(jet_error::UnrecognizedFormat, request.path);
+}
+
+int takeLock(const OpenRequest& request)
+{
+    const int fd = ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw jetError(jet_error::CannotOpen, request.path, std::strerror(errno));
+    if (::flock(fd, (request.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        throw jetError(request.exclusive ? jet_error::ExclusiveInUse : jet_error::FileInUse,
+                       request.path);
+    }
+    return fd;
+}
+
+void syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string quoted(const std::string& text)
+{
+    char* q = sqlite3_mprintf("%Q", text.c_str());
+    std::string out(q);
+    sqlite3_free(q);
+    return out;
+}
+
+} // namespace
+
+std::string storedDate(Date date) { return date.toIso(); }
+
+void bindParameter(sqlite3_stmt* statement, int index, const Variant& value)
+{
+    using K = Variant::Kind;
+    switch (value.kind()) {
+    case K::Empty:
+    case K::Null: sqlite3_bind_null(statement, index); break;
+    case K::Boolean: sqlite3_bind_int(statement, index, value.asBoolean() ? 1 : 0); break;
+    case K::Byte:
+    case K::Integer:
+    case K::Long: sqlite3_bind_int64(statement, index, value.asLong()); break;
+    case K::Currency: sqlite3_bind_double(statement, index, value.asCurrency().toDouble()); break;
+    case K::Double: sqlite3_bind_double(statement, index, value.asDouble()); break;
+    case K::Date: {
+        const std::string iso = storedDate(value.asDate());
+        sqlite3_bind_text(statement, index, iso.c_str(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case K::String: {
+        const std::string text = value.asText();
+        sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case K::IntegerArray: throwTypeMismatch("Datenfeld als Feldwert");
+    }
+}
+
+SqlConnection::SqlConnection(OpenRequest request) : request_(std::move(request)) {}
+
+std::shared_ptr<SqlConnection> SqlConnection::open(const OpenRequest& request)
+{
+    checkPath(request);
+    std::shared_ptr<SqlConnection> connection(new SqlConnection(request));
+    if (!request.create)
+        connection->lockFd_ = takeLock(request);
+    connection->openHandle();
+    if (request.create) {
+        // Writes the header page, so that the new file is a database at once.
+        connection->runDirect("PRAGMA user_version = 1");
+        connection->lockFd_ = takeLock(request);
+    }
+    return connection;
+}
+
+void SqlConnection::openHandle()
+{
+    int flags = request_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (request_.create)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(request_.path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "";
+        sqlite3_close(db);
+        throw jetError(jet_error::CannotOpen, request_.path, message);
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    if (!request_.password.empty())
+        sqlite3_key(db_, request_.password.data(), static_cast<int>(request_.password.size()));
+    // Read the schema now: a wrong key is noticed here and nowhere earlier.
+    const int check = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        const int primary = check & 0xff;
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        if (primary == SQLITE_NOTADB) {
+            const bool keyed = !request_.password.empty();
+            if (plaintextHeader(request_.path) ? keyed : couldBeEncrypted(request_.path))
+                throw jetError(jet_error::NotAValidPassword);
+            throw jetError(jet_error::UnrecognizedFormat, request_.path);
+        }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw jetError(jet_error::FileInUse, request_.path, message);
+        if (primary == SQLITE_CORRUPT)
+            throw jetError(jet_error::DatabaseCorrupt, request_.path, message);
+        throw jetError(jet_error::CannotOpen, request_.path, message);
+    }
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(request_.cacheSizeKiB);
+    sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
+    registerJetFunctions(db_);
+}
+
+SqlConnection::~SqlConnection() { close(); }
+
+void SqlConnection::clearCache()
+{
+    for (auto& [text, statement] : cache_)
+        sqlite3_finalize(statement);
+    cache_.clear();
+}
+
+void SqlConnection::close()
+{
+    clearCache();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+sqlite3* SqlConnection::handle() const
+{
+    if (!db_)
+        throw jetError(jet_error::ObjectInvalid);
+    return db_;
+}
+
+sqlite3_stmt* SqlConnection::prepare(const std::string& sql, const std::vector<Variant>& parameters,
+                                     const TranslatedSql* context)
+{
+    sqlite3* db = handle();
+    sqlite3_stmt* statement = nullptr;
+    if (const auto found = cache_.find(sql); found != cache_.end()) {
+        statement = found->second;
+    } else {
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
+        if (rc != SQLITE_OK)
+            throw errorOf(rc, context);
+        if (!statement)
+            throw jetError(jet_error::SqlSyntax, {}, "leere Anweisung");
+        if (cache_.size() >= StatementCacheLimit)
+            clearCache();
+        cache_.emplace(sql, statement);
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (sqlite3_bind_parameter_count(statement) != static_cast<int>(parameters.size()))
+        throw jetError(jet_error::TooFewParameters);
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindParameter(statement, static_cast<int>(i + 1), parameters[i]);
+    return statement;
+}
+
+std::int64_t SqlConnection::run(sqlite3_stmt* statement, const TranslatedSql* context)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        RuntimeError error = errorOf(rc, context);
+        sqlite3_reset(statement);
+        throw error;
+    }
+    sqlite3_reset(statement);
+    return sqlite3_changes(db_);
+}
+
+void SqlConnection::runDirect(const std::string& sql, const std::vector<Variant>& parameters)
+{
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(handle(), sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (rc != SQLITE_OK)
+        throw errorOf(rc);
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindParameter(statement, static_cast<int>(i + 1), parameters[i]);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (step != SQLITE_DONE) {
+        RuntimeError error = errorOf(step);
+        sqlite3_finalize(statement);
+        throw error;
+    }
+    sqlite3_finalize(statement);
+}
+
+RuntimeError SqlConnection::errorOf(int code, const TranslatedSql* context) const
+{
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "";
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE: return jetError(jet_error::DuplicateKey, {}, message);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return jetError(jet_error::NullNotAllowed, nameAfter(message, "NOT NULL constraint failed: "));
+    case SQLITE_CONSTRAINT_CHECK: return jetError(jet_error::ValidationRule, {}, message);
+    default: break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return jetError(jet_error::Locked, {}, message);
+    case SQLITE_READONLY: return jetError(jet_error::NotUpdatable, {}, message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return jetError(jet_error::DatabaseCorrupt, request_.path, message);
+    case SQLITE_CONSTRAINT: return jetError(jet_error::ValidationRule, {}, message);
+    case SQLITE_MISMATCH: return jetError(jet_error::DataTypeMismatch, {}, message);
+    case SQLITE_ERROR: break;
+    default: return jetError(jet_error::Unexpected, {}, message);
+    }
+    if (startsWith(message, "no such table: ")) {
+        const std::string table = nameAfter(message, "no such table: ");
+        const bool drop = context && context->isDropTable;
+        return jetError(drop ? jet_error::TableNotFound : jet_error::InputTableNotFound, table);
+    }
+    if (startsWith(message, "table ") && message.find("already exists") != std::string::npos)
+        return jetError(jet_error::TableExists, message.substr(6, message.find(' ', 6) - 6));
+    if (startsWith(message, "no such column: "))
+        return jetError(jet_error::TooFewParameters, {}, message);
+    if (startsWith(message, "DateValue") || startsWith(message, "Int:"))
+        return jetError(jet_error::DataTypeMismatch, {}, message);
+    return jetError(jet_error::SqlSyntax, {}, message);
+}
+
+void SqlConnection::rewriteWithPassword(const std::string& newPassword)
+{
+    const std::string path = request_.path;
+    const std::string fresh = path + ".rekey";
+    std::error_code ec;
+    fs::remove(fresh, ec);
+    try {
+        runDirect("ATTACH DATABASE " + quoted(fresh) + " AS rekeyed KEY " + quoted(newPassword));
+        try {
+            runDirect("SELECT sqlcipher_export('rekeyed')");
+            sqlite3_stmt* version = nullptr;
+            sqlite3_prepare_v2(handle(), "PRAGMA main.user_version", -1, &version, nullptr);
+            const int userVersion = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+            sqlite3_finalize(version);
+            runDirect("PRAGMA rekeyed.user_version = " + std::to_string(userVersion));
+        } catch (...) {
+            sqlite3_exec(db_, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
+            throw;
+        }
+        runDirect("DETACH DATABASE rekeyed");
+        // The new file must be whole before it may replace the old one.
+        OpenRequest check = request_;
+        check.path = fresh;
+        check.password = newPassword;
+        check.exclusive = false;
+        check.readOnly = true;
+        check.create = false;
+        SqlConnection verify(check);
+        verify.openHandle();
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(verify.handle(), "PRAGMA quick_check", -1, &statement, nullptr);
+        const unsigned char* verdict =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
+        const bool whole = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+        sqlite3_finalize(statement);
+        verify.close();
+        if (!whole)
+            throw jetError(jet_error::DatabaseCorrupt, fresh);
+        struct stat original {};
+        if (::stat(path.c_str(), &original) == 0)
+            ::chmod(fresh.c_str(), original.st_mode & 07777);
+        syncPath(fresh, O_RDONLY);
+    } catch (...) {
+        fs::remove(fresh, ec);
+        throw;
+    }
+    close();
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        fs::remove(fresh, ec);
+        request_.create = false;
+        openHandle();
+        lockFd_ = takeLock(request_);
+        throw jetError(jet_error::PathFileAccess, path, reason);
+    }
+    syncPath(directoryOf(path), O_RDONLY | O_DIRECTORY);
+    request_.password = newPassword;
+    request_.create = false;
+    lockFd_ = takeLock(request_);
+    openHandle();
+}
+
+} // namespace zelsap

@@ -1,0 +1,149 @@
+#include "data/sql_tokens.h"
+
+#include "data/jet_error.h"
+
+#include <cctype>
+#include <strings.h>
+
+namespace zelsap {
+
+namespace {
+
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+
+std::size_t quotedEnd(std::string_view text, std::size_t start, char close)
+{
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] != close)
+            continue;
+        if (close != ']' && i + 1 < text.size() && text[i + 1] == close) {
+            ++i; // a doubled quote stands for one
+            continue;
+        }
+        return i + 1;
+    }
+    throw jetError(jet_error::SqlSyntax, {}, "nicht abgeschlossener Text oder Name");
+}
+
+std::size_t numberEnd(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            i = j;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                ++i;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+bool SqlToken::isWord(std::string_view word) const
+{
+    return kind == Kind::Word && text.size() == word.size() &&
+           ::strncasecmp(text.data(), word.data(), word.size()) == 0;
+}
+
+std::string SqlToken::stringValue() const
+{
+    std::string out;
+    const char quote = text.front();
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == quote)
+            ++i;
+    }
+    return out;
+}
+
+SqlTokens tokenizeSql(std::string_view text)
+{
+    using K = SqlToken::Kind;
+    SqlTokens tokens;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t end = i + 1;
+        K kind = K::Punct;
+        if (std::isspace(c)) {
+            kind = K::Space;
+            while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end])))
+                ++end;
+        } else if (c == '\'' || c == '"') {
+            kind = K::String;
+            end = quotedEnd(text, i, static_cast<char>(c));
+        } else if (c == '[') {
+            kind = K::Bracketed;
+            end = quotedEnd(text, i, ']');
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < text.size() &&
+                                       std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            kind = K::Number;
+            end = numberEnd(text, i);
+        } else if (wordChar(c)) {
+            kind = K::Word;
+            while (end < text.size() && wordChar(static_cast<unsigned char>(text[end])))
+                ++end;
+        } else if (end < text.size()) {
+            const std::string_view two = text.substr(i, 2);
+            if (two == "<=" || two == ">=" || two == "<>" || two == "!=" || two == "||")
+                end = i + 2;
+        }
+        tokens.push_back({kind, std::string(text.substr(i, end - i))});
+        i = end;
+    }
+    return tokens;
+}
+
+std::string joinTokens(const SqlTokens& tokens, std::size_t from, std::size_t to)
+{
+    std::string out;
+    for (std::size_t i = from; i < tokens.size() && i < to; ++i)
+        out += tokens[i].text;
+    return out;
+}
+
+std::size_t nextSolid(const SqlTokens& tokens, std::size_t from)
+{
+    while (from < tokens.size() && tokens[from].kind == SqlToken::Kind::Space)
+        ++from;
+    return from;
+}
+
+std::size_t matchingParen(const SqlTokens& tokens, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < tokens.size(); ++i) {
+        if (tokens[i].isPunct("("))
+            ++depth;
+        else if (tokens[i].isPunct(")") && --depth == 0)
+            return i;
+    }
+    throw jetError(jet_error::SqlSyntax, {}, "fehlende schließende Klammer");
+}
+
+std::size_t findWordAtTop(const SqlTokens& tokens, std::string_view word, std::size_t from, std::size_t to)
+{
+    int depth = 0;
+    for (std::size_t i = from; i < tokens.size() && i < to; ++i) {
+        if (tokens[i].isPunct("("))
+            ++depth;
+        else if (tokens[i].isPunct(")"))
+            --depth;
+        else if (depth == 0 && tokens[i].isWord(word))
+            return i;
+    }
+    return std::string::npos;
+}
+
+} // namespace zelsap
