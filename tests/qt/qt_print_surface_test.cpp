@@ -1,0 +1,227 @@
+#include "qt/support/qt_frame.h"
+#include "qt/support/run_tool.h"
+
+#include "qt/page_sink.h"
+#include "qt/qt_printer_collection.h"
+
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double PtPerMm = 72 / 25.4;
+
+// Word boxes of page 1 as pdftotext reports them, in points.
+struct Box {
+    double xMin, yMin, xMax, yMax;
+};
+
+std::multimap<std::string, Box> wordBoxes(const std::string& pdf)
+{
+    auto result = runTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    std::multimap<std::string, Box> boxes;
+    std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(result.output.begin(), result.output.end(), word), end; it != end; ++it) {
+        const auto& m = *it;
+        boxes.emplace(m[5].str(), Box{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return boxes;
+}
+
+void printHeaderAndLines(QtFrame& f, int pages)
+{
+    for (int page = 0; page < pages; ++page) {
+        f.frame.SeitenwechselPruefen();
+        f.frame.DruckText("0012", Currency::fromUnits(0), "GL");
+        f.frame.DruckText("Miete", Currency::fromUnits(15));
+        f.frame.TrennlinieVoll();
+        f.surface.setCurrentY(261);
+    }
+}
+
+TEST(QtPrintSurface, HeaderWithRealFontsIsAlignedToItsColumns)
+{
+    for (bool arialNarrow : {true, false}) {
+        SCOPED_TRACE(arialNarrow ? "Arial Narrow" : "Times New Roman");
+        const FixedFontList withoutNarrow({"DejaVu Sans", "Liberation Serif"});
+        const QtFontList installed;
+        QtFrame f(scratchDir("header") + "/header.pdf",
+                  arialNarrow ? static_cast<const FontList&>(installed) : withoutNarrow);
+        f.frame.SeitenwechselPruefen();
+
+        const std::string font = arialNarrow ? "Arial Narrow" : "Times New Roman";
+        EXPECT_TRUE(f.errors.entries.empty());
+        // The line height is that of the face at 9 pt (about 1.15 em).
+        EXPECT_NEAR(f.state.gZeilenHoehe.toDouble(), 9 * 1.15 / 72 * 25.4, 0.1);
+
+        const auto& title = f.surface.find("Protokoll zum SAP-Export  per  03.2026");
+        EXPECT_EQ(title.fontName, font);
+        EXPECT_DOUBLE_EQ(title.fontSize, 12);
+        EXPECT_TRUE(title.bold);
+        EXPECT_DOUBLE_EQ(title.x, 0);
+
+        struct RightEdge {
+            const char* text;
+            double edge;
+        } edges[] = {{"Seite:  1", 185},  {"Objekt-Nr:  00105", 185}, {"Netto", 72},
+                     {"Personalnr", 98},  {"SAP-Nr", 115},             {"Abzugsmonat", 140},
+                     {"aktiv/passiv", 160}, {"exportiert", 185}};
+        for (const auto& e : edges) {
+            const auto& op = f.surface.find(e.text);
+            EXPECT_NEAR(op.right(), e.edge, 1e-3) << e.text;
+            EXPECT_GT(op.width, 3) << e.text;
+            EXPECT_EQ(op.fontName, font);
+            EXPECT_DOUBLE_EQ(op.fontSize, 9);
+        }
+        const auto& address = f.surface.find("Hauptplatz 7,  8010 Graz");
+        EXPECT_NEAR(address.x, f.surface.find("Liegenschaft:").width + 4, 1e-3);
+        EXPECT_TRUE(address.underline);
+        EXPECT_DOUBLE_EQ(address.fontSize, 11);
+        EXPECT_NEAR(f.surface.find("Bn").x, f.surface.find("Be-Nr").width + 0.75, 1e-3);
+        f.surface.killDoc();
+    }
+}
+
+TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
+{
+    const std::string dir = scratchDir("pdf_header");
+    const std::string pdf = dir + "/protokoll.pdf";
+    {
+        QtFrame f(pdf);
+        printHeaderAndLines(f, 2);
+        EXPECT_FALSE(fs::exists(pdf)) << "the file appears only when the document ends";
+        f.surface.endDoc();
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no scratch file left";
+
+    auto text = runTool({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    for (const char* expected : {"Protokoll zum SAP-Export per 03.2026", "Datum: 02.04.2026", "Seite: 1",
+                                 "Seite: 2", "Wohnbau Muster GmbH", "A-1010 Wien", "Liegenschaft:",
+                                 "Hauptplatz 7, 8010 Graz", "Objekt-Nr: 00105", "Tür", "exportiert"}) {
+        std::string squeezed = std::regex_replace(text.output, std::regex(" +"), " ");
+        EXPECT_NE(squeezed.find(expected), std::string::npos) << expected;
+    }
+
+    auto fonts = runTool({"pdffonts", pdf});
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.output;
+    EXPECT_NE(fonts.output.find("LiberationSansNarrow"), std::string::npos) << fonts.output;
+    std::istringstream lines(fonts.output);
+    std::string line;
+    int fontLines = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("Liberation") == std::string::npos)
+            continue;
+        ++fontLines;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+    }
+    EXPECT_GE(fontLines, 2) << "regular and bold faces";
+
+    // Positions on paper: printable area 6 mm in, the origin 9 mm further right.
+    auto boxes = wordBoxes(pdf);
+    ASSERT_TRUE(boxes.count("exportiert"));
+    EXPECT_NEAR(boxes.find("exportiert")->second.xMax, (6 + 9 + 185) * PtPerMm, 0.3);
+    EXPECT_NEAR(boxes.find("Netto")->second.xMax, (6 + 9 + 72) * PtPerMm, 0.3);
+    EXPECT_NEAR(boxes.find("Protokoll")->second.xMin, (6 + 9) * PtPerMm, 0.3);
+    EXPECT_NEAR(boxes.find("Datum:")->second.xMin, (6 + 9 + 132) * PtPerMm, 0.3);
+    EXPECT_NEAR(boxes.find("Miete")->second.xMin, (6 + 9 + 15) * PtPerMm, 0.3);
+    // The title's top lies one line height + 1 mm below the printable area's top.
+    const double lineHeight = 9 * 1.15 / 72 * 25.4;
+    EXPECT_NEAR(boxes.find("Protokoll")->second.yMin, (6 + lineHeight + 1) * PtPerMm, 1.5);
+}
+
+TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
+{
+    const std::string dir = scratchDir("pdf_kill");
+    const std::string pdf = dir + "/protokoll.pdf";
+    {
+        QtFrame f(pdf);
+        printHeaderAndLines(f, 2);
+        f.surface.killDoc();
+        EXPECT_FALSE(f.device->documentOpen());
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    { std::ofstream(pdf) << "voriger Monat"; }
+    {
+        QtFrame f(pdf);
+        printHeaderAndLines(f, 2);
+    }  // a surface destroyed without EndDoc discards its document as well
+    std::ifstream earlier(pdf);
+    std::string content((std::istreambuf_iterator<char>(earlier)), {});
+    EXPECT_EQ(content, "voriger Monat");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(QtPrintSurface, PrinterGetsNothingOnKillDocAndEveryPageOnEndDoc)
+{
+    const std::string dir = scratchDir("printer");
+    const std::string out = dir + "/spool.pdf";
+    int printersOpened = 0;
+    auto openPrinter = [&] {
+        ++printersOpened;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(out));
+        setUpProtocolPage(*printer);
+        return printer;
+    };
+
+    QtPrintSurface surface(makePrinterSink("Lohn_Kyocera", openPrinter));
+    EXPECT_EQ(surface.deviceName(), "Lohn_Kyocera");
+    RecordingErrorReporter errors;
+    PrintState state;
+    PrinterInitialisieren(surface, state, QtFontList(), errors);
+    surface.print("Seite eins", PrintSurface::LineEnd::EndLine);
+    surface.newPage();
+    surface.print("Seite zwei", PrintSurface::LineEnd::EndLine);
+    surface.killDoc();
+    EXPECT_EQ(printersOpened, 0);
+    EXPECT_FALSE(fs::exists(out));
+
+    surface.setCurrentX(0);
+    surface.setCurrentY(0);
+    surface.print("Seite eins", PrintSurface::LineEnd::EndLine);
+    surface.newPage();
+    surface.print("Seite zwei", PrintSurface::LineEnd::EndLine);
+    surface.endDoc();
+    EXPECT_EQ(printersOpened, 1);
+    auto info = runTool({"pdfinfo", out});
+    EXPECT_TRUE(std::regex_search(info.output, std::regex(R"(Pages:\s+2\n)"))) << info.output;
+    auto text = runTool({"pdftotext", out, "-"});
+    EXPECT_NE(text.output.find("Seite zwei"), std::string::npos);
+}
+
+TEST(QtPrinterCollection, WithoutPrintersTheProtocolGoesToPdf)
+{
+    QtPrinterCollection printers;
+    if (printers.count() > 0)
+        GTEST_SKIP() << "this machine has printers installed";
+    EXPECT_EQ(printers.currentDeviceName(), "");
+    const std::string pdf = scratchDir("no_printer") + "/protokoll.pdf";
+    auto surface = printers.openSurface(pdf);
+    EXPECT_EQ(surface->deviceName(), pdf);
+    surface->print("Protokoll", PrintSurface::LineEnd::EndLine);
+    surface->endDoc();
+    EXPECT_TRUE(fs::exists(pdf));
+
+    try {
+        openSystemPrinter("Lohn_Kyocera");
+        FAIL() << "a printer that is not installed opened";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), 482);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

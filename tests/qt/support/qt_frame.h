@@ -1,0 +1,48 @@
+#pragma once
+// A page frame on the real Qt surface (PDF output), recorded, set up the
+// way a print run does it.
+#include "common/error_reporter.h"
+#include "protocol/page_frame.h"
+#include "protocol/printer_selection.h"
+#include "protocol/recording_surface.h"
+#include "qt/qt_font_list.h"
+#include "qt/qt_print_surface.h"
+
+#include <memory>
+
+namespace zelsap::test {
+
+struct QtFrame {
+    std::unique_ptr<QtPrintSurface> device;
+    RecordingSurface surface;
+    PrintState state;
+    PlainHeaderSource header;
+    PageFrame frame{surface, state, header};
+    RecordingErrorReporter errors;
+
+    explicit QtFrame(const std::string& pdfPath, const FontList& fonts = QtFontList())
+        : device(QtPrintSurface::pdf(pdfPath)), surface(*device)
+    {
+        header.von = Date::serial(2026, 1, 1);
+        header.bis = Date::serial(2026, 3, 31);
+        header.mandantDaten.MandName = "Wohnbau Muster GmbH";
+        header.mandantDaten.MandName2 = "Personalabteilung";
+        header.mandantDaten.MandName3 = "Lohnverrechnung";
+        header.mandantDaten.MandAnschrift = "Ringstraße 1";
+        header.mandantDaten.MandNation = "A";
+        header.mandantDaten.MandPlz = "1010";
+        header.mandantDaten.MandOrt = "Wien";
+        header.objektDaten.ObjAnschrift = "Hauptplatz 7";
+        header.objektDaten.ObjPlz = "8010";
+        header.objektDaten.ObjOrt = "Graz";
+        frame.setClock([] { return Date::serial(2026, 4, 2); });
+
+        state.startRun();
+        PrinterInitialisieren(surface, state, fonts, errors);
+        state.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+        state.ObjNrText = "00105";
+        frame.ObjektBeginnen();
+    }
+};
+
+} // namespace zelsap::test
