@@ -1,0 +1,103 @@
+#include "common/mwst_tabelle.h"
+
+namespace zelsap {
+
+namespace {
+
+const char* const SatzNrOrt = "rdnZinslDru, in MwstSatzNrSuchen";
+
+Currency prozent(int value) { return Currency::fromUnits(value); }
+
+// The nominal percentage of a VAT code for a tenant's VAT percentage.
+Currency nominalProzent(Currency kennz, Currency beMwst)
+{
+    if (kennz == prozent(98))
+        return beMwst.isZero() ? prozent(0) : prozent(20);
+    if (kennz == prozent(88))
+        return beMwst.isZero() ? prozent(0) : prozent(19);
+    if (kennz == prozent(99) || kennz == prozent(89))
+        return beMwst;
+    return kennz;
+}
+
+} // namespace
+
+MwstZeile mwstStandardZeile()
+{
+    MwstZeile zeile;
+    for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
+        zeile.Satz[k] = prozent(MwstNominalSaetze[k]);
+    return zeile;
+}
+
+int mwstSlotVon(Currency nominalProzent)
+{
+    for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
+        if (nominalProzent == prozent(MwstNominalSaetze[k]))
+            return static_cast<int>(k);
+    return -1;
+}
+
+MwstTabelle::MwstTabelle(ErrorReporter& reporter, MessageBoxPort& messages)
+    : reporter_(reporter), messages_(messages)
+{
+}
+
+void MwstTabelle::setLaden(Laden laden) { laden_ = std::move(laden); }
+
+void MwstTabelle::ladenFallsNoetig()
+{
+    if (geladen_)
+        return;
+    if (laden_)
+        tabelle_ = laden_(messages_);
+    // The lookups need a row; a loader that found none has already said so.
+    if (tabelle_.empty())
+        tabelle_.push_back(mwstStandardZeile());
+    geladen_ = true;
+}
+
+std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Datum)
+{
+    ladenFallsNoetig();
+    std::size_t i = 0;
+    while (i < tabelle_.size() && Datum < tabelle_[i].MwstValidFrom)
+        ++i;
+    if (i == tabelle_.size()) {
+        // Before the oldest row: the oldest row is the best the callers can get.
+        Procedure(reporter_, SatzNrOrt).step([] {
+            throw RuntimeError(vb_error::SubscriptOutOfRange, "Index außerhalb des gültigen Bereichs");
+        });
+        return static_cast<std::int16_t>(tabelle_.size() - 1);
+    }
+    return static_cast<std::int16_t>(i);
+}
+
+MwstZeile MwstTabelle::MwstSatzSuchen(Date Datum)
+{
+    ladenFallsNoetig();
+    MwstZeile ergebnis = tabelle_[0];
+    ergebnis.MwstValidTo = Date::serial(2099, 12, 31);
+    for (std::size_t i = 0; Datum < tabelle_[i].MwstValidFrom && i + 1 < tabelle_.size(); ++i) {
+        ergebnis = tabelle_[i + 1];
+        ergebnis.MwstValidTo = tabelle_[i].MwstValidFrom.addDays(-1);
+    }
+    return ergebnis;
+}
+
+void MwstTabelle::MwstProzentErmitteln(Date Datum)
+{
+    ladenFallsNoetig();
+    MwstProzent = nominalProzent(MwstKennz, BeMwst);
+    // Strictly before: a date equal to MwstValidFrom still takes the older row.
+    for (const MwstZeile& zeile : tabelle_) {
+        if (zeile.MwstValidFrom < Datum) {
+            MwstSaetzeAkt = zeile.Satz;
+            break;
+        }
+    }
+    if (const int slot = mwstSlotVon(MwstProzent); slot >= 0)
+        MwstSatzAkt = MwstSaetzeAkt[static_cast<std::size_t>(slot)];
+}
+
+} // namespace zelsap

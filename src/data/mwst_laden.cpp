@@ -1,0 +1,86 @@
+#include "data/mwst_laden.h"
+
+#include "data/jet_error.h"
+
+#include <set>
+#include <string>
+
+namespace zelsap {
+
+namespace {
+
+// Loading reports each failing step in a message box and goes on; one kind
+// of error is shown once, so that a missing column does not raise a box per
+// row and field.
+class LadeSchritte {
+public:
+    explicit LadeSchritte(MessageBoxPort& messages) : messages_(messages) {}
+
+    template <typename Schritt>
+    bool operator()(Schritt&& schritt)
+    {
+        try {
+            schritt();
+            return true;
+        } catch (const RuntimeError& error) {
+            melden(error);
+        } catch (const std::exception& error) {
+            melden(asRuntimeError(error));
+        }
+        return false;
+    }
+
+private:
+    void melden(const RuntimeError& error)
+    {
+        if (!gezeigt_.insert(error.number()).second)
+            return;
+        if (error.number() == jet_error::ItemNotFound)
+            messages_.show("Datenbank-Fehler - falsche Versionsnummer, benötigte Felder fehlen.");
+        else
+            messages_.show(error.description(), MsgButtons::OK, MsgIcon::Exclamation,
+                           "Laufzeitfehler: " + std::to_string(error.number()));
+    }
+
+    MessageBoxPort& messages_;
+    std::set<std::int32_t> gezeigt_;
+};
+
+} // namespace
+
+std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientDbPath,
+                                      const std::string& password, MessageBoxPort& messages)
+{
+    LadeSchritte schritt(messages);
+    std::vector<MwstZeile> tabelle;
+    Database db;
+    Recordset rs;
+    bool gelesen = schritt([&] { db = engine.openDatabase(clientDbPath, false, false, ";pwd=" + password); });
+    gelesen = gelesen && schritt([&] { rs = db.openRecordset("SELECT * FROM AllgMwstDaten ORDER BY MwstValidFrom DESC"); });
+    if (gelesen && rs.recordCount() != 0) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            MwstZeile zeile;
+            for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
+                schritt([&] { zeile.Satz[k] = rs.field("MwstSatz" + std::to_string(k)).asCurrency(); });
+            schritt([&] { zeile.MwstValidFrom = rs.field("MwstValidFrom").asDate(); });
+            tabelle.push_back(zeile);
+        }
+    }
+    if (gelesen && tabelle.empty())
+        messages.show("Schwerer Fehler, Mwst-Daten leer! Bitte Datenbank Updaten!", MsgButtons::OK,
+                      MsgIcon::Critical, "AllgMwstDaten leer!");
+    if (tabelle.empty())
+        tabelle.push_back(mwstStandardZeile());
+    rs.close();
+    db.close();
+    return tabelle;
+}
+
+MwstTabelle::Laden mwstLaderFuer(Engine& engine, std::string clientDbPath, std::string password)
+{
+    return [&engine, path = std::move(clientDbPath), pw = std::move(password)](MessageBoxPort& messages) {
+        return MwstDatenLaden(engine, path, pw, messages);
+    };
+}
+
+} // namespace zelsap

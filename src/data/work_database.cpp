@@ -1,0 +1,124 @@
+#include "data/work_database.h"
+
+#include "data/jet_error.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace zelsap {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Ort = "WorkDbChkAnlRD, in WorkDbsCheckAnlegen";
+constexpr std::int64_t NameStep = 10;
+constexpr std::int64_t NameLimit = 10000;
+
+// Another run holds the file (it keeps an exclusive lock while it runs).
+bool inUseElsewhere(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+std::int64_t workstationNumber(const Variant& parameter)
+{
+    if (parameter.isEmpty() || parameter.isNull())
+        return 0;
+    return parameter.asLong();
+}
+
+// Makes the work database at `path` valid; false when it cannot be made.
+bool ensureWorkDatabase(Engine& engine, const std::string& path, bool access2000)
+{
+    if (inUseElsewhere(path))
+        throw jetError(jet_error::FileInUse, path);
+    if (access2000 && WorkDbOeffnenTest(engine, path))
+        return true;
+    std::error_code ec;
+    fs::remove(path, ec);
+    fs::remove(path + "-journal", ec); // a journal of a replaced file must not be replayed into the new one
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (ec)
+        return false;
+    try {
+        engine.createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", access2000 ? 64 : 32).close();
+    } catch (const RuntimeError& error) {
+        if (error.number() != jet_error::DatabaseExists)
+            throw;
+    }
+    return WorkDbOeffnenTest(engine, path);
+}
+
+bool quiet(std::int32_t number)
+{
+    return number == jet_error::FileNotFound || number == 53 || number == jet_error::PathNotFound ||
+           number == jet_error::TableNotFound || number == jet_error::PathFileAccess;
+}
+
+} // namespace
+
+std::string workDatabasePath(const std::string& clientDbPath, std::int64_t workstation)
+{
+    fs::path dir = fs::path(clientDbPath).parent_path();
+    if (dir.empty())
+        dir = ".";
+    return (dir / "TEMP" / ("WRK" + std::to_string(workstation) + ".db")).string();
+}
+
+bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
+{
+    try {
+        engine.openDatabase(path, false, true, {}).close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Database openWorkDatabase(Engine& engine, const std::string& path)
+{
+    Database db = engine.openDatabase(path, true, false, {});
+    // Scratch data, rebuilt by every run: no need to wait for the disk.
+    db.execute("PRAGMA synchronous = OFF");
+    db.execute("PRAGMA journal_mode = MEMORY");
+    return db;
+}
+
+void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& reporter, MessageBoxPort& messages)
+{
+    Procedure procedure(reporter, Ort);
+    std::int64_t workstation = 0;
+    bool access2000 = false;
+    procedure.step([&] {
+        workstation = workstationNumber(state.gAufrufParameter[53]);
+        const Variant& prefix = state.gAufrufParameter[4];
+        access2000 = prefix.kind() == Variant::Kind::String && prefix.asText() == "Access 2000;";
+    });
+    for (std::int64_t offset = 0;; offset += NameStep) {
+        const std::string path = workDatabasePath(state.gDbName, workstation + offset);
+        state.gWorkDbPfad = path;
+        try {
+            if (!ensureWorkDatabase(engine, path, access2000))
+                messages.show("Datei konnte nicht erstellt werden...");
+            return;
+        } catch (const RuntimeError& error) {
+            const bool inUse = error.number() == jet_error::FileInUse || error.number() == jet_error::PermissionDenied;
+            if (inUse && offset + NameStep < NameLimit)
+                continue;
+            if (!quiet(error.number()))
+                procedure.step([&] { throw error; });
+            return;
+        }
+    }
+}
+
+} // namespace zelsap
