@@ -59,9 +59,9 @@ void PageFrame::DruckText(const std::string& text, std::optional<Currency> x,
 void PageFrame::DruckTextRechts(const std::string& text, Currency rechterRand,
                                 const std::string& zeilenModus)
 {
-    if (state_.gDruckUnterdrueckt)
-        return;
-    DruckText(text, rechterRand - TextBreite(text), zeilenModus);
+    // Measured even while suppressed: the width is the shared scratch value.
+    const Currency x = rechterRand - TextBreite(text);
+    DruckText(text, x, zeilenModus);
 }
 
 Currency PageFrame::TextBreite(const std::string& text)

@@ -97,6 +97,15 @@ void PrinterSelection::cmbPrinter_Click(const PrinterComboBox& combo)
     procedure.step([&] { printers_.setCurrent(combo.ItemData(combo.ListIndex())); });
 }
 
+void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& printers)
+{
+    for (int i = 0; i < printers.count(); ++i) {
+        const std::string port = "winspool,Ne" + Format(static_cast<long long>(i), "00") + ":";
+        for (const char* key : {DevicesKeyNt, DevicesKey95})
+            registry.setString(RegistryRoot::CurrentUser, key, printers.deviceName(i), port);
+    }
+}
+
 void PrinterInitialisieren(PrintSurface& surface, PrintState& state, const FontList& fonts,
                            ErrorReporter& reporter, const std::string& komponente)
 {

@@ -109,6 +109,12 @@ private:
     std::string komponente_;
 };
 
+// Writes the installed printers into both registry device lists, in the
+// order of the collection, so that a position in the registry list is the
+// same printer's position in the collection (the item data of a registry
+// entry is used as a collection position).
+void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& printers);
+
 // Sets the surface up for the protocol: upright page, millimetres, base
 // font ("Arial Narrow" when the screen lists it, else "Times New Roman")
 // at 9 pt, origin 9 mm in and one line + 1 mm down, line height measured,

@@ -287,6 +287,7 @@ TEST(PageFrame, NothingMovesWhileOutputIsSuppressed)
     f.frame.FettAn();
 
     EXPECT_TRUE(f.surface.operations().empty());
+    EXPECT_EQ(f.state.gTextBreite, Currency::fromDouble(6 * FixedMetricsSurface::charWidth(9, false)));
     EXPECT_DOUBLE_EQ(f.surface.currentX(), 12.5);
     EXPECT_DOUBLE_EQ(f.surface.currentY(), 270);
     EXPECT_EQ(f.state.gSeitenNr, 1);

@@ -90,6 +90,24 @@ TEST(PrinterSelection, RegistryListFollowsParameter58)
     }
 }
 
+TEST(PrinterSelection, RegistryListMadeFromTheCollectionSelectsTheSamePrinter)
+{
+    for (int p58 : {1, 2}) {
+        SelectionFixture f;
+        registerPrinterDevices(f.registry, f.printers);
+        f.parameter[55] = std::int16_t{1};
+        f.parameter[58] = std::int16_t(p58);
+        f.selection.DruckerListeFuellen(f.combo, f.parameter);
+        EXPECT_EQ(listed(f.combo), (std::vector<Listed>{{"Buchhaltung_HP", 0}, {"Empfang_Brother", 1},
+                                                        {"Lohn_Kyocera", 2}}));
+        f.combo.setListIndex(0);
+        f.selection.cmbPrinter_Click(f.combo);
+        EXPECT_EQ(f.printers.current, "Buchhaltung_HP");
+        EXPECT_EQ(f.selection.RegWertLesen(RegistryRoot::CurrentUser, DevicesKeyNt, 2).data,
+                  "winspool,Ne02:");
+    }
+}
+
 TEST(PrinterSelection, RegWertLesenGivesTextsNumbersAndNotFound)
 {
     SelectionFixture f;
