@@ -10,6 +10,9 @@
 
 namespace zelsap {
 
+// The running component reports through FehlerMeldenReporter
+// (common/fehler_melden.h), which hands the error to the host's
+// error-message program; tests use RecordingErrorReporter below.
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;

@@ -61,6 +61,15 @@ std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::str
     return static_cast<float>(1.0 + static_cast<double>(whole) / scale);
 }
 
+Schrift skalierteSchrift(const Schrift& schrift, const std::string& formSchriftName, float faktor)
+{
+    Schrift out = schrift;
+    if (out.name == "Small Fonts")
+        out.name = formSchriftName;
+    out.groesse = schrift.groesse * static_cast<double>(faktor);
+    return out;
+}
+
 std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad)
 {
     if (bildschirmBreite == 800)

@@ -21,4 +21,13 @@ std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::str
 // Reads the two values from the INI file at `iniPfad` and computes the factor.
 std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad);
 
+struct Schrift {
+    std::string name;
+    double groesse = 0;
+};
+
+// A control's font after scaling: "Small Fonts" cannot be enlarged, so such
+// a control takes the form's font name first; the size is multiplied either way.
+Schrift skalierteSchrift(const Schrift& schrift, const std::string& formSchriftName, float faktor);
+
 } // namespace zelsap

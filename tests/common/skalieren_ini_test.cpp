@@ -125,3 +125,13 @@ TEST(FormSkalieren, ReadsTheSettingsFromTheIniFile)
     EXPECT_FALSE(SkalierFaktorErmitteln(1024, on + ".fehlt").has_value());
     EXPECT_EQ(BildschirmAufloesungText(1024, 768), "1024 X 768");
 }
+
+TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
+{
+    const Schrift small = skalierteSchrift({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
+    EXPECT_EQ(small.name, "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(small.groesse, 9.0);
+    const Schrift arial = skalierteSchrift({"Arial", 8}, "MS Sans Serif", 1.25f);
+    EXPECT_EQ(arial.name, "Arial");
+    EXPECT_DOUBLE_EQ(arial.groesse, 10.0);
+}
