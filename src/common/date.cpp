@@ -45,10 +45,14 @@ Date Date::today()
 
 std::optional<Date> Date::fromIso(const std::string& text)
 {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || m < 1 || d < 1)
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const auto number = [&](std::size_t from, std::size_t length) { return std::stoi(text.substr(from, length)); };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 100 || m < 1 || d < 1)
         return std::nullopt;
     const chr::year_month_day ymd{chr::year{y}, chr::month{static_cast<unsigned>(m)}, chr::day{static_cast<unsigned>(d)}};
     if (!ymd.ok())

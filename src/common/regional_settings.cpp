@@ -100,6 +100,8 @@ std::optional<Date> RegionalSettings::parseShortDate(const std::string& text) co
     if (!ok || pos != text.size() || day < 1 || month < 1 || month > 12 || year < 0)
         return std::nullopt;
     year = expandYear(year, yearDigits);
+    if (year < 100)
+        return std::nullopt;
     const Date date = Date::serial(year, month, day);
     if (date.month() != month)
         return std::nullopt;

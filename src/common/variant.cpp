@@ -52,6 +52,18 @@ std::string doubleText(double v)
     return text;
 }
 
+// An amount exactly, without trailing zeros, as CStr writes a Currency.
+std::string currencyText(zelsap::Currency v)
+{
+    std::string text = v.toPlainText();
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    else
+        text.replace(text.find('.'), 1, RegionalSettings::current().decimalSeparator);
+    return text;
+}
+
 } // namespace
 
 bool Variant::isNumeric() const
@@ -107,7 +119,7 @@ std::string Variant::asText() const
         [](std::uint8_t v) { return std::to_string(v); },
         [](std::int16_t v) { return std::to_string(v); },
         [](std::int32_t v) { return std::to_string(v); },
-        [](zelsap::Currency v) { return doubleText(v.toDouble()); },
+        [](zelsap::Currency v) { return currencyText(v); },
         [](zelsap::Date v) { return RegionalSettings::current().formatShortDate(v); },
         [](double v) { return doubleText(v); },
         [](const std::string& v) { return v; },
@@ -163,8 +175,12 @@ zelsap::Date Variant::asDate() const
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null");
     case Kind::IntegerArray:
         throwTypeMismatch("Datenfeld statt Datum");
-    default:
-        return zelsap::Date::fromSerial(static_cast<std::int32_t>(std::floor(numeric())));
+    default: {
+        const double day = std::floor(numeric());
+        if (!(day >= -657434.0 && day <= 2958465.0)) // 1.1.100 .. 31.12.9999
+            throwOverflow();
+        return zelsap::Date::fromSerial(static_cast<std::int32_t>(day));
+    }
     }
 }
 

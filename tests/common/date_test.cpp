@@ -21,7 +21,7 @@ TEST(Date, SerialCountsFromTheSystemsEpochAndRollsOver)
 TEST(Date, IsoTextIsCheckedStrictly)
 {
     EXPECT_EQ(Date::fromIso("2024-02-29")->toIso(), "2024-02-29");
-    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-1-01", "2024-01-01x", "", "01.01.2024"})
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-1-01", "2024- 1-01", "2024-+1-01", "0024-01-01", "", "01.01.2024"})
         EXPECT_FALSE(Date::fromIso(bad).has_value()) << bad;
 }
 

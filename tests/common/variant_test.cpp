@@ -30,6 +30,8 @@ TEST(Variant, AsText)
         {Variant("C:\\Daten\\mand01.mdb"), "C:\\Daten\\mand01.mdb"},
         {Variant(Currency::parse("1234.5")), "1234,5"},
         {Variant(Currency::parse("-0.0001")), "-0,0001"},
+        {Variant(Currency::parse("350")), "350"},
+        {Variant(Currency::fromRaw(INT64_MAX)), "922337203685477,5807"},
         {Variant(2.25), "2,25"},
         {Variant(std::int16_t{-7}), "-7"},
         {Variant(std::uint8_t{255}), "255"},
@@ -77,6 +79,8 @@ TEST(Variant, AsDate)
 
     for (const char* text : {"31.02.2024", "2024-02-30", "März 2024", "", "07.03.2024 extra"})
         EXPECT_EQ(errorOf([&] { Variant(text).asDate(); }), vb_error::TypeMismatch) << text;
+    EXPECT_EQ(errorOf([] { Variant("01.01.0024").asDate(); }), vb_error::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant(1e300).asDate(); }), vb_error::Overflow);
     EXPECT_EQ(errorOf([] { Variant::null().asDate(); }), vb_error::InvalidUseOfNull);
     EXPECT_EQ(errorOf([] { Variant(std::vector<std::int16_t>{}).asDate(); }), vb_error::TypeMismatch);
 }
