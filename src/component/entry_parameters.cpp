@@ -94,6 +94,13 @@ void storeEntryParameters(SharedState& state, EntryParameters parameters)
     state.gParameter39 = std::move(parameters.parameter39);
 }
 
+void HilfeKontexteLaden(SharedState& state)
+{
+    state.gHilfeKontexte.fill(0);
+    const std::vector<std::int16_t>& table = state.gAufrufParameter[60].asIntegerArray();
+    std::copy_n(table.begin(), std::min(table.size(), state.gHilfeKontexte.size()), state.gHilfeKontexte.begin());
+}
+
 void setOhneBeAnzahl(SharedState& state)
 {
     const Variant& value = state.gAufrufParameter[41];

@@ -37,4 +37,10 @@ void storeEntryParameters(SharedState& state, EntryParameters parameters);
 // number leaves the flag off.
 void setOhneBeAnzahl(SharedState& state);
 
+// gHilfeKontexte from element 60, the host's help-context table: cleared,
+// then filled with the first 201 entries (missing ones stay 0). Error 13,
+// with the table left cleared, when the element is no integer array; the
+// form load passes that over.
+void HilfeKontexteLaden(SharedState& state);
+
 } // namespace zelsap

@@ -154,3 +154,25 @@ TEST(rdnZELSAP, ElementFortyOneEqualTo2187SetsOhneBeAnzahl)
         EXPECT_EQ(state.gOhneBeAnzahl, c.set) << c.value.kindName();
     }
 }
+
+TEST(rdnZELSAP, HelpContextsComeFromElementSixty)
+{
+    SharedState state;
+    std::vector<std::int16_t> table(250, 0);
+    table[30] = 4711;
+    table[200] = 9;
+    table[201] = 99;
+    state.gAufrufParameter[60] = Variant(table);
+    HilfeKontexteLaden(state);
+    EXPECT_EQ(state.gHilfeKontexte[30], 4711);
+    EXPECT_EQ(state.gHilfeKontexte[200], 9);
+
+    state.gAufrufParameter[60] = Variant(std::vector<std::int16_t>{1, 2});
+    HilfeKontexteLaden(state);
+    EXPECT_EQ(state.gHilfeKontexte[1], 2);
+    EXPECT_EQ(state.gHilfeKontexte[30], 0) << "entries beyond a short table are cleared";
+
+    state.gAufrufParameter[60] = Variant();
+    EXPECT_THROW(HilfeKontexteLaden(state), RuntimeError);
+    EXPECT_EQ(state.gHilfeKontexte[1], 0);
+}
