@@ -1,0 +1,105 @@
+#include "protocol/charge_line.h"
+
+#include "common/error_reporter.h"
+#include "common/format.h"
+#include "common/mwst_tabelle.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "protocol/content_text.h"
+
+namespace zelsap {
+
+using inhalt::mm;
+
+struct ChargeLinePrinter::Zeile {
+    std::int32_t objPoNr = 0;
+    Currency netto;
+    Variant voPoMwstProzent = Variant::null();
+    Variant voPoAbDatum = Variant::null();
+    std::string postenText;
+};
+
+std::string ChargeLinePrinter::vorschreibungSql(const std::string& objNrText, const std::string& beNrText,
+                                                std::int32_t objPoNr, Date voPoAbDatum)
+{
+    return "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE "
+           "VoPoObjNr = " + objNrText + " AND VoPoBeNr = " + beNrText
+           + " AND VoPoNr = " + std::to_string(objPoNr)
+           + " AND VoPoAbdatum = DATEVALUE('" + Format(voPoAbDatum) + "')";
+}
+
+void ChargeLinePrinter::BeVorschrZeilendruck()
+{
+    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "BeVorschrZeilendruck"));
+    Recordset& zli = ctx_.ZliRecordset();
+    MwstTabelle& mwst = ctx_.mwstTabelle();
+    Zeile zeile;
+    Currency mwstBetrag;
+
+    p.step([&] { zeile.objPoNr = zli.field("ObjPoNr").asLong(); });
+    p.step([&] { zeile.voPoMwstProzent = zli.field("VoPoMwstProzent"); });
+    p.step([&] { zeile.voPoAbDatum = zli.field("VoPoAbDatum"); });
+    // Without a rate of its own the line would take the previous line's:
+    // neither the client's row nor the total may be changed from that.
+    const bool satzErmittelt = p.step([&] {
+        mwst.MwstKennz = zli.field("PoMwstProz").asCurrency();
+        mwst.BeMwst = ctx_.BeMwst();
+        mwst.MwstProzentErmitteln(ctx_.AllgStatusDatum());
+    });
+    if (satzErmittelt)
+        p.step([&] {
+            if (!zeile.voPoMwstProzent.isNull() && zeile.voPoMwstProzent.asCurrency() != mwst.MwstProzent)
+                mwstKorrigieren(zeile, mwst.MwstProzent);
+        });
+    p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
+    if (satzErmittelt)
+        p.step([&] { mwstBetrag = inhalt::mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
+    p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(inhalt::feldText(zli.field("PoKurzbezeich")), 12); });
+
+    p.step([&] { frame_.SeitenwechselPruefen(); });
+    if (ctx_.PoNrDrucken())
+        p.step([&] { frame_.DruckText(Format(static_cast<long long>(zeile.objPoNr), "00"), mm(9), "GL"); });
+    p.step([&] { frame_.DruckText(zeile.postenText, mm(15), "GL"); });
+    p.step([&] { frame_.DruckTextRechts(Format(zeile.netto, "#,##0.00"), mm(72), "GL"); });
+
+    p.step([&] {
+        const Variant ausweis = ctx_.BeFeld("BnMwstAusweis");
+        if (ausweis.isNull() || ausweis.asCurrency() != Currency::fromUnits(1))
+            ctx_.Summen().mwstNichtAusgewiesen += mwstBetrag;
+    });
+
+    ExportSpaltenWerte spalten;
+    p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr); });
+    if (spalten.beSchluesselVorhanden) {
+        p.step([&] { frame_.DruckTextRechts(std::to_string(zeile.objPoNr), mm(5), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(Format(spalten.persnr, "0000"), mm(98), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(Format(spalten.lohncode, "0000"), mm(115), "GL"); });
+        p.step([&] {
+            frame_.DruckTextRechts(inhalt::abzugsmonatText(ctx_.ObjFeld("ObjRdStatusDatum").asDate()),
+                                   mm(140), "GL");
+        });
+        p.step([&] {
+            const bool aktiv = !spalten.aktpas.isNull() && spalten.aktpas.asBoolean();
+            frame_.DruckTextRechts(aktiv ? "aktiv" : "passiv", mm(160), "GL");
+        });
+        p.step([&] {
+            const bool exportiert = inhalt::vorhanden(spalten.persnr) && inhalt::vorhanden(spalten.lohncode);
+            frame_.DruckTextRechts(exportiert ? "ja" : "nein", mm(185));
+        });
+    } else {
+        p.step([&] { frame_.DruckText("", mm(0)); });
+    }
+}
+
+void ChargeLinePrinter::mwstKorrigieren(const Zeile& zeile, Currency mwstProzent)
+{
+    Recordset vo = ctx_.clientDatabase().openRecordset(
+        vorschreibungSql(ctx_.ObjNrText(), ctx_.BeNrText(), zeile.objPoNr, zeile.voPoAbDatum.asDate()));
+    if (vo.recordCount() == 0)
+        return;
+    vo.edit();
+    vo.setField("VoPoMwstProzent", Variant(mwstProzent));
+    vo.update();
+}
+
+} // namespace zelsap

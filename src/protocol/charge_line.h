@@ -1,0 +1,33 @@
+#pragma once
+// One charge line of a unit block: item, net amount and the export columns
+// of the current work-table line. On the way it keeps the client's charge
+// rows in line with the item's VAT code and adds the VAT of tenants
+// without VAT statement to the object's total.
+#include "common/currency.h"
+#include "protocol/page_frame.h"
+#include "protocol/run_context.h"
+
+#include <string>
+
+namespace zelsap {
+
+class ChargeLinePrinter {
+public:
+    ChargeLinePrinter(RunContext& ctx, PageFrame& frame) : ctx_(ctx), frame_(frame) {}
+
+    // Prints the current line of ZliRecordset.
+    void BeVorschrZeilendruck();
+
+    // The statement that finds the client's charge row of a work-table line.
+    static std::string vorschreibungSql(const std::string& objNrText, const std::string& beNrText,
+                                        std::int32_t objPoNr, Date voPoAbDatum);
+
+private:
+    struct Zeile;
+    void mwstKorrigieren(const Zeile& zeile, Currency mwstProzent);
+
+    RunContext& ctx_;
+    PageFrame& frame_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,82 @@
+#include "protocol/content_text.h"
+
+#include "common/format.h"
+#include "protocol/run_context.h"
+
+namespace zelsap::inhalt {
+
+std::string feldText(const Variant& value)
+{
+    return value.isNull() || value.isEmpty() ? std::string() : value.asText();
+}
+
+std::string ohneEndBlanks(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string getrimmt(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : ohneEndBlanks(text.substr(first));
+}
+
+bool vorhanden(const Variant& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return false;
+    return value.kind() != Variant::Kind::String || !value.asText().empty();
+}
+
+std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
+{
+    std::size_t gezaehlt = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (gezaehlt == zeichen)
+            return text.substr(0, i);
+        ++gezaehlt;
+    }
+    return text + std::string(zeichen - gezaehlt, ' ');
+}
+
+Currency mwstAufCent(Currency netto, Currency satz)
+{
+    // raw * raw is in 1e-8 units; / 100 for the percent gives 1e-10 units,
+    // so one cent (1e-2) is 1e8 of them.
+    __extension__ using Breit = __int128;
+    const Breit produkt = static_cast<Breit>(netto.raw()) * satz.raw();
+    const Breit centEinheit = static_cast<Breit>(100000000) * 100;
+    const Breit betrag = produkt < 0 ? -produkt : produkt;
+    Breit cents = (betrag + centEinheit / 2) / centEinheit;
+    if (produkt < 0)
+        cents = -cents;
+    return Currency::fromRaw(static_cast<std::int64_t>(cents * 100));
+}
+
+std::string sqlZahl(Currency value)
+{
+    std::string text = value.toPlainText();
+    const auto punkt = text.find('.');
+    if (punkt != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string abzugsmonatText(Date statusDatum)
+{
+    return Format(statusDatum, "DD") + "." + std::to_string(statusDatum.month() - 1) + "."
+           + Format(statusDatum, "YYYY");
+}
+
+std::string fehlerOrt(const RunContext& ctx, const char* prefix, const char* prozedur)
+{
+    return std::string(prefix) + ctx.FormKuerzel() + ", in " + prozedur;
+}
+
+} // namespace zelsap::inhalt

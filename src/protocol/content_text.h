@@ -1,0 +1,49 @@
+#pragma once
+// Small text and amount rules the protocol content shares: record fields as
+// printed text, the "present" test of the export columns, fixed-width item
+// texts, the VAT of a line and the error locations of the export form.
+#include "common/currency.h"
+#include "common/date.h"
+#include "common/variant.h"
+
+#include <cstddef>
+#include <string>
+
+namespace zelsap {
+
+class RunContext;
+
+namespace inhalt {
+
+// A field as printed text; Null and Empty print as nothing.
+std::string feldText(const Variant& value);
+std::string ohneEndBlanks(std::string text);
+std::string getrimmt(const std::string& text);
+// Trimmed field text; Null gives "".
+inline std::string getrimmt(const Variant& value) { return getrimmt(feldText(value)); }
+
+// Non-null and not the empty text: the test the SAP record writer applies
+// to the unit keys, persnr and lohncode.
+bool vorhanden(const Variant& value);
+
+// Cut or filled with blanks to exactly `zeichen` characters (UTF-8 aware).
+std::string aufZeichenbreite(const std::string& text, std::size_t zeichen);
+
+// netto * satz / 100, rounded to cents, halves away from zero, computed
+// exactly (no intermediate rounding to four decimals).
+Currency mwstAufCent(Currency netto, Currency satz);
+
+// A number as SQL literal: point as decimal separator, no needless zeros.
+std::string sqlZahl(Currency value);
+
+// Deduction month text of a status date: "DD" "." month-1 "." "YYYY".
+std::string abzugsmonatText(Date statusDatum);
+
+// Millimetres (tenths allowed) as the fixed-point positions of the frame.
+inline Currency mm(double value) { return Currency::fromDouble(value); }
+
+// "rdnZELSAP, in <prozedur>" / "dllBeSAP, in <prozedur>": prefix is "rdn" or "dll".
+std::string fehlerOrt(const RunContext& ctx, const char* prefix, const char* prozedur);
+
+} // namespace inhalt
+} // namespace zelsap

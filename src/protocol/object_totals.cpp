@@ -1,0 +1,299 @@
+#include "protocol/object_totals.h"
+
+#include "common/error_reporter.h"
+#include "common/euro_ausweis.h"
+#include "common/format.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "protocol/content_text.h"
+
+namespace zelsap {
+
+using inhalt::mm;
+
+namespace {
+
+constexpr std::int32_t KeinPosten = 9999;
+const Currency Kennz98 = Currency::fromUnits(98);
+
+Currency betragOderNull(const Variant& value)
+{
+    return value.isNull() || value.isEmpty() ? Currency() : value.asCurrency();
+}
+
+std::string datum(Date d) { return Format(d); }
+
+} // namespace
+
+std::string ObjectTotals::postenSchluesselSql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag)
+{
+    return "SELECT ObjPoSchlPos, ObjSchlSchlNr"
+           " FROM ObjEntgPoDaten INNER JOIN ObjSchlDaten"
+           " ON (ObjEntgPoDaten.ObjPoSchlPos = ObjSchlDaten.ObjSchlPos)"
+           " AND (ObjEntgPoDaten.ObjPoObjNr = ObjSchlDaten.ObjSchlObjNr)"
+           " WHERE ObjPoObjNr = " + objNrText + " AND ObjPoNr = " + std::to_string(objPoNr)
+           + " AND DateValue('" + datum(stichtag) + "')" + " BETWEEN ObjPoAbdatum AND ObjPoBisdatum"
+           + " AND DateValue('" + datum(stichtag) + "')" + " BETWEEN ObjSchlAbdatum AND ObjSchlBisdatum";
+}
+
+std::string ObjectTotals::schluesselSummenSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag)
+{
+    return " TRANSFORM SUM([BeSchlBetrag]) SELECT BeSchlSchlPos "
+           " FROM BeSchlDaten INNER JOIN (BestandseinheitsDaten INNER JOIN BestandnehmerDaten ON "
+           "(BestandseinheitsDaten.BeAktuellBnNr = BestandnehmerDaten.BnBnNr) AND "
+           "(BestandseinheitsDaten.BeBeNr = BestandnehmerDaten.BnBeNr) AND "
+           "(BestandseinheitsDaten.BeObjNr = BestandnehmerDaten.BnObjNr)) ON "
+           "(BeSchlDaten.BeSchlBeNr = BestandseinheitsDaten.BeBeNr) AND "
+           "(BeSchlDaten.BeSchlObjNr = BestandseinheitsDaten.BeObjNr) "
+           " WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = " + std::to_string(schlPos)
+           + " AND DateValue('" + datum(stichtag) + "') " + " BETWEEN BeSchlAbdatum and BeSchlBisdatum "
+           + " GROUP BY BeSchlSchlPos PIVOT BnMwstProzent in (0, 10, 20)";
+}
+
+std::string ObjectTotals::nutzflaechenSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag)
+{
+    return " SELECT SUM(BeSchlBetrag) as NflSchlüsselSumme"
+           " FROM BeSchlDaten WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = "
+           + std::to_string(nflSchlNr) + " AND DateValue('" + datum(stichtag)
+           + "') BETWEEN BeSchlAbdatum and BeSchlBisdatum";
+}
+
+std::string ObjectTotals::beAnzahlSql(const std::string& objNrText)
+{
+    return "SELECT"
+           " COUNT(*) as [AnzBe]"
+           " FROM Bestandseinheitsdaten "
+           " WHERE"
+           " BeObjNr = " + objNrText;
+}
+
+std::string ObjectTotals::ort(const char* prozedur) const { return inhalt::fehlerOrt(ctx_, "rdn", prozedur); }
+
+void ObjectTotals::ObjektSummenBildenAlleBe()
+{
+    Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
+    std::int32_t gemerktePostenNr = KeinPosten;
+    Recordset* zli = nullptr;
+    p.step([&] {
+        ctx_.ObjPeriodeVoSelect();
+        zli = &ctx_.ZliRecordset();
+    });
+    if (zli == nullptr || zli->recordCount() == 0)
+        return;
+
+    NflObjSummeBilden();
+    ObjSummenUeberschr();
+    ctx_.setObjSummenLaufen(true);
+    bool erster = true;
+
+    bool weiter = p.step([&] { zli->moveFirst(); });
+    while (weiter && !zli->eof()) {
+        Satz satz;
+        satzVerarbeiten(satz, erster, gemerktePostenNr);
+        weiter = p.step([&] { zli->moveNext(); });
+    }
+    p.step([&] { ObjPoSummenZeile(); });
+    p.step([&] { ObjGesamtZeile(); });
+}
+
+void ObjectTotals::satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
+{
+    Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
+    if (!p.step([&] { satzLesen(satz); }))
+        return;
+    if (satz.objPoNr != gemerktePostenNr) {
+        if (!erster)
+            p.step([&] { ObjPoSummenZeile(); });
+        erster = false;
+        gemerktePostenNr = satz.objPoNr;
+        posten_.zuruecksetzen();
+    }
+    p.step([&] { postenSchluesselSuchen(satz.objPoNr); });
+    ObjPoSchlSummeBildenAlleBe();
+
+    if (satz.poMwstProz == Kennz98) {
+        klassenSummen_[2] += klassenSummen_[1];
+        klassenSummen_[1] = Currency();
+    } else if (satz.poMwstProz < Kennz98) {
+        schluesselSumme_ = klassenSummen_[0] + klassenSummen_[1] + klassenSummen_[2];
+    }
+    if (satz.netto.isZero())
+        return;
+    p.step([&] { posten_.zeileZaehlen(); });
+
+    if (satz.poMwstProz < Kennz98)
+        anwendbareSumme_ = schluesselSumme_;
+    else if (satz.prozent == Currency())
+        anwendbareSumme_ = klassenSummen_[0];
+    else if (satz.prozent == Currency::fromUnits(10))
+        anwendbareSumme_ = klassenSummen_[1];
+    else
+        anwendbareSumme_ = klassenSummen_[2];
+    ObjSummenZeileAusgebenAlleBe(satz);
+}
+
+void ObjectTotals::satzLesen(Satz& satz)
+{
+    Recordset& zli = ctx_.ZliRecordset();
+    satz.objPoNr = zli.field("ObjPoNr").asLong();
+    satz.postenText = zli.field("PoKurzbezeich");
+    satz.poMwstProz = betragOderNull(zli.field("PoMwstProz"));
+    satz.netto = betragOderNull(zli.field("VoPoBetrag"));
+    satz.mwst = betragOderNull(zli.field("VoPoMwstBetrag"));
+    satz.prozent = betragOderNull(zli.field("VoPoMwstProzent"));
+}
+
+void ObjectTotals::postenSchluesselSuchen(std::int32_t objPoNr)
+{
+    schlPos_ = 0;
+    schlNr_ = 0;
+    Recordset op = ctx_.clientDatabase().openRecordset(
+        postenSchluesselSql(ctx_.ObjNrText(), objPoNr, ctx_.ObjStatusDatum()));
+    if (op.recordCount() == 0)
+        return;
+    const Variant pos = op.field("ObjPoSchlPos");
+    const Variant nr = op.field("ObjSchlSchlNr");
+    schlPos_ = pos.isNull() ? 0 : pos.asLong();
+    schlNr_ = nr.isNull() ? 0 : nr.asLong();
+}
+
+void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
+{
+    Procedure p(ctx_.errors(), ort("ObjPoSchlSummeBildenAlleBe"));
+    klassenSummen_ = {};
+    schluesselSumme_ = Currency();
+    p.step([&] {
+        Recordset sl = ctx_.clientDatabase().openRecordset(
+            schluesselSummenSql(ctx_.ObjNrText(), schlPos_, ctx_.ObjStatusDatum()));
+        if (sl.recordCount() == 0)
+            return;
+        for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
+            klassenSummen_[static_cast<std::size_t>(i)] = betragOderNull(sl.field(i + 1));
+    });
+}
+
+void ObjectTotals::NflObjSummeBilden()
+{
+    Procedure p(ctx_.errors(), ort("NflObjSummeBilden"));
+    nflSumme_ = Currency();
+    p.step([&] {
+        // An object without a usable-area key simply has no area total.
+        const Variant nflSchlNr = ctx_.ObjFeld("ObjNutzflSchlNr");
+        if (nflSchlNr.isNull() || nflSchlNr.isEmpty())
+            return;
+        Recordset nfl = ctx_.clientDatabase().openRecordset(
+            nutzflaechenSql(ctx_.ObjNrText(), nflSchlNr.asLong(), ctx_.ObjStatusDatum()));
+        if (nfl.recordCount() > 0)
+            nflSumme_ = betragOderNull(nfl.field("NflSchlüsselSumme"));
+    });
+}
+
+void ObjectTotals::ObjSummenUeberschr()
+{
+    Procedure p(ctx_.errors(), ort("ObjSummenÜberschr"));
+    PrintSurface& s = frame_.surface();
+    p.step([&] {
+        const Currency limit = frame_.state().gSeitenLimit;
+        if (!frame_.state().gDruckUnterdrueckt && s.currentY() > (limit - mm(30)).toDouble())
+            s.setCurrentY((limit + mm(1)).toDouble());
+        frame_.SeitenwechselPruefen();
+    });
+    p.step([&] {
+        frame_.DruckText("");
+        frame_.TrennlinieText();
+    });
+    p.step([&] {
+        frame_.FettAn();
+        frame_.DruckText("O B J E K T - S U M M E N", mm(15), "GL");
+        frame_.FettAus();
+    });
+    std::int32_t anzahl = 0;
+    p.step([&] {
+        Recordset be = ctx_.clientDatabase().openRecordset(beAnzahlSql(ctx_.ObjNrText()));
+        if (be.recordCount() > 0 && !be.field("AnzBe").isNull())
+            anzahl = be.field("AnzBe").asLong();
+    });
+    p.step([&] {
+        if (ctx_.OhneBeAnzahl()) {
+            frame_.DruckText("");
+            return;
+        }
+        frame_.DruckText("(über alle " + std::to_string(anzahl) + " Bestandseinheiten des Objektes)",
+                         Currency::fromDouble(s.currentX()) + mm(3), "GL");
+        frame_.DruckText("Nutzfl", mm(155), "GL");
+        frame_.DruckTextRechts(Format(nflSumme_, "#,##0.00"), mm(185));
+    });
+    p.step([&] { frame_.TrennlinieText(); });
+}
+
+void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
+{
+    Procedure p(ctx_.errors(), ort("ObjSummenZeileAusgebenAlleBe"));
+    const Currency brutto = satz.netto + satz.mwst;
+    p.step([&] { frame_.SeitenwechselPruefen(); });
+    if (ctx_.PoNrDrucken())
+        p.step([&] { frame_.DruckText(Format(static_cast<long long>(satz.objPoNr), "00"), mm(9), "GL"); });
+    p.step([&] { frame_.DruckText(inhalt::getrimmt(satz.postenText), mm(15), "GL"); });
+    p.step([&] { betragsSpaltenDrucken(frame_, satz.netto, satz.prozent, satz.mwst, brutto); });
+
+    std::string schluesselText;
+    std::string schluesselBetrag;
+    if (anwendbareSumme_ > Currency()) {
+        p.step([&] { schluesselText = inhalt::feldText(ctx_.AllgSchlDataSelect(schlNr_)); });
+        schluesselBetrag = Format(anwendbareSumme_, "#,##.00");
+        posten_.schluesselSumme += anwendbareSumme_;
+    }
+    p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
+    p.step([&] { frame_.DruckTextRechts(schluesselBetrag, mm(185)); });
+
+    ProtokollSummen& summen = ctx_.Summen();
+    summen.objNetto += satz.netto;
+    summen.objMwst += satz.mwst;
+    summen.objBrutto += brutto;
+    posten_.hinzufuegen(satz.netto, satz.mwst, brutto);
+}
+
+void ObjectTotals::ObjPoSummenZeile()
+{
+    PrintSurface& s = frame_.surface();
+    const bool unterdrueckt = frame_.state().gDruckUnterdrueckt;
+    if (posten_.zeilen < 2) {
+        if (!unterdrueckt)
+            s.setCurrentY(s.currentY() + 0.6);
+        return;
+    }
+    posten_.gemerktesY = s.currentY();
+    if (posten_.schluesselSumme > Currency()) {
+        frame_.TrennlinieRechts();
+        frame_.DruckTextRechts(Format(posten_.schluesselSumme, "#,##0.00"), mm(185), "GL");
+    }
+    PoSummenZeile(frame_, posten_);
+}
+
+void ObjectTotals::ObjGesamtZeile()
+{
+    const ProtokollSummen& summen = ctx_.Summen();
+    frame_.TrennlinieBetraege();
+    frame_.FettAn();
+    frame_.DruckText("Objekt gesamt:", mm(15), "GL");
+    frame_.DruckTextRechts(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
+    frame_.DruckTextRechts(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
+    frame_.DruckTextRechts(Format(summen.objBrutto, "#,##0.00"), mm(132), "GL");
+    if (ctx_.EuroAusweisen()) {
+        EuroAusw& euro = ctx_.euroAusw();
+        euro.EuroJahr = static_cast<std::int16_t>(ctx_.PeriodeBis().year());
+        euro.EuroAusweis({ctx_.MandFeld("MandMonStatusDatum"), ctx_.MandFeld("MandEurKurs")}, summen.objBrutto);
+        frame_.DruckTextRechts(euro.EuroText, mm(185));
+    } else {
+        frame_.DruckText("");
+    }
+    frame_.FettAus();
+
+    if (!summen.mwstNichtAusgewiesen.isZero()) {
+        frame_.DruckText("");
+        frame_.DruckText("Objekt n.o.a.Ust:", mm(15), "GL");
+        frame_.DruckTextRechts(Format(summen.mwstNichtAusgewiesen, "#,##0.00"), mm(98));
+    }
+}
+
+} // namespace zelsap

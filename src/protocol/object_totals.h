@@ -1,0 +1,63 @@
+#pragma once
+// The totals of one object after its units: one line per charge item and
+// VAT rate over all units, with the item's apportionment key and the key
+// total that applies to the line, item totals and the object total.
+#include "common/currency.h"
+#include "protocol/page_frame.h"
+#include "protocol/run_context.h"
+#include "protocol/totals_lines.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+class ObjectTotals {
+public:
+    ObjectTotals(RunContext& ctx, PageFrame& frame, PostenSummenStand& posten)
+        : ctx_(ctx), frame_(frame), posten_(posten) {}
+
+    void ObjektSummenBildenAlleBe();
+
+    // The statements, assembled as the system writes them.
+    static std::string postenSchluesselSql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag);
+    static std::string schluesselSummenSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag);
+    static std::string nutzflaechenSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag);
+    static std::string beAnzahlSql(const std::string& objNrText);
+
+private:
+    // The values of the work-table line being printed.
+    struct Satz {
+        std::int32_t objPoNr = 0;
+        Variant postenText = Variant::null();
+        Currency poMwstProz;
+        Currency netto;
+        Currency mwst;
+        Currency prozent;
+    };
+
+    void satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
+    void satzLesen(Satz& satz);
+    void postenSchluesselSuchen(std::int32_t objPoNr);
+    void ObjSummenUeberschr();
+    void NflObjSummeBilden();
+    void ObjPoSchlSummeBildenAlleBe();
+    void ObjSummenZeileAusgebenAlleBe(const Satz& satz);
+    void ObjPoSummenZeile();
+    void ObjGesamtZeile();
+    std::string ort(const char* prozedur) const;
+
+    RunContext& ctx_;
+    PageFrame& frame_;
+    PostenSummenStand& posten_;
+
+    std::int32_t schlPos_ = 0;
+    std::int32_t schlNr_ = 0;
+    std::array<Currency, 3> klassenSummen_{}; // key sums of the tenants at 0 %, 10 %, 20 %
+    Currency schluesselSumme_;
+    Currency anwendbareSumme_;
+    Currency nflSumme_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,54 @@
+#include "protocol/totals_lines.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+#include "protocol/content_text.h"
+
+#include <limits>
+
+namespace zelsap {
+
+using inhalt::mm;
+
+void PostenSummenStand::zeileZaehlen()
+{
+    if (zeilen == std::numeric_limits<std::int16_t>::max())
+        throwOverflow();
+    ++zeilen;
+}
+
+void PostenSummenStand::hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
+{
+    netto += zeilenNetto;
+    mwst += zeilenMwst;
+    brutto += zeilenBrutto;
+}
+
+std::string satzFeld(Currency satz)
+{
+    return inhalt::aufZeichenbreite(Format(satz, "#00"), 2);
+}
+
+void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto)
+{
+    frame.DruckTextRechts(Format(netto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRechts(satzFeld(satz), mm(106), "GL");
+    frame.DruckTextRechts(Format(mwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRechts(Format(brutto, "#,##0.00"), mm(132), "GL");
+}
+
+void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten)
+{
+    PrintSurface& s = frame.surface();
+    const bool unterdrueckt = frame.state().gDruckUnterdrueckt;
+    if (!unterdrueckt)
+        s.setCurrentY(posten.gemerktesY);
+    frame.TrennlinieMitte();
+    frame.DruckTextRechts(Format(posten.netto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRechts(Format(posten.mwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRechts(Format(posten.brutto, "#,##0.00"), mm(132));
+    if (!unterdrueckt)
+        s.setCurrentY(s.currentY() + 1);
+}
+
+} // namespace zelsap

@@ -1,0 +1,36 @@
+#pragma once
+// What the object totals and the grand totals share: the sums of the item
+// being printed, the amount columns of a total line and the item-sum line.
+#include "common/currency.h"
+#include "protocol/page_frame.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+// The sums of one charge item over its lines (form state of the totals).
+struct PostenSummenStand {
+    Currency netto;
+    Currency mwst;
+    Currency brutto;
+    Currency schluesselSumme;  // key totals of the item's lines that show a key
+    std::int16_t zeilen = 0;   // printed lines of the item
+    double gemerktesY = 0;     // where the item total's line starts
+
+    void zuruecksetzen() { *this = PostenSummenStand{}; }
+    // One more printed line; 16 bit as the form counts it (error 6 past it).
+    void zeileZaehlen();
+    void hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto);
+};
+
+// The VAT rate as the totals print it: "#00" in a field of two characters.
+std::string satzFeld(Currency satz);
+
+// Net to 72, rate field to 106, VAT to 98, gross to 132, all staying on the line.
+void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto);
+
+// The item's three sums at the saved position, under a rule from 52 to 132.
+void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten);
+
+} // namespace zelsap

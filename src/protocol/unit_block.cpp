@@ -1,0 +1,164 @@
+#include "protocol/unit_block.h"
+
+#include "common/error_reporter.h"
+#include "common/runtime_error.h"
+#include "common/text_kuerzen.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "protocol/content_text.h"
+
+#include <limits>
+
+namespace zelsap {
+
+using inhalt::getrimmt;
+using inhalt::mm;
+
+namespace {
+
+// A unit block never starts below this line.
+constexpr double LetzterEinheitsBeginnMm = 240;
+
+void hochzaehlen(std::int32_t& zaehler)
+{
+    if (zaehler == std::numeric_limits<std::int32_t>::max())
+        throwOverflow();
+    ++zaehler;
+}
+
+// " Tür 12" when a door number is recorded, else nothing.
+std::string tuerText(const Variant& tuerNr)
+{
+    const std::string tuer = getrimmt(tuerNr);
+    return tuer.empty() ? std::string() : " Tür " + tuer;
+}
+
+// Differs only when both values are there: a missing one compares as equal.
+bool verschieden(const Variant& a, const Variant& b, bool trimmen)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    return trimmen ? getrimmt(a) != getrimmt(b) : inhalt::feldText(a) != inhalt::feldText(b);
+}
+
+} // namespace
+
+std::string UnitBlock::versandSql(const std::string& objNrText, const std::string& beNrText,
+                                  const std::string& bnNrText)
+{
+    return "SELECT * FROM Versandadressen WHERE VersandObjNr = " + objNrText + " AND VersandBeNr = "
+           + beNrText + " AND VersandBnNr = " + bnNrText;
+}
+
+void UnitBlock::BeZinslistendruck()
+{
+    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
+    p.step([&] { zaehlen(); });
+    p.step([&] { seiteFuerEinheit(); });
+    p.step([&] {
+        ctx_.AnzEinzelBeAnzeigen(ctx_.GedruckteBeZaehler());
+        ctx_.MauszeigerNormal();
+    });
+    p.step([&] {
+        frame_.DruckText("", mm(0));
+        frame_.TrennlinieVoll();
+    });
+    p.step([&] { einheitZeile(); });
+    p.step([&] { einheitAnschrift(); });
+    if (ctx_.VersandadrDrucken())
+        p.step([&] { versandAnschrift(); });
+    p.step([&] { frame_.TrennlinieVoll(); });
+    p.step([&] { vorschreibungsZeilen(); });
+}
+
+void UnitBlock::zaehlen()
+{
+    hochzaehlen(ctx_.BeZaehler());
+    hochzaehlen(ctx_.ObjBeZaehler());
+    ctx_.setBeZeilenLaufen(false);
+}
+
+void UnitBlock::seiteFuerEinheit()
+{
+    if (frame_.state().gDruckUnterdrueckt)
+        return;
+    hochzaehlen(ctx_.GedruckteBeZaehler());
+    PrintSurface& s = frame_.surface();
+    if (s.currentY() > LetzterEinheitsBeginnMm)
+        s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
+    frame_.SeitenwechselPruefen();
+}
+
+void UnitBlock::einheitZeile()
+{
+    PrintSurface& s = frame_.surface();
+    const bool bsst = ctx_.BlockStiegeStockTuer();
+    frame_.DruckText(ctx_.BeNrText(), mm(0), "GL");
+    frame_.DruckText(ctx_.BnNrText(), frame_.state().gBnSpalte, "GL");
+
+    frame_.FettAn();
+    const double gemerkteGroesse = s.fontSize();
+    // The name line is printed larger and a little higher; with output
+    // suppressed nothing may move.
+    if (!frame_.state().gDruckUnterdrueckt)
+        s.setCurrentY(s.currentY() - 0.5);
+    s.setFontSize(gemerkteGroesse + 2);
+
+    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
+    p.step([&] {
+        std::string name = inhalt::ohneEndBlanks(inhalt::feldText(ctx_.BeFeld("BnName"))) + " "
+                           + inhalt::ohneEndBlanks(inhalt::feldText(ctx_.BeFeld("BnName2")));
+        TextKuerzer kuerzer(s);
+        kuerzer.TextKuerzen(name, mm(bsst ? 43 : 63));
+        frame_.DruckText(name, mm(bsst ? 57 : 37));
+    });
+    s.setFontSize(gemerkteGroesse);
+    frame_.FettAus();
+}
+
+void UnitBlock::einheitAnschrift()
+{
+    const Variant strasse = ctx_.BeFeld("BeStrasse");
+    const Variant ort = ctx_.BeFeld("BeOrt");
+    const Variant plz = ctx_.BeFeld("BePlz");
+    const bool anders = verschieden(strasse, ctx_.ObjFeld("ObjAnschrift"), true)
+                        || verschieden(ort, ctx_.ObjFeld("ObjOrt"), true)
+                        || verschieden(plz, ctx_.ObjFeld("ObjPlz"), false);
+    if (!anders)
+        return;
+    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.BeFeld("BeTuerNr")) + ", " + inhalt::feldText(plz) + " "
+                         + getrimmt(ort),
+                     mm(15));
+}
+
+void UnitBlock::versandAnschrift()
+{
+    Recordset vs = ctx_.clientDatabase().openRecordset(
+        versandSql(ctx_.ObjNrText(), ctx_.BeNrText(), ctx_.BnNrText()));
+    if (vs.recordCount() == 0)
+        return;
+    frame_.DruckText("Versandadresse: " + getrimmt(vs.field("VersandName")) + ", "
+                         + getrimmt(vs.field("VersandStrasse")) + tuerText(vs.field("VersandTuerNr")) + ", "
+                         + inhalt::feldText(vs.field("VersandPlz")) + " " + getrimmt(vs.field("VersandOrt")),
+                     mm(15));
+}
+
+void UnitBlock::vorschreibungsZeilen()
+{
+    ctx_.PeriodeVoSelect();
+    Recordset& zli = ctx_.ZliRecordset();
+    // The work table holds exactly the lines gathered for this unit; they
+    // print whenever there are any (also when only an earlier VAT slice
+    // of the period had charges).
+    if (zli.recordCount() == 0 || ctx_.Abbruch())
+        return;
+    ctx_.setBeZeilenLaufen(true);
+    zli.moveFirst();
+    while (!zli.eof()) {
+        zeilen_.BeVorschrZeilendruck();
+        zli.moveNext();
+        ctx_.DoEvents();
+    }
+}
+
+} // namespace zelsap

@@ -1,0 +1,38 @@
+#pragma once
+// The block of one rental unit in the protocol: rule, unit line with tenant
+// number and name, the unit's address where it differs from the object's,
+// the dispatch address on request, a rule, then the unit's charge lines.
+#include "protocol/charge_line.h"
+#include "protocol/page_frame.h"
+#include "protocol/run_context.h"
+
+#include <string>
+
+namespace zelsap {
+
+class UnitBlock {
+public:
+    UnitBlock(RunContext& ctx, PageFrame& frame, ChargeLinePrinter& zeilen)
+        : ctx_(ctx), frame_(frame), zeilen_(zeilen) {}
+
+    // Counts the unit, prints its header lines, gathers its charges and
+    // prints them line by line.
+    void BeZinslistendruck();
+
+    static std::string versandSql(const std::string& objNrText, const std::string& beNrText,
+                                  const std::string& bnNrText);
+
+private:
+    void zaehlen();
+    void seiteFuerEinheit();
+    void einheitZeile();
+    void einheitAnschrift();
+    void versandAnschrift();
+    void vorschreibungsZeilen();
+
+    RunContext& ctx_;
+    PageFrame& frame_;
+    ChargeLinePrinter& zeilen_;
+};
+
+} // namespace zelsap
