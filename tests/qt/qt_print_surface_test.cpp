@@ -140,6 +140,29 @@ TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
     EXPECT_NEAR(boxes.find("Protokoll")->second.yMin, (6 + lineHeight + 1) * PtPerMm, 1.5);
 }
 
+TEST(QtPrintSurface, InvoiceBlockOnPaperHasTheClientFlushRightAt175)
+{
+    const std::string pdf = scratchDir("pdf_invoice") + "/duplikat.pdf";
+    {
+        QtFrame f(pdf);
+        f.header.duplikat = true;
+        f.header.option = PeriodenOption::Periodenauswahl;
+        f.header.objektDaten.Objrename = "Hausverwaltung Nord";
+        f.header.objektDaten.ObjRepost = "8020";
+        f.header.objektDaten.Objreort = "Graz";
+        f.header.objektDaten.ObjUID = "ATU12345678";
+        f.frame.SeitenwechselPruefen();
+        f.surface.endDoc();
+    }
+    auto boxes = wordBoxes(pdf);
+    ASSERT_TRUE(boxes.count("RECHNUNGSDUPLIKAT"));
+    EXPECT_TRUE(boxes.count("01.2026"));
+    EXPECT_NEAR(boxes.find("Hausverwaltung")->second.xMin, (6 + 9) * PtPerMm, 0.3);
+    EXPECT_NEAR(boxes.find("ATU12345678")->second.xMin, boxes.find("UID:")->second.xMax, 3.0);
+    for (const char* lastWord : {"GmbH", "Personalabteilung", "Lohnverrechnung", "Wien"})
+        EXPECT_NEAR(boxes.find(lastWord)->second.xMax, (6 + 9 + 175) * PtPerMm, 0.3) << lastWord;
+}
+
 TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
 {
     const std::string dir = scratchDir("pdf_kill");
