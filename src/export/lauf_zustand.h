@@ -40,7 +40,8 @@ struct LaufZustand {
     std::int32_t GedruckteBeZaehler = 0; // units printed (lblAnzEinzelBe)
     std::int32_t ObjZaehler = 0;         // objects with at least one unit
 
-    bool objSummenLaufen = false;
+    bool objSummenLaufen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
+    bool objSummenVerarb = false;   // shown in the location text of the fold
     bool beZeilenLaufen = false;
     ProtokollSummen summen;
 };

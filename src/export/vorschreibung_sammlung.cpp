@@ -189,7 +189,7 @@ std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
         }
     }
     return komponente_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
-        + (lauf_.objSummenLaufen ? "Wahr" : "Falsch") + "\r\nObjNr: " + lauf_.ObjNrText
+        + (lauf_.objSummenVerarb ? "Wahr" : "Falsch") + "\r\nObjNr: " + lauf_.ObjNrText
         + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
 }
 

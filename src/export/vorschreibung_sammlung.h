@@ -66,6 +66,9 @@ public:
     // Folds the priced row into the work table.
     void VoPostenRstTabSchreiben();
 
+    // The location text of the fold, naming the work line being written.
+    std::string ortVoPostenRstTabSchreiben() const;
+
     // The working charge row.
     Currency PostenNetto;
     Currency PostenMwst;
@@ -77,7 +80,6 @@ private:
     template <typename MakeSql>
     void sammeln(const std::string& ort, MakeSql makeSql);
     void scheibeSammeln(const std::string& sql, const std::string& ort);
-    std::string ortVoPostenRstTabSchreiben() const;
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
     LaufZustand& lauf_;

@@ -1,0 +1,262 @@
+#include "export/frm_zelsap.h"
+
+#include "common/format.h"
+#include "data/client_connection.h"
+#include "data/work_database.h"
+
+namespace zelsap {
+
+FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
+    : u_(umgebung),
+      BE_Data(u_.engine, "BE_Data"), BN_Data(u_.engine, "BN_Data"), OP_Data(u_.engine, "OP_Data"),
+      WrkOP_Data(u_.engine, "WrkOP_Data"), OP2_Data(u_.engine, "OP2_Data"), OO_Data(u_.engine, "OO_Data"),
+      MA_Data(u_.engine, "MA_Data"), SL_Data(u_.engine, "SL_Data"), SL2_Data(u_.engine, "SL2_Data"),
+      ALLGSchlData(u_.engine, "ALLGSchlData"), NFLSL_Data(u_.engine, "NFLSL_Data"), PO_Data(u_.engine, "PO_Data"),
+      EZ_Data(u_.engine, "EZ_Data"), VO_Data1(u_.engine, "VO_Data1"), VO_Data2(u_.engine, "VO_Data2"),
+      AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"),
+      euro_(u_.messages, u_.errors)
+{
+    rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
+    inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
+    sammlung_ = std::make_unique<VorschreibungsSammlung>(
+        lauf_, u_.mwst, VorschreibungsSammlung::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, u_.errors,
+        u_.messages, u_.yield);
+    sapExport_ = std::make_unique<SapExport>(sapDatei_, BN_Data, PO_Data, u_.errors);
+}
+
+FrmZelsap::~FrmZelsap() = default;
+
+std::vector<DataSource*> FrmZelsap::datenquellen()
+{
+    return {&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data, &MA_Data, &SL_Data, &SL2_Data,
+            &ALLGSchlData, &NFLSL_Data, &PO_Data, &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
+}
+
+void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = "rdnZELSAP"; }
+
+void FrmZelsap::Form_Load()
+{
+    SharedState& s = u_.state;
+    Procedure p(u_.errors, ort("Form_Load"));
+    s.gFormGeladen = false;
+    s.gParameterLaden = true;
+    // The help contexts are optional: a host that passes none is not reported.
+    try {
+        const Variant& kontexte = s.gAufrufParameter[60];
+        s.gHilfeKontexte.fill(0);
+        if (kontexte.kind() == Variant::Kind::IntegerArray) {
+            const auto& werte = kontexte.asIntegerArray();
+            for (std::size_t i = 0; i < werte.size() && i < s.gHilfeKontexte.size(); ++i)
+                s.gHilfeKontexte[i] = werte[i];
+        }
+    } catch (const RuntimeError&) {
+    }
+    s.gParameterLaden = false;
+    p.step([&] {
+        const Variant& p41 = s.gAufrufParameter[41];
+        s.gOhneBeAnzahl = p41.isNumeric() && p41.asDouble() == 2187;
+    });
+    p.step([&] {
+        for (DataSource* quelle : datenquellen())
+            quelle->setDatabaseName(s.gDbName);
+        ConnectionContext ctx{s, u_.engine, u_.errors, u_.messages, {}};
+        DatenquellenVerbinden(ctx, datenquellen(), ort("Form_Load"));
+    });
+    u_.view.setVisible(Steuerelement::picLatsch, false);
+    u_.view.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    u_.view.setVisible(Steuerelement::cmdBeenden, true);
+    u_.view.setCaption(Steuerelement::lblObjNr, "00000");
+    u_.view.setCaption(Steuerelement::lblBeNr, "0000");
+    p.step([&] { u_.view.setCaption(Steuerelement::lblAuswMonStatus, Format(s.gStatusMonat, "mm.yyyy")); });
+    p.step([&] {
+        MA_Data.setRecordSource("SELECT * FROM AllgMandDaten; ");
+        MA_Data.refresh();
+    });
+    AESelect();
+    euro_.EuroAusweisen = s.EuroAusweisen;
+    p.step([&] {
+        const auto schnitt = s.gDbName.find_last_of("/\\");
+        AusgabePfad = (schnitt == std::string::npos ? std::string() : s.gDbName.substr(0, schnitt)) + "/transfer/";
+        txt_dateiname = "wsasap.txt";
+        ausgabePfadText_ = AusgabePfad;
+        u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
+        u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+    });
+    chkGesSummeDrucken = gespeichert_.gesSummeDrucken;
+    chkVersandadrDrucken = gespeichert_.versandadrDrucken;
+    chkEuroAusweisen = s.EuroAusweisen ? 1 : 0;
+    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
+                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
+        u_.view.setVisible(c, false);
+    periodenOption_ = PeriodenOption::Standard;
+    WorkDbsCheckAnlegen(s, u_.engine, u_.errors, u_.messages);
+    s.gFormGeladen = true;
+    MauszeigerNormal();
+    if (AusgabePfad.empty() || AusgabePfad.back() != '/')
+        AusgabePfad += '/';
+}
+
+void FrmZelsap::AESelect()
+{
+    gespeichert_ = EinstellungenLesen(AEData, u_.state.gDbName, u_.errors, ort("AESelect"));
+    u_.state.EuroAusweisen = gespeichert_.euroAusweisen;
+    u_.state.PoNrDrucken = gespeichert_.poNrDrucken;
+    bsstModus_ = gespeichert_.bsstSeperat;
+    chkBSSTSeperat = bsstModus_;
+    leerModus_ = EinstellungAlsZahl(gespeichert_.leerBefristet);
+    chkLeer = leerModus_;
+    AusgabePfad = gespeichert_.sapPfad;
+}
+
+void FrmZelsap::Form_KeyDown(int keyCode, int)
+{
+    if (keyCode != KeyEscape)
+        return;
+    if (u_.state.gLaeuft)
+        cmdDruckenAbbrechen_Click();
+    else
+        cmdBeenden_Click();
+}
+
+bool FrmZelsap::Form_QueryUnload()
+{
+    if (u_.state.gLaeuft) {
+        cmdDruckenAbbrechen_Click();
+        return false;
+    }
+    geschlossen_ = true;
+    return true;
+}
+
+void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
+
+void FrmZelsap::OptZliStandard_Click()
+{
+    periodenOption_ = PeriodenOption::Standard;
+    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
+                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
+        u_.view.setVisible(c, false);
+    u_.view.setFocus(Steuerelement::inpVonObnr);
+}
+
+void FrmZelsap::optZliMonAusw_Click()
+{
+    periodenOption_ = PeriodenOption::Monatsauswahl;
+    u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl MM.JJ:");
+    u_.view.setVisible(Steuerelement::inpAuswPeriodeTxt, true);
+    u_.view.setVisible(Steuerelement::inpAuswPeriode, true);
+    u_.view.setVisible(Steuerelement::inpAuswPeriodeBisTxt, false);
+    u_.view.setVisible(Steuerelement::inpAuswPeriodeBis, false);
+    u_.view.setFocus(Steuerelement::inpAuswPeriode);
+}
+
+void FrmZelsap::optZliPeriodeAusw_Click()
+{
+    periodenOption_ = PeriodenOption::Periodenauswahl;
+    u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl von MM.JJ:");
+    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
+                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
+        u_.view.setVisible(c, true);
+    u_.view.setFocus(Steuerelement::inpAuswPeriode);
+}
+
+void FrmZelsap::txt_dateiname_Change()
+{
+    ausgabePfadText_ = AusgabePfad + txt_dateiname;
+    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+}
+
+void FrmZelsap::cmdOptionen_Click()
+{
+    if (!u_.optionenDialog)
+        return;
+    DataSource aeData(u_.engine, "AeData");
+    aeData.setDatabaseName(AEData.databaseName());
+    aeData.setConnect(AEData.connect());
+    ZelsapOptionen dialog(u_.state, aeData, u_.errors);
+    dialog.Form_Load();
+    u_.optionenDialog->zeigen(dialog);
+    dialog.Form_QueryUnload();
+}
+
+void FrmZelsap::MauszeigerNormal() { u_.view.setMousePointer(0); }
+
+void FrmZelsap::AnzEinzelBeAnzeigen(std::int32_t anzahl)
+{
+    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, std::to_string(anzahl));
+    u_.view.refresh(Steuerelement::lblAnzEinzelBe);
+}
+
+Variant FrmZelsap::feld(const DataSource& quelle, std::string_view name) const
+{
+    auto& q = const_cast<DataSource&>(quelle);
+    try {
+        Recordset& r = q.recordset();
+        if (r.eof() || r.bof() || !r.hasField(name))
+            return Variant::null();
+        return r.field(name);
+    } catch (const RuntimeError&) {
+        // No query run yet: the control has no current row.
+        return Variant::null();
+    }
+}
+
+Variant FrmZelsap::BeFeld(std::string_view name) const { return feld(BE_Data, name); }
+Variant FrmZelsap::ObjFeld(std::string_view name) const { return feld(OO_Data, name); }
+Variant FrmZelsap::MandFeld(std::string_view name) const { return feld(MA_Data, name); }
+
+Database& FrmZelsap::clientDatabase() { return VO_Data1.database(); }
+
+ObjektKopfDaten FrmZelsap::objekt() const
+{
+    ObjektKopfDaten o;
+    o.ObjAnschrift = ObjFeld("ObjAnschrift");
+    o.ObjOrt = ObjFeld("ObjOrt");
+    o.ObjPlz = ObjFeld("ObjPlz");
+    o.ObjUID = ObjFeld("ObjUID");
+    o.Objrename = ObjFeld("ObjReName");
+    o.Objrestr = ObjFeld("ObjReStr");
+    o.ObjRepost = ObjFeld("ObjRePost");
+    o.Objreort = ObjFeld("ObjReOrt");
+    return o;
+}
+
+MandantKopfDaten FrmZelsap::mandant() const
+{
+    MandantKopfDaten m;
+    m.MandName = MandFeld("MandName");
+    m.MandName2 = MandFeld("MandName2");
+    m.MandName3 = MandFeld("MandName3");
+    m.MandAnschrift = MandFeld("MandAnschrift");
+    m.MandNation = MandFeld("MandNation");
+    m.MandPlz = MandFeld("MandPlz");
+    m.MandOrt = MandFeld("MandOrt");
+    return m;
+}
+
+EinheitSchluessel FrmZelsap::einheit() const
+{
+    return {BeFeld("BeObjNr"), BeFeld("BnBeNr"), BeFeld("BeAktuellBnNr")};
+}
+
+void FrmZelsap::PeriodeVoSelect()
+{
+    sammlung_->PeriodeVoSelect();
+    // A unit gathered after a confirmed cancel writes nothing more.
+    if (u_.state.gAbbruch)
+        return;
+    sapExport_->einheitSchreiben(sammlung_->ZliRecordset(), einheit(), ObjFeld("ObjRdStatusDatum").isNull()
+                                     ? Date() : ObjFeld("ObjRdStatusDatum").asDate(),
+                                 [this] { return sammlung_->ortVoPostenRstTabSchreiben(); });
+}
+
+ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr)
+{
+    Procedure p(u_.errors, "dllZELSAP, in BeVorschrZeilendruck");
+    ExportSpaltenWerte w;
+    w.persnr = w.aktpas = w.lohncode = Variant::null();
+    p.step([&] { w = sapExport_->spalten(einheit(), objPoNr); });
+    return w;
+}
+
+} // namespace zelsap

@@ -1,0 +1,210 @@
+#pragma once
+// The logic of the export form frmZELSAP: the values of its controls, its
+// load and handlers, and the export run that "Exportieren" starts. What the
+// window shows goes out through ExportFormView; messages through the
+// message box; the run's yields through RunYieldPort. The protocol reads
+// the form through RunContext and ProtocolHeaderSource.
+#include "common/error_reporter.h"
+#include "common/euro_ausweis.h"
+#include "common/mwst_tabelle.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+#include "data/database.h"
+#include "dialogs/abbruch_dialog.h"
+#include "dialogs/zelsap_optionen.h"
+#include "dialogs/einstellungen.h"
+#include "export/export_form_view.h"
+#include "export/lauf_zustand.h"
+#include "export/run_yield.h"
+#include "export/sap_datei.h"
+#include "export/sap_export.h"
+#include "export/vorschreibung_sammlung.h"
+#include "protocol/header_source.h"
+#include "protocol/page_frame.h"
+#include "protocol/print_state.h"
+#include "protocol/print_surface.h"
+#include "protocol/protocol_content.h"
+#include "protocol/run_context.h"
+#include "ui/font_list.h"
+#include "ui/message_box.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+// What the form needs of its host.
+struct FrmZelsapUmgebung {
+    SharedState& state;
+    Engine& engine;
+    MwstTabelle& mwst;
+    ErrorReporter& errors;
+    MessageBoxPort& messages;
+    ExportFormView& view;
+    RunYieldPort& yield;
+    AbbruchDialogPort& abbruchDialog;
+    PrintSurface& drucker;
+    const FontList& fonts;
+    OptionenDialogPort* optionenDialog = nullptr;
+};
+
+// Key codes the form handles.
+inline constexpr int KeyF1 = 112;
+inline constexpr int KeyF2 = 113;
+inline constexpr int KeyEscape = 27;
+
+class FrmZelsap : public RunContext, public ProtocolHeaderSource {
+public:
+    explicit FrmZelsap(FrmZelsapUmgebung umgebung);
+    ~FrmZelsap() override;
+
+    // --- values of the controls ---
+    std::string inpVonObnr;
+    std::string inpBisObnr;
+    std::string inpVonBenr = "0";
+    std::string inpBisBenr = "9999";
+    PeriodenOption periodenOption_ = PeriodenOption::Standard;
+    std::string inpAuswPeriode;
+    std::string inpAuswPeriodeBis;
+    std::int16_t chkGesSummeDrucken = 0;
+    std::int16_t chkEuroAusweisen = 0;
+    std::int16_t chkVersandadrDrucken = 0;
+    std::int16_t chkBSSTSeperat = 0;
+    std::int16_t chkLeer = 0;
+    std::int16_t chkZLalsRE = 0;
+    std::string txt_dateiname;
+    std::string AusgabePfad;
+
+    // --- the form's procedures ---
+    void Form_Initialize();
+    void Form_Load();
+    void AESelect();
+    void Form_KeyDown(int keyCode, int shift = 0);
+    // Returns true when the form may close.
+    bool Form_QueryUnload();
+    void cmdBeenden_Click();
+    void OptZliStandard_Click();
+    void optZliMonAusw_Click();
+    void optZliPeriodeAusw_Click();
+    void txt_dateiname_Change();
+    void cmdOptionen_Click();
+
+    void cmdOK_Click();
+    void ObjVerarbeitung();
+    void BeVerarbeitung();
+    void VerarbeitungStart();
+    void VerarbeitungEnde();
+    void cmdDruckenAbbrechen_Click();
+    void MauszeigerNormal() override;
+
+    bool geschlossen() const { return geschlossen_; }
+    // The output path shown in lblEzPfadName.
+    const std::string& ausgabePfadText() const { return ausgabePfadText_; }
+    const LaufZustand& lauf() const { return lauf_; }
+    // Records and their sum written by the last run.
+    const SapExport::Bilanz& sapBilanz() const { return sapExport_->bilanz(); }
+    // True when the last click got as far as the object loop.
+    bool laufGestartet() const { return laufGestartet_; }
+
+    // --- RunContext ---
+    std::string FormKuerzel() const override { return "ZELSAP"; }
+    ErrorReporter& errors() override { return u_.errors; }
+    MessageBoxPort& messageBox() override { return u_.messages; }
+    std::string ObjNrText() const override { return lauf_.ObjNrText; }
+    std::string BeNrText() const override { return lauf_.BeNrText; }
+    std::string BnNrText() const override { return lauf_.BnNrText; }
+    Currency BeMwst() const override { return lauf_.BeMwst; }
+    Variant BeFeld(std::string_view name) const override;
+    Variant ObjFeld(std::string_view name) const override;
+    Variant MandFeld(std::string_view name) const override;
+    Date AllgStatusDatum() const override { return lauf_.AllgStatusDatum; }
+    Date ObjStatusDatum() const override { return lauf_.ObjStatusDatum; }
+    Date PeriodeVon() const override { return lauf_.PeriodeVon; }
+    Date PeriodeBis() const override { return lauf_.PeriodeBis; }
+    PeriodenOption Modus() const override { return lauf_.modus; }
+    bool BlockStiegeStockTuer() const override { return bsstModus_ == 1; }
+    bool LeerBefristet() const override { return leerModus_ == 1; }
+    bool VersandadrDrucken() const override { return chkVersandadrDrucken == 1; }
+    bool PoNrDrucken() const override { return u_.state.PoNrDrucken; }
+    bool EuroAusweisen() const override { return u_.state.EuroAusweisen; }
+    bool GesSummeDrucken() const override { return chkGesSummeDrucken == 1; }
+    bool OhneBeAnzahl() const override { return u_.state.gOhneBeAnzahl; }
+    std::string VonObjNrText() const override { return trimmedVonObnr_; }
+    std::string BisObjNrText() const override { return trimmedBisObnr_; }
+    bool Abbruch() const override { return u_.state.gAbbruch; }
+    std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
+    std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }
+    std::int32_t& GedruckteBeZaehler() override { return lauf_.GedruckteBeZaehler; }
+    std::int32_t ObjZaehler() const override { return lauf_.ObjZaehler; }
+    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override;
+    void DoEvents() override { u_.yield.DoEvents(); }
+    ProtokollSummen& Summen() override { return lauf_.summen; }
+    void setBeZeilenLaufen(bool laeuft) override { lauf_.beZeilenLaufen = laeuft; }
+    void setObjSummenLaufen(bool laeuft) override { lauf_.objSummenLaufen = laeuft; }
+    Database& clientDatabase() override;
+    Recordset& ZliRecordset() override { return sammlung_->ZliRecordset(); }
+    void PeriodeVoSelect() override;
+    void ObjPeriodeVoSelect() override { sammlung_->ObjPeriodeVoSelect(); }
+    Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung_->AllgSchlDataSelect(schlNr); }
+    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
+    MwstTabelle& mwstTabelle() override { return u_.mwst; }
+    EuroAusw& euroAusw() override { return euro_; }
+
+    // --- ProtocolHeaderSource ---
+    PeriodenOption periodenOption() const override { return lauf_.modus; }
+    Date periodeVon() const override { return lauf_.PeriodeVon; }
+    Date periodeBis() const override { return lauf_.PeriodeBis; }
+    bool rechnungsDuplikat() const override { return chkZLalsRE == 1; }
+    int bsstModus() const override { return bsstModus_; }
+    ObjektKopfDaten objekt() const override;
+    MandantKopfDaten mandant() const override;
+    bool objektSummenLaufen() const override { return lauf_.objSummenLaufen; }
+    bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
+
+    PrintState& druckStatus() { return druck_; }
+    PageFrame& seitenRahmen() { return *rahmen_; }
+
+private:
+    enum class Pruefung { Weiter, Abbruch };
+    Pruefung AuswahlPruefen();
+    Pruefung PeriodePruefen();
+    bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
+                           const std::string& hinweis, Steuerelement fokus);
+    void EinstellungenSpeichern();
+    void laufDurchfuehren();
+    void objektSchleife();
+    void DruckEnde();
+    std::string ort(const char* prozedur) const { return "rdnZELSAP, in " + std::string(prozedur); }
+    std::vector<DataSource*> datenquellen();
+    EinheitSchluessel einheit() const;
+    Variant feld(const DataSource& quelle, std::string_view name) const;
+
+    FrmZelsapUmgebung u_;
+    LaufZustand lauf_;
+    PrintState druck_;
+    std::unique_ptr<PageFrame> rahmen_;
+
+    mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
+        ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
+
+    EuroAusw euro_;
+    std::unique_ptr<ProtocolContent> inhalt_;
+    std::unique_ptr<VorschreibungsSammlung> sammlung_;
+    std::unique_ptr<SapExport> sapExport_;
+    SapDatei sapDatei_;
+    Database workDb_;
+
+    ZinslisteEinstellungen gespeichert_;
+    std::int16_t bsstModus_ = 0;
+    std::int16_t leerModus_ = 0;
+    std::string ausgabePfadText_;
+    std::string trimmedVonObnr_;
+    std::string trimmedBisObnr_;
+    bool geschlossen_ = false;
+    bool laufGestartet_ = false;
+};
+
+} // namespace zelsap

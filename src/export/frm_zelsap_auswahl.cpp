@@ -1,0 +1,132 @@
+// The checks of the selection on the export form, before anything is
+// opened or written: the object range and the period fields.
+#include "common/format.h"
+#include "common/letzter_monatstag.h"
+#include "dialogs/monats_feld.h"
+#include "export/frm_zelsap.h"
+
+#include <cctype>
+
+namespace zelsap {
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// Object numbers go into SQL as they are typed, so only plain digits pass.
+bool ganzeZahl(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string frageText(const std::string& status, const std::string& eingabe, Date datum, const std::string& hinweis)
+{
+    return "Allg. RD-Status-MM.JJ:  " + status + "\n" + "eingegebenes \"" + eingabe + "\"  " + Format(datum, "mm.yy")
+        + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n" + "Nicht Abbrechen ... \"NEIN\" klicken";
+}
+
+} // namespace
+
+FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
+{
+    trimmedVonObnr_ = trimmed(inpVonObnr);
+    trimmedBisObnr_ = trimmed(inpBisObnr);
+    for (const auto& [text, feld, name] :
+         {std::tuple{trimmedVonObnr_, Steuerelement::inpVonObnr, "von"},
+          std::tuple{trimmedBisObnr_, Steuerelement::inpBisObnr, "bis"}}) {
+        if (!ganzeZahl(text)) {
+            u_.messages.show(std::string("Die Objekt-Nr \"") + name + ":\" muss eine ganze Zahl sein.", MsgButtons::OK,
+                             MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+            u_.view.setFocus(feld);
+            return Pruefung::Abbruch;
+        }
+    }
+    const long long vonSchluessel = std::stoll(trimmedVonObnr_ + Format(std::stoll(inpVonBenr), "0000"));
+    const long long bisSchluessel = std::stoll(trimmedBisObnr_ + Format(std::stoll(inpBisBenr), "0000"));
+    if (bisSchluessel < vonSchluessel) {
+        u_.messages.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
+                         "Ungültige Von-Bis-Auswahl");
+        u_.view.setFocus(Steuerelement::inpVonObnr);
+        return Pruefung::Abbruch;
+    }
+    lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(inpVonBenr));
+    lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(inpBisBenr));
+    lauf_.AuswahlText = periodenOption_ == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    lauf_.modus = periodenOption_;
+    return PeriodePruefen();
+}
+
+FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
+{
+    if (periodenOption_ == PeriodenOption::Standard)
+        return Pruefung::Weiter;
+    const auto meldung = [this](const std::string& text, Steuerelement fokus, const std::string& titel = {}) {
+        u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
+        u_.view.setFocus(fokus);
+        return Pruefung::Abbruch;
+    };
+    const auto frage = [this](const std::string& text, Steuerelement fokus) {
+        if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+            return false;
+        u_.view.setFocus(fokus);
+        return true;
+    };
+    const Date status = u_.state.gStatusMonat;
+    const bool periode = periodenOption_ == PeriodenOption::Periodenauswahl;
+
+    // Both fields empty has its own message, which must come before the
+    // test of the from-field alone.
+    if (periode && MonatsFeldLeer(inpAuswPeriode) && MonatsFeldLeer(inpAuswPeriodeBis))
+        return meldung(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
+                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
+                       Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
+    if (MonatsFeldLeer(inpAuswPeriode))
+        return meldung("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
+    const auto von = MonatsFeldDatum(inpAuswPeriode);
+    if (!von)
+        return meldung("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
+    lauf_.PeriodeVon = *von;
+    if (lauf_.PeriodeVon > status
+        && frage(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
+                           "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
+                 Steuerelement::inpAuswPeriode))
+        return Pruefung::Abbruch;
+
+    if (periode) {
+        if (MonatsFeldLeer(inpAuswPeriodeBis))
+            return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
+        const auto bis = MonatsFeldDatum(inpAuswPeriodeBis);
+        if (!bis)
+            return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
+        lauf_.PeriodeVon = *von;
+        lauf_.PeriodeBis = *bis;
+        lauf_.ObjStatusDatum = *bis;
+        if (lauf_.PeriodeBis < lauf_.PeriodeVon)
+            return meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Steuerelement::inpAuswPeriode);
+        if (lauf_.PeriodeBis > status
+            && frage(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
+                               "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
+                     Steuerelement::inpAuswPeriodeBis))
+            return Pruefung::Abbruch;
+        Date ende = *bis;
+        lauf_.PeriodeBis = LetzterMonatsTag(ende);
+    } else {
+        Date ende = *von;
+        lauf_.PeriodeVon = *von;
+        lauf_.PeriodeBis = LetzterMonatsTag(ende);
+        lauf_.ObjStatusDatum = lauf_.PeriodeVon;
+    }
+    return Pruefung::Weiter;
+}
+
+} // namespace zelsap

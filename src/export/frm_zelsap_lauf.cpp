@@ -1,0 +1,355 @@
+// The export run of frmZELSAP: "Exportieren", the object and unit steps,
+// switching the form into and out of run mode, and the cancel button.
+#include "export/frm_zelsap.h"
+
+#include "common/format.h"
+#include "common/letzter_monatstag.h"
+#include "data/work_database.h"
+#include "protocol/printer_selection.h"
+
+namespace zelsap {
+namespace {
+
+Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
+
+std::string rtrim(std::string text)
+{
+    const auto ende = text.find_last_not_of(' ');
+    text.erase(ende == std::string::npos ? 0 : ende + 1);
+    return text;
+}
+
+} // namespace
+
+void FrmZelsap::cmdOK_Click()
+{
+    laufGestartet_ = false;
+    inpVonBenr = "0";
+    inpBisBenr = "9999";
+    u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
+    u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
+    lauf_.PlazierungZaehler = 30;
+    chkGesSummeDrucken = 0;
+    druck_.gGL = "GL";
+
+    // The selection is checked before the file is opened, so a typo never
+    // empties the file of an earlier run.
+    if (AuswahlPruefen() == Pruefung::Abbruch)
+        return;
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+    if (!p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
+        return;
+    laufDurchfuehren();
+    p.step([&] { sapDatei_.schliessen(); });
+}
+
+void FrmZelsap::laufDurchfuehren()
+{
+    SharedState& s = u_.state;
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+
+    lauf_.summen = ProtokollSummen();
+    u_.view.setCaption(Steuerelement::lblObjNr, "");
+    u_.view.setCaption(Steuerelement::lblBeNr, "");
+    druck_.gDruckUnterdrueckt = false;
+    s.gAbbruch = false;
+    druck_.gUeberschriftLaeuft = false;
+    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
+    druck_.gSeitenNr = 0;
+    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
+    sapExport_->laufBeginnen();
+
+    EinstellungenSpeichern();
+    s.EuroAusweisen = chkEuroAusweisen == 1;
+    euro_.EuroAusweisen = s.EuroAusweisen;
+    bsstModus_ = chkBSSTSeperat == 1 ? 1 : 0;
+    leerModus_ = chkLeer == 1 ? 1 : 0;
+
+    p.step([&] {
+        Recordset& ma = MA_Data.recordset();
+        ma.moveFirst();
+        lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
+    });
+
+    const bool abfrageOk = p.step([&] {
+        OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
+                                + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
+                                + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
+                                + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
+                                + "FROM ObjDaten" + " WHERE " + "(ObjDaten.ObjNummer BETWEEN " + trimmedVonObnr_
+                                + " AND " + trimmedBisObnr_ + ")" + " AND ObjMonübKz <> 1 " + "ORDER By ObjNummer");
+        OO_Data.refresh();
+    });
+    u_.yield.DoEvents();
+    MauszeigerNormal();
+
+    const bool leer = !abfrageOk || OO_Data.recordset().recordCount() == 0;
+    if (leer || s.gAbbruch) {
+        s.gObjEnde = true;
+        if (leer) {
+            MauszeigerNormal();
+            u_.messages.show("Keine Objekte zum Exportieren gefunden");
+        }
+        u_.view.setFocus(Steuerelement::inpVonObnr);
+        return;
+    }
+
+    laufGestartet_ = true;
+    p.step([&] { workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad); });
+    sammlung_->ZliTabelleAnlegen(workDb_);
+    VerarbeitungStart();
+    p.step([&] { u_.drucker.setCurrentY((druck_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    objektSchleife();
+
+    if (!s.gAbbruch) {
+        if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
+            u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
+        VerarbeitungEnde();
+    }
+    sammlung_->laufBeenden();
+    p.step([&] { workDb_.close(); });
+    s.gLaeuft = false;
+    u_.view.setFocus(Steuerelement::inpVonObnr);
+}
+
+void FrmZelsap::objektSchleife()
+{
+    SharedState& s = u_.state;
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Recordset& oo = OO_Data.recordset();
+    s.gObjEnde = false;
+    p.step([&] { oo.moveFirst(); });
+    while (!s.gObjEnde) {
+        ObjVerarbeitung();
+        if (s.gAbbruch)
+            break;
+        p.step([&] { oo.moveNext(); });
+        u_.yield.DoEvents();
+        if (oo.eof()) {
+            s.gObjEnde = true;
+            if (lauf_.BeZaehler > 0 && !s.gAbbruch) {
+                p.step([&] { oo.moveLast(); });
+                p.step([&] { inhalt_->GesamtSelect(); });
+            }
+        }
+    }
+}
+
+void FrmZelsap::EinstellungenSpeichern()
+{
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+    const std::pair<std::int16_t, std::int16_t> paare[] = {
+        {chkGesSummeDrucken, gespeichert_.gesSummeDrucken},
+        {chkEuroAusweisen, static_cast<std::int16_t>(u_.state.EuroAusweisen ? 1 : 0)},
+        {chkVersandadrDrucken, gespeichert_.versandadrDrucken},
+        {chkBSSTSeperat, gespeichert_.bsstSeperat},
+        {chkLeer, EinstellungAlsZahl(gespeichert_.leerBefristet)},
+    };
+    const std::int32_t nummern[] = {10, 11, 13, 201, 204};
+    for (std::size_t i = 0; i < std::size(nummern); ++i) {
+        if (paare[i].first == paare[i].second)
+            continue;
+        p.step([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); });
+    }
+}
+
+bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
+                                  const std::string& hinweis, Steuerelement fokus)
+{
+    const std::string text = "Objekt-Nr: " + lauf_.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
+        + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
+        + "Nicht Abbrechen ... \"NEIN\" klicken";
+    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+        return false;
+    u_.view.setFocus(fokus);
+    u_.state.gObjEnde = true;
+    u_.state.gAbbruch = true;
+    VerarbeitungEnde();
+    return true;
+}
+
+void FrmZelsap::ObjVerarbeitung()
+{
+    Procedure p(u_.errors, ort("ObjVerarbeitung"));
+    Recordset& oo = OO_Data.recordset();
+    p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
+    druck_.ObjNrText = lauf_.ObjNrText;
+    Date objStatus;
+    p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
+    lauf_.modus = periodenOption_;
+    if (periodenOption_ == PeriodenOption::Standard) {
+        lauf_.ObjStatusDatum = objStatus;
+        lauf_.PeriodeVon = objStatus;
+        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
+    } else {
+        if (lauf_.PeriodeVon > objStatus
+            && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
+                                 lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
+                                 Steuerelement::inpAuswPeriode))
+            return;
+        if (periodenOption_ == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
+            && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
+                                 lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
+                                 Steuerelement::inpAuswPeriodeBis))
+            return;
+    }
+    u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
+    u_.view.setCaption(Steuerelement::lblBeNr, "");
+    u_.view.refresh(Steuerelement::lblObjNr);
+    u_.view.refresh(Steuerelement::lblBeNr);
+
+    lauf_.ObjBeZaehler = 0;
+    lauf_.summen.mwstNichtAusgewiesen = Currency();
+    p.step([&] { rahmen_->ObjektBeginnen(); });
+    p.step([&] { sammlung_->PostenSummenVorbereiten(); });
+
+    std::string bedingung;
+    switch (periodenOption_) {
+    case PeriodenOption::Standard:
+        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
+            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") "
+            + " AND Bestandseinheitsdaten.BeArt < 99";
+        break;
+    case PeriodenOption::Monatsauswahl:
+        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
+            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") ";
+        break;
+    case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + lauf_.ObjNrText; break;
+    }
+    if (!p.step([&] {
+            BE_Data.setRecordSource(
+                std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"
+                + "BeBeNr,BeAktuellBnNr,BeTypus,BeArt,BeKategorie,BeStrasse,BeBlock,BeStiege,BeStock,"
+                + "BeTuerNr,BePlz,BeOrt,BnName,BnName2,BnMwstProzent,BnMwstAusweis,BnVorschreibArtSymbol,"
+                + "BnAuszugsDatum,BnBefristungsDatum" + " FROM BestandnehmerDaten " + "INNER JOIN "
+                + "(ObjDaten INNER JOIN BestandseinheitsDaten " + "ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr) "
+                + "ON (BestandnehmerDaten.BnBnNr = BestandseinheitsDaten.BeAktuellBnNr) "
+                + "AND (BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) "
+                + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + bedingung
+                + " ORDER BY BeBeNr");
+            BE_Data.refresh();
+        }))
+        return;
+    Recordset& be = BE_Data.recordset();
+    if (be.recordCount() > 0) {
+        ++lauf_.ObjZaehler;
+        // A confirmed cancel stops at the next unit.
+        while (!be.eof() && !u_.state.gAbbruch) {
+            BeVerarbeitung();
+            if (!p.step([&] { be.moveNext(); }))
+                break;
+            u_.yield.DoEvents();
+        }
+    }
+    if (!u_.state.gAbbruch && lauf_.ObjBeZaehler > 0) {
+        lauf_.objSummenVerarb = true;
+        p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
+        lauf_.objSummenVerarb = false;
+    }
+}
+
+void FrmZelsap::BeVerarbeitung()
+{
+    Procedure p(u_.errors, ort("BeVerarbeitung"));
+    Recordset& be = BE_Data.recordset();
+    p.step([&] { lauf_.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
+    p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
+    p.step([&] {
+        const long beNr = std::stol(lauf_.BeNrText);
+        druck_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
+    });
+    p.step([&] {
+        const Variant mwst = be.field("BnMwstProzent");
+        lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
+        u_.mwst.BeMwst = lauf_.BeMwst;
+    });
+    u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
+    u_.view.setCaption(Steuerelement::lblBeNr, lauf_.BeNrText);
+    p.step([&] { lauf_.BeMwstText = Format(lauf_.BeMwst, "00"); });
+    p.step([&] {
+        const Variant name = be.field("BnName");
+        lauf_.BnNameText = name.isNull() ? std::string() : rtrim(name.asText());
+    });
+    p.step([&] { inhalt_->BeZinslistendruck(); });
+    // After a confirmed cancel nothing is printed any more.
+    if (!u_.state.gAbbruch)
+        druck_.gDruckUnterdrueckt = false;
+}
+
+void FrmZelsap::VerarbeitungStart()
+{
+    SharedState& s = u_.state;
+    ExportFormView& v = u_.view;
+    s.gLaeuft = true;
+    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
+                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
+                                  Steuerelement::cmdBeenden})
+        v.setVisible(c, false);
+    v.setEnabled(Steuerelement::cmdOK, false);
+    v.setVisible(Steuerelement::picLatsch, true);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.refresh(Steuerelement::picLatsch);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+
+    druck_.startRun();
+    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, "rdnZELSAP");
+    s.gAbbruch = false;
+    lauf_.BeZaehler = 0;
+    druck_.gSeitenNr = 0;
+    druck_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+}
+
+void FrmZelsap::VerarbeitungEnde()
+{
+    SharedState& s = u_.state;
+    ExportFormView& v = u_.view;
+    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
+                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
+        v.setVisible(c, true);
+    v.setVisible(Steuerelement::picLatsch, false);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setVisible(Steuerelement::cmdOK, true);
+    v.setEnabled(Steuerelement::cmdOK, true);
+    v.setDefault(Steuerelement::cmdOK);
+    if (s.gAbbruch)
+        u_.messages.show("Verarbeitung durch Anwender abgebrochen");
+    DruckEnde();
+    s.gLaeuft = false;
+}
+
+void FrmZelsap::DruckEnde()
+{
+    Procedure p(u_.errors, ort("DruckEnde"));
+    p.step([&] { u_.drucker.endDoc(); });
+}
+
+void FrmZelsap::cmdDruckenAbbrechen_Click()
+{
+    SharedState& s = u_.state;
+    if (!s.gLaeuft)
+        return;
+    ExportFormView& v = u_.view;
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
+    AbbruchDialog dialog(s);
+    u_.abbruchDialog.zeigen(dialog);
+    if (s.gAbbruch) {
+        druck_.gUeberschriftLaeuft = true;
+        Procedure p(u_.errors, ort("cmdDruckenAbbrechen_Click"));
+        p.step([&] { u_.drucker.killDoc(); });
+        druck_.gDruckUnterdrueckt = true;
+        s.gObjEnde = true;
+        VerarbeitungEnde();
+        return;
+    }
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+}
+
+} // namespace zelsap

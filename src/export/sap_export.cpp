@@ -1,0 +1,110 @@
+#include "export/sap_export.h"
+
+#include "export/gebauter_ort.h"
+#include "export/sap_record.h"
+
+namespace zelsap {
+namespace {
+
+std::string zahlText(const Variant& value)
+{
+    if (value.kind() == Variant::Kind::Double || value.kind() == Variant::Kind::Currency)
+        return value.asCurrency().toPlainText();
+    return value.asText();
+}
+
+} // namespace
+
+bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit)
+{
+    return SapFeldVorhanden(einheit.beObjNr) && SapFeldVorhanden(einheit.bnBeNr);
+}
+
+SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
+    : datei_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
+{
+}
+
+void SapExport::laufBeginnen()
+{
+    mieterSchluessel_.clear();
+    mieter_ = Mieter();
+    lohncodes_.clear();
+    bilanz_ = Bilanz();
+}
+
+const SapExport::Mieter& SapExport::mieter(const EinheitSchluessel& einheit)
+{
+    const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
+        + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
+    if (sql == mieterSchluessel_)
+        return mieter_;
+    mieterSchluessel_.clear();
+    mieter_ = Mieter();
+    BN_Data_.setRecordSource(sql);
+    BN_Data_.refresh();
+    Recordset& r = BN_Data_.recordset();
+    if (r.recordCount() > 0) {
+        mieter_.persnr = r.field("persnr");
+        mieter_.aktpas = r.field("aktpas");
+    }
+    mieterSchluessel_ = sql;
+    return mieter_;
+}
+
+const Variant& SapExport::lohncode(std::int32_t poNr)
+{
+    const auto it = lohncodes_.find(poNr);
+    if (it != lohncodes_.end())
+        return it->second;
+    PO_Data_.setRecordSource("select * from allgpostendaten where ponr=" + std::to_string(poNr));
+    PO_Data_.refresh();
+    Recordset& r = PO_Data_.recordset();
+    Variant code = r.recordCount() > 0 ? r.field("lohncode") : Variant::null();
+    return lohncodes_.emplace(poNr, std::move(code)).first->second;
+}
+
+ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int32_t poNr)
+{
+    ExportSpaltenWerte w;
+    w.persnr = Variant::null();
+    w.aktpas = Variant::null();
+    w.lohncode = Variant::null();
+    w.beSchluesselVorhanden = EinheitSchluesselVorhanden(einheit);
+    if (!w.beSchluesselVorhanden)
+        return w;
+    const Mieter& m = mieter(einheit);
+    w.persnr = m.persnr;
+    w.aktpas = m.aktpas;
+    w.lohncode = lohncode(poNr);
+    return w;
+}
+
+void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+                                 const std::function<std::string()>& ort)
+{
+    GebauterOrt melder(errors_, ort);
+    Procedure p(melder, {});
+    if (!EinheitSchluesselVorhanden(einheit) || zli.recordCount() == 0)
+        return;
+    if (!p.step([&] { zli.moveFirst(); }))
+        return;
+    while (!zli.eof()) {
+        p.step([&] {
+            const ExportSpaltenWerte w = spalten(einheit, zli.field("ObjPoNr").asLong());
+            if (!SapFeldVorhanden(w.persnr) || !SapFeldVorhanden(w.lohncode))
+                return;
+            if (statusDatum.isZero())
+                throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
+            const Currency betrag = zli.field("VoPoBetrag").asCurrency();
+            datei_.zeileSchreiben(SapRecordZeile({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+            ++bilanz_.saetze;
+            bilanz_.summe += betrag.roundedToCents();
+        });
+        if (!p.step([&] { zli.moveNext(); }))
+            break;
+    }
+    p.step([&] { zli.moveFirst(); });
+}
+
+} // namespace zelsap

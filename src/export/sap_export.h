@@ -1,0 +1,74 @@
+#pragma once
+// The SAP records of a unit: once the unit's charges are gathered, one
+// record per work-table line, with the line's total, in the lines' order.
+// A line gets a record when the unit's keys are present, its current tenant
+// has a personnel number and the item has a wage code; the protocol's
+// "exportiert" column asks the same question through spalten().
+#include "common/currency.h"
+#include "common/date.h"
+#include "common/error_reporter.h"
+#include "data/data_source.h"
+#include "data/recordset.h"
+#include "export/sap_datei.h"
+#include "protocol/run_context.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace zelsap {
+
+// The keys of the unit being exported, from the unit row.
+struct EinheitSchluessel {
+    Variant beObjNr;      // BeObjNr
+    Variant bnBeNr;       // BnBeNr
+    Variant aktuellBnNr;  // BeAktuellBnNr: the unit's current tenant
+};
+
+class SapExport {
+public:
+    struct Bilanz {
+        std::int64_t saetze = 0;
+        Currency summe; // of the amounts as written (whole cents)
+    };
+
+    SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
+
+    // Forgets the looked-up tenants and items and the counts of a former run.
+    void laufBeginnen();
+
+    // The export columns of the item for the unit.
+    ExportSpaltenWerte spalten(const EinheitSchluessel& einheit, std::int32_t poNr);
+
+    // Writes the records of the unit's work-table lines. Errors are reported
+    // under the location `ort` gives at that moment; a failing line writes
+    // nothing and the next line goes on. The work table is left on its
+    // first line.
+    void einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+                          const std::function<std::string()>& ort);
+
+    const Bilanz& bilanz() const { return bilanz_; }
+
+private:
+    struct Mieter {
+        Variant persnr = Variant::null();
+        Variant aktpas = Variant::null();
+    };
+    const Mieter& mieter(const EinheitSchluessel& einheit);
+    const Variant& lohncode(std::int32_t poNr);
+
+    SapDatei& datei_;
+    DataSource& BN_Data_;
+    DataSource& PO_Data_;
+    ErrorReporter& errors_;
+    std::string mieterSchluessel_;
+    Mieter mieter_;
+    std::map<std::int32_t, Variant> lohncodes_;
+    Bilanz bilanz_;
+};
+
+// Unit keys present: both non-null and not the empty text.
+bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit);
+
+} // namespace zelsap
