@@ -95,7 +95,7 @@ std::string rewriteTransform(const SqlTokens& tokens)
     const std::size_t from = findWordAtTop(tokens, "FROM", select + 1, pivot);
     if (from == std::string::npos)
         malformed("TRANSFORM ohne FROM");
-    return joinTokens(tokens, select, from) + columns.substr(0, columns.size()) + " " +
+    return joinTokens(tokens, select, from) + columns + " " +
            joinTokens(tokens, from, pivot);
 }
 
@@ -285,13 +285,12 @@ TranslatedSql translateJetSql(std::string_view jetSql)
     if (tokens.empty())
         throw jetError(jet_error::SqlSyntax, {}, "leere Anweisung");
 
-    const SqlToken& first = tokens[0];
-    const bool transform = first.isWord("TRANSFORM");
+    const bool transform = tokens[0].isWord("TRANSFORM");
     if (transform)
         tokens = tokenizeSql(rewriteTransform(tokens));
     tokens = rewriteIsnull(tokens, 0, tokens.size());
 
-    const SqlToken& verb = tokens[0];
+    const SqlToken verb = tokens[0];
     out.isQuery = verb.isWord("SELECT");
     const std::size_t second = nextSolid(tokens, 1);
     const bool onTable = second < tokens.size() && tokens[second].isWord("TABLE");
