@@ -2,6 +2,8 @@
 // A surface with simple, exact metrics for layout arithmetic in tests:
 // every character is size * 0.2 mm wide (bold: * 1.1), a line is
 // size * 0.4 mm high. Counts pages and documents like a device would.
+// Header-only, so that test programs of other folders can use it too.
+#include "common/runtime_error.h"
 #include "protocol/basic_print_surface.h"
 #include "protocol/printer_selection.h"
 
@@ -14,7 +16,15 @@ class FixedMetricsSurface : public BasicPrintSurface {
 public:
     static double charWidth(double size, bool bold) { return size * 0.2 * (bold ? 1.1 : 1.0); }
     static double lineHeight(double size) { return size * 0.4; }
-    static std::size_t chars(const std::string& utf8);
+    static std::size_t chars(const std::string& utf8)
+    {
+        std::size_t n = 0;
+        for (unsigned char c : utf8) {
+            if ((c & 0xC0) != 0x80)
+                ++n;
+        }
+        return n;
+    }
 
     std::string deviceName() const override { return "Testdrucker"; }
     void newPage() override { ++pages; }
@@ -43,7 +53,12 @@ public:
     std::string current;
 
     int count() const override { return static_cast<int>(names.size()); }
-    std::string deviceName(int position) const override;
+    std::string deviceName(int position) const override
+    {
+        if (position < 0 || position >= count())
+            throw RuntimeError(vb_error::SubscriptOutOfRange, "Index außerhalb des gültigen Bereichs");
+        return names[static_cast<std::size_t>(position)];
+    }
     std::string currentDeviceName() const override { return current; }
     void setCurrent(int position) override { current = deviceName(position); }
 };
