@@ -18,10 +18,11 @@ struct NumberPattern {
     int decimals;
 };
 
-constexpr std::array<NumberPattern, 7> NumberPatterns{{
+constexpr std::array<NumberPattern, 8> NumberPatterns{{
     {"#,##0.00", 1, true, 2},
     {"#,##.00", 0, true, 2},
     {"0000000000.00", 10, false, 2},
+    {"00000", 5, false, 0},
     {"0000", 4, false, 0},
     {"000", 3, false, 0},
     {"00", 2, false, 0},

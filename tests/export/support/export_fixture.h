@@ -1,0 +1,85 @@
+#pragma once
+// A client database made row by row in a scratch folder, and an export
+// form on it with a scripted message box, a recording view and a surface
+// with simple metrics: the run as the window would drive it, without one.
+#include "common/error_reporter.h"
+#include "common/mwst_tabelle.h"
+#include "component/shared_state.h"
+#include "data/database.h"
+#include "dialogs/abbruch_dialog.h"
+#include "export/export_form_view.h"
+#include "export/frm_zelsap.h"
+#include "export/run_yield.h"
+#include "protocol/basic_print_surface.h"
+#include "protocol/recording_surface.h"
+#include "ui/font_list.h"
+#include "ui/message_box.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zelsap::test {
+
+// Every character 0.2 mm per point wide, lines 0.4 mm per point high.
+class EinfacheFlaeche : public BasicPrintSurface {
+public:
+    std::string deviceName() const override { return "Testdrucker"; }
+    void newPage() override {}
+    void endDoc() override {}
+    void killDoc() override {}
+
+protected:
+    double measureWidth(const FontSpec& font, const std::string& text) override;
+    double measureLineHeight(const FontSpec& font) override { return font.size * 0.4; }
+    void drawText(const FontSpec&, double, double, const std::string&) override {}
+    void drawLine(double, double, double) override {}
+};
+
+class ExportFixture {
+public:
+    // A fresh client with its status month, one VAT row from 2000 (0, 10,
+    // 20, ...) and a transfer folder; no objects yet.
+    explicit ExportFixture(const std::string& name, Date statusMonat = Date::serial(2005, 3, 31));
+    ~ExportFixture();
+
+    Database& db() { return db_; }
+    void sql(const std::string& text) { db_.execute(text); }
+
+    // Rows, with the columns the export reads.
+    void objekt(int nr, const std::string& statusIso, int monUebKz = 0);
+    void einheit(int obj, int be, int aktuellBn, int art = 1);
+    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+                double mwst = 10, int mwstAusweis = 1);
+    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode);
+    void objPosten(int obj, int nr, int plazierung, const std::string& abIso = "2000-01-01",
+                   const std::string& bisIso = "2099-12-31");
+    void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
+                       const std::string& bisIso);
+
+    // The form, loaded (Form_Initialize, Form_Load) on first use.
+    FrmZelsap& form();
+    // The SAP file as bytes; "<fehlt>" when there is none.
+    std::string sapDatei() const;
+    std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+    SharedState state;
+    Engine engine;
+    RecordingErrorReporter errors;
+    ScriptedMessageBox messages;
+    RecordingExportFormView view;
+    CallbackYield yield;
+    ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Ja};
+    EinfacheFlaeche flaeche;
+    RecordingSurface drucker{flaeche};
+    FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
+    std::unique_ptr<MwstTabelle> mwst;
+
+private:
+    std::filesystem::path dir_;
+    Database db_;
+    std::unique_ptr<FrmZelsap> form_;
+};
+
+} // namespace zelsap::test
