@@ -1,0 +1,40 @@
+#pragma once
+// Scratch folders and a small client database whose rows the tests know.
+#include "data/database.h"
+
+#include <string>
+
+namespace zelsap::test {
+
+// A fresh, empty folder under the test scratch directory.
+std::string scratchDir(const std::string& name);
+std::string fileBytes(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+inline const std::string FixturePassword = "wandertasche5";
+
+// The client database of the query tests (encrypted with `password`, or
+// plain when it is empty):
+// objects 105 (status 03.2024), 106 (left out of monthly runs), 107;
+// units 105/1 (tenant 1, VAT 10), 105/2 (current tenant 2, VAT 20; former
+// tenant 1), 105/3 (a garage, kind 99, tenant VAT 0); items 1, 2, 3 listed
+// by object 105 (item 3 only until February), item 8 not listed.
+void fillFixture(Database& db);
+std::string makeFixtureDb(Engine& engine, const std::string& path, const std::string& password = FixturePassword);
+
+} // namespace zelsap::test
+
+#include "data/recordset.h"
+
+#include <vector>
+
+namespace zelsap::test {
+
+// One value as the expectations write it: Null, ISO dates, numbers with a
+// point and no trailing zeros, texts as they are.
+std::string shown(const Variant& value);
+// The rows of a recordset from its current position on, each as the shown
+// values of the named fields joined by "|".
+std::vector<std::string> dump(Recordset& rs, const std::vector<std::string>& fields);
+
+} // namespace zelsap::test
