@@ -1,6 +1,7 @@
 #include "export/frm_zelsap.h"
 
 #include "common/format.h"
+#include "component/entry_parameters.h"
 #include "data/client_connection.h"
 #include "data/work_database.h"
 
@@ -40,22 +41,13 @@ void FrmZelsap::Form_Load()
     Procedure p(u_.errors, ort("Form_Load"));
     s.gFormGeladen = false;
     s.gParameterLaden = true;
-    // The help contexts are optional: a host that passes none is not reported.
+    // An unusable help-context table is passed over without a report.
     try {
-        const Variant& kontexte = s.gAufrufParameter[60];
-        s.gHilfeKontexte.fill(0);
-        if (kontexte.kind() == Variant::Kind::IntegerArray) {
-            const auto& werte = kontexte.asIntegerArray();
-            for (std::size_t i = 0; i < werte.size() && i < s.gHilfeKontexte.size(); ++i)
-                s.gHilfeKontexte[i] = werte[i];
-        }
+        HilfeKontexteLaden(s);
     } catch (const RuntimeError&) {
     }
     s.gParameterLaden = false;
-    p.step([&] {
-        const Variant& p41 = s.gAufrufParameter[41];
-        s.gOhneBeAnzahl = p41.isNumeric() && p41.asDouble() == 2187;
-    });
+    setOhneBeAnzahl(s);
     p.step([&] {
         for (DataSource* quelle : datenquellen())
             quelle->setDatabaseName(s.gDbName);

@@ -1,0 +1,66 @@
+// zelsap demo [ORDNER]: a demo client database with its transfer folder,
+// and a standard export of it; prints where the SAP file and the protocol are.
+#include "command.h"
+#include "export_lauf.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+#include "data/client_connection.h"
+#include "data/client_schema.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+int runDemo(const zelsap::CommandArgs& args)
+{
+    if (args.size() > 1 || (!args.empty() && args[0].rfind("--", 0) == 0)) {
+        std::cerr << "Aufruf: zelsap demo [ORDNER]\n";
+        return 2;
+    }
+    const std::filesystem::path ordner = args.empty() ? std::filesystem::path("demo") : std::filesystem::path(args[0]);
+    const std::filesystem::path db = ordner / "mandant.db";
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int argc = 1;
+    char name[] = "zelsap";
+    char* argv[] = {name, nullptr};
+    QGuiApplication qt(argc, argv);
+    try {
+        std::filesystem::create_directories(ordner / "transfer");
+        if (!std::filesystem::exists(db)) {
+            zelsap::Engine engine;
+            zelsap::Database d = zelsap::createClientDatabase(engine, db.string(), zelsap::databasePassword());
+            zelsap::fillDemoData(d);
+            d.close();
+            std::cout << "Demo-Mandant angelegt: " << db.string() << '\n';
+        } else {
+            std::cout << "Demo-Mandant vorhanden: " << db.string() << '\n';
+        }
+        zelsap::app::ExportOptionen o;
+        o.db = db.string();
+        const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
+        if (!e.gelaufen) {
+            std::cerr << "zelsap demo: der Export ist nicht gelaufen\n";
+            return 1;
+        }
+        std::cout << "SAP-Datei: " << e.sapPfad << '\n';
+        std::cout << "Protokoll: " << e.protokollPfad << '\n';
+        std::cout << "Sätze: " << e.saetze << ", Summe: " << zelsap::Format(e.summe, "#,##0.00") << '\n';
+        return 0;
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';
+        return 1;
+    } catch (const std::filesystem::filesystem_error& error) {
+        std::cerr << "zelsap demo: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+const zelsap::CommandRegistration registration{"demo", "[ORDNER]", runDemo};
+
+} // namespace

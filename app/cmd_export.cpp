@@ -1,0 +1,152 @@
+// zelsap export --db PATH [...]: one export without a window, as
+// "Exportieren" on the export form runs it.
+#include "command.h"
+#include "export_lauf.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+namespace {
+
+using zelsap::app::ExportOptionen;
+
+constexpr const char* Aufruf =
+    "--db PFAD [--objects VON-BIS] [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ]"
+    " [--file NAME] [--pdf PFAD | --printer NAME] [--answer ja|nein] [--workstation N]"
+    " [--[no-]grand-totals] [--[no-]euro] [--[no-]dispatch-address] [--[no-]bsst] [--[no-]leer]"
+    " [--[no-]item-numbers] [--[no-]invoice-duplicate]";
+
+int falscherAufruf(const std::string& grund)
+{
+    std::cerr << "zelsap export: " << grund << "\nAufruf: zelsap export " << Aufruf << '\n';
+    return 2;
+}
+
+bool teilen(const std::string& text, std::string& links, std::string& rechts)
+{
+    const auto strich = text.find('-');
+    if (strich == std::string::npos)
+        return false;
+    links = text.substr(0, strich);
+    rechts = text.substr(strich + 1);
+    return true;
+}
+
+std::optional<bool> ExportOptionen::*schalter(const std::string& name)
+{
+    static const std::map<std::string, std::optional<bool> ExportOptionen::*> schalter = {
+        {"grand-totals", &ExportOptionen::gesamtSummen},
+        {"euro", &ExportOptionen::euro},
+        {"dispatch-address", &ExportOptionen::versandadresse},
+        {"bsst", &ExportOptionen::bsst},
+        {"leer", &ExportOptionen::leer},
+        {"item-numbers", &ExportOptionen::postenNr},
+        {"invoice-duplicate", &ExportOptionen::rechnungsDuplikat},
+    };
+    const auto it = schalter.find(name);
+    return it == schalter.end() ? nullptr : it->second;
+}
+
+// Fills the options; returns an error text for wrong usage.
+std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
+{
+    bool monat = false;
+    bool periode = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0)
+            return "unbekanntes Argument '" + a + "'";
+        const std::string name = a.substr(2);
+        const bool aus = name.rfind("no-", 0) == 0;
+        if (auto feld = schalter(aus ? name.substr(3) : name)) {
+            o.*feld = !aus;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return a + " braucht einen Wert";
+        const std::string& wert = args[++i];
+        if (name == "db") {
+            o.db = wert;
+        } else if (name == "objects") {
+            if (!teilen(wert, o.vonObjekt, o.bisObjekt))
+                o.vonObjekt = o.bisObjekt = wert;
+        } else if (name == "month") {
+            monat = true;
+            o.modus = ExportOptionen::Modus::Monat;
+            o.monatVon = wert;
+        } else if (name == "period") {
+            periode = true;
+            o.modus = ExportOptionen::Modus::Periode;
+            if (!teilen(wert, o.monatVon, o.monatBis))
+                return "--period erwartet MM.JJ-MM.JJ";
+        } else if (name == "status-month") {
+            o.statusMonat = wert;
+        } else if (name == "file") {
+            if (wert.empty() || wert.find('/') != std::string::npos)
+                return "--file erwartet einen Dateinamen ohne Ordner";
+            o.datei = wert;
+        } else if (name == "pdf") {
+            o.pdf = wert;
+        } else if (name == "printer") {
+            o.drucker = wert;
+        } else if (name == "answer") {
+            if (wert != "ja" && wert != "nein")
+                return "--answer erwartet ja oder nein";
+            o.antwortJa = wert == "ja";
+        } else if (name == "workstation") {
+            char* ende = nullptr;
+            const long n = std::strtol(wert.c_str(), &ende, 10);
+            if (wert.empty() || *ende != '\0' || n < 0 || n > 9999)
+                return "--workstation erwartet eine Zahl von 0 bis 9999";
+            o.arbeitsplatz = static_cast<std::int32_t>(n);
+        } else {
+            return "unbekannte Option '" + a + "'";
+        }
+    }
+    if (o.db.empty())
+        return "--db fehlt";
+    if (monat && periode)
+        return "--month und --period schließen einander aus";
+    if (!o.pdf.empty() && !o.drucker.empty())
+        return "--pdf und --printer schließen einander aus";
+    return {};
+}
+
+int runExport(const zelsap::CommandArgs& args)
+{
+    ExportOptionen o;
+    if (const std::string fehler = lesen(args, o); !fehler.empty())
+        return falscherAufruf(fehler);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int argc = 1;
+    char name[] = "zelsap";
+    char* argv[] = {name, nullptr};
+    QGuiApplication qt(argc, argv);
+    try {
+        const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
+        if (!e.gelaufen) {
+            std::cerr << "zelsap export: kein vollständiger Export\n";
+            return 1;
+        }
+        std::cout << "SAP-Datei: " << e.sapPfad << '\n';
+        if (!e.protokollPfad.empty())
+            std::cout << "Protokoll: " << e.protokollPfad << '\n';
+        std::cout << "Sätze: " << e.saetze << '\n';
+        std::cout << "Summe: " << zelsap::Format(e.summe, "#,##0.00") << '\n';
+        return 0;
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap export: Fehler " << error.number() << ": " << error.description() << '\n';
+        return 1;
+    }
+}
+
+const zelsap::CommandRegistration registration{"export", Aufruf, runExport};
+
+} // namespace

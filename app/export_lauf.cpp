@@ -1,0 +1,195 @@
+#include "export_lauf.h"
+
+#include "stderr_message_box.h"
+
+#include "common/fehler_melden.h"
+#include "common/mwst_tabelle.h"
+#include "component/form_port.h"
+#include "component/rdn_zelsap.h"
+#include "data/client_connection.h"
+#include "data/database.h"
+#include "data/mwst_laden.h"
+#include "dialogs/abbruch_dialog.h"
+#include "dialogs/zelsap_optionen.h"
+#include "export/frm_zelsap.h"
+#include "qt/qt_font_list.h"
+#include "qt/qt_print_surface.h"
+#include "ui/error_message_program.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+namespace zelsap::app {
+namespace {
+
+volatile std::sig_atomic_t strgC = 0;
+
+extern "C" void aufStrgC(int) { strgC = 1; }
+
+// Ctrl-C acts as the cancel button answered "Ja".
+class StrgCYield : public RunYieldPort {
+public:
+    FrmZelsap* form = nullptr;
+    void DoEvents() override
+    {
+        if (strgC && form) {
+            strgC = 0;
+            form->cmdDruckenAbbrechen_Click();
+        }
+    }
+};
+
+// Setting 12 through the options dialog, as the clerk would tick it.
+class OptionenSetzen : public OptionenDialogPort {
+public:
+    explicit OptionenSetzen(bool wert) : wert_(wert) {}
+    void zeigen(ZelsapOptionen& dialog) override
+    {
+        dialog.chkPoNrDrucken = wert_;
+        dialog.OKButton_Click();
+    }
+
+private:
+    bool wert_;
+};
+
+Date clientStatusMonat(Engine& engine, const std::string& db)
+{
+    Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+    Recordset r = d.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
+    if (r.recordCount() == 0 || r.field("MandMonStatusDatum").isNull())
+        throw RuntimeError(94, "Der Mandant hat keinen Monatsstatus (AllgMandDaten.MandMonStatusDatum)");
+    return r.field("MandMonStatusDatum").asDate();
+}
+
+Date statusMonatAusText(const std::string& text)
+{
+    const auto punkt = text.find('.');
+    try {
+        if (punkt == 2 && text.size() == 7) {
+            const int monat = std::stoi(text.substr(0, 2));
+            const int jahr = std::stoi(text.substr(3));
+            if (monat >= 1 && monat <= 12 && jahr >= 1900)
+                return Date::serial(jahr, monat, 1);
+        }
+    } catch (const std::exception&) {
+    }
+    throw RuntimeError(13, "--status-month erwartet MM.JJJJ, nicht '" + text + "'");
+}
+
+void setzen(std::int16_t& box, const std::optional<bool>& wert)
+{
+    if (wert)
+        box = *wert ? 1 : 0;
+}
+
+class BatchFormPort : public FormPort {
+public:
+    BatchFormPort(Engine& engine, const ExportOptionen& o, ExportErgebnis& ergebnis)
+        : engine_(engine), o_(o), ergebnis_(ergebnis) {}
+
+    void showModal(ExportForm, SharedState& state) override
+    {
+        StderrMessageBox messages(o_.antwortJa);
+        SiblingRegistry siblings;
+        registerStreamErrorMessageProgram(siblings, std::cerr);
+        FehlerMeldenReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
+        MwstTabelle mwst(errors, messages);
+        mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
+        StilleExportFormView view;
+        StrgCYield yield;
+        ScriptedAbbruchDialog abbruch(ScriptedAbbruchDialog::Antwort::Ja);
+        QtFontList fonts;
+
+        std::unique_ptr<QtPrintSurface> drucker;
+        const std::filesystem::path transfer = std::filesystem::path(state.gDbName).parent_path() / "transfer";
+        ergebnis_.sapPfad = (transfer / o_.datei).string();
+        std::string protokoll;
+        if (!o_.drucker.empty()) {
+            drucker = QtPrintSurface::printer(o_.drucker);
+        } else {
+            protokoll = o_.pdf.empty() ? (transfer / std::filesystem::path(o_.datei).stem()).string() + ".pdf" : o_.pdf;
+            drucker = QtPrintSurface::pdf(protokoll);
+        }
+        std::unique_ptr<OptionenSetzen> optionen;
+        if (o_.postenNr)
+            optionen = std::make_unique<OptionenSetzen>(*o_.postenNr);
+
+        FrmZelsap form({state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts, optionen.get()});
+        yield.form = &form;
+        form.Form_Initialize();
+        form.Form_Load();
+        if (optionen)
+            form.cmdOptionen_Click();
+        form.inpVonObnr = o_.vonObjekt;
+        form.inpBisObnr = o_.bisObjekt;
+        switch (o_.modus) {
+        case ExportOptionen::Modus::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptionen::Modus::Monat: form.optZliMonAusw_Click(); break;
+        case ExportOptionen::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        }
+        form.inpAuswPeriode = o_.monatVon;
+        form.inpAuswPeriodeBis = o_.monatBis;
+        setzen(form.chkGesSummeDrucken, o_.gesamtSummen);
+        setzen(form.chkEuroAusweisen, o_.euro);
+        setzen(form.chkVersandadrDrucken, o_.versandadresse);
+        setzen(form.chkBSSTSeperat, o_.bsst);
+        setzen(form.chkLeer, o_.leer);
+        setzen(form.chkZLalsRE, o_.rechnungsDuplikat);
+        form.txt_dateiname = o_.datei;
+        form.txt_dateiname_Change();
+        ergebnis_.sapPfad = form.ausgabePfadText();
+
+        form.cmdOK_Click();
+
+        ergebnis_.gelaufen = form.laufGestartet() && !state.gAbbruch;
+        ergebnis_.saetze = form.sapBilanz().saetze;
+        ergebnis_.summe = form.sapBilanz().summe;
+        drucker.reset();
+        std::error_code ec;
+        if (!protokoll.empty() && std::filesystem::exists(protokoll, ec) && form.laufGestartet() && !state.gAbbruch)
+            ergebnis_.protokollPfad = protokoll;
+        form.cmdBeenden_Click();
+    }
+    void show(ExportForm, SharedState&) override {}
+    void hide(ExportForm) override {}
+    void unload(ExportForm) override {}
+
+private:
+    Engine& engine_;
+    const ExportOptionen& o_;
+    ExportErgebnis& ergebnis_;
+};
+
+} // namespace
+
+ExportErgebnis exportAusfuehren(const ExportOptionen& o)
+{
+    ExportErgebnis ergebnis;
+    Engine engine;
+    if (!std::filesystem::exists(o.db))
+        throw RuntimeError(3024, "Datei nicht gefunden: " + o.db);
+    const Date status = o.statusMonat.empty() ? clientStatusMonat(engine, o.db) : statusMonatAusText(o.statusMonat);
+
+    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    parameter[0] = o.db;
+    parameter[2] = std::uint8_t{0};
+    parameter[5] = status;
+    parameter[53] = o.arbeitsplatz;
+
+    BatchFormPort formen(engine, o, ergebnis);
+    rdnZELSAP komponente(formen);
+    strgC = 0;
+    auto vorher = std::signal(SIGINT, aufStrgC);
+    try {
+        komponente.ZELSAP_Aufruf(parameter);
+    } catch (...) {
+        std::signal(SIGINT, vorher);
+        throw;
+    }
+    std::signal(SIGINT, vorher);
+    return ergebnis;
+}
+
+} // namespace zelsap::app

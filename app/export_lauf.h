@@ -1,0 +1,41 @@
+#pragma once
+// One export without a window, as the export form runs it after
+// ZELSAP_Aufruf: shared by "zelsap export" and "zelsap demo".
+#include "common/currency.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelsap::app {
+
+struct ExportOptionen {
+    std::string db;
+    std::string vonObjekt = "0";
+    std::string bisObjekt = "99999";
+    enum class Modus { Standard, Monat, Periode } modus = Modus::Standard;
+    std::string monatVon;  // MM.JJ
+    std::string monatBis;  // MM.JJ (period mode)
+    std::string statusMonat; // MM.YYYY; empty: the client's status month
+    std::string datei = "wsasap.txt";
+    std::string pdf;       // empty: beside the SAP file
+    std::string drucker;   // a printer instead of a PDF
+    bool antwortJa = true;
+    std::int32_t arbeitsplatz = 1;
+    // Check boxes of the protocol; unset keeps the stored setting.
+    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
+};
+
+struct ExportErgebnis {
+    bool gelaufen = false;   // the run started and was neither stopped nor cancelled
+    std::string sapPfad;
+    std::string protokollPfad; // empty when no protocol file was written
+    std::int64_t saetze = 0;
+    Currency summe;
+};
+
+// Runs the export; messages and questions go to standard error. Throws
+// RuntimeError when the component refuses the call (a missing database).
+ExportErgebnis exportAusfuehren(const ExportOptionen& optionen);
+
+} // namespace zelsap::app
