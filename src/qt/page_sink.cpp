@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace zelsap {
 
 namespace {
@@ -35,14 +37,36 @@ QPageLayout protocolLayout()
 
 double deviceUnitsPerMm(const QPaintDevice& device) { return device.logicalDpiX() / 25.4; }
 
-// Text is placed by its top-left corner; Qt draws at the baseline.
-void paintText(QPainter& painter, const QFont& font, QPointF topLeftMm, const QString& text)
+// Draws texts placed by their top-left corner (Qt draws at the baseline),
+// switching fonts only when the font changes.
+class TextPainter {
+public:
+    void paint(QPainter& painter, const QFont& font, QPointF topLeftMm, const QString& text)
+    {
+        QPaintDevice& device = *painter.device();
+        const double s = deviceUnitsPerMm(device);
+        if (!fontSet_ || !(font == font_) || painter.font() != font) {
+            painter.setFont(font);
+            font_ = font;
+            ascent_ = QFontMetricsF(font, &device).ascent();
+            fontSet_ = true;
+        }
+        painter.drawText(QPointF(topLeftMm.x() * s, topLeftMm.y() * s + ascent_), text);
+    }
+    void reset() { fontSet_ = false; }
+
+private:
+    QFont font_;
+    double ascent_ = 0;
+    bool fontSet_ = false;
+};
+
+// The scratch file gets the permissions a newly created file would get.
+void usualPermissions(const std::string& path)
 {
-    QPaintDevice& device = *painter.device();
-    const double s = deviceUnitsPerMm(device);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &device);
-    painter.drawText(QPointF(topLeftMm.x() * s, topLeftMm.y() * s + metrics.ascent()), text);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(path.c_str(), 0666 & ~mask);
 }
 
 void paintLine(QPainter& painter, double x1Mm, double x2Mm, double yMm)
@@ -76,6 +100,8 @@ public:
             throw RuntimeError(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + path_);
         scratch_ = scratch.fileName().toStdString();
         scratch.close();
+        usualPermissions(scratch_);
+        text_.reset();
 
         writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(scratch_));
         setUpProtocolPage(*writer_);
@@ -88,7 +114,7 @@ public:
 
     void text(const QFont& font, QPointF topLeftMm, const QString& text) override
     {
-        paintText(*painter_, font, topLeftMm, text);
+        text_.paint(*painter_, font, topLeftMm, text);
     }
     void line(double x1Mm, double x2Mm, double yMm) override { paintLine(*painter_, x1Mm, x2Mm, yMm); }
     void newPage() override { writer_->newPage(); }
@@ -123,6 +149,7 @@ private:
     std::string scratch_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
+    TextPainter text_;
 };
 
 class PrinterSink : public PageSink {
@@ -150,11 +177,12 @@ public:
         ops_.clear();
         std::unique_ptr<QPrinter> printer = openPrinter_();
         QPainter painter;
+        TextPainter textPainter;
         if (!painter.begin(printer.get()))
             throw RuntimeError(PrinterError, "Druckerfehler: " + deviceName_);
         for (const Op& op : ops) {
             switch (op.kind) {
-            case Op::Text: paintText(painter, op.font, op.at, op.text); break;
+            case Op::Text: textPainter.paint(painter, op.font, op.at, op.text); break;
             case Op::Line: paintLine(painter, op.at.x(), op.x2, op.at.y()); break;
             case Op::NewPage: printer->newPage(); break;
             }
