@@ -10,6 +10,9 @@ namespace zelsap {
 
 namespace {
 
+// Keys are UNIQUE rather than PRIMARY KEY: a single INTEGER PRIMARY KEY
+// column would take the rowid's place and number a missing key itself.
+
 // A date column holds ISO text "YYYY-MM-DD" or nothing.
 std::string dateColumn(const std::string& name, bool notNull = false)
 {
@@ -19,7 +22,7 @@ std::string dateColumn(const std::string& name, bool notNull = false)
 
 std::string tables()
 {
-    return "CREATE TABLE ObjDaten (ObjNummer INTEGER NOT NULL PRIMARY KEY, ObjTypus INTEGER, ObjAnschrift TEXT, "
+    return "CREATE TABLE ObjDaten (ObjNummer INTEGER NOT NULL UNIQUE, ObjTypus INTEGER, ObjAnschrift TEXT, "
            "ObjPlz TEXT, ObjNationalitätSymb TEXT, ObjOrt TEXT, ObjNutzflSchlNr INTEGER, " +
            dateColumn("ObjRdStatusDatum") + ", " + dateColumn("ObjGueltigBisDatum") +
            ", ObjUID TEXT, ObjReName TEXT, ObjReStr TEXT, ObjRePost TEXT, ObjReOrt TEXT, "
@@ -39,7 +42,7 @@ std::string tables()
            "VoPoNr INTEGER NOT NULL, VoPoMwstProzent REAL, VoPoBetrag REAL, " +
            dateColumn("VoPoAbDatum") + ", " + dateColumn("VoPoBisDatum") + ");\n"
 
-           "CREATE TABLE AllgPostenDaten (PoNr INTEGER NOT NULL PRIMARY KEY, "
+           "CREATE TABLE AllgPostenDaten (PoNr INTEGER NOT NULL UNIQUE, "
            "PoKurzBezeich TEXT CHECK (length(PoKurzBezeich) <= 20), PoMwstProz REAL, Lohncode TEXT);\n"
 
            "CREATE TABLE ObjEntgPoDaten (ObjPoObjNr INTEGER NOT NULL, ObjPoNr INTEGER NOT NULL, "
@@ -55,7 +58,7 @@ std::string tables()
            "BeSchlSchlPos INTEGER NOT NULL, BeSchlBetrag REAL, " +
            dateColumn("BeSchlAbdatum") + ", " + dateColumn("BeSchlBisdatum") + ");\n"
 
-           "CREATE TABLE AllgSchluesselDaten (SchlNummer INTEGER NOT NULL PRIMARY KEY, SchlKurzBezeich TEXT);\n"
+           "CREATE TABLE AllgSchluesselDaten (SchlNummer INTEGER NOT NULL UNIQUE, SchlKurzBezeich TEXT);\n"
 
            "CREATE TABLE Versandadressen (VersandObjNr INTEGER NOT NULL, VersandBeNr INTEGER NOT NULL, "
            "VersandBnNr INTEGER NOT NULL, VersandName TEXT, VersandStrasse TEXT, VersandTuerNr TEXT, "
@@ -66,7 +69,7 @@ std::string tables()
            ", MandEurKurs REAL, MandName TEXT, MandName2 TEXT, MandName3 TEXT, MandAnschrift TEXT, "
            "MandNation TEXT, MandPlz TEXT, MandOrt TEXT);\n"
 
-           "CREATE TABLE AllgEinstellungen (AllgEinstNr INTEGER NOT NULL PRIMARY KEY, AllgEinstWert TEXT, "
+           "CREATE TABLE AllgEinstellungen (AllgEinstNr INTEGER NOT NULL UNIQUE, AllgEinstWert TEXT, "
            "AllgEinstText TEXT);\n"
 
            "CREATE TABLE AllgMwstDaten (" +
