@@ -13,6 +13,8 @@
 #include <map>
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace zelsap::test {
 namespace {
 
@@ -103,6 +105,9 @@ TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
     }
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no scratch file left";
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(pdf).permissions()), 0666 & ~mask) << "as any new file";
 
     auto text = runTool({"pdftotext", "-layout", pdf, "-"});
     ASSERT_EQ(text.exitCode, 0) << text.output;
