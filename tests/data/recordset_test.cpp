@@ -1,0 +1,174 @@
+// What callers rely on when they walk, search and edit a recordset.
+#include "support/fixture.h"
+
+#include "data/data_source.h"
+#include "data/database.h"
+#include "data/jet_dialect.h"
+#include "data/jet_error.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap {
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        db = engine.createDatabase(dir + "/WRK1.db");
+        db.execute("CREATE TABLE T (Nr Long, Name Text(20), Betrag Currency, Ab Date, Flag YesNo)");
+        db.execute("INSERT INTO T VALUES (1, 'Äpfel', 350, '2024-01-01', 1)");
+        db.execute("INSERT INTO T VALUES (2, 'Birnen', 20.5, NULL, 0)");
+        db.execute("INSERT INTO T VALUES (3, NULL, 0, '2024-03-01', NULL)");
+    }
+
+    Engine engine;
+    std::string dir;
+    Database db;
+};
+
+TEST_F(RecordsetTest, navigationAroundBothEnds)
+{
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
+    EXPECT_GT(rs.recordCount(), 0);
+    EXPECT_FALSE(rs.eof());
+    rs.moveLast();
+    EXPECT_EQ(test::shown(rs.field("Nr")), "3");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.moveNext(), RuntimeError);
+    rs.movePrevious(); // from EOF back to the last row
+    EXPECT_EQ(test::shown(rs.field("Nr")), "3");
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_FALSE(rs.eof());
+
+    Recordset empty = db.openRecordset("SELECT * FROM T WHERE Nr > 99");
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+}
+
+TEST_F(RecordsetTest, fieldsByNameWhateverTheCaseWithTheirKinds)
+{
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
+    EXPECT_EQ(rs.field("nAmE"), Variant("Äpfel"));
+    EXPECT_EQ(rs.field("Nr"), Variant(std::int32_t{1}));
+    EXPECT_EQ(rs.field("Betrag").asCurrency(), Currency::fromUnits(350));
+    EXPECT_EQ(rs.field("AB"), Variant(Date::serial(2024, 1, 1)));
+    rs.moveNext();
+    EXPECT_TRUE(rs.field("Ab").isNull());
+    EXPECT_EQ(rs.field("Betrag").asCurrency(), Currency::parse("20.5"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.field("Name").isNull());
+
+    Recordset umlaut = db.openRecordset("SELECT Nr AS [NflSchlüsselSumme] FROM T WHERE Nr = 1");
+    EXPECT_EQ(umlaut.field("NFLSCHLÜSSELSUMME"), Variant(std::int32_t{1}));
+}
+
+TEST_F(RecordsetTest, findFirstWithCriteriaTexts)
+{
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
+    struct Case {
+        const char* criteria;
+        const char* foundNr; // nullptr: no match
+    };
+    const Case cases[] = {
+        {"Nr = 2", "2"},
+        {"Betrag = 20.5 AND Nr = 2", "2"},
+        {"Betrag = 20.5 AND Nr = 1", nullptr},
+        {"Nr = 7 OR Name = 'birnen'", "2"},       // texts compare without regard to case
+        {"Name = \"Äpfel\"", "1"},
+        {"Name Is Null", "3"},
+        {"Not (Nr < 3)", "3"},
+        {"Ab >= #2024-02-01#", "3"},
+        {"Ab = #03/01/2024#", "3"},
+        {"Name <> 'Äpfel'", "2"},                  // Null is neither equal nor unequal
+        {"Flag = 1", "1"},
+    };
+    for (const Case& c : cases) {
+        rs.moveFirst();
+        rs.findFirst(c.criteria);
+        EXPECT_EQ(rs.noMatch(), c.foundNr == nullptr) << c.criteria;
+        if (c.foundNr) {
+            EXPECT_EQ(test::shown(rs.field("Nr")), c.foundNr) << c.criteria;
+        }
+    }
+    rs.findFirst("Nr = 3");
+    rs.findFirst("Nr = 99");
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(test::shown(rs.field("Nr")), "3"); // no match keeps the position
+}
+
+TEST_F(RecordsetTest, editAddNewAndBookmarks)
+{
+    Recordset rs = db.openRecordset("SELECT Nr, Name FROM T WHERE Nr >= 2 ORDER BY Nr");
+    ASSERT_TRUE(rs.updatable());
+    rs.edit();
+    rs.setField("Name", Variant("Quitten"));
+    EXPECT_EQ(rs.field("Name"), Variant("Quitten")); // the edit buffer reads back
+    rs.update();
+    EXPECT_EQ(rs.field("Name"), Variant("Quitten"));
+
+    rs.moveLast();
+    rs.moveNext(); // at EOF: a new row must not become current by itself
+    rs.addNew();
+    rs.setField("Nr", Variant(std::int32_t{4}));
+    rs.update();
+    EXPECT_TRUE(rs.eof());
+    rs.setBookmark(rs.lastModified());
+    EXPECT_EQ(test::shown(rs.field("Nr")), "4");
+    EXPECT_TRUE(rs.field("Name").isNull());
+    const Bookmark four = rs.bookmark();
+    rs.moveFirst();
+    rs.setBookmark(four);
+    EXPECT_EQ(test::shown(rs.field("Nr")), "4");
+
+    Recordset check = db.openRecordset("SELECT Nr, Name FROM T ORDER BY Nr");
+    EXPECT_EQ(test::dump(check, {"Nr", "Name"}), (std::vector<std::string>{"1|Äpfel", "2|Quitten", "3|Null", "4|Null"}));
+
+    rs.edit();
+    rs.setField("Name", Variant("verworfen"));
+    rs.cancelUpdate();
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(test::shown(rs.field("Name")), "Quitten");
+}
+
+TEST_F(RecordsetTest, textsDifferingOnlyInLiteralsShareOnePreparedStatement)
+{
+    const TranslatedSql a = translateJetSql("SELECT * FROM T WHERE Nr = 1 AND Ab <= DateValue('01.03.2024')");
+    const TranslatedSql b = translateJetSql("SELECT * FROM T WHERE Nr = 27 AND Ab <= DateValue('31.12.2025')");
+    EXPECT_EQ(a.sql, b.sql);
+    EXPECT_EQ(b.parameters, (std::vector<Variant>{Variant(std::int32_t{27}), Variant("31.12.2025")}));
+    // ORDER BY and GROUP BY keep their numbers; DDL keeps its literals.
+    EXPECT_NE(translateJetSql("SELECT * FROM T ORDER BY 1").sql, translateJetSql("SELECT * FROM T ORDER BY 2").sql);
+    EXPECT_TRUE(translateJetSql("CREATE TABLE X (a Text(20) DEFAULT 'x')").parameters.empty());
+}
+
+TEST_F(RecordsetTest, dataSourcesOfOneDatabaseShareItsConnection)
+{
+    DataSource first(engine, "BE_Data"), second(engine, "VO_Data1");
+    for (DataSource* source : {&first, &second}) {
+        source->setDatabaseName(dir + "/WRK1.db");
+        source->setConnect("Access;pwd=;");
+    }
+    first.setRecordSource("SELECT * FROM T WHERE Nr = 1");
+    second.setRecordSource("SELECT * FROM T ORDER BY Nr DESC");
+    first.refresh();
+    second.refresh();
+    EXPECT_EQ(first.database().connection(), second.database().connection());
+    EXPECT_EQ(test::shown(second.recordset().field("Nr")), "3"); // positioned on the first row
+
+    // A write through one is seen by the other's next refresh.
+    first.recordset().edit();
+    first.recordset().setField("Nr", Variant(std::int32_t{9}));
+    first.recordset().update();
+    second.refresh();
+    EXPECT_EQ(test::shown(second.recordset().field("Nr")), "9");
+}
+
+} // namespace
+} // namespace zelsap
