@@ -72,8 +72,8 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr); });
     if (spalten.beSchluesselVorhanden) {
         p.step([&] { frame_.DruckTextRechts(std::to_string(zeile.objPoNr), mm(5), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(Format(spalten.persnr, "0000"), mm(98), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(Format(spalten.lohncode, "0000"), mm(115), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(inhalt::nummernText(spalten.persnr), mm(98), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(inhalt::nummernText(spalten.lohncode), mm(115), "GL"); });
         p.step([&] {
             frame_.DruckTextRechts(inhalt::abzugsmonatText(ctx_.ObjFeld("ObjRdStatusDatum").asDate()),
                                    mm(140), "GL");

@@ -29,6 +29,19 @@ bool vorhanden(const Variant& value)
     return value.kind() != Variant::Kind::String || !value.asText().empty();
 }
 
+std::string nummernText(const Variant& value)
+{
+    if (!vorhanden(value))
+        return {};
+    if (value.kind() == Variant::Kind::String) {
+        const std::string text = value.asText();
+        const std::string ziffern = getrimmt(text);
+        if (ziffern.empty() || ziffern.find_first_not_of("0123456789") != std::string::npos)
+            return text;
+    }
+    return Format(value, "0000");
+}
+
 std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
 {
     std::size_t gezaehlt = 0;
@@ -48,7 +61,7 @@ Currency mwstAufCent(Currency netto, Currency satz)
     // so one cent (1e-2) is 1e8 of them.
     __extension__ using Breit = __int128;
     const Breit produkt = static_cast<Breit>(netto.raw()) * satz.raw();
-    const Breit centEinheit = static_cast<Breit>(100000000) * 100;
+    const Breit centEinheit = 100000000;
     const Breit betrag = produkt < 0 ? -produkt : produkt;
     Breit cents = (betrag + centEinheit / 2) / centEinheit;
     if (produkt < 0)

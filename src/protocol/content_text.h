@@ -26,6 +26,10 @@ inline std::string getrimmt(const Variant& value) { return getrimmt(feldText(val
 // to the unit keys, persnr and lohncode.
 bool vorhanden(const Variant& value);
 
+// A personnel number or wage code in the export columns: a number in
+// "0000", a text that is not a number as stored, nothing when missing.
+std::string nummernText(const Variant& value);
+
 // Cut or filled with blanks to exactly `zeichen` characters (UTF-8 aware).
 std::string aufZeichenbreite(const std::string& text, std::size_t zeichen);
 

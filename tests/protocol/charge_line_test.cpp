@@ -1,0 +1,208 @@
+#include "protocol/support/content_context.h"
+
+#include "protocol/charge_line.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+struct Gedruckt {
+    std::string text;
+    double rechts; // right edge
+};
+
+void erwarteRechts(const RecordingSurface& s, const std::vector<Gedruckt>& erwartet)
+{
+    for (const auto& e : erwartet) {
+        SCOPED_TRACE(e.text);
+        EXPECT_NEAR(s.find(e.text).right(), e.rechts, 1e-3);
+    }
+}
+
+TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
+{
+    ContentFixture f("zeile_beispiel");
+    f.sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnName, persnr, aktpas) "
+          "VALUES (105, 12, 1, 'Berger', '4711', 1)");
+    f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Hauptmiete', 10, '815')");
+    f.zeile(1, 3, "Hauptmiete", 350, 10, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.frame.frame.SeitenwechselPruefen();
+    f.frame.surface.clear();
+    const double y = f.frame.surface.currentY();
+
+    ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+
+    for (const auto& e : f.frame.errors.entries)
+        ADD_FAILURE() << e.location << ": " << e.number << " " << e.description;
+    const auto texte = f.frame.surface.texts();
+    ASSERT_EQ(texte.size(), 8u);
+    EXPECT_EQ(texte[0].text, "Hauptmiete  ");
+    EXPECT_DOUBLE_EQ(texte[0].x, 15);
+    erwarteRechts(f.frame.surface, {{"350,00", 72}, {"3", 5}, {"4711", 98}, {"0815", 115},
+                                    {"31.2.2005", 140}, {"aktiv", 160}, {"ja", 185}});
+    for (const auto& t : texte)
+        EXPECT_DOUBLE_EQ(t.y, y);
+    EXPECT_TRUE(texte.back().endsLine);
+    EXPECT_EQ(std::count_if(texte.begin(), texte.end(), [](const auto& t) { return t.endsLine; }), 1);
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+}
+
+// The export columns of lines whose tenant or item lacks what a SAP record needs.
+TEST(ChargeLine, ExportColumnsFollowWhatTheRecordNeeds)
+{
+    struct Fall {
+        const char* name;
+        const char* persnr;   // nullptr: NULL
+        const char* lohncode; // nullptr: NULL
+        int aktpas;
+        Date status;
+        std::vector<std::string> spalten; // columns 4 to 9
+    };
+    const std::vector<Fall> faelle = {
+        {"ohne_persnr", nullptr, "815", 1, Date::serial(2005, 11, 30), {"3", "", "0815", "30.10.2005", "aktiv", "nein"}},
+        {"leere_persnr", "", "815", 1, Date::serial(2005, 3, 31), {"3", "", "0815", "31.2.2005", "aktiv", "nein"}},
+        {"ohne_lohncode", "4711", nullptr, 0, Date::serial(2005, 1, 31), {"3", "4711", "", "31.0.2005", "passiv", "nein"}},
+        {"lohncode_text", "P-17", "A1", 1, Date::serial(2005, 3, 31), {"3", "P-17", "A1", "31.2.2005", "aktiv", "ja"}},
+        {"lohncode_7", "12", "7", 0, Date::serial(2006, 12, 31), {"3", "0012", "0007", "31.11.2006", "passiv", "ja"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ContentFixture f(std::string("zeile_") + fall.name);
+        const auto text = [](const char* v) { return v ? "'" + std::string(v) + "'" : std::string("NULL"); };
+        f.sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, "
+              + text(fall.persnr) + ", " + std::to_string(fall.aktpas) + ")");
+        f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, "
+              + text(fall.lohncode) + ")");
+        f.ctx->obj["ObjRdStatusDatum"] = Variant(fall.status);
+        f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+        f.frame.frame.SeitenwechselPruefen();
+        f.frame.surface.clear();
+
+        ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+
+        const auto texte = f.frame.surface.texts();
+        ASSERT_EQ(texte.size(), 8u);
+        for (std::size_t i = 0; i < fall.spalten.size(); ++i)
+            EXPECT_EQ(texte[2 + i].text, fall.spalten[i]);
+        EXPECT_NEAR(texte[7].right(), 185, 1e-3);
+    }
+}
+
+TEST(ChargeLine, WithoutUnitKeysTheLineEndsAfterTheNetAmount)
+{
+    ContentFixture f("zeile_ohne_schluessel");
+    f.ctx->be["BnBeNr"] = Variant::null();
+    f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.frame.frame.SeitenwechselPruefen();
+    f.frame.surface.clear();
+
+    ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+
+    const auto texte = f.frame.surface.texts();
+    ASSERT_EQ(texte.size(), 3u);
+    EXPECT_EQ(texte[1].text, "100,00");
+    EXPECT_EQ(texte[2].text, "");
+    EXPECT_TRUE(texte[2].endsLine);
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+}
+
+TEST(ChargeLine, ItemNumbersOnRequestAndItemTextOfTwelveCharacters)
+{
+    ContentFixture f("zeile_ponr");
+    f.ctx->poNr = true;
+    f.ctx->be["BnBeNr"] = Variant::null();
+    f.zeile(1, 7, "Betriebskosten Heizung", 100, 20, 20, 20, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.zeile(2, 8, "Lift", 10, 20, 20, 2, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.frame.frame.SeitenwechselPruefen();
+    f.frame.surface.clear();
+
+    ChargeLinePrinter zeilen(*f.ctx, f.frame.frame);
+    f.zli.moveFirst();
+    zeilen.BeVorschrZeilendruck();
+    f.zli.moveNext();
+    zeilen.BeVorschrZeilendruck();
+
+    const auto texte = f.frame.surface.printedTexts();
+    ASSERT_EQ(texte.size(), 6u);
+    EXPECT_EQ(texte[0].text, "07");
+    EXPECT_DOUBLE_EQ(texte[0].x, 9);
+    EXPECT_EQ(texte[1].text, "Betriebskost");
+    EXPECT_EQ(texte[4].text, "Lift        ");
+}
+
+TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsCorrectedInTheClientsChargeRow)
+{
+    ContentFixture f("zeile_mwst_korrektur");
+    f.ctx->be["BnBeNr"] = Variant::null();
+    f.sql("INSERT INTO Vorschreibungen VALUES (105, 12, 3, 10, 350, '2005-03-01', '2005-12-31')");
+    f.sql("INSERT INTO Vorschreibungen VALUES (105, 12, 3, 10, 300, '2004-01-01', '2005-02-28')");
+    f.sql("INSERT INTO Vorschreibungen VALUES (105, 13, 3, 10, 350, '2005-03-01', '2005-12-31')");
+    f.zeile(1, 3, "Miete", 350, 20, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
+
+    ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+
+    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12 AND VoPoAbDatum = '2005-03-01'")
+                  .asCurrency(), Currency::fromUnits(20));
+    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12 AND VoPoAbDatum = '2004-01-01'")
+                  .asCurrency(), Currency::fromUnits(10));
+    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 13").asCurrency(),
+              Currency::fromUnits(10));
+    f.zli.requery();
+    EXPECT_EQ(f.zli.field("VoPoMwstProzent").asCurrency(), Currency::fromUnits(10));
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+}
+
+TEST(ChargeLine, VatOfTenantsWithoutVatStatementIsRecomputedFromTheNetAmount)
+{
+    struct Fall {
+        Variant ausweis;
+        double netto;
+        double code;
+        Currency erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {Variant(std::int32_t{0}), 33.33, 20, Currency::parse("6.67")},  // 6.666 rounds up
+        {Variant(std::int32_t{0}), 10.25, 10, Currency::parse("1.03")},  // 1.025: half away from zero
+        {Variant(std::int32_t{0}), -10.25, 10, Currency::parse("-1.03")},
+        {Variant::null(), 100, 20, Currency::fromUnits(20)},
+        {Variant(std::int32_t{1}), 100, 20, Currency()},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.netto);
+        ContentFixture f("zeile_noaust");
+        f.ctx->be["BnMwstAusweis"] = fall.ausweis;
+        f.ctx->summen.mwstNichtAusgewiesen = Currency::fromUnits(1);
+        // The work table's VAT (here deliberately wrong) is not what counts.
+        f.zeile(1, 3, "Miete", fall.netto, fall.code, fall.code, 999, Date::serial(2005, 3, 1),
+                Date::serial(2005, 3, 31));
+        ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+        EXPECT_EQ(f.ctx->summen.mwstNichtAusgewiesen, Currency::fromUnits(1) + fall.erwartet);
+    }
+}
+
+TEST(ChargeLine, AFailingColumnIsReportedAndTheRestOfTheLineIsPrinted)
+{
+    ContentFixture f("zeile_fehler");
+    f.sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, '4711', 1)");
+    f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, '815')");
+    f.ctx->obj["ObjRdStatusDatum"] = Variant::null();
+    f.ctx->kuerzel = "BeSAP";
+    f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.frame.frame.SeitenwechselPruefen();
+    f.frame.surface.clear();
+
+    ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+
+    ASSERT_EQ(f.frame.errors.entries.size(), 1u);
+    EXPECT_EQ(f.frame.errors.entries[0].location, "dllBeSAP, in BeVorschrZeilendruck");
+    const auto texte = f.frame.surface.texts();
+    ASSERT_EQ(texte.size(), 7u);
+    EXPECT_EQ(texte[4].text, "0815");
+    EXPECT_EQ(texte[5].text, "aktiv");
+    EXPECT_EQ(texte[6].text, "ja");
+    EXPECT_TRUE(texte[6].endsLine);
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,155 @@
+#include "protocol/support/content_context.h"
+
+#include "data/client_schema.h"
+#include "data/mwst_laden.h"
+#include "protocol/content_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace zelsap::test {
+
+namespace {
+
+constexpr const char* Passwort = "test-passwort";
+
+const char* const ZliAnlegen =
+    "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
+    "ObjPoNr Integer,VoPoBetrag Currency,PoMwstProz currency,VoPoMwstProzent Currency,"
+    " VoPoMwstBetrag Currency,VoPoAbDatum Date,ObjPoSchlPos Long,VoPoBisDatum Date,"
+    " PoKurzBezeich Text(20),"
+    "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
+
+std::string klein(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string frischerPfad(const std::string& name)
+{
+    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "inhalt";
+    std::filesystem::create_directories(dir);
+    const auto pfad = dir / name;
+    std::filesystem::remove(pfad);
+    return pfad.string();
+}
+
+} // namespace
+
+ContentContext::ContentContext(FrameFixture& frame, Database& client, Recordset& zli, Engine& engine,
+                               std::string clientPath)
+    : reporter(frame.errors), mwst(frame.errors, messages), euroModul(messages, frame.errors), frame_(frame),
+      client_(client), zli_(zli)
+{
+    mwst.setLaden(mwstLaderFuer(engine, std::move(clientPath), Passwort));
+    be = {{"BeObjNr", Variant(std::int32_t{105})}, {"BnBeNr", Variant(std::int32_t{12})},
+          {"BnName", Variant("Berger")}, {"BnName2", Variant("Anna")}, {"BnMwstAusweis", Variant(std::int32_t{1})},
+          {"BeStrasse", Variant("Hauptplatz 7")}, {"BePlz", Variant("8010")}, {"BeOrt", Variant("Graz")}};
+    obj = {{"ObjAnschrift", Variant("Hauptplatz 7   ")}, {"ObjPlz", Variant("8010")},
+           {"ObjOrt", Variant("Graz  ")}, {"ObjRdStatusDatum", Variant(Date::serial(2005, 3, 31))},
+           {"ObjNutzflSchlNr", Variant(std::int32_t{1})}};
+    mand = {{"MandMonStatusDatum", Variant(Date::serial(2005, 3, 31))},
+            {"MandEurKurs", Variant(Currency::parse("13.7603"))}};
+}
+
+Variant ContentContext::feld(const std::map<std::string, Variant>& werte, std::string_view name)
+{
+    for (const auto& [schluessel, wert] : werte)
+        if (klein(schluessel) == klein(name))
+            return wert;
+    return Variant::null();
+}
+
+void ContentContext::PeriodeVoSelect()
+{
+    ++periodeVoSelects;
+    if (aufUnitSammeln)
+        aufUnitSammeln();
+    zli_.requery();
+}
+
+void ContentContext::ObjPeriodeVoSelect()
+{
+    ++objPeriodeVoSelects;
+    if (aufObjektSammeln)
+        aufObjektSammeln();
+    zli_.requery();
+}
+
+Variant ContentContext::AllgSchlDataSelect(std::int32_t schlNr)
+{
+    Recordset rs = client_.openRecordset("SELECT SchlKurzBezeich FROM AllgSchluesselDaten WHERE SchlNummer = "
+                                         + std::to_string(schlNr));
+    return rs.recordCount() > 0 ? rs.field("SchlKurzBezeich") : Variant::null();
+}
+
+ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr)
+{
+    exportSpaltenFuer.push_back(objPoNr);
+    ExportSpaltenWerte werte;
+    werte.persnr = Variant::null();
+    werte.aktpas = Variant::null();
+    werte.lohncode = Variant::null();
+    werte.beSchluesselVorhanden = inhalt::vorhanden(BeFeld("BnBeNr")) && inhalt::vorhanden(BeFeld("BeObjNr"));
+    if (!werte.beSchluesselVorhanden)
+        return werte;
+    Recordset bn = client_.openRecordset("SELECT persnr, aktpas FROM BestandnehmerDaten WHERE BnObjNr = " + objNr
+                                         + " AND BnBeNr = " + beNr + " AND BnBnNr = " + bnNr);
+    if (bn.recordCount() > 0) {
+        werte.persnr = bn.field("persnr");
+        werte.aktpas = bn.field("aktpas");
+    }
+    Recordset po = client_.openRecordset("SELECT Lohncode FROM AllgPostenDaten WHERE PoNr = "
+                                         + std::to_string(objPoNr));
+    if (po.recordCount() > 0)
+        werte.lohncode = po.field("Lohncode");
+    return werte;
+}
+
+ContentFixture::ContentFixture(const std::string& name)
+    : clientPath(frischerPfad(name + ".db")),
+      client(createClientDatabase(engine, clientPath, Passwort)),
+      work(engine.createDatabase(frischerPfad(name + "-wrk.db")))
+{
+    work.execute(ZliAnlegen);
+    zli = work.openRecordset("SELECT * FROM ZliVorschreibungen");
+    sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, "
+        "MwstSatz5, MwstSatz6) VALUES ('1990-01-01', 0, 10, 20, 15, 5, 7, 19)");
+    ctx = std::make_unique<ContentContext>(frame, client, zli, engine, clientPath);
+    inhalt = std::make_unique<ProtocolContent>(*ctx, frame.frame);
+}
+
+void ContentFixture::zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
+                           double poMwstProz, double mwstProzent, double mwstBetrag, Date ab, Date bis)
+{
+    zli.addNew();
+    zli.setField("ObjPoPlazierungNr", Variant(plazierung));
+    zli.setField("ObjPoNr", Variant(poNr));
+    zli.setField("VoPoBetrag", Variant(betrag));
+    zli.setField("PoMwstProz", Variant(poMwstProz));
+    zli.setField("VoPoMwstProzent", Variant(mwstProzent));
+    zli.setField("VoPoMwstBetrag", Variant(mwstBetrag));
+    zli.setField("VoPoAbDatum", Variant(ab));
+    zli.setField("VoPoBisDatum", Variant(bis));
+    zli.setField("ObjPoSchlPos", Variant(std::int32_t{0}));
+    zli.setField("PoKurzBezeich", Variant(text));
+    zli.update();
+    zli.requery();
+}
+
+void ContentFixture::leeren()
+{
+    work.execute("DELETE * FROM ZliVorschreibungen");
+    zli.requery();
+}
+
+Variant ContentFixture::wert(const std::string& query)
+{
+    Recordset rs = client.openRecordset(query);
+    return rs.recordCount() > 0 ? rs.field(0) : Variant::null();
+}
+
+} // namespace zelsap::test

@@ -1,0 +1,150 @@
+#pragma once
+// A run context for the protocol content over a real client database and a
+// real work database, printing through the page-frame fixture: the run's
+// values are plain fields, the unit's charges are put into the work table
+// by the test, and the export columns are read from the client database
+// the way the export does (the unit's current tenant, the item's wage code).
+#include "common/euro_ausweis.h"
+#include "common/mwst_tabelle.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "protocol/protocol_content.h"
+#include "protocol/run_context.h"
+#include "protocol/support/frame_fixture.h"
+#include "ui/message_box.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelsap::test {
+
+struct ContentContext : RunContext {
+    ContentContext(FrameFixture& frame, Database& client, Recordset& zli, Engine& engine, std::string clientPath);
+
+    // --- the run's values, as the test sets them ---
+    std::string kuerzel = "ZELSAP";
+    std::string objNr = "00105";
+    std::string beNr = "0012";
+    std::string bnNr = "01";
+    Currency beMwst = Currency::fromUnits(20);
+    std::map<std::string, Variant> be;   // unit row with tenant (BE_Data)
+    std::map<std::string, Variant> obj;  // object row (OO_Data)
+    std::map<std::string, Variant> mand; // client record (MA_Data)
+    Date allgStatus = Date::serial(2005, 3, 31);
+    Date objStatus = Date::serial(2005, 3, 31);
+    Date von = Date::serial(2005, 3, 1);
+    Date bis = Date::serial(2005, 3, 31);
+    bool bsst = false;
+    bool versand = false;
+    bool poNr = false;
+    bool euro = false;
+    bool gesSumme = false;
+    bool ohneBeAnzahl = false;
+    std::string vonObj = "105";
+    std::string bisObj = "106";
+    bool abbruch = false;
+    std::int32_t beZaehler = 0;
+    std::int32_t objBeZaehler = 0;
+    std::int32_t gedruckt = 0;
+    std::int32_t objZaehler = 0;
+    ProtokollSummen summen;
+
+    // --- what the content did to the run ---
+    std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
+    int mauszeigerNormal = 0;
+    int doEvents = 0;
+    int periodeVoSelects = 0;
+    int objPeriodeVoSelects = 0;
+    std::vector<std::int32_t> exportSpaltenFuer;
+    // Runs in PeriodeVoSelect / ObjPeriodeVoSelect after the work table is emptied.
+    std::function<void()> aufUnitSammeln;
+    std::function<void()> aufObjektSammeln;
+
+    RecordingErrorReporter& reporter;
+    ScriptedMessageBox messages;
+    MwstTabelle mwst;
+    EuroAusw euroModul;
+
+    // --- RunContext ---
+    std::string FormKuerzel() const override { return kuerzel; }
+    ErrorReporter& errors() override { return reporter; }
+    MessageBoxPort& messageBox() override { return messages; }
+    std::string ObjNrText() const override { return objNr; }
+    std::string BeNrText() const override { return beNr; }
+    std::string BnNrText() const override { return bnNr; }
+    Currency BeMwst() const override { return beMwst; }
+    Variant BeFeld(std::string_view name) const override { return feld(be, name); }
+    Variant ObjFeld(std::string_view name) const override { return feld(obj, name); }
+    Variant MandFeld(std::string_view name) const override { return feld(mand, name); }
+    Date AllgStatusDatum() const override { return allgStatus; }
+    Date ObjStatusDatum() const override { return objStatus; }
+    Date PeriodeVon() const override { return von; }
+    Date PeriodeBis() const override { return bis; }
+    PeriodenOption Modus() const override { return PeriodenOption::Standard; }
+    bool BlockStiegeStockTuer() const override { return bsst; }
+    bool LeerBefristet() const override { return false; }
+    bool VersandadrDrucken() const override { return versand; }
+    bool PoNrDrucken() const override { return poNr; }
+    bool EuroAusweisen() const override { return euro; }
+    bool GesSummeDrucken() const override { return gesSumme; }
+    bool OhneBeAnzahl() const override { return ohneBeAnzahl; }
+    std::string VonObjNrText() const override { return vonObj; }
+    std::string BisObjNrText() const override { return bisObj; }
+    bool Abbruch() const override { return abbruch; }
+    std::int32_t& BeZaehler() override { return beZaehler; }
+    std::int32_t& ObjBeZaehler() override { return objBeZaehler; }
+    std::int32_t& GedruckteBeZaehler() override { return gedruckt; }
+    std::int32_t ObjZaehler() const override { return objZaehler; }
+    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
+    void MauszeigerNormal() override { ++mauszeigerNormal; }
+    void DoEvents() override { ++doEvents; }
+    ProtokollSummen& Summen() override { return summen; }
+    void setBeZeilenLaufen(bool laeuft) override { frame_.header.beZeilen = laeuft; }
+    void setObjSummenLaufen(bool laeuft) override { frame_.header.objektSummen = laeuft; }
+    MwstTabelle& mwstTabelle() override { return mwst; }
+    EuroAusw& euroAusw() override { return euroModul; }
+    Database& clientDatabase() override { return client_; }
+    Recordset& ZliRecordset() override { return zli_; }
+    void PeriodeVoSelect() override;
+    void ObjPeriodeVoSelect() override;
+    Variant AllgSchlDataSelect(std::int32_t schlNr) override;
+    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
+
+private:
+    static Variant feld(const std::map<std::string, Variant>& werte, std::string_view name);
+
+    FrameFixture& frame_;
+    Database& client_;
+    Recordset& zli_;
+};
+
+// A client database with the schema, a work database with the work table,
+// the page frame on fixed metrics and the context over all of them.
+struct ContentFixture {
+    explicit ContentFixture(const std::string& name);
+
+    // Runs a statement on the client database.
+    void sql(const std::string& statement) { client.execute(statement); }
+    // Adds a line to the work table (as the charge collection folds one);
+    // the work table is then on its first line.
+    void zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
+               double poMwstProz, double mwstProzent, double mwstBetrag, Date ab, Date bis);
+    // Empties the work table (as each gathering starts).
+    void leeren();
+    // Reads one value of the client database.
+    Variant wert(const std::string& query);
+
+    FrameFixture frame;
+    Engine engine;
+    std::string clientPath;
+    Database client;
+    Database work;
+    Recordset zli;
+    std::unique_ptr<ContentContext> ctx;
+    std::unique_ptr<ProtocolContent> inhalt;
+};
+
+} // namespace zelsap::test
