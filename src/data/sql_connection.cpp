@@ -327,6 +327,11 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
     std::error_code ec;
     fs::remove(fresh, ec);
     try {
+        // ATTACH opens with the connection's flags, which do not create files.
+        const int created = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (created < 0)
+            throw jetError(jet_error::PathFileAccess, fresh, std::strerror(errno));
+        ::close(created);
         runDirect("ATTACH DATABASE " + quoted(fresh) + " AS rekeyed KEY " + quoted(newPassword));
         try {
             runDirect("SELECT sqlcipher_export('rekeyed')");

@@ -1,0 +1,174 @@
+// Connecting a form's data sources: the connect prefix, the password, and
+// a client database without password encrypted on its first connection.
+#include "support/fixture.h"
+
+#include "data/client_connection.h"
+#include "data/jet_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace zelsap {
+namespace {
+
+class ClientConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        unsetenv("ZELSAP_DB_PASSWORD");
+    }
+    void TearDown() override { unsetenv("ZELSAP_DB_PASSWORD"); }
+
+    ConnectionContext context() { return ConnectionContext{state, engine, reporter, messages, {}}; }
+
+    std::int64_t rowCount(Database& db, const std::string& table)
+    {
+        return db.openRecordset("SELECT COUNT(*) AS n FROM " + table).field("n").asLong();
+    }
+
+    Engine engine;
+    SharedState state;
+    RecordingErrorReporter reporter;
+    ScriptedMessageBox messages;
+    std::string dir;
+};
+
+TEST_F(ClientConnection, connectPrefixIsKeptOnlyForAccess2000AndWrittenBack)
+{
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db");
+    struct Case {
+        Variant parameter;
+        std::string prefix;
+    };
+    const Case cases[] = {{Variant("Access 2000;"), "Access 2000;"},
+                          {Variant("Access;"), "Access;"},
+                          {Variant("dBASE IV;"), "Access;"},
+                          {Variant(), "Access;"}};
+    for (const Case& c : cases) {
+        state.gAufrufParameter[4] = c.parameter;
+        DataSource be(engine, "BE_Data"), vo(engine, "VO_Data1");
+        be.setDatabaseName(client);
+        vo.setDatabaseName(client);
+        ConnectionContext ctx = context();
+        DatenquellenVerbinden(ctx, {&be, &vo}, "rdnZELSAP, in Form_Load");
+        EXPECT_EQ(state.gAufrufParameter[4], Variant(c.prefix));
+        EXPECT_EQ(vo.connect(), c.prefix + "pwd=wandertasche5;");
+        be.setRecordSource("SELECT * FROM ObjDaten");
+        be.refresh();
+        EXPECT_GT(be.recordset().recordCount(), 0);
+    }
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+
+    // The document import has a connect text of its own; parameter 4 stays.
+    state.gProgrammName = "RDNDokImport";
+    state.gAufrufParameter[4] = Variant("Access 2000;");
+    DataSource ma(engine, "MA_Data");
+    ma.setDatabaseName(client);
+    ConnectionContext ctx = context();
+    ctx.dokImportConnect = "Paradox;";
+    DatenquellenVerbinden(ctx, {&ma}, "rdnZELSAP, in Form_Load");
+    EXPECT_EQ(ctx.dokImportConnect, "Access;");
+    EXPECT_EQ(ma.connect(), "Access;pwd=wandertasche5;");
+    EXPECT_EQ(state.gAufrufParameter[4], Variant("Access 2000;"));
+}
+
+TEST_F(ClientConnection, plainClientDatabaseIsEncryptedOnFirstConnectWithAllItsRows)
+{
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db", "");
+    const std::vector<std::string> tables = {"ObjDaten", "BestandnehmerDaten", "Vorschreibungen", "AllgMwstDaten"};
+    std::vector<std::int64_t> before;
+    {
+        Database plain = engine.openDatabase(client);
+        for (const std::string& t : tables)
+            before.push_back(rowCount(plain, t));
+    }
+    DataSource source(engine, "OO_Data");
+    source.setDatabaseName(client);
+    ConnectionContext ctx = context();
+    DatenquellenVerbinden(ctx, {&source}, "rdnZELSAP, in Form_Load");
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+
+    EXPECT_NE(test::fileBytes(client).substr(0, 15), "SQLite format 3");
+    EXPECT_FALSE(std::filesystem::exists(client + ".rekey"));
+    try {
+        engine.openDatabase(client);
+        ADD_FAILURE() << "the database opened without its password";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::NotAValidPassword);
+    }
+    Database encrypted = engine.openDatabase(client, false, false, ";pwd=wandertasche5");
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(rowCount(encrypted, tables[i]), before[i]) << tables[i];
+    encrypted.close();
+
+    // The next connection finds the password in place and changes nothing.
+    const std::string bytes = test::fileBytes(client);
+    DatenquellenVerbinden(ctx, {&source}, "rdnZELSAP, in Form_Load");
+    EXPECT_EQ(test::fileBytes(client), bytes);
+}
+
+TEST_F(ClientConnection, passwordComesFromTheSetting)
+{
+    setenv("ZELSAP_DB_PASSWORD", "Kennwort aus der Einstellung", 1);
+    EXPECT_EQ(databasePassword(), "Kennwort aus der Einstellung");
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db", "");
+    ConnectionContext ctx = context();
+    DbOeffnenPruefen(ctx, client);
+    EXPECT_NO_THROW(engine.openDatabase(client, false, false, ";pwd=Kennwort aus der Einstellung").close());
+    unsetenv("ZELSAP_DB_PASSWORD");
+    EXPECT_EQ(databasePassword(), "wandertasche5");
+}
+
+TEST_F(ClientConnection, passwordSettingIsQuietWhereThereIsNothingToDoAndReportsTheRest)
+{
+    ConnectionContext ctx = context();
+    const std::string other = test::makeFixtureDb(engine, dir + "/ANDERS.db", "fremd");
+    const std::string otherBytes = test::fileBytes(other);
+    DbPasswortSetzen(ctx, other);                 // encrypted already: 3031
+    DbPasswortSetzen(ctx, dir + "/FEHLT.db");     // missing: 3024
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(test::fileBytes(other), otherBytes);
+
+    const std::string text = dir + "/TEXT.db";
+    test::writeFile(text, "keine Datenbank\n");
+    DbOeffnenPruefen(ctx, text);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const auto& shown = messages.shown().front();
+    EXPECT_EQ(shown.title, "An Error has Occured!");
+    EXPECT_EQ(shown.icon, MsgIcon::Critical);
+    EXPECT_EQ(shown.text.rfind("The following error has occured.\n\nError Number: 3343\nError Source: "
+                               "Set_DBPassword\nError Description: ", 0),
+              0u);
+    EXPECT_EQ(test::fileBytes(text), "keine Datenbank\n");
+    EXPECT_EQ(shown.text.find("wandertasche5"), std::string::npos);
+}
+
+TEST_F(ClientConnection, anEncryptionThatCannotFinishLeavesTheOldFileWhole)
+{
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db", "");
+    const std::string bytes = test::fileBytes(client);
+    // Where the encrypted copy would be written stands a folder.
+    std::filesystem::create_directories(client + ".rekey/belegt");
+    ConnectionContext ctx = context();
+    DbPasswortSetzen(ctx, client);
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(test::fileBytes(client), bytes);
+    EXPECT_NO_THROW(engine.openDatabase(client).close());
+
+    // A copy left over from an interrupted run is replaced.
+    std::filesystem::remove_all(client + ".rekey");
+    test::writeFile(client + ".rekey", "Rest eines abgebrochenen Laufs");
+    messages.clear();
+    DbPasswortSetzen(ctx, client);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(std::filesystem::exists(client + ".rekey"));
+    EXPECT_NO_THROW(engine.openDatabase(client, false, false, ";pwd=wandertasche5").close());
+}
+
+} // namespace
+} // namespace zelsap
