@@ -53,7 +53,9 @@ std::string UnitBlock::versandSql(const std::string& objNrText, const std::strin
 void UnitBlock::BeZinslistendruck()
 {
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
-    p.step([&] { zaehlen(); });
+    p.step([&] { hochzaehlen(ctx_.BeZaehler()); });
+    p.step([&] { hochzaehlen(ctx_.ObjBeZaehler()); });
+    ctx_.setBeZeilenLaufen(false);
     p.step([&] { seiteFuerEinheit(); });
     p.step([&] {
         ctx_.AnzEinzelBeAnzeigen(ctx_.GedruckteBeZaehler());
@@ -69,13 +71,6 @@ void UnitBlock::BeZinslistendruck()
         p.step([&] { versandAnschrift(); });
     p.step([&] { frame_.TrennlinieVoll(); });
     p.step([&] { vorschreibungsZeilen(); });
-}
-
-void UnitBlock::zaehlen()
-{
-    hochzaehlen(ctx_.BeZaehler());
-    hochzaehlen(ctx_.ObjBeZaehler());
-    ctx_.setBeZeilenLaufen(false);
 }
 
 void UnitBlock::seiteFuerEinheit()

@@ -23,7 +23,6 @@ public:
                                   const std::string& bnNrText);
 
 private:
-    void zaehlen();
     void seiteFuerEinheit();
     void einheitZeile();
     void einheitAnschrift();

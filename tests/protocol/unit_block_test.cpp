@@ -1,0 +1,221 @@
+#include "protocol/support/content_context.h"
+
+#include "protocol/unit_block.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zelsap::test {
+namespace {
+
+using Kind = RecordedOperation::Kind;
+
+// A unit fixture: header page printed, one charge line gathered per unit.
+struct UnitFixture : ContentFixture {
+    explicit UnitFixture(const std::string& name) : ContentFixture(name)
+    {
+        sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, '4711', 1)");
+        sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, '815')");
+        ctx->aufUnitSammeln = [this] {
+            leeren();
+            for (int i = 0; i < zeilenJeEinheit; ++i)
+                zeile(i + 1, 3, "Miete", 100 + i, 10, 10 + i, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+        };
+        frame.frame.SeitenwechselPruefen();
+        frame.surface.clear();
+    }
+
+    void drucken() { inhalt->BeZinslistendruck(); }
+    double y() const { return frame.device.currentY(); }
+    void setY(double mm) { frame.surface.setCurrentY(mm); }
+
+    int zeilenJeEinheit = 1;
+};
+
+TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
+{
+    UnitFixture f("einheit_block");
+    f.ctx->versand = true;
+    f.ctx->be["BeStrasse"] = Variant("Nebengasse 3 ");
+    f.ctx->be["BeTuerNr"] = Variant(" 5 ");
+    f.sql("INSERT INTO Versandadressen VALUES (105, 12, 1, 'Anna Berger ', ' Postfach 1', NULL, '1010', 'Wien ')");
+    const double y0 = f.y();
+
+    f.drucken();
+
+    const auto& ops = f.frame.surface.operations();
+    ASSERT_GE(ops.size(), 9u);
+    const double lh = FrameFixture::lh;
+    EXPECT_EQ(ops[0].text, "");
+    EXPECT_DOUBLE_EQ(ops[0].y, y0);
+    EXPECT_EQ(ops[1].kind, Kind::Line);
+    EXPECT_DOUBLE_EQ(ops[1].x, 0);
+    EXPECT_DOUBLE_EQ(ops[1].x2, 185);
+    const double y1 = y0 + lh + 2;
+    EXPECT_EQ(ops[2].text, "0012");
+    EXPECT_DOUBLE_EQ(ops[2].x, 0);
+    EXPECT_DOUBLE_EQ(ops[2].y, y1);
+    EXPECT_EQ(ops[3].text, "01");
+    EXPECT_NEAR(ops[3].x, f.frame.state.gBnSpalte.toDouble(), 1e-9);
+    EXPECT_EQ(ops[4].text, "Berger Anna");
+    EXPECT_DOUBLE_EQ(ops[4].x, 37);
+    EXPECT_NEAR(ops[4].y, y1 - 0.5, 1e-9);
+    EXPECT_TRUE(ops[4].bold);
+    EXPECT_DOUBLE_EQ(ops[4].fontSize, 11);
+    const double y2 = y1 - 0.5 + 11 * 0.4;
+    EXPECT_EQ(ops[5].text, "Nebengasse 3 Tür 5, 8010 Graz");
+    EXPECT_DOUBLE_EQ(ops[5].x, 15);
+    EXPECT_NEAR(ops[5].y, y2, 1e-9);
+    EXPECT_FALSE(ops[5].bold);
+    EXPECT_DOUBLE_EQ(ops[5].fontSize, 9);
+    EXPECT_EQ(ops[6].text, "Versandadresse: Anna Berger, Postfach 1, 1010 Wien");
+    EXPECT_NEAR(ops[6].y, y2 + lh, 1e-9);
+    EXPECT_EQ(ops[7].kind, Kind::Line);
+    EXPECT_EQ(ops[8].text, "Miete       ");
+    EXPECT_NEAR(ops[8].y, y2 + 2 * lh + 2, 1e-9);
+    EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
+
+    EXPECT_EQ(f.ctx->beZaehler, 1);
+    EXPECT_EQ(f.ctx->objBeZaehler, 1);
+    EXPECT_EQ(f.ctx->gedruckt, 1);
+    EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{1});
+    EXPECT_EQ(f.ctx->mauszeigerNormal, 1);
+    EXPECT_EQ(f.ctx->doEvents, 1);
+    EXPECT_TRUE(f.frame.header.beZeilen);
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+
+    // The next unit has no dispatch record: no dispatch line, counters go on.
+    f.frame.surface.clear();
+    f.ctx->beNr = "0013";
+    f.drucken();
+    for (const auto& t : f.frame.surface.printedTexts())
+        EXPECT_EQ(t.text.find("Versandadresse"), std::string::npos);
+    EXPECT_EQ(f.ctx->beZaehler, 2);
+    EXPECT_EQ(f.ctx->angezeigt, (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(UnitBlock, NeverStartsBelow240Millimetres)
+{
+    for (double start : {240.0, 240.1}) {
+        SCOPED_TRACE(start);
+        UnitFixture f("einheit_seite");
+        f.setY(start);
+        f.drucken();
+        const bool neueSeite = start > 240;
+        EXPECT_EQ(f.frame.device.pages, neueSeite ? 2 : 1);
+        const auto texte = f.frame.surface.texts();
+        ASSERT_FALSE(texte.empty());
+        EXPECT_EQ(texte.front().text, neueSeite ? "Protokoll zum SAP-Export  per  03.2026" : "");
+        EXPECT_EQ(f.frame.state.gSeitenNr, neueSeite ? 2 : 1);
+    }
+}
+
+TEST(UnitBlock, TenantNameIsCutToItsColumn)
+{
+    // Bold 11 pt on the fixed metrics: 2.42 mm a character.
+    struct Fall {
+        bool bsst;
+        std::string name;
+        std::string name2;
+        std::string gedruckt;
+        double x;
+    };
+    const std::string lang(30, 'M');
+    const std::vector<Fall> faelle = {
+        {false, lang, "Anna", std::string(26, 'M'), 37},             // 63 mm
+        {true, lang, "Anna", std::string(17, 'M'), 57},              // 43 mm
+        {false, std::string(26, 'K') + "  ", "", std::string(26, 'K') + " ", 37}, // the blank is not measured
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.gedruckt);
+        UnitFixture f("einheit_name");
+        f.ctx->bsst = fall.bsst;
+        f.ctx->be["BnName"] = Variant(fall.name);
+        f.ctx->be["BnName2"] = Variant(fall.name2);
+        f.drucken();
+        const auto& name = f.frame.surface.operations()[4];
+        EXPECT_EQ(name.text, fall.gedruckt);
+        EXPECT_DOUBLE_EQ(name.x, fall.x);
+    }
+}
+
+TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
+{
+    struct Fall {
+        const char* name;
+        Variant strasse;
+        Variant plz;
+        Variant tuer;
+        std::string zeile; // "" for none
+    };
+    const std::vector<Fall> faelle = {
+        {"gleich", Variant(" Hauptplatz 7"), Variant("8010"), Variant("3"), ""},
+        {"strasse_fehlt", Variant::null(), Variant("8010"), Variant("3"), ""},
+        {"andere_plz", Variant("Hauptplatz 7"), Variant("8020"), Variant::null(), "Hauptplatz 7, 8020 Graz"},
+        {"andere_strasse", Variant("Ecke 2"), Variant("8010"), Variant("  "), "Ecke 2, 8010 Graz"},
+        {"mit_tuer", Variant("Ecke 2"), Variant("8010"), Variant("12a"), "Ecke 2 Tür 12a, 8010 Graz"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        UnitFixture f(std::string("einheit_adresse_") + fall.name);
+        f.ctx->be["BeStrasse"] = fall.strasse;
+        f.ctx->be["BePlz"] = fall.plz;
+        f.ctx->be["BeTuerNr"] = fall.tuer;
+        f.drucken();
+        const auto& ops = f.frame.surface.operations();
+        if (fall.zeile.empty()) {
+            EXPECT_EQ(ops[5].kind, Kind::Line);
+        } else {
+            EXPECT_EQ(ops[5].text, fall.zeile);
+            EXPECT_EQ(ops[6].kind, Kind::Line);
+        }
+    }
+}
+
+TEST(UnitBlock, SuppressedOutputStillCountsAndWalksTheChargeLines)
+{
+    UnitFixture f("einheit_unterdrueckt");
+    f.zeilenJeEinheit = 2;
+    f.frame.state.gDruckUnterdrueckt = true;
+    f.setY(250);
+
+    f.drucken();
+
+    EXPECT_TRUE(f.frame.surface.operations().empty());
+    EXPECT_DOUBLE_EQ(f.y(), 250);
+    EXPECT_EQ(f.ctx->beZaehler, 1);
+    EXPECT_EQ(f.ctx->objBeZaehler, 1);
+    EXPECT_EQ(f.ctx->gedruckt, 0);
+    EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{0});
+    EXPECT_EQ(f.ctx->exportSpaltenFuer.size(), 2u);
+    EXPECT_FALSE(f.frame.surface.fontBold());
+}
+
+TEST(UnitBlock, PageBreakAmongChargeLinesSaysSo)
+{
+    UnitFixture f("einheit_fortsetzung");
+    f.zeilenJeEinheit = 10;
+    f.setY(239);
+    f.drucken();
+    EXPECT_EQ(f.frame.device.pages, 2);
+    const auto& fortsetzung = f.frame.surface.find("Fortsetzung Be-Zeilen");
+    EXPECT_EQ(fortsetzung.page, 2);
+    EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
+}
+
+TEST(UnitBlock, CounterOverflowIsReportedAndTheBlockStillPrints)
+{
+    UnitFixture f("einheit_ueberlauf");
+    f.ctx->kuerzel = "BeSAP";
+    f.ctx->beZaehler = std::numeric_limits<std::int32_t>::max();
+    f.drucken();
+    ASSERT_EQ(f.frame.errors.entries.size(), 1u);
+    EXPECT_EQ(f.frame.errors.entries[0].location, "rdnBeSAP, in BeZinslistendruck");
+    EXPECT_EQ(f.frame.errors.entries[0].number, 6);
+    EXPECT_EQ(f.ctx->objBeZaehler, 1);
+    EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
+}
+
+} // namespace
+} // namespace zelsap::test
