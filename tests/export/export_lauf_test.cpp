@@ -37,3 +37,146 @@ TEST(ExportLauf, EmployeeWithOneChargeRowGivesTheExampleRecord)
 
 } // namespace
 } // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+// Three units of employees in object 105, one charge row each.
+void dreiEinheiten(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    for (int be = 1; be <= 3; ++be) {
+        f.einheit(105, be, 1);
+        f.mieter(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+    }
+}
+
+std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
+{
+    std::size_t n = 0;
+    for (const auto& op : s.operations())
+        n += op.kind == kind;
+    return n;
+}
+
+TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
+{
+    ExportFixture f("abbruch_ja");
+    dreiEinheiten(f);
+    FrmZelsap& form = f.form();
+    bool gedrueckt = false;
+    std::string laufCaption;
+    f.yield.setAction([&] {
+        // During the second unit's charges: the first unit is complete.
+        if (!gedrueckt && form.lauf().BeZaehler == 2) {
+            gedrueckt = true;
+            laufCaption = f.view.caption(Steuerelement::lblDruckLaeuft);
+            form.cmdDruckenAbbrechen_Click();
+        }
+    });
+    form.cmdOK_Click();
+    EXPECT_EQ(laufCaption, "                  Verarbeitung läuft");
+    EXPECT_EQ(f.sapDatei(), "312054711""0000000100,00""0815""1\r\n");
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
+    EXPECT_EQ(f.abbruch.gefragt(), 1);
+    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    EXPECT_EQ(form.lauf().BeZaehler, 2);
+    EXPECT_TRUE(f.state.gAbbruch);
+    EXPECT_FALSE(f.state.gLaeuft);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                Verarbeitung angehalten");
+    EXPECT_FALSE(f.view.visible(Steuerelement::picLatsch));
+    EXPECT_TRUE(f.view.visible(Steuerelement::cmdOK));
+    EXPECT_TRUE(f.view.zustand(Steuerelement::cmdOK).enabled);
+    EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
+{
+    for (const auto antwort : {ScriptedAbbruchDialog::Antwort::Nein, ScriptedAbbruchDialog::Antwort::Schliessen}) {
+        ExportFixture f("abbruch_nein");
+        f.abbruch = ScriptedAbbruchDialog(antwort);
+        dreiEinheiten(f);
+        FrmZelsap& form = f.form();
+        int gedrueckt = 0;
+        f.yield.setAction([&] {
+            // Esc twice during the run: the dialog is asked twice.
+            if (gedrueckt < 2 && form.lauf().BeZaehler == gedrueckt + 1) {
+                ++gedrueckt;
+                form.Form_KeyDown(KeyEscape);
+                EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                   Verarbeitung läuft");
+                EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
+                EXPECT_TRUE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+                EXPECT_FALSE(form.Form_QueryUnload()); // closing is refused while running
+            }
+        });
+        form.cmdOK_Click();
+        EXPECT_EQ(f.abbruch.gefragt(), 4);
+        EXPECT_EQ(f.sapDatei(), "312054711""0000000100,00""0815""1\r\n"
+                                "312054712""0000000200,00""0815""1\r\n"
+                                "312054713""0000000300,00""0815""1\r\n");
+        EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 0u);
+        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::EndDoc), 1u);
+        EXPECT_FALSE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+        // Idle again: Esc closes the form.
+        form.Form_KeyDown(KeyEscape);
+        EXPECT_TRUE(form.geschlossen());
+    }
+}
+
+TEST(ExportLauf, ExportColumnSaysJaExactlyForTheLinesWithARecord)
+{
+    ExportFixture f("ja_nein");
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.posten(4, "Lift", 10, "");
+    f.objPosten(105, 3, 1);
+    f.objPosten(105, 4, 2);
+    f.einheit(105, 1, 1);
+    f.mieter(105, 1, 1, "Angestellte", "4711");
+    f.einheit(105, 2, 2);
+    f.mieter(105, 2, 1, "Angestellter vorher", "9999"); // former tenant of unit 2
+    f.mieter(105, 2, 2, "Fremder Mieter", "");
+    for (int be = 1; be <= 2; ++be) {
+        f.vorschreibung(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
+        f.vorschreibung(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
+    }
+    f.form().cmdOK_Click();
+    EXPECT_EQ(f.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    std::vector<std::string> spalte;
+    for (const auto& op : f.drucker.printedTexts())
+        if (op.text == "ja" || op.text == "nein")
+            spalte.push_back(op.text);
+    EXPECT_EQ(spalte, (std::vector<std::string>{"ja", "nein", "nein", "nein"}));
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
+{
+    ExportFixture f("einstellungen");
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    FrmZelsap& form = f.form();
+    EXPECT_EQ(form.chkLeer, 1);
+    EXPECT_EQ(form.AusgabePfad, (f.dir() / "transfer").string() + "/");
+    form.chkLeer = 0;
+    form.chkEuroAusweisen = 1;
+    form.chkGesSummeDrucken = 1;
+    form.cmdOK_Click();
+    EXPECT_EQ(form.chkGesSummeDrucken, 0);
+    Recordset r = f.db().openRecordset("SELECT AllgEinstNr, AllgEinstWert FROM AllgEinstellungen ORDER BY AllgEinstNr");
+    std::vector<std::string> werte;
+    for (; !r.eof(); r.moveNext())
+        werte.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText());
+    const std::string ordner = f.dir().string() + "/";
+    EXPECT_EQ(werte, (std::vector<std::string>{"10=0", "11=1", "12=0", "13=0", "201=0", "204=0", "350=" + ordner}));
+    EXPECT_TRUE(f.state.EuroAusweisen);
+}
+
+} // namespace
+} // namespace zelsap::test
