@@ -1,0 +1,154 @@
+#include "common/error_reporter.h"
+#include "data/client_connection.h"
+#include "data/client_schema.h"
+#include "data/data_source.h"
+#include "dialogs/abbruch_dialog.h"
+#include "dialogs/einstellungen.h"
+#include "dialogs/monats_feld.h"
+#include "dialogs/zelsap_optionen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap {
+namespace {
+
+class EinstellungenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "dialogs" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        pfad_ = (dir_ / "mandant.db").string();
+        db_ = createClientDatabase(engine_, pfad_, databasePassword());
+    }
+
+    DataSource quelle()
+    {
+        DataSource q(engine_, "AEData");
+        q.setDatabaseName(pfad_);
+        q.setConnect(";pwd=" + databasePassword());
+        return q;
+    }
+
+    std::vector<std::string> zeilen()
+    {
+        Recordset r = db_.openRecordset("SELECT * FROM AllgEinstellungen ORDER BY AllgEinstNr");
+        std::vector<std::string> out;
+        for (; !r.eof(); r.moveNext())
+            out.push_back(r.field("AllgEinstNr").asText() + "|" + r.field("AllgEinstWert").asText() + "|"
+                          + r.field("AllgEinstText").asText());
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::string pfad_;
+    Engine engine_;
+    Database db_;
+    RecordingErrorReporter errors_;
+};
+
+TEST_F(EinstellungenTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
+{
+    DataSource ae = quelle();
+    const ZinslisteEinstellungen e = EinstellungenLesen(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const std::string ordner = dir_.string() + "/";
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{
+                            "10|0|Zinsliste Gesamtsummen drucken",
+                            "11|0|Zinsliste Euro ausweisen (1=ausweisen)",
+                            "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)",
+                            "13|0|Zinsliste Versandadr.mitdrucken (0=Nein,1=Ja)",
+                            "201|0|Zinsliste BlockStiegeStockTuer seperat (0=Nein,1=Ja)",
+                            "204|1|Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)",
+                            "350|" + ordner + "|Pfad für die SAP-Ausgabe Datei",
+                        }));
+    EXPECT_EQ(EinstellungAlsZahl(e.leerBefristet), 1);
+    EXPECT_EQ(e.sapPfad, ordner);
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+TEST_F(EinstellungenTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
+{
+    db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
+                "(10, '1', 'eigen'), (11, '1', 'eigen'), (13, '1', 'eigen'), (201, '1', 'eigen'), (204, '0', 'eigen'),"
+                " (350, 'X:/', 'eigen')");
+    DataSource ae = quelle();
+    const ZinslisteEinstellungen e = EinstellungenLesen(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const auto z = zeilen();
+    ASSERT_EQ(z.size(), 7u);
+    EXPECT_EQ(z[2], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
+    EXPECT_EQ(z[0], "10|1|eigen");
+    EXPECT_EQ(e.gesSummeDrucken, 1);
+    EXPECT_TRUE(e.euroAusweisen);
+    EXPECT_FALSE(e.poNrDrucken);
+    EXPECT_EQ(e.versandadrDrucken, 1);
+    EXPECT_EQ(e.bsstSeperat, 1);
+    EXPECT_EQ(EinstellungAlsZahl(e.leerBefristet), 0);
+    EXPECT_EQ(e.sapPfad, "X:/");
+}
+
+TEST_F(EinstellungenTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
+{
+    SharedState state;
+    {
+        DataSource ae = quelle();
+        ZelsapOptionen dialog(state, ae, errors_);
+        dialog.Form_Load(); // creates row 12 with 0
+        dialog.CancelButton_Click();
+    }
+    EXPECT_EQ(zeilen()[0], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
+    // An unchanged box writes nothing: a changed stored value would show.
+    db_.execute("UPDATE AllgEinstellungen SET AllgEinstText = 'unberührt' WHERE AllgEinstNr = 12");
+    {
+        DataSource ae = quelle();
+        ZelsapOptionen dialog(state, ae, errors_);
+        dialog.Form_Load();
+        dialog.Form_QueryUnload();
+    }
+    EXPECT_EQ(zeilen()[0], "12|0|unberührt");
+    for (const bool ueberAbbrechen : {true, false}) {
+        DataSource ae = quelle();
+        ZelsapOptionen dialog(state, ae, errors_);
+        dialog.Form_Load();
+        dialog.chkPoNrDrucken = !dialog.chkPoNrDrucken;
+        if (ueberAbbrechen)
+            dialog.CancelButton_Click();
+        else
+            dialog.OKButton_Click();
+        EXPECT_EQ(state.PoNrDrucken, dialog.chkPoNrDrucken);
+        EXPECT_EQ(zeilen()[0], std::string("12|") + (dialog.chkPoNrDrucken ? "1" : "0") + "|unberührt");
+    }
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+TEST(AbbruchDialog, OnlyJaSetsTheFlag)
+{
+    SharedState state;
+    for (const auto& [antwort, erwartet] : {std::pair{ScriptedAbbruchDialog::Antwort::Ja, true},
+                                           std::pair{ScriptedAbbruchDialog::Antwort::Nein, false},
+                                           std::pair{ScriptedAbbruchDialog::Antwort::Schliessen, false}}) {
+        state.gAbbruch = !erwartet; // every dialog starts from False
+        AbbruchDialog dialog(state);
+        ScriptedAbbruchDialog(antwort).zeigen(dialog);
+        EXPECT_EQ(state.gAbbruch, erwartet);
+        EXPECT_TRUE(dialog.geschlossen());
+    }
+}
+
+TEST(MonatsFeld, ValueOfTheMonthField)
+{
+    EXPECT_TRUE(MonatsFeldLeer(""));
+    EXPECT_TRUE(MonatsFeldLeer("0"));
+    EXPECT_FALSE(MonatsFeldLeer("01.24"));
+    EXPECT_EQ(MonatsFeldDatum("02.24"), Date::serial(2024, 2, 1));
+    EXPECT_EQ(MonatsFeldDatum("12.99"), Date::serial(1999, 12, 1));
+    EXPECT_EQ(MonatsFeldDatum("3.2005"), Date::serial(2005, 3, 1));
+    for (const char* falsch : {"13.24", "00.24", "1", "ab.cd", "01.2", "01.24x", ".24"})
+        EXPECT_FALSE(MonatsFeldDatum(falsch).has_value()) << falsch;
+}
+
+} // namespace
+} // namespace zelsap
