@@ -1,0 +1,247 @@
+#include "protocol/support/content_context.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+std::vector<std::string> gedruckteTexte(const RecordingSurface& s)
+{
+    std::vector<std::string> out;
+    for (const auto& t : s.printedTexts())
+        out.push_back(t.text);
+    return out;
+}
+
+// Object 105 with three units whose tenants are in the VAT classes 0, 10
+// and 20 %, one apportionment key (also the usable-area key) and three items.
+struct ObjektFixture : ContentFixture {
+    explicit ObjektFixture(const std::string& name) : ContentFixture(name)
+    {
+        for (int be = 1; be <= 3; ++be) {
+            sql("INSERT INTO BestandseinheitsDaten (BeObjNr, BeBeNr, BeAktuellBnNr) VALUES (105, " + std::to_string(be)
+                + ", 1)");
+            sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnMwstProzent) VALUES (105, "
+                + std::to_string(be) + ", 1, " + std::to_string((be - 1) * 10) + ")");
+        }
+        // A former tenant of unit 3 must not count.
+        sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnMwstProzent) VALUES (105, 3, 2, 0)");
+        sql("INSERT INTO BeSchlDaten VALUES (105, 1, 1, 50.5, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO BeSchlDaten VALUES (105, 2, 1, 70.25, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO BeSchlDaten VALUES (105, 3, 1, 0.5, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO BeSchlDaten VALUES (105, 3, 1, 1000, '1990-01-01', '1999-12-31')");
+        sql("INSERT INTO ObjSchlDaten VALUES (105, 1, 7, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO AllgSchluesselDaten VALUES (7, 'Nutzfläche')");
+        sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 1, 1, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO ObjEntgPoDaten VALUES (105, 5, 2, 1, '2000-01-01', '2099-12-31')");
+        sql("INSERT INTO ObjEntgPoDaten VALUES (105, 8, 3, 9, '2000-01-01', '2099-12-31')");
+        frame.frame.SeitenwechselPruefen();
+        frame.surface.clear();
+    }
+
+    void linie(std::int32_t plaz, std::int32_t po, const char* text, double netto, double code, double satz,
+               double mwst)
+    {
+        zeile(plaz, po, text, netto, code, satz, mwst, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    }
+};
+
+TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
+{
+    ObjektFixture f("summen_objekt");
+    f.ctx->summen.mwstNichtAusgewiesen = Currency::parse("12.34");
+    f.ctx->aufObjektSammeln = [&f] {
+        f.leeren();
+        f.linie(1, 3, "Hauptmiete ", 500, 99, 0, 0);
+        f.linie(1, 3, "Hauptmiete ", 400, 99, 10, 40);
+        f.linie(1, 3, "Hauptmiete ", 300, 99, 20, 60);
+        f.linie(2, 5, "Heizung", 100, 98, 10, 10);
+        f.linie(2, 5, "Heizung", 200, 98, 20, 40);
+        f.linie(3, 8, "Lift", 0, 20, 20, 0);
+        f.linie(3, 8, "Lift", 50, 20, 10, 5);
+    };
+
+    f.inhalt->ObjektSummenBildenAlleBe();
+
+    EXPECT_EQ(gedruckteTexte(f.frame.surface), (std::vector<std::string>{
+        "O B J E K T - S U M M E N", "(über alle 3 Bestandseinheiten des Objektes)", "Nutzfl", "121,25",
+        "Hauptmiete", "500,00", "00", "0,00", "500,00", "Nutzfläche", "50,50",
+        "Hauptmiete", "400,00", "10", "40,00", "440,00", "Nutzfläche", "70,25",
+        "Hauptmiete", "300,00", "20", "60,00", "360,00", "Nutzfläche", ",50",
+        "121,25", "1.200,00", "100,00", "1.300,00",
+        "Heizung", "100,00", "10", "10,00", "110,00",
+        "Heizung", "200,00", "20", "40,00", "240,00", "Nutzfläche", "70,75",
+        "70,75", "300,00", "50,00", "350,00",
+        "Lift", "50,00", "10", "5,00", "55,00",
+        "Objekt gesamt:", "1.550,00", "155,00", "1.705,00",
+        "Objekt n.o.a.Ust:", "12,34"}));
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+    EXPECT_TRUE(f.frame.header.objektSummen);
+    EXPECT_EQ(f.ctx->summen.objBrutto, Currency::fromUnits(1705));
+
+    const auto texte = f.frame.surface.printedTexts();
+    const double lh = FrameFixture::lh;
+    // The item total shares its line with the key-total rule and amount.
+    EXPECT_DOUBLE_EQ(texte[25].y, texte[26].y);
+    EXPECT_NEAR(texte[25].right(), 185, 1e-3);
+    EXPECT_NEAR(texte[26].right(), 72, 1e-3);
+    EXPECT_NEAR(texte[25].y, texte[18].y + lh + 2, 1e-9);
+    // The rate field ends at 106, the key text starts at 155.
+    EXPECT_NEAR(texte[6].right(), 106, 1e-3);
+    EXPECT_DOUBLE_EQ(texte[9].x, 155);
+    // A single-line item is followed by 0.6 mm; the object total is bold under its rule.
+    const auto& lift = texte[45];
+    const auto& gesamt = texte[50];
+    EXPECT_NEAR(gesamt.y, lift.y + lh + 0.6 + 2, 1e-9);
+    EXPECT_TRUE(gesamt.bold);
+    EXPECT_DOUBLE_EQ(gesamt.x, 15);
+    EXPECT_NEAR(texte.back().right(), 98, 1e-3);
+    EXPECT_FALSE(texte.back().bold);
+}
+
+TEST(ObjectTotals, AnObjectWithoutChargeLinesPrintsNothing)
+{
+    ObjektFixture f("summen_leer");
+    f.inhalt->ObjektSummenBildenAlleBe();
+    EXPECT_EQ(f.ctx->objPeriodeVoSelects, 1);
+    EXPECT_TRUE(f.frame.surface.operations().empty());
+    EXPECT_FALSE(f.frame.header.objektSummen);
+}
+
+TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
+{
+    for (double start : {230.0, 230.1}) {
+        SCOPED_TRACE(start);
+        ObjektFixture f("summen_seite");
+        f.ctx->aufObjektSammeln = [&f] {
+            f.leeren();
+            f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
+        };
+        f.frame.surface.setCurrentY(start);
+        f.inhalt->ObjektSummenBildenAlleBe();
+        const bool neueSeite = start > 230;
+        EXPECT_EQ(f.frame.device.pages, neueSeite ? 2 : 1);
+        EXPECT_EQ(f.frame.surface.find("O B J E K T - S U M M E N").page, neueSeite ? 2 : 1);
+        // The heading belongs to no continuation: the flag is set after it.
+        for (const auto& t : f.frame.surface.printedTexts())
+            EXPECT_NE(t.text, "Fortsetzung Objekt-Summenzeilen");
+    }
+}
+
+TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
+{
+    struct Fall {
+        int jahr;
+        std::string text;
+    };
+    for (const auto& fall : {Fall{2001, "(=EUR 100,00)"}, Fall{2002, "(=ATS 18.934,59)"}}) {
+        SCOPED_TRACE(fall.jahr);
+        ObjektFixture f("summen_euro");
+        f.ctx->euro = true;
+        f.ctx->euroModul.EuroAusweisen = true;
+        f.ctx->ohneBeAnzahl = true;
+        f.ctx->bis = Date::serial(fall.jahr, 12, 31);
+        f.ctx->aufObjektSammeln = [&f] {
+            f.leeren();
+            f.linie(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
+        };
+        f.inhalt->ObjektSummenBildenAlleBe();
+        const auto texte = gedruckteTexte(f.frame.surface);
+        ASSERT_GE(texte.size(), 2u);
+        EXPECT_EQ(texte[1], "Hauptmiete"); // no unit count, no area
+        EXPECT_EQ(texte.back(), fall.text);
+        EXPECT_NEAR(f.frame.surface.find(fall.text).right(), 185, 1e-3);
+        EXPECT_TRUE(f.ctx->messages.shown().empty());
+    }
+}
+
+TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
+{
+    ObjektFixture f("summen_fehler");
+    f.ctx->objNr = "105 105";
+    f.ctx->aufObjektSammeln = [&f] {
+        f.leeren();
+        f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
+    };
+    f.inhalt->ObjektSummenBildenAlleBe();
+    std::vector<std::string> orte;
+    for (const auto& e : f.frame.errors.entries)
+        orte.push_back(e.location);
+    EXPECT_EQ(orte, (std::vector<std::string>{"rdnZELSAP, in NflObjSummeBilden", "rdnZELSAP, in ObjSummenÜberschr",
+                                              "rdnZELSAP, in ObjektSummenBildenAlleBe",
+                                              "rdnZELSAP, in ObjPoSchlSummeBildenAlleBe"}));
+    EXPECT_NO_THROW(f.frame.surface.find("Objekt gesamt:"));
+    EXPECT_NO_THROW(f.frame.surface.find("(über alle 0 Bestandseinheiten des Objektes)"));
+}
+
+// Charges of objects 105 and 106 at the key date, and some that do not count.
+struct GesamtFixture : ContentFixture {
+    explicit GesamtFixture(const std::string& name) : ContentFixture(name)
+    {
+        sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz) VALUES (3, ' Hauptmiete', 99)");
+        sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz) VALUES (5, 'Heizung', 98)");
+        sql("INSERT INTO Vorschreibungen VALUES (105, 1, 3, 10, 100.05, '2005-01-01', '2005-12-31')");
+        sql("INSERT INTO Vorschreibungen VALUES (106, 1, 3, 10, 200.10, '2005-03-01', '2005-03-31')");
+        sql("INSERT INTO Vorschreibungen VALUES (105, 2, 3, 20, 33.33, '2005-01-01', '2005-12-31')");
+        sql("INSERT INTO Vorschreibungen VALUES (105, 3, 5, 0, 50, '2005-01-01', '2005-12-31')");
+        sql("INSERT INTO Vorschreibungen VALUES (107, 1, 5, 20, 999, '2005-01-01', '2005-12-31')");
+        sql("INSERT INTO Vorschreibungen VALUES (105, 1, 5, 20, 999, '2004-01-01', '2004-12-31')");
+        ctx->gesSumme = true;
+        ctx->objZaehler = 2;
+        frame.frame.SeitenwechselPruefen();
+        frame.surface.clear();
+    }
+};
+
+TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
+{
+    GesamtFixture f("gesamt");
+    f.ctx->summen.objNetto = Currency::fromUnits(999);
+    f.frame.surface.setCurrentY(40);
+
+    f.inhalt->GesamtSelect();
+
+    EXPECT_EQ(f.frame.device.pages, 2);
+    // Each charge's VAT is cut to cents after adding 0.0051: 10.01 + 20.01 and 6.67.
+    EXPECT_EQ(gedruckteTexte(f.frame.surface), (std::vector<std::string>{
+        "Protokoll zum SAP-Export  per  03.2026", "Datum: 02.04.2026", "Seite:  2",
+        "Wohnbau Muster GmbH", "Personalabteilung", "Lohnverrechnung", "Ringstraße 1", "A-1010 Wien",
+        "Liegenschaft:", "Hauptplatz 7,  8010 Graz", "Objekt-Nr:  00105",
+        "Be-Nr", "Bn", "Tür", "PostenNr", "Postenbezeichnung", "Netto", "Personalnr", "SAP-Nr", "Abzugsmonat",
+        "aktiv/passiv", "exportiert",
+        "G E S A M T - S U M M E N", "(alle gedruckten Objekte):",
+        "Hauptmiete", "300,15", "10", "30,02", "330,17",
+        "Hauptmiete", "33,33", "20", "6,67", "40,00",
+        "333,48", "36,69", "370,17",
+        "Heizung", "50,00", "00", "0,00", "50,00",
+        "Alle Objekte gesamt:", "383,48", "36,69", "420,17"}));
+    EXPECT_EQ(f.ctx->summen.objNetto, Currency::parse("383.48"));
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+    const auto& alle = f.frame.surface.find("Alle Objekte gesamt:");
+    EXPECT_TRUE(alle.bold);
+    EXPECT_NEAR(f.frame.surface.find("420,17").right(), 132, 1e-3);
+}
+
+TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
+{
+    struct Fall {
+        bool angehakt;
+        std::int32_t objekte;
+        std::string bisObj;
+    };
+    for (const auto& fall : {Fall{false, 2, "106"}, Fall{true, 1, "106"}, Fall{true, 2, "104"}}) {
+        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + fall.bisObj);
+        GesamtFixture f("gesamt_nicht");
+        f.ctx->gesSumme = fall.angehakt;
+        f.ctx->objZaehler = fall.objekte;
+        f.ctx->vonObj = "100";
+        f.ctx->bisObj = fall.bisObj;
+        f.inhalt->GesamtSelect();
+        EXPECT_TRUE(f.frame.surface.operations().empty());
+        EXPECT_EQ(f.frame.device.pages, 1);
+        EXPECT_TRUE(f.frame.errors.entries.empty());
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
