@@ -101,7 +101,9 @@ void ObjectTotals::satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemer
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
     if (!p.step([&] { satzLesen(satz); }))
         return;
-    if (satz.objPoNr != gemerktePostenNr) {
+    // 9999 is a valid item number, so the first line always starts an item;
+    // otherwise that item would carry the previous object's item sums.
+    if (erster || satz.objPoNr != gemerktePostenNr) {
         if (!erster)
             p.step([&] { ObjPoSummenZeile(); });
         erster = false;

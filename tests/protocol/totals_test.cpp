@@ -99,6 +99,28 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
     EXPECT_FALSE(texte.back().bold);
 }
 
+TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
+{
+    ObjektFixture f("summen_9999");
+    f.ctx->aufObjektSammeln = [&f] {
+        f.leeren();
+        f.linie(1, 3, "Hauptmiete", 500, 20, 10, 50);
+        f.linie(1, 3, "Hauptmiete", 400, 20, 20, 80);
+    };
+    f.inhalt->ObjektSummenBildenAlleBe();
+    f.ctx->aufObjektSammeln = [&f] {
+        f.leeren();
+        f.linie(1, 9999, "Sonstiges", 10, 20, 10, 1);
+        f.linie(1, 9999, "Sonstiges", 20, 20, 20, 4);
+    };
+    f.frame.surface.clear();
+    f.inhalt->ObjektSummenBildenAlleBe();
+    const auto texte = gedruckteTexte(f.frame.surface);
+    ASSERT_GE(texte.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(texte.begin() + 14, texte.begin() + 17),
+              (std::vector<std::string>{"30,00", "5,00", "35,00"}));
+}
+
 TEST(ObjectTotals, AnObjectWithoutChargeLinesPrintsNothing)
 {
     ObjektFixture f("summen_leer");
