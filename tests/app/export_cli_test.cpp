@@ -1,0 +1,151 @@
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zelsap::test {
+namespace {
+
+// One employee in object 105 with item 3 (wage code 815) listed by the object.
+void angestellter(Mandant& m, const std::string& status = "2005-03-31")
+{
+    m.objekt(105, status);
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.objPosten(105, 3, 1);
+    m.einheit(105, 12, 1);
+    m.mieter(105, 12, 1, "Huber Anna", "4711");
+}
+
+struct GoldenFall {
+    const char* name;
+    const char* status;
+    std::function<void(Mandant&)> fuellen;
+    std::vector<std::string> args;
+    std::string sap;
+};
+
+TEST(ExportCli, WritesExactlyTheExpectedRecords)
+{
+    const GoldenFall faelle[] = {
+        {"beispiel", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"ohne_persnr", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.einheit(105, 13, 1);
+             m.mieter(105, 13, 1, "Fremd Franz", "");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 13, 3, 500, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"ohne_lohncode", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.posten(4, "Lift", 10, "");
+             m.objPosten(105, 4, 2);
+             m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"gutschrift", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.vorschreibung(105, 12, 3, -12.5, 10, "2005-03-01", "2005-03-31");
+         },
+         {}, "312054711""-0000000012,50""0815""1\r\n"},
+        {"november", "2024-11-30",
+         [](Mandant& m) {
+             angestellter(m, "2024-11-30");
+             m.vorschreibung(105, 12, 3, 350, 10, "2024-01-01", "2024-12-31");
+         },
+         {}, "3010244711""0000000350,00""0815""1\r\n"},
+        {"zwei_zeilen_eines_postens", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.vorschreibung(105, 12, 3, 100, 10, "2005-03-01", "2005-03-14");
+             m.vorschreibung(105, 12, 3, 20, 10, "2005-03-15", "2005-03-31");
+         },
+         // The standard mode takes the status day itself; the month takes both rows.
+         {"--month", "03.05"}, "312054711""0000000120,00""0815""1\r\n"},
+        {"posten_nicht_im_objekt", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.posten(7, "Parkplatz", 20, "7");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 12, 7, 40, 20, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000040,00""0007""1\r\n""312054711""0000000350,00""0815""1\r\n"},
+        {"frueherer_mieter", "2005-03-31",
+         [](Mandant& m) {
+             m.objekt(105, "2005-03-31");
+             m.posten(3, "Hauptmiete", 10, "815");
+             m.objPosten(105, 3, 1);
+             m.einheit(105, 12, 2);
+             m.mieter(105, 12, 1, "Vormieter Max", "1111", 0);
+             m.mieter(105, 12, 2, "Huber Anna", "4711", 1);
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"art_99_standard", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.einheit(105, 90, 1, 99);
+             m.mieter(105, 90, 1, "Garage Huber", "4711");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"art_99_monat", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.einheit(105, 90, 1, 99);
+             m.mieter(105, 90, 1, "Garage Huber", "4711");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
+         },
+         {"--month", "02.05"}, "312054711""0000000350,00""0815""1\r\n""312054711""0000000060,00""0815""1\r\n"},
+        {"objekt_monuebkz", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.objekt(106, "2005-03-31", 1);
+             m.einheit(106, 1, 1);
+             m.mieter(106, 1, 1, "Nicht exportiert", "5555");
+             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
+         },
+         {}, "312054711""0000000350,00""0815""1\r\n"},
+        {"periode_ueber_mwst_wechsel", "2005-03-31",
+         [](Mandant& m) {
+             angestellter(m);
+             m.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4,"
+                   " MwstSatz5, MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
+             m.posten(5, "Garage", 20, "816");
+             m.objPosten(105, 5, 2);
+             m.vorschreibung(105, 12, 3, 100, 10, "2005-01-01", "2005-12-31");
+             m.vorschreibung(105, 12, 5, 50, 20, "2005-01-01", "2005-01-31");
+         },
+         {"--period", "01.05-03.05"},
+         "312054711""0000000300,00""0815""1\r\n""312054711""0000000050,00""0816""1\r\n"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Mandant m(std::string("golden_") + fall.name, fall.status);
+        fall.fuellen(m);
+        m.fertig();
+        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const Ergebnis e = zelsap(args, m.dir());
+        EXPECT_EQ(e.status, 0) << e.err;
+        EXPECT_EQ(m.sapDatei(), fall.sap);
+        EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
+        EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,54 @@
+#pragma once
+// A client database built row by row for runs of the zelsap program, and a
+// way to run the program and collect what it writes.
+#include "data/database.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelsap::test {
+
+class Mandant {
+public:
+    // A new client in a fresh folder with its transfer folder, status month
+    // and one VAT row from 2000 (0, 10, 20, 15, 5, 7, 19).
+    Mandant(const std::string& name, const std::string& statusIso);
+    ~Mandant();
+
+    void sql(const std::string& text) { db_.execute(text); }
+    void objekt(int nr, const std::string& statusIso, int monUebKz = 0);
+    void einheit(int obj, int be, int aktuellBn, int art = 1);
+    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+                double mwst = 10, int mwstAusweis = 1);
+    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode);
+    void objPosten(int obj, int nr, int plazierung, int schlPos = 1);
+    void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
+                       const std::string& bisIso);
+    // Closes the database so that the program can open it.
+    void fertig() { db_.close(); }
+
+    std::string dbPfad() const { return (dir_ / "mandant.db").string(); }
+    std::filesystem::path transfer() const { return dir_ / "transfer"; }
+    std::string sapDatei() const; // bytes; "<fehlt>" when missing
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    Engine engine_;
+    Database db_;
+};
+
+struct Ergebnis {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the zelsap program with the arguments.
+Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+
+// The text of a PDF file, laid out (pdftotext -layout).
+std::string pdfText(const std::filesystem::path& pdf);
+
+} // namespace zelsap::test
