@@ -73,12 +73,9 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
     std::int32_t gemerktePostenNr = KeinPosten;
-    Recordset* zli = nullptr;
-    p.step([&] {
-        ctx_.ObjPeriodeVoSelect();
-        zli = &ctx_.ZliRecordset();
-    });
-    if (zli == nullptr || zli->recordCount() == 0)
+    p.step([&] { ctx_.ObjPeriodeVoSelect(); });
+    Recordset* zli = &ctx_.ZliRecordset();
+    if (zli->recordCount() == 0)
         return;
 
     NflObjSummeBilden();
