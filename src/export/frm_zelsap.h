@@ -171,6 +171,7 @@ private:
     enum class Pruefung { Weiter, Abbruch };
     Pruefung AuswahlPruefen();
     Pruefung PeriodePruefen();
+    bool ObjekteAbfragen();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();

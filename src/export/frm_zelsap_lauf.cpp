@@ -32,15 +32,43 @@ void FrmZelsap::cmdOK_Click()
     chkGesSummeDrucken = 0;
     druck_.gGL = "GL";
 
-    // The selection is checked before the file is opened, so a typo never
-    // empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch)
+    // The selection, and whether it finds any object, are checked before
+    // the file is opened, so a typo never empties the file of an earlier run.
+    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen())
         return;
     Procedure p(u_.errors, ort("cmdOK_Click"));
     if (!p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
         return;
     laufDurchfuehren();
     p.step([&] { sapDatei_.schliessen(); });
+}
+
+bool FrmZelsap::ObjekteAbfragen()
+{
+    SharedState& s = u_.state;
+    s.gAbbruch = false; // a cancel of an earlier run does not stop this one
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+    const bool abfrageOk = p.step([&] {
+        OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
+                                + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
+                                + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
+                                + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
+                                + "FROM ObjDaten" + " WHERE " + "(ObjDaten.ObjNummer BETWEEN " + trimmedVonObnr_
+                                + " AND " + trimmedBisObnr_ + ")" + " AND ObjMonübKz <> 1 " + "ORDER By ObjNummer");
+        OO_Data.refresh();
+    });
+    u_.yield.DoEvents();
+    MauszeigerNormal();
+    const bool leer = !abfrageOk || OO_Data.recordset().recordCount() == 0;
+    if (!leer && !s.gAbbruch)
+        return true;
+    s.gObjEnde = true;
+    if (leer) {
+        MauszeigerNormal();
+        u_.messages.show("Keine Objekte zum Exportieren gefunden");
+    }
+    u_.view.setFocus(Steuerelement::inpVonObnr);
+    return false;
 }
 
 void FrmZelsap::laufDurchfuehren()
@@ -70,29 +98,6 @@ void FrmZelsap::laufDurchfuehren()
         ma.moveFirst();
         lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
     });
-
-    const bool abfrageOk = p.step([&] {
-        OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
-                                + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
-                                + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
-                                + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
-                                + "FROM ObjDaten" + " WHERE " + "(ObjDaten.ObjNummer BETWEEN " + trimmedVonObnr_
-                                + " AND " + trimmedBisObnr_ + ")" + " AND ObjMonübKz <> 1 " + "ORDER By ObjNummer");
-        OO_Data.refresh();
-    });
-    u_.yield.DoEvents();
-    MauszeigerNormal();
-
-    const bool leer = !abfrageOk || OO_Data.recordset().recordCount() == 0;
-    if (leer || s.gAbbruch) {
-        s.gObjEnde = true;
-        if (leer) {
-            MauszeigerNormal();
-            u_.messages.show("Keine Objekte zum Exportieren gefunden");
-        }
-        u_.view.setFocus(Steuerelement::inpVonObnr);
-        return;
-    }
 
     laufGestartet_ = true;
     p.step([&] { workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 namespace zelsap::test {
 namespace {
@@ -145,6 +146,109 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
     }
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
+{
+    Mandant m("cli_auswahl", "2005-03-31");
+    angestellter(m);
+    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.fertig();
+    const std::pair<std::vector<std::string>, std::string> faelle[] = {
+        {{"--objects", "1 OR 1=1"}, "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein."},
+        {{"--objects", "120-100"}, "Bis-Auswahl kleiner Von-Auswahl ist ungültig"},
+        {{"--month", "13.05"}, "\"Auswahl MM.JJ:\" ist kein gültiger Datumswert"},
+        {{"--period", "03.05-01.05"}, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein."},
+        {{"--month", "04.05"}, "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."},
+        {{"--objects", "200-300"}, "Keine Objekte zum Exportieren gefunden"},
+    };
+    for (const auto& [extra, meldung] : faelle) {
+        SCOPED_TRACE(meldung);
+        std::filesystem::remove(m.transfer() / "wsasap.txt");
+        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Ergebnis e = zelsap(args, m.dir());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.err.find(meldung), std::string::npos) << e.err;
+        EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
+        EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+    }
+    // "nein" to the question goes on with the export.
+    const Ergebnis weiter = zelsap({"export", "--db", m.dbPfad(), "--month", "04.05", "--answer", "nein"}, m.dir());
+    EXPECT_NE(weiter.err.find("  -> Nein"), std::string::npos) << weiter.err;
+}
+
+TEST(ExportCli, WrongUsageIsStatusTwo)
+{
+    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app";
+    std::filesystem::create_directories(scratch);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export"}, {"export", "--db"}, {"export", "--db", "x", "--answer", "vielleicht"},
+          {"export", "--db", "x", "--month", "01.05", "--period", "01.05-02.05"}, {"export", "--db", "x", "--bogus", "1"}}) {
+        const Ergebnis e = zelsap(args, scratch);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_NE(e.err.find("Aufruf: zelsap export"), std::string::npos);
+    }
+    const Ergebnis fehlt = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
+    EXPECT_EQ(fehlt.status, 1);
+}
+
+TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
+{
+    Mandant m("cli_protokoll", "2005-03-31");
+    angestellter(m);
+    m.posten(4, "Lift", 10, "");
+    m.objPosten(105, 4, 2);
+    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    // A tenant without VAT statement, and enough items to cross a page.
+    m.einheit(105, 13, 1);
+    m.mieter(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
+    for (int nr = 100; nr < 170; ++nr) {
+        m.posten(nr, "Posten " + std::to_string(nr), 10, "");
+        m.objPosten(105, nr, nr);
+        m.vorschreibung(105, 13, nr, 1, 10, "2005-01-01", "2005-12-31");
+    }
+    m.fertig();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_NE(e.out.find("Sätze: 1\n"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("Summe: 350,00\n"), std::string::npos) << e.out;
+    const std::string text = pdfText(m.transfer() / "wsasap.pdf");
+    for (const char* erwartet : {"Protokoll zum SAP-Export", "Hausverwaltung Test", "Objekt-Nr: 00105", "Huber Anna",
+                                 "Ohne Ausweis Olga", "Hauptmiete", "exportiert", "Nutzfläche", "Objekt n.o.a.Ust:",
+                                 "Fortsetzung"})
+        EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet;
+    // The export column: "ja" for the one record, "nein" for every other line.
+    std::size_t ja = 0;
+    std::size_t nein = 0;
+    std::istringstream zeilen(text);
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+        const auto ende = zeile.find_last_not_of(' ');
+        const std::string z = zeile.substr(0, ende == std::string::npos ? 0 : ende + 1);
+        ja += z.size() >= 3 && z.compare(z.size() - 3, 3, " ja") == 0;
+        nein += z.size() >= 5 && z.compare(z.size() - 5, 5, " nein") == 0;
+    }
+    EXPECT_EQ(ja, 1u);
+    EXPECT_EQ(nein, 71u);
+}
+
+TEST(ExportCli, DemoWritesASapFileAndAProtocol)
+{
+    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "demo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir.parent_path());
+    const Ergebnis e = zelsap({"demo", dir.string()}, dir.parent_path());
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.txt"), 0u);
+    EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.pdf"), 0u);
+    EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
 }
 
 } // namespace

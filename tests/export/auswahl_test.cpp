@@ -145,9 +145,11 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
     FrmZelsap& form = f.form();
     form.inpVonObnr = "106";
     form.inpBisObnr = "200";
+    { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
     EXPECT_FALSE(form.laufGestartet());
+    EXPECT_EQ(f.sapDatei(), "ALT\r\n");
 
     f.messages.clear();
     form.inpVonObnr = "0";
