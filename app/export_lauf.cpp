@@ -173,7 +173,7 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     const Date status = o.statusMonat.empty() ? clientStatusMonat(engine, o.db) : statusMonatAusText(o.statusMonat);
 
     std::vector<Variant> parameter(AufrufParameterAnzahl);
-    parameter[0] = o.db;
+    parameter[0] = std::filesystem::absolute(o.db).lexically_normal().string();
     parameter[2] = std::uint8_t{0};
     parameter[5] = status;
     parameter[53] = o.arbeitsplatz;

@@ -68,7 +68,8 @@ void FrmZelsap::Form_Load()
     euro_.EuroAusweisen = s.EuroAusweisen;
     p.step([&] {
         const auto schnitt = s.gDbName.find_last_of("/\\");
-        AusgabePfad = (schnitt == std::string::npos ? std::string() : s.gDbName.substr(0, schnitt)) + "/transfer/";
+        // A bare file name lies in the working directory.
+        AusgabePfad = (schnitt == std::string::npos ? std::string(".") : s.gDbName.substr(0, schnitt)) + "/transfer/";
         txt_dateiname = "wsasap.txt";
         ausgabePfadText_ = AusgabePfad;
         u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
@@ -81,6 +82,8 @@ void FrmZelsap::Form_Load()
                                   Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
         u_.view.setVisible(c, false);
     periodenOption_ = PeriodenOption::Standard;
+    if (u_.druckerAuswahl && u_.cmbPrinter)
+        p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     WorkDbsCheckAnlegen(s, u_.engine, u_.errors, u_.messages);
     s.gFormGeladen = true;
     MauszeigerNormal();
@@ -100,8 +103,25 @@ void FrmZelsap::AESelect()
     AusgabePfad = gespeichert_.sapPfad;
 }
 
+void FrmZelsap::HilfeKontextSetzen()
+{
+    if (u_.state.gFormGeladen)
+        hilfeKontext_ = u_.state.gHilfeKontexte[30];
+}
+
+void FrmZelsap::cmdHilfe_Click()
+{
+    HilfeKontextSetzen();
+    if (u_.hilfe && u_.hilfe->HilfeAufrufChk(u_.state.gAufrufParameter[7]))
+        u_.hilfe->HilfeZeigen(hilfeKontext_);
+}
+
 void FrmZelsap::Form_KeyDown(int keyCode, int)
 {
+    if (keyCode == KeyF1) {
+        cmdHilfe_Click();
+        return;
+    }
     if (keyCode != KeyEscape)
         return;
     if (u_.state.gLaeuft)

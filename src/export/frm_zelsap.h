@@ -7,6 +7,7 @@
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
+#include "common/online_hilfe.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
@@ -22,6 +23,7 @@
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_state.h"
+#include "protocol/printer_selection.h"
 #include "protocol/print_surface.h"
 #include "protocol/protocol_content.h"
 #include "protocol/run_context.h"
@@ -49,6 +51,10 @@ struct FrmZelsapUmgebung {
     PrintSurface& drucker;
     const FontList& fonts;
     OptionenDialogPort* optionenDialog = nullptr;
+    OnlineHilfe* hilfe = nullptr; // none: F1 and "?" do nothing
+    // The printer list of the window; none in batch runs, which name their device.
+    PrinterSelection* druckerAuswahl = nullptr;
+    PrinterComboBox* cmbPrinter = nullptr;
 };
 
 // Key codes the form handles.
@@ -91,6 +97,9 @@ public:
     void optZliPeriodeAusw_Click();
     void txt_dateiname_Change();
     void cmdOptionen_Click();
+    void cmdHilfe_Click();
+    void HilfeKontextSetzen();
+    std::int32_t hilfeKontext() const { return hilfeKontext_; }
 
     void cmdOK_Click();
     void ObjVerarbeitung();
@@ -206,6 +215,7 @@ private:
     std::string trimmedBisObnr_;
     bool geschlossen_ = false;
     bool laufGestartet_ = false;
+    std::int32_t hilfeKontext_ = 0;
 };
 
 } // namespace zelsap
