@@ -1,0 +1,175 @@
+// The work database beside the client database: created where missing,
+// replaced where broken, reused where valid, and another name when a run
+// of another process holds it.
+#include "support/fixture.h"
+
+#include "data/jet_error.h"
+#include "data/work_database.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace zelsap {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another process that holds a work database open for a run until destroyed.
+class RunInOtherProcess {
+public:
+    explicit RunInOtherProcess(const std::string& path)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char answer = 'f';
+            try {
+                Engine engine;
+                if (!fs::exists(path))
+                    engine.createDatabase(path).close();
+                Database db = openWorkDatabase(engine, path);
+                db.execute("CREATE TABLE IF NOT EXISTS Lauf (x Integer)");
+                answer = 'o';
+                (void)::write(ready[1], &answer, 1);
+                char c;
+                (void)::read(release[0], &c, 1);
+            } catch (...) {
+                (void)::write(ready[1], &answer, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char c = 0;
+        held_ = ::read(ready[0], &c, 1) == 1 && c == 'o';
+        ::close(ready[0]);
+    }
+    ~RunInOtherProcess()
+    {
+        ::close(release_);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+class WorkDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        state.gAufrufParameter[4] = Variant("Access 2000;");
+        state.gAufrufParameter[53] = Variant(std::int16_t{7});
+    }
+
+    void check() { WorkDbsCheckAnlegen(state, engine, reporter, messages); }
+    void useClient(const std::string& path)
+    {
+        state.gDbName = path;
+        clientBytes = test::fileBytes(path);
+    }
+
+    Engine engine;
+    SharedState state;
+    RecordingErrorReporter reporter;
+    ScriptedMessageBox messages;
+    std::string dir, clientBytes;
+};
+
+TEST_F(WorkDatabase, pathIsBesideTheClientDatabase)
+{
+    EXPECT_EQ(workDatabasePath("/daten/M001.db", 7), "/daten/TEMP/WRK7.db");
+    EXPECT_EQ(workDatabasePath("/daten/mandanten/Huber.db", 12), "/daten/mandanten/TEMP/WRK12.db");
+    EXPECT_EQ(workDatabasePath("M001.db", 0), "./TEMP/WRK0.db");
+}
+
+TEST_F(WorkDatabase, missingFoldersAreCreatedLevelByLevel)
+{
+    fs::create_directories(dir + "/a");
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    check();
+    EXPECT_EQ(state.gWorkDbPfad, dir + "/TEMP/WRK7.db");
+    EXPECT_TRUE(WorkDbOeffnenTest(engine, state.gWorkDbPfad));
+
+    // A client path whose own folders are missing too.
+    state.gDbName = dir + "/a/b/c/M002.db";
+    check();
+    EXPECT_EQ(state.gWorkDbPfad, dir + "/a/b/c/TEMP/WRK7.db");
+    EXPECT_TRUE(WorkDbOeffnenTest(engine, state.gWorkDbPfad));
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
+TEST_F(WorkDatabase, validOneIsReusedABrokenOneReplaced)
+{
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    check();
+    {
+        Database work = openWorkDatabase(engine, state.gWorkDbPfad);
+        work.execute("CREATE TABLE Vorhanden (x Integer)");
+    }
+    check();
+    EXPECT_NO_THROW(engine.openDatabase(state.gWorkDbPfad).openRecordset("SELECT * FROM Vorhanden"));
+
+    // Another connect prefix always starts afresh.
+    state.gAufrufParameter[4] = Variant("Access;");
+    check();
+    EXPECT_THROW(engine.openDatabase(state.gWorkDbPfad).openRecordset("SELECT * FROM Vorhanden"), RuntimeError);
+
+    state.gAufrufParameter[4] = Variant("Access 2000;");
+    test::writeFile(state.gWorkDbPfad, "zerstört");
+    check();
+    EXPECT_EQ(state.gWorkDbPfad, dir + "/TEMP/WRK7.db");
+    EXPECT_TRUE(WorkDbOeffnenTest(engine, state.gWorkDbPfad));
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
+TEST_F(WorkDatabase, oneInUseByAnotherRunLeadsToTheAlternativeNames)
+{
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    fs::create_directories(dir + "/TEMP");
+    const std::string usual = dir + "/TEMP/WRK7.db";
+    RunInOtherProcess other(usual);
+    ASSERT_TRUE(other.held());
+    const std::string othersBytes = test::fileBytes(usual);
+
+    EXPECT_FALSE(WorkDbOeffnenTest(engine, usual));
+    check();
+    EXPECT_EQ(state.gWorkDbPfad, dir + "/TEMP/WRK17.db");
+    EXPECT_TRUE(WorkDbOeffnenTest(engine, state.gWorkDbPfad));
+    EXPECT_EQ(test::fileBytes(usual), othersBytes);
+    try {
+        openWorkDatabase(engine, usual);
+        ADD_FAILURE() << "a work database in use opened for a second run";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::ExclusiveInUse);
+    }
+    {
+        RunInOtherProcess second(dir + "/TEMP/WRK17.db");
+        ASSERT_TRUE(second.held());
+        check();
+        EXPECT_EQ(state.gWorkDbPfad, dir + "/TEMP/WRK27.db");
+    }
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
+} // namespace
+} // namespace zelsap
