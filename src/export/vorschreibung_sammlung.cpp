@@ -1,9 +1,11 @@
 #include "export/vorschreibung_sammlung.h"
 
 #include "data/jet_error.h"
+#include "data/transaction.h"
 #include "export/gebauter_ort.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zelsap {
 namespace {
@@ -92,8 +94,11 @@ template <typename MakeSql>
 void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql)
 {
     gefunden_ = 0;
-    ZliTabelleLeeren();
     Procedure p(errors_, ortText);
+    // One transaction for the whole gathering instead of one per written line.
+    std::optional<Transaction> transaktion;
+    p.step([&] { transaktion.emplace(workDb_); });
+    ZliTabelleLeeren();
     std::int16_t nrVon = 0;
     std::int16_t nrBis = 0;
     p.step([&] {
@@ -104,6 +109,8 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql
         lauf_.TeilperiodeVon = lauf_.PeriodeVon;
         lauf_.TeilperiodeBis = lauf_.PeriodeBis;
         scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        if (transaktion)
+            p.step([&] { transaktion->commit(); });
         return;
     }
     // The table is newest first: the latest slice is gathered first.
@@ -116,6 +123,8 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql
         if (ok)
             scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
     }
+    if (transaktion)
+        p.step([&] { transaktion->commit(); });
 }
 
 void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText)
