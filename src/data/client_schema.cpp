@@ -13,11 +13,12 @@ namespace {
 // Keys are UNIQUE rather than PRIMARY KEY: a single INTEGER PRIMARY KEY
 // column would take the rowid's place and number a missing key itself.
 
-// A date column holds ISO text "YYYY-MM-DD" or nothing.
+// A date column holds ISO text "YYYY-MM-DD" of a real day, or nothing (the
+// round trip through julianday turns 29.02. of a common year into 01.03.).
 std::string dateColumn(const std::string& name, bool notNull = false)
 {
-    return name + " DATE" + (notNull ? " NOT NULL" : "") + " CHECK (" + name + " IS NULL OR date(" + name +
-           ") IS " + name + ")";
+    return name + " DATE" + (notNull ? " NOT NULL" : "") + " CHECK (" + name + " IS NULL OR date(julianday(" + name +
+           ")) IS " + name + ")";
 }
 
 std::string tables()

@@ -1,0 +1,86 @@
+// A new client database: encrypted, never over an existing file, and a demo
+// client that exercises what the export distinguishes.
+#include "support/fixture.h"
+
+#include "data/client_schema.h"
+#include "data/jet_error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap {
+namespace {
+
+class ClientSchema : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+
+    std::vector<std::string> column(Database& db, const std::string& sql, const std::string& field)
+    {
+        Recordset rs = db.openRecordset(sql);
+        return test::dump(rs, {field});
+    }
+
+    Engine engine;
+    std::string dir;
+};
+
+TEST_F(ClientSchema, newDatabaseIsEncryptedAndNeverReplacesAFile)
+{
+    const std::string path = dir + "/M001.db";
+    createClientDatabase(engine, path, "geheim").close();
+    EXPECT_THROW(engine.openDatabase(path).close(), RuntimeError);
+    Database db = engine.openDatabase(path, false, false, ";pwd=geheim");
+    EXPECT_EQ(db.openRecordset("SELECT * FROM Vorschreibungen").recordCount(), 0);
+    db.close();
+
+    const std::string bytes = test::fileBytes(path);
+    try {
+        createClientDatabase(engine, path, "geheim");
+        ADD_FAILURE() << "an existing file was overwritten";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::FileExists);
+    }
+    EXPECT_EQ(test::fileBytes(path), bytes);
+}
+
+TEST_F(ClientSchema, datesMustBeStoredInIsoForm)
+{
+    Database db = createClientDatabase(engine, dir + "/M001.db", "geheim");
+    EXPECT_NO_THROW(db.execute("INSERT INTO ObjDaten (ObjNummer, ObjRdStatusDatum) VALUES (1, '2024-02-29')"));
+    for (const char* wrong : {"'2023-02-29'", "'1.3.2024'", "'2024-3-1'", "'2024-03-01 10:00'"})
+        EXPECT_THROW(db.execute(std::string("INSERT INTO ObjDaten (ObjNummer, ObjRdStatusDatum) VALUES (2, ") + wrong + ")"),
+                     RuntimeError)
+            << wrong;
+}
+
+TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
+{
+    Database db = createClientDatabase(engine, dir + "/M001.db", "geheim");
+    fillDemoData(db, 2024);
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(column(db, "SELECT DISTINCT PoMwstProz FROM AllgPostenDaten ORDER BY PoMwstProz", "PoMwstProz"),
+              (Rows{"0", "10", "20", "98", "99"}));
+    EXPECT_EQ(column(db, "SELECT COUNT(*) AS n FROM AllgPostenDaten WHERE Lohncode IS NULL", "n"), Rows{"3"});
+    EXPECT_EQ(column(db, "SELECT DISTINCT aktpas FROM BestandnehmerDaten WHERE persnr IS NOT NULL ORDER BY aktpas",
+                     "aktpas"),
+              (Rows{"0", "1"}));
+    // An item charged in object 210 that the object does not list.
+    EXPECT_EQ(column(db,
+                     "SELECT COUNT(*) AS n FROM Vorschreibungen LEFT JOIN ObjEntgPoDaten ON VoPoNr = ObjPoNr AND "
+                     "VoPoObjNr = ObjPoObjNr WHERE VoPoObjNr = 210 AND ObjPoNr IS NULL",
+                     "n"),
+              Rows{"3"});
+    EXPECT_EQ(column(db, "SELECT COUNT(DISTINCT ObjRdStatusDatum) AS n FROM ObjDaten WHERE ObjMonübKz = 0", "n"),
+              Rows{"2"});
+    EXPECT_EQ(column(db, "SELECT MwstValidFrom FROM AllgMwstDaten WHERE MwstValidFrom > '2024-01-01'", "MwstValidFrom"),
+              Rows{"2024-07-01"});
+    EXPECT_EQ(column(db, "SELECT MandEurKurs FROM AllgMandDaten", "MandEurKurs"), Rows{"13.7603"});
+    EXPECT_GT(db.openRecordset("SELECT * FROM Versandadressen").recordCount(), 0);
+    EXPECT_GT(db.openRecordset("SELECT * FROM BeSchlDaten").recordCount(), 0);
+    EXPECT_GT(db.openRecordset("SELECT * FROM BestandnehmerDaten WHERE BnName LIKE '%ö%'").recordCount(), 0);
+}
+
+} // namespace
+} // namespace zelsap
