@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -249,6 +257,65 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.txt"), 0u);
     EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.pdf"), 0u);
     EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
+}
+
+} // namespace
+} // namespace zelsap::test
+
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
+{
+    Mandant m("cli_strg_c", "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.sql("BEGIN");
+    for (int obj = 1; obj <= 20; ++obj) {
+        m.objekt(obj, "2005-03-31");
+        m.objPosten(obj, 3, 1);
+        for (int be = 1; be <= 50; ++be) {
+            m.einheit(obj, be, 1);
+            m.mieter(obj, be, 1, "Mieter", std::to_string(1000 + be));
+            m.vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
+        }
+    }
+    m.sql("COMMIT");
+    m.fertig();
+
+    const auto err = m.dir() / "stderr.txt";
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        const std::string db = m.dbPfad();
+        ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the first records are in the file the run is under way.
+    const auto sap = m.transfer() / "wsasap.txt";
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < ende
+           && !(std::filesystem::exists(sap, ec) && std::filesystem::file_size(sap, ec) > 0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(kind, SIGINT);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string meldungen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(meldungen.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << meldungen;
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+    const std::string inhalt = m.sapDatei();
+    ASSERT_FALSE(inhalt.empty());
+    EXPECT_EQ(inhalt.substr(inhalt.size() - 2), "\r\n"); // whole lines only
+    const std::size_t saetze = inhalt.size() / std::string("312051001""0000000100,00""0815""1\r\n").size();
+    EXPECT_LT(saetze, 1000u);
 }
 
 } // namespace
