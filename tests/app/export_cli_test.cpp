@@ -174,6 +174,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         {{"--month", "13.05"}, "\"Auswahl MM.JJ:\" ist kein gültiger Datumswert"},
         {{"--period", "03.05-01.05"}, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein."},
         {{"--month", "04.05"}, "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."},
+        {{"--period", "01.05-04.05"}, "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."},
         {{"--objects", "200-300"}, "Keine Objekte zum Exportieren gefunden"},
     };
     for (const auto& [extra, meldung] : faelle) {
