@@ -1,11 +1,9 @@
-// The export run of frmZELSAP: "Exportieren", the object and unit steps,
-// switching the form into and out of run mode, and the cancel button.
+// The export run of frmZELSAP: "Exportieren" and the object and unit steps.
 #include "export/frm_zelsap.h"
 
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
-#include "protocol/printer_selection.h"
 
 namespace zelsap {
 namespace {
@@ -279,82 +277,6 @@ void FrmZelsap::BeVerarbeitung()
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
         druck_.gDruckUnterdrueckt = false;
-}
-
-void FrmZelsap::VerarbeitungStart()
-{
-    SharedState& s = u_.state;
-    ExportFormView& v = u_.view;
-    s.gLaeuft = true;
-    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
-                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
-                                  Steuerelement::cmdBeenden})
-        v.setVisible(c, false);
-    v.setEnabled(Steuerelement::cmdOK, false);
-    v.setVisible(Steuerelement::picLatsch, true);
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
-    v.refresh(Steuerelement::picLatsch);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
-    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
-    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
-
-    druck_.startRun();
-    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, "rdnZELSAP");
-    s.gAbbruch = false;
-    lauf_.BeZaehler = 0;
-    druck_.gSeitenNr = 0;
-    druck_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
-}
-
-void FrmZelsap::VerarbeitungEnde()
-{
-    SharedState& s = u_.state;
-    ExportFormView& v = u_.view;
-    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
-                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
-        v.setVisible(c, true);
-    v.setVisible(Steuerelement::picLatsch, false);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    v.setVisible(Steuerelement::cmdOK, true);
-    v.setEnabled(Steuerelement::cmdOK, true);
-    v.setDefault(Steuerelement::cmdOK);
-    if (s.gAbbruch)
-        u_.messages.show("Verarbeitung durch Anwender abgebrochen");
-    DruckEnde();
-    s.gLaeuft = false;
-}
-
-void FrmZelsap::DruckEnde()
-{
-    Procedure p(u_.errors, ort("DruckEnde"));
-    p.step([&] { u_.drucker.endDoc(); });
-}
-
-void FrmZelsap::cmdDruckenAbbrechen_Click()
-{
-    SharedState& s = u_.state;
-    if (!s.gLaeuft)
-        return;
-    ExportFormView& v = u_.view;
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
-    AbbruchDialog dialog(s);
-    u_.abbruchDialog.zeigen(dialog);
-    if (s.gAbbruch) {
-        druck_.gUeberschriftLaeuft = true;
-        Procedure p(u_.errors, ort("cmdDruckenAbbrechen_Click"));
-        p.step([&] { u_.drucker.killDoc(); });
-        druck_.gDruckUnterdrueckt = true;
-        s.gObjEnde = true;
-        VerarbeitungEnde();
-        return;
-    }
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
-    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 }
 
 } // namespace zelsap

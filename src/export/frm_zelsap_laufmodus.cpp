@@ -1,0 +1,85 @@
+// Switching the export form into run mode and back, and the cancel button
+// that acts during a run.
+#include "export/frm_zelsap.h"
+
+#include "protocol/printer_selection.h"
+
+namespace zelsap {
+
+void FrmZelsap::VerarbeitungStart()
+{
+    SharedState& s = u_.state;
+    ExportFormView& v = u_.view;
+    s.gLaeuft = true;
+    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
+                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
+                                  Steuerelement::cmdBeenden})
+        v.setVisible(c, false);
+    v.setEnabled(Steuerelement::cmdOK, false);
+    v.setVisible(Steuerelement::picLatsch, true);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.refresh(Steuerelement::picLatsch);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+
+    druck_.startRun();
+    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, "rdnZELSAP");
+    s.gAbbruch = false;
+    lauf_.BeZaehler = 0;
+    druck_.gSeitenNr = 0;
+    druck_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+}
+
+void FrmZelsap::VerarbeitungEnde()
+{
+    SharedState& s = u_.state;
+    ExportFormView& v = u_.view;
+    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
+                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
+        v.setVisible(c, true);
+    v.setVisible(Steuerelement::picLatsch, false);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setVisible(Steuerelement::cmdOK, true);
+    v.setEnabled(Steuerelement::cmdOK, true);
+    v.setDefault(Steuerelement::cmdOK);
+    if (s.gAbbruch)
+        u_.messages.show("Verarbeitung durch Anwender abgebrochen");
+    DruckEnde();
+    s.gLaeuft = false;
+}
+
+void FrmZelsap::DruckEnde()
+{
+    Procedure p(u_.errors, ort("DruckEnde"));
+    p.step([&] { u_.drucker.endDoc(); });
+}
+
+void FrmZelsap::cmdDruckenAbbrechen_Click()
+{
+    SharedState& s = u_.state;
+    if (!s.gLaeuft)
+        return;
+    ExportFormView& v = u_.view;
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
+    AbbruchDialog dialog(s);
+    u_.abbruchDialog.zeigen(dialog);
+    if (s.gAbbruch) {
+        druck_.gUeberschriftLaeuft = true;
+        Procedure p(u_.errors, ort("cmdDruckenAbbrechen_Click"));
+        p.step([&] { u_.drucker.killDoc(); });
+        druck_.gDruckUnterdrueckt = true;
+        s.gObjEnde = true;
+        VerarbeitungEnde();
+        return;
+    }
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+}
+
+} // namespace zelsap
