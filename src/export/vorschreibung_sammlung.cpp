@@ -191,8 +191,10 @@ std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
     std::string mwstProz;
     if (zli_.isOpen() && (zli_.editing() || (!zli_.eof() && !zli_.bof()))) {
         try {
-            poNr = zahlText(zli_.field("ObjPoNr"));
-            mwstProz = zahlText(zli_.field("VoPoMwstProzent"));
+            const Variant nr = zli_.field("ObjPoNr");
+            const Variant prozent = zli_.field("VoPoMwstProzent");
+            poNr = nr.isNull() ? std::string() : nr.asText();
+            mwstProz = prozent.isNull() ? std::string() : prozent.asText();
         } catch (const RuntimeError&) {
             // The location text is best effort; the error itself is reported.
         }

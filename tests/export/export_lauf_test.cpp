@@ -180,3 +180,28 @@ TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
 
 } // namespace
 } // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportLauf, FailedRecordWritesAreReportedWithTheWorkLineAndTheRunGoesOn)
+{
+    ExportFixture f("schreibfehler");
+    dreiEinheiten(f);
+    FrmZelsap& form = f.form();
+    form.AusgabePfad = "/dev/";
+    form.txt_dateiname = "full";
+    form.cmdOK_Click();
+    ASSERT_EQ(f.errors.entries.size(), 3u);
+    for (const auto& e : f.errors.entries) {
+        EXPECT_EQ(e.number, 57);
+        EXPECT_EQ(e.location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
+                              "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
+    }
+    EXPECT_EQ(form.lauf().BeZaehler, 3);
+    EXPECT_EQ(form.sapBilanz().saetze, 0);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblAnzEinzelBe), "3");
+}
+
+} // namespace
+} // namespace zelsap::test
