@@ -91,7 +91,7 @@ const std::string& Database::name() const
 void Database::execute(std::string_view jetSql)
 {
     SqlConnection& connection = openConnection(connection_);
-    const TranslatedSql sql = translateJetSql(jetSql);
+    const TranslatedSql& sql = connection.translate(jetSql);
     recordsAffected_ = connection.run(connection.prepare(sql.sql, sql.parameters, &sql), &sql);
 }
 
@@ -99,8 +99,7 @@ std::int64_t Database::recordsAffected() const { return recordsAffected_; }
 
 Recordset Database::openRecordset(std::string_view jetSql)
 {
-    openConnection(connection_);
-    return openRecordsetOn(connection_, translateJetSql(jetSql));
+    return openRecordsetOn(connection_, openConnection(connection_).translate(jetSql));
 }
 
 void Database::setPassword(const std::string& oldPassword, const std::string& newPassword)

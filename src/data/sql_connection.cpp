@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t StatementCacheLimit = 512;
+constexpr std::size_t TranslationCacheLimit = 2048;
 
 std::string directoryOf(const std::string& path)
 {
@@ -222,6 +223,17 @@ sqlite3* SqlConnection::handle() const
     if (!db_)
         throw jetError(jet_error::ObjectInvalid);
     return db_;
+}
+
+const TranslatedSql& SqlConnection::translate(std::string_view jetSql)
+{
+    std::string key(jetSql);
+    if (const auto found = translations_.find(key); found != translations_.end())
+        return found->second;
+    TranslatedSql translated = translateJetSql(jetSql);
+    if (translations_.size() >= TranslationCacheLimit)
+        translations_.clear();
+    return translations_.emplace(std::move(key), std::move(translated)).first->second;
 }
 
 sqlite3_stmt* SqlConnection::prepare(const std::string& sql, const std::vector<Variant>& parameters,

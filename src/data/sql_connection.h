@@ -39,6 +39,10 @@ public:
     const OpenRequest& request() const { return request_; }
     void close();
 
+    // The dialect's translation of a Jet text, remembered: the same texts
+    // come again and again (one per unit or charge row).
+    const TranslatedSql& translate(std::string_view jetSql);
+
     // A prepared statement for the text, from the cache; parameters bound.
     // The statement is reset; callers step it and reset it again.
     sqlite3_stmt* prepare(const std::string& sql, const std::vector<Variant>& parameters,
@@ -64,6 +68,7 @@ private:
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<std::string, TranslatedSql> translations_;
 };
 
 void bindParameter(sqlite3_stmt* statement, int index, const Variant& value);

@@ -90,6 +90,8 @@ Database openWorkDatabase(Engine& engine, const std::string& path)
     // Scratch data, rebuilt by every run: no need to wait for the disk.
     db.execute("PRAGMA synchronous = OFF");
     db.execute("PRAGMA journal_mode = MEMORY");
+    // Keeps the file locked between statements instead of locking for each.
+    db.execute("PRAGMA locking_mode = EXCLUSIVE");
     return db;
 }
 
