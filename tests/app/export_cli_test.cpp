@@ -195,7 +195,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
 
 TEST(ExportCli, WrongUsageIsStatusTwo)
 {
-    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app";
+    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "aufruf";
     std::filesystem::create_directories(scratch);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"export"}, {"export", "--db"}, {"export", "--db", "x", "--answer", "vielleicht"},
@@ -250,8 +250,8 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
 
 TEST(ExportCli, DemoWritesASapFileAndAProtocol)
 {
-    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "demo";
-    std::filesystem::remove_all(dir);
+    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "demo_lauf" / "demo";
+    std::filesystem::remove_all(dir.parent_path());
     std::filesystem::create_directories(dir.parent_path());
     const Ergebnis e = zelsap({"demo", dir.string()}, dir.parent_path());
     ASSERT_EQ(e.status, 0) << e.err;
