@@ -14,6 +14,7 @@
 #include "export/frm_zelsap.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
+#include "qt/qt_printer_collection.h"
 #include "ui/error_message_program.h"
 
 #include <csignal>
@@ -107,6 +108,13 @@ public:
         ergebnis_.sapPfad = (transfer / o_.datei).string();
         std::string protokoll;
         if (!o_.drucker.empty()) {
+            // A missing printer is found out before anything is written.
+            const QtPrinterCollection drucker_liste;
+            bool gefunden = false;
+            for (int i = 0; i < drucker_liste.count(); ++i)
+                gefunden = gefunden || drucker_liste.deviceName(i) == o_.drucker;
+            if (!gefunden)
+                throw RuntimeError(482, "Drucker nicht gefunden: " + o_.drucker);
             drucker = QtPrintSurface::printer(o_.drucker);
         } else {
             protokoll = o_.pdf.empty() ? (transfer / std::filesystem::path(o_.datei).stem()).string() + ".pdf" : o_.pdf;
