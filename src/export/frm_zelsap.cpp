@@ -81,7 +81,7 @@ void FrmZelsap::Form_Load()
     for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
                                   Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
         u_.view.setVisible(c, false);
-    periodenOption_ = PeriodenOption::Standard;
+    periodenAuswahl = PeriodenOption::Standard;
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     WorkDbsCheckAnlegen(s, u_.engine, u_.errors, u_.messages);
@@ -144,7 +144,7 @@ void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
 
 void FrmZelsap::OptZliStandard_Click()
 {
-    periodenOption_ = PeriodenOption::Standard;
+    periodenAuswahl = PeriodenOption::Standard;
     for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
                                   Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
         u_.view.setVisible(c, false);
@@ -153,7 +153,7 @@ void FrmZelsap::OptZliStandard_Click()
 
 void FrmZelsap::optZliMonAusw_Click()
 {
-    periodenOption_ = PeriodenOption::Monatsauswahl;
+    periodenAuswahl = PeriodenOption::Monatsauswahl;
     u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl MM.JJ:");
     u_.view.setVisible(Steuerelement::inpAuswPeriodeTxt, true);
     u_.view.setVisible(Steuerelement::inpAuswPeriode, true);
@@ -164,7 +164,7 @@ void FrmZelsap::optZliMonAusw_Click()
 
 void FrmZelsap::optZliPeriodeAusw_Click()
 {
-    periodenOption_ = PeriodenOption::Periodenauswahl;
+    periodenAuswahl = PeriodenOption::Periodenauswahl;
     u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl von MM.JJ:");
     for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
                                   Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})

@@ -72,7 +72,7 @@ public:
     std::string inpBisObnr;
     std::string inpVonBenr = "0";
     std::string inpBisBenr = "9999";
-    PeriodenOption periodenOption_ = PeriodenOption::Standard;
+    PeriodenOption periodenAuswahl = PeriodenOption::Standard;
     std::string inpAuswPeriode;
     std::string inpAuswPeriodeBis;
     std::int16_t chkGesSummeDrucken = 0;

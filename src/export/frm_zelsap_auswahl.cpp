@@ -61,14 +61,14 @@ FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
     }
     lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(inpVonBenr));
     lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(inpBisBenr));
-    lauf_.AuswahlText = periodenOption_ == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
-    lauf_.modus = periodenOption_;
+    lauf_.AuswahlText = periodenAuswahl == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    lauf_.modus = periodenAuswahl;
     return PeriodePruefen();
 }
 
 FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
 {
-    if (periodenOption_ == PeriodenOption::Standard)
+    if (periodenAuswahl == PeriodenOption::Standard)
         return Pruefung::Weiter;
     const auto meldung = [this](const std::string& text, Steuerelement fokus, const std::string& titel = {}) {
         u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
@@ -82,7 +82,7 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
         return true;
     };
     const Date status = u_.state.gStatusMonat;
-    const bool periode = periodenOption_ == PeriodenOption::Periodenauswahl;
+    const bool periode = periodenAuswahl == PeriodenOption::Periodenauswahl;
 
     // Both fields empty has its own message, which must come before the
     // test of the from-field alone.

@@ -179,8 +179,8 @@ void FrmZelsap::ObjVerarbeitung()
     druck_.ObjNrText = lauf_.ObjNrText;
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
-    lauf_.modus = periodenOption_;
-    if (periodenOption_ == PeriodenOption::Standard) {
+    lauf_.modus = periodenAuswahl;
+    if (periodenAuswahl == PeriodenOption::Standard) {
         lauf_.ObjStatusDatum = objStatus;
         lauf_.PeriodeVon = objStatus;
         p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
@@ -190,7 +190,7 @@ void FrmZelsap::ObjVerarbeitung()
                                  lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
                                  Steuerelement::inpAuswPeriode))
             return;
-        if (periodenOption_ == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
+        if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
             && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
                                  lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
                                  Steuerelement::inpAuswPeriodeBis))
@@ -207,7 +207,7 @@ void FrmZelsap::ObjVerarbeitung()
     p.step([&] { sammlung_->PostenSummenVorbereiten(); });
 
     std::string bedingung;
-    switch (periodenOption_) {
+    switch (periodenAuswahl) {
     case PeriodenOption::Standard:
         bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
             + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") "

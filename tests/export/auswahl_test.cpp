@@ -66,7 +66,7 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
         FrmZelsap& form = f.form();
         form.inpVonObnr = fall.von;
         form.inpBisObnr = fall.bis;
-        form.periodenOption_ = fall.option;
+        form.periodenAuswahl = fall.option;
         form.inpAuswPeriode = fall.monat;
         form.inpAuswPeriodeBis = fall.monatBis;
         form.cmdOK_Click();
@@ -87,7 +87,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
     ExportFixture f("auswahl_frage", Date::serial(2005, 3, 31));
     f.objekt(105, "2005-03-31");
     FrmZelsap& form = f.form();
-    form.periodenOption_ = PeriodenOption::Monatsauswahl;
+    form.periodenAuswahl = PeriodenOption::Monatsauswahl;
     form.inpAuswPeriode = "04.05";
     { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
     f.messages.script({MsgResult::Yes});
@@ -124,7 +124,7 @@ TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
     ExportFixture f("auswahl_bis", Date::serial(2005, 6, 30));
     f.objekt(105, "2005-03-31");
     FrmZelsap& form = f.form();
-    form.periodenOption_ = PeriodenOption::Periodenauswahl;
+    form.periodenAuswahl = PeriodenOption::Periodenauswahl;
     form.inpAuswPeriode = "01.05";
     form.inpAuswPeriodeBis = "05.05";
     f.messages.script({MsgResult::Yes});
