@@ -59,7 +59,6 @@ struct FrmZelsapUmgebung {
 
 // Key codes the form handles.
 inline constexpr int KeyF1 = 112;
-inline constexpr int KeyF2 = 113;
 inline constexpr int KeyEscape = 27;
 
 class FrmZelsap : public RunContext, public ProtocolHeaderSource {
@@ -72,6 +71,7 @@ public:
     std::string inpBisObnr;
     std::string inpVonBenr = "0";
     std::string inpBisBenr = "9999";
+    // The option buttons OptZliStandard, optZliMonAusw, optZliPeriodeAusw.
     PeriodenOption periodenAuswahl = PeriodenOption::Standard;
     std::string inpAuswPeriode;
     std::string inpAuswPeriodeBis;
