@@ -152,7 +152,18 @@ void FrmZelsap::EinstellungenSpeichern()
     for (std::size_t i = 0; i < std::size(nummern); ++i) {
         if (paare[i].first == paare[i].second)
             continue;
-        p.step([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); });
+        if (!p.step([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); }))
+            continue;
+        // What is stored now is the value the next run compares with, so that
+        // changing a box back is stored too.
+        const std::int16_t wert = paare[i].first;
+        switch (nummern[i]) {
+        case 10: gespeichert_.gesSummeDrucken = wert; break;
+        case 13: gespeichert_.versandadrDrucken = wert; break;
+        case 201: gespeichert_.bsstSeperat = wert; break;
+        case 204: gespeichert_.leerBefristet = wert; break;
+        default: break; // the Euro flag follows the box after every run
+        }
     }
 }
 

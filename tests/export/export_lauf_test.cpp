@@ -176,6 +176,16 @@ TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
     const std::string ordner = f.dir().string() + "/";
     EXPECT_EQ(werte, (std::vector<std::string>{"10=0", "11=1", "12=0", "13=0", "201=0", "204=0", "350=" + ordner}));
     EXPECT_TRUE(f.state.EuroAusweisen);
+
+    // Changing the boxes back in the next run is stored as well.
+    form.chkLeer = 1;
+    form.chkEuroAusweisen = 0;
+    form.cmdOK_Click();
+    r = f.db().openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 204 OR AllgEinstNr = 11"
+                             " ORDER BY AllgEinstNr");
+    EXPECT_EQ(r.field("AllgEinstWert").asText(), "0");
+    r.moveNext();
+    EXPECT_EQ(r.field("AllgEinstWert").asText(), "1");
 }
 
 } // namespace
