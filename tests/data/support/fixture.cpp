@@ -3,6 +3,7 @@
 #include "data/client_schema.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,9 @@ namespace zelsap::test {
 
 std::string scratchDir(const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::path(ZELSAP_TEST_TMP) / "data" / name;
+    // Tests run as parallel processes; each gets folders of its own.
+    const std::filesystem::path dir =
+        std::filesystem::path(ZELSAP_TEST_TMP) / "data" / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
