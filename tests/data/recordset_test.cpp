@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/jet_dialect.h"
 #include "data/jet_error.h"
+#include "common/regional_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,26 @@ TEST_F(RecordsetTest, textsDifferingOnlyInLiteralsShareOnePreparedStatement)
     // ORDER BY and GROUP BY keep their numbers; DDL keeps its literals.
     EXPECT_NE(translateJetSql("SELECT * FROM T ORDER BY 1").sql, translateJetSql("SELECT * FROM T ORDER BY 2").sql);
     EXPECT_TRUE(translateJetSql("CREATE TABLE X (a Text(20) DEFAULT 'x')").parameters.empty());
+}
+
+TEST_F(RecordsetTest, jetFunctionsFollowTheRegionalSettings)
+{
+    auto value = [&](const std::string& sql) { return test::shown(db.openRecordset(sql).field("v")); };
+    EXPECT_EQ(value("SELECT DateValue('01.03.2024') AS v"), "2024-03-01");
+    EXPECT_EQ(value("SELECT DateValue('1.3.24') AS v"), "2024-03-01");
+    EXPECT_EQ(value("SELECT DateValue('2024-03-01') AS v"), "2024-03-01");
+    {
+        RegionalSettings us;
+        us.shortDatePattern = "MM/dd/yyyy";
+        RegionalSettingsScope scope(us);
+        EXPECT_EQ(value("SELECT datevalue('03/01/2024') AS v"), "2024-03-01");
+        EXPECT_EQ(value("SELECT COUNT(*) AS v FROM T WHERE Ab = DATEVALUE('03/01/2024')"), "1");
+    }
+    // Int rounds toward minus infinity, as Jet's does.
+    EXPECT_EQ(value("SELECT Int(-2.5) AS v"), "-3");
+    EXPECT_EQ(value("SELECT Int(6667.11) AS v"), "6667");
+    EXPECT_EQ(value("SELECT Int(NULL) AS v"), "Null");
+    EXPECT_EQ(value("SELECT COUNT(*) AS v FROM T WHERE isnull(Name) OR ISNULL(Ab)"), "2");
 }
 
 TEST_F(RecordsetTest, dataSourcesOfOneDatabaseShareItsConnection)
