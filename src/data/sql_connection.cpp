@@ -27,20 +27,6 @@ std::string directoryOf(const std::string& path)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-bool startsWith(const std::string& text, std::string_view prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The name after a prefix in an engine message, up to the end.
-std::string nameAfter(const std::string& message, std::string_view prefix)
-{
-    std::string name = message.substr(prefix.size());
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && startsWith(message, "NOT NULL"))
-        name = name.substr(dot + 1);
-    return name;
-}
-
 bool plaintextHeader(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -294,42 +280,6 @@ void SqlConnection::runDirect(const std::string& sql, const std::vector<Variant>
         throw error;
     }
     sqlite3_finalize(statement);
-}
-
-RuntimeError SqlConnection::errorOf(int code, const TranslatedSql* context) const
-{
-    const std::string message = db_ ? sqlite3_errmsg(db_) : "";
-    switch (code) {
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE: return jetError(jet_error::DuplicateKey, {}, message);
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return jetError(jet_error::NullNotAllowed, nameAfter(message, "NOT NULL constraint failed: "));
-    case SQLITE_CONSTRAINT_CHECK: return jetError(jet_error::ValidationRule, {}, message);
-    default: break;
-    }
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return jetError(jet_error::Locked, {}, message);
-    case SQLITE_READONLY: return jetError(jet_error::NotUpdatable, {}, message);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return jetError(jet_error::DatabaseCorrupt, request_.path, message);
-    case SQLITE_CONSTRAINT: return jetError(jet_error::ValidationRule, {}, message);
-    case SQLITE_MISMATCH: return jetError(jet_error::DataTypeMismatch, {}, message);
-    case SQLITE_ERROR: break;
-    default: return jetError(jet_error::Unexpected, {}, message);
-    }
-    if (startsWith(message, "no such table: ")) {
-        const std::string table = nameAfter(message, "no such table: ");
-        const bool drop = context && context->isDropTable;
-        return jetError(drop ? jet_error::TableNotFound : jet_error::InputTableNotFound, table);
-    }
-    if (startsWith(message, "table ") && message.find("already exists") != std::string::npos)
-        return jetError(jet_error::TableExists, message.substr(6, message.find(' ', 6) - 6));
-    if (startsWith(message, "no such column: "))
-        return jetError(jet_error::TooFewParameters, {}, message);
-    if (startsWith(message, "DateValue") || startsWith(message, "Int:"))
-        return jetError(jet_error::DataTypeMismatch, {}, message);
-    return jetError(jet_error::SqlSyntax, {}, message);
 }
 
 void SqlConnection::rewriteWithPassword(const std::string& newPassword)

@@ -1,0 +1,119 @@
+// Editing a recordset on one table: the edit buffer, and writing it by rowid.
+#include "data/jet_error.h"
+#include "data/recordset_state.h"
+
+namespace zelsap {
+
+std::vector<Variant> Recordset::State::fetchRow(std::int64_t rowid)
+{
+    const std::string text = "SELECT " + sql.selectList + " FROM [" + sql.updatableTable + "] WHERE rowid = ?";
+    sqlite3_stmt* statement = connection->prepare(text, {Variant(static_cast<double>(rowid))});
+    std::vector<Variant> row;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        row = readRow(statement, 0);
+    sqlite3_reset(statement);
+    return row;
+}
+
+void Recordset::State::write()
+{
+    std::vector<Variant> values;
+    std::string columns, placeholders, assignments;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (!changed[c])
+            continue;
+        const std::string column = "[" + sourceColumns[c] + "]";
+        columns += (columns.empty() ? "" : ", ") + column;
+        placeholders += placeholders.empty() ? "?" : ", ?";
+        assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
+        values.push_back(buffer[c]);
+    }
+    const std::string table = "[" + sql.updatableTable + "]";
+    std::int64_t rowid = 0;
+    if (mode == Mode::AddNew) {
+        const std::string text = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                                 : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+        connection->run(connection->prepare(text, values));
+        rowid = sqlite3_last_insert_rowid(connection->handle());
+    } else {
+        rowid = rowids[static_cast<std::size_t>(position)];
+        if (!values.empty()) {
+            values.emplace_back(static_cast<double>(rowid));
+            connection->run(connection->prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?", values));
+        }
+    }
+    std::vector<Variant> row = fetchRow(rowid);
+    if (row.empty()) // the row no longer meets the table's view of it; keep what was written
+        row = buffer;
+    if (mode == Mode::AddNew) {
+        const bool atEof = position >= count();
+        rows.push_back(std::move(row));
+        rowids.push_back(rowid);
+        lastModified = count() - 1;
+        if (atEof)
+            position = count();
+    } else {
+        rows[static_cast<std::size_t>(position)] = std::move(row);
+        lastModified = position;
+    }
+}
+
+bool Recordset::updatable() const { return openState(state_).updatable; }
+bool Recordset::editing() const { return openState(state_).mode != State::Mode::None; }
+
+void Recordset::edit()
+{
+    State& s = openState(state_);
+    if (!s.updatable)
+        throw jetError(jet_error::NotUpdatable);
+    if (!s.current())
+        throw jetError(jet_error::NoCurrentRecord);
+    s.mode = State::Mode::Edit;
+    s.buffer = s.rows[static_cast<std::size_t>(s.position)];
+    s.changed.assign(s.names.size(), false);
+}
+
+void Recordset::addNew()
+{
+    State& s = openState(state_);
+    if (!s.updatable)
+        throw jetError(jet_error::NotUpdatable);
+    s.mode = State::Mode::AddNew;
+    s.buffer.assign(s.names.size(), Variant::null());
+    s.changed.assign(s.names.size(), false);
+}
+
+void Recordset::setField(std::string_view name, const Variant& value)
+{
+    State& s = openState(state_);
+    const std::int32_t index = s.fieldIndex(name);
+    if (s.mode == State::Mode::None)
+        throw jetError(jet_error::UpdateWithoutEdit);
+    s.buffer[static_cast<std::size_t>(index)] = value;
+    s.changed[static_cast<std::size_t>(index)] = true;
+}
+
+void Recordset::update()
+{
+    State& s = openState(state_);
+    if (s.mode == State::Mode::None)
+        throw jetError(jet_error::UpdateWithoutEdit);
+    try {
+        s.write();
+    } catch (...) {
+        s.mode = State::Mode::None;
+        throw;
+    }
+    s.mode = State::Mode::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    State& s = openState(state_);
+    if (s.mode == State::Mode::None)
+        throw jetError(jet_error::UpdateWithoutEdit);
+    s.mode = State::Mode::None;
+}
+
+
+} // namespace zelsap

@@ -1,0 +1,156 @@
+// Reading a query's result whole into a recordset.
+#include "data/jet_criteria.h"
+#include "data/jet_error.h"
+#include "data/recordset_open.h"
+#include "data/recordset_state.h"
+
+#include <cctype>
+#include <limits>
+
+namespace zelsap {
+
+namespace {
+
+Variant readValue(sqlite3_stmt* statement, int column, ColumnKind kind)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+            return Variant(static_cast<std::int32_t>(value));
+        return Variant(static_cast<double>(value));
+    }
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(statement, column));
+    default: {
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        std::string text(raw ? raw : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        if (kind == ColumnKind::Date)
+            if (auto date = Date::fromIso(text))
+                return Variant(*date);
+        return Variant(std::move(text));
+    }
+    }
+}
+
+ColumnKind kindOf(sqlite3_stmt* statement, int column)
+{
+    const char* declared = sqlite3_column_decltype(statement, column);
+    if (!declared) // an expression: a date shows by its stored form
+        return ColumnKind::Date;
+    std::string type(declared);
+    for (char& c : type)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return type.rfind("DATE", 0) == 0 || type == "TIME" || type == "TIMESTAMP" ? ColumnKind::Date : ColumnKind::Plain;
+}
+
+} // namespace
+
+std::string foldFieldName(std::string_view name)
+{
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            out[i] = static_cast<char>(std::tolower(c));
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            // Ä Ö Ü (C3 84, C3 96, C3 9C) to ä ö ü (C3 A4, C3 B6, C3 BC)
+            const unsigned char next = static_cast<unsigned char>(out[i + 1]);
+            if (next == 0x84 || next == 0x96 || next == 0x9C)
+                out[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<Variant> Recordset::State::readRow(sqlite3_stmt* statement, int offset) const
+{
+    std::vector<Variant> row;
+    row.reserve(names.size());
+    for (std::size_t c = 0; c < names.size(); ++c)
+        row.push_back(readValue(statement, static_cast<int>(c) + offset, kinds[c]));
+    return row;
+}
+
+void Recordset::State::load()
+{
+    sqlite3_stmt* statement = nullptr;
+    updatable = !sql.rowidSql.empty();
+    if (updatable) {
+        try {
+            statement = connection->prepare(sql.rowidSql, sql.parameters, &sql);
+        } catch (const RuntimeError&) {
+            updatable = false; // a view or a table without rowid: read only
+        }
+    }
+    if (!statement)
+        statement = connection->prepare(sql.sql, sql.parameters, &sql);
+    const int offset = updatable ? 1 : 0;
+    const int columns = sqlite3_column_count(statement) - offset;
+    names.clear();
+    sourceColumns.clear();
+    kinds.clear();
+    index.clear();
+    for (int c = 0; c < columns; ++c) {
+        names.emplace_back(sqlite3_column_name(statement, c + offset));
+        const char* origin = sqlite3_column_origin_name(statement, c + offset);
+        sourceColumns.emplace_back(origin ? origin : names.back());
+        kinds.push_back(kindOf(statement, c + offset));
+        index.emplace(foldFieldName(names.back()), c); // the first of equal names wins
+    }
+    rows.clear();
+    rowids.clear();
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rows.push_back(readRow(statement, offset));
+        if (updatable)
+            rowids.push_back(sqlite3_column_int64(statement, 0));
+    }
+    if (rc != SQLITE_DONE) {
+        RuntimeError error = connection->errorOf(rc, &sql);
+        sqlite3_reset(statement);
+        rows.clear();
+        rowids.clear();
+        throw error;
+    }
+    sqlite3_reset(statement);
+    position = 0;
+    noMatch = false;
+    mode = Mode::None;
+    lastModified = -1;
+}
+
+std::int32_t Recordset::State::fieldIndex(std::string_view name) const
+{
+    const auto found = index.find(foldFieldName(name));
+    if (found == index.end())
+        throw jetError(jet_error::ItemNotFound, std::string(name));
+    return found->second;
+}
+
+std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from) const
+{
+    const JetCriteria test(criteria);
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < count(); ++i) {
+        const auto& row = rows[static_cast<std::size_t>(i)];
+        const bool hit = test.matches([&](std::string_view name) -> const Variant* {
+            const auto found = index.find(foldFieldName(name));
+            return found == index.end() ? nullptr : &row[static_cast<std::size_t>(found->second)];
+        });
+        if (hit)
+            return i;
+    }
+    return -1;
+}
+
+Recordset openRecordsetOn(std::shared_ptr<SqlConnection> connection, TranslatedSql sql)
+{
+    auto state = std::make_unique<Recordset::State>();
+    state->connection = std::move(connection);
+    state->sql = std::move(sql);
+    state->load();
+    return Recordset(std::move(state));
+}
+
+} // namespace zelsap

@@ -1,0 +1,48 @@
+#pragma once
+// The inside of a recordset, shared by its files (internal).
+#include "data/jet_dialect.h"
+#include "data/recordset.h"
+#include "data/sql_connection.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zelsap {
+
+enum class ColumnKind { Plain, Date };
+
+struct Recordset::State {
+    std::shared_ptr<SqlConnection> connection;
+    TranslatedSql sql;
+    bool updatable = false;
+    std::vector<std::string> names;
+    std::vector<std::string> sourceColumns; // the table's column of each field
+    std::vector<ColumnKind> kinds;
+    std::unordered_map<std::string, std::int32_t> index; // folded name -> field
+    std::vector<std::vector<Variant>> rows;
+    std::vector<std::int64_t> rowids;
+    std::int64_t position = 0; // -1 = BOF, rows.size() = EOF
+    bool noMatch = false;
+    enum class Mode { None, Edit, AddNew } mode = Mode::None;
+    std::vector<Variant> buffer;
+    std::vector<bool> changed;
+    Bookmark lastModified = -1;
+
+    std::int64_t count() const { return static_cast<std::int64_t>(rows.size()); }
+    bool current() const { return position >= 0 && position < count(); }
+
+    void load();
+    std::vector<Variant> readRow(sqlite3_stmt* statement, int offset) const;
+    std::int32_t fieldIndex(std::string_view name) const;
+    // The index of the first row from `from` on that meets the criteria; -1 if none.
+    std::int64_t find(std::string_view criteria, std::int64_t from) const;
+    std::vector<Variant> fetchRow(std::int64_t rowid);
+    void write();
+};
+
+// The state of an open recordset; error 3420 for a closed one.
+Recordset::State& openState(const std::unique_ptr<Recordset::State>& state);
+
+} // namespace zelsap
