@@ -131,15 +131,20 @@ int runExport(const zelsap::CommandArgs& args)
     QGuiApplication qt(argc, argv);
     try {
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        if (!e.gelaufen) {
-            std::cerr << "zelsap export: kein vollständiger Export\n";
+        if (!e.gestartet) {
+            std::cerr << "zelsap export: der Export ist nicht gelaufen\n";
             return 1;
         }
+        // A stopped run still says what it has written.
         std::cout << "SAP-Datei: " << e.sapPfad << '\n';
         if (!e.protokollPfad.empty())
             std::cout << "Protokoll: " << e.protokollPfad << '\n';
         std::cout << "Sätze: " << e.saetze << '\n';
         std::cout << "Summe: " << zelsap::Format(e.summe, "#,##0.00") << '\n';
+        if (!e.gelaufen) {
+            std::cerr << "zelsap export: der Export wurde abgebrochen\n";
+            return 1;
+        }
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap export: Fehler " << error.number() << ": " << error.description() << '\n';

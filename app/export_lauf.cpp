@@ -17,6 +17,7 @@
 #include "qt/qt_printer_collection.h"
 #include "ui/error_message_program.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -149,14 +150,20 @@ public:
         form.txt_dateiname_Change();
         ergebnis_.sapPfad = form.ausgabePfadText();
 
+        // With a margin for file systems that keep coarse times.
+        const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
         form.cmdOK_Click();
 
+        ergebnis_.gestartet = form.laufGestartet();
         ergebnis_.gelaufen = form.laufGestartet() && !state.gAbbruch;
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
         drucker.reset();
         std::error_code ec;
-        if (!protokoll.empty() && std::filesystem::exists(protokoll, ec) && form.laufGestartet() && !state.gAbbruch)
+        // Only a protocol of this run counts; a discarded one leaves an
+        // earlier file as it was.
+        if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
+            && std::filesystem::last_write_time(protokoll, ec) >= beginn)
             ergebnis_.protokollPfad = protokoll;
         form.cmdBeenden_Click();
     }

@@ -27,6 +27,7 @@ struct ExportOptionen {
 };
 
 struct ExportErgebnis {
+    bool gestartet = false;  // the run got past the selection checks
     bool gelaufen = false;   // the run started and was neither stopped nor cancelled
     std::string sapPfad;
     std::string protokollPfad; // empty when no protocol file was written
