@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace zelsap {
@@ -43,6 +44,31 @@ TEST_F(ClientSchema, newDatabaseIsEncryptedAndNeverReplacesAFile)
         EXPECT_EQ(error.number(), jet_error::FileExists);
     }
     EXPECT_EQ(test::fileBytes(path), bytes);
+}
+
+// The file is a standard SQLCipher database: the sqlcipher shell reads it
+// with the password and only with it.
+TEST_F(ClientSchema, sqlcipherShellReadsItOnlyWithThePassword)
+{
+    if (!std::filesystem::exists("/usr/bin/sqlcipher"))
+        GTEST_SKIP() << "no sqlcipher shell installed";
+    const std::string path = dir + "/M001.db";
+    Database db = createClientDatabase(engine, path, "geheim");
+    fillDemoData(db, 2024);
+    db.close();
+    auto shell = [&](const std::string& script) {
+        const std::string command = "printf '" + script + "' | /usr/bin/sqlcipher '" + path + "' 2>&1";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_EQ(shell("PRAGMA key=\"geheim\";\nSELECT count(*) FROM AllgPostenDaten;\n"), "8\n");
+    EXPECT_NE(shell("SELECT count(*) FROM AllgPostenDaten;\n").find("not a database"), std::string::npos);
 }
 
 TEST_F(ClientSchema, datesMustBeStoredInIsoForm)
