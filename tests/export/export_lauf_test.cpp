@@ -74,6 +74,13 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
         if (!gedrueckt && form.lauf().BeZaehler == 2) {
             gedrueckt = true;
             laufCaption = f.view.caption(Steuerelement::lblDruckLaeuft);
+            // Run mode: only the cancel button and the progress picture.
+            EXPECT_FALSE(f.view.visible(Steuerelement::cmdOK));
+            EXPECT_FALSE(f.view.zustand(Steuerelement::cmdOK).enabled);
+            EXPECT_FALSE(f.view.visible(Steuerelement::cmdBeenden));
+            EXPECT_TRUE(f.view.visible(Steuerelement::picLatsch));
+            EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdDruckenAbbrechen);
+            EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
             form.cmdDruckenAbbrechen_Click();
         }
     });
@@ -87,6 +94,8 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
     EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                Verarbeitung angehalten");
+    EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Grau);
+    EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdOK);
     EXPECT_FALSE(f.view.visible(Steuerelement::picLatsch));
     EXPECT_TRUE(f.view.visible(Steuerelement::cmdOK));
     EXPECT_TRUE(f.view.zustand(Steuerelement::cmdOK).enabled);
