@@ -55,9 +55,10 @@ public:
     std::int32_t fieldCount() const;
     std::string fieldName(std::int32_t index) const;
     // The value of the current row (or of the edit buffer while editing):
-    // Null for an empty column; INTEGER as Long, REAL as Double, DATE
-    // columns as Date, text as String. Error 3265 for an unknown name,
-    // 3021 without a current row.
+    // Null for an empty column; INTEGER as Long (Double beyond 32 bits),
+    // REAL as Double, DATE columns and computed columns holding an ISO date
+    // (MAX(VoPoAbDatum)) as Date, text as String. Error 3265 for an unknown
+    // name, 3021 without a current row.
     Variant field(std::string_view name) const;
     Variant field(std::int32_t index) const;
     bool hasField(std::string_view name) const;
