@@ -306,10 +306,11 @@ TEST_F(SystemQueries, workTableIsCreatedWithMoneyAsRealAndItsKeyEnforced)
     EXPECT_EQ(test::shown(zli.field("ObjPoNr")), "8");
     EXPECT_EQ(zli.field("VoPoAbDatum"), Variant(Date::serial(2024, 3, 1)));
 
-    // The VAT of 350 at 20 %: a money column declared Currency divides as Jet does.
-    EXPECT_EQ(test::shown(work.openRecordset("SELECT VoPoBetrag * 20 / 100 AS v FROM ZliVorschreibungen WHERE ObjPoNr = 1")
+    // 7 % of 350: a money column declared Currency divides as Jet does, not
+    // as whole numbers (which would give 24).
+    EXPECT_EQ(test::shown(work.openRecordset("SELECT VoPoBetrag * 7 / 100 AS v FROM ZliVorschreibungen WHERE ObjPoNr = 1")
                               .field("v")),
-              "70");
+              "24.5");
     Recordset rs = work.openRecordset("SELECT VoPoBetrag FROM ZliVorschreibungen WHERE ObjPoNr = 1");
     EXPECT_EQ(rs.field("VoPoBetrag").kind(), Variant::Kind::Double);
 
