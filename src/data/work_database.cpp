@@ -105,6 +105,10 @@ void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& repo
         const Variant& prefix = state.gAufrufParameter[4];
         access2000 = prefix.kind() == Variant::Kind::String && prefix.asText() == "Access 2000;";
     });
+    // Without a client database there is no folder to put it beside (and
+    // the working directory is no place for one).
+    if (state.gDbName.empty())
+        return;
     for (std::int64_t offset = 0;; offset += NameStep) {
         const std::string path = workDatabasePath(state.gDbName, workstation + offset);
         state.gWorkDbPfad = path;

@@ -112,6 +112,13 @@ TEST_F(WorkDatabase, missingFoldersAreCreatedLevelByLevel)
     EXPECT_TRUE(reporter.entries.empty());
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+
+    // No client database: nothing is made anywhere.
+    state.gDbName.clear();
+    state.gWorkDbPfad.clear();
+    check();
+    EXPECT_TRUE(state.gWorkDbPfad.empty());
+    EXPECT_FALSE(fs::exists("TEMP"));
 }
 
 TEST_F(WorkDatabase, validOneIsReusedABrokenOneReplaced)
