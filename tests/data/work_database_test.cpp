@@ -147,6 +147,16 @@ TEST_F(WorkDatabase, validOneIsReusedABrokenOneReplaced)
     EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
 }
 
+TEST_F(WorkDatabase, aFolderThatCannotBeMadeIsSaid)
+{
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    test::writeFile(dir + "/TEMP", "eine Datei, wo der Ordner hingehört");
+    check();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Datei konnte nicht erstellt werden..."});
+    EXPECT_EQ(test::fileBytes(dir + "/TEMP"), "eine Datei, wo der Ordner hingehört");
+    EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
 TEST_F(WorkDatabase, oneInUseByAnotherRunLeadsToTheAlternativeNames)
 {
     useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
