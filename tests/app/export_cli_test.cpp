@@ -272,7 +272,7 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
     Mandant m("cli_strg_c", "2005-03-31");
     m.posten(3, "Hauptmiete", 10, "815");
     m.sql("BEGIN");
-    for (int obj = 1; obj <= 20; ++obj) {
+    for (int obj = 1; obj <= 40; ++obj) {
         m.objekt(obj, "2005-03-31");
         m.objPosten(obj, 3, 1);
         for (int be = 1; be <= 50; ++be) {
@@ -316,7 +316,7 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
     ASSERT_FALSE(inhalt.empty());
     EXPECT_EQ(inhalt.substr(inhalt.size() - 2), "\r\n"); // whole lines only
     const std::size_t saetze = inhalt.size() / std::string("312051001""0000000100,00""0815""1\r\n").size();
-    EXPECT_LT(saetze, 1000u);
+    EXPECT_LT(saetze, 2000u);
 }
 
 } // namespace
