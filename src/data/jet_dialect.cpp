@@ -85,7 +85,7 @@ std::string rewriteTransform(const SqlTokens& tokens)
             malformed("PIVOT-Liste mit anderem als Zahlen oder Texten");
         const SqlToken& value = tokens[start];
         const std::string name = value.kind == K::String ? value.stringValue() : sign + value.text;
-        const std::string literal = value.kind == K::String ? "'" + name + "'" : sign + value.text;
+        const std::string literal = sign + value.text;
         columns += ", " + tokens[function].text + "(CASE WHEN (" + expression + ") = " + literal +
                    " THEN (" + inner + ") END) AS [" + name + "]";
         i = nextSolid(tokens, start + 1);
@@ -95,8 +95,7 @@ std::string rewriteTransform(const SqlTokens& tokens)
     const std::size_t from = findWordAtTop(tokens, "FROM", select + 1, pivot);
     if (from == std::string::npos)
         malformed("TRANSFORM ohne FROM");
-    return joinTokens(tokens, select, from) + columns + " " +
-           joinTokens(tokens, from, pivot);
+    return joinTokens(tokens, select, from) + columns + " " + joinTokens(tokens, from, pivot);
 }
 
 // isnull(x) -> ((x) IS NULL): SQLite reads isnull as an operator keyword.
