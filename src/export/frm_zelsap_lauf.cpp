@@ -213,6 +213,9 @@ void FrmZelsap::ObjVerarbeitung()
     u_.view.refresh(Steuerelement::lblBeNr);
 
     lauf_.ObjBeZaehler = 0;
+    // The previous object's totals are over: its continuation note must not
+    // head this object's first page.
+    lauf_.objSummenLaufen = false;
     lauf_.summen.mwstNichtAusgewiesen = Currency();
     p.step([&] { rahmen_->ObjektBeginnen(); });
     p.step([&] { sammlung_->PostenSummenVorbereiten(); });

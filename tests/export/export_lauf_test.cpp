@@ -224,3 +224,30 @@ TEST(ExportLauf, FailedRecordWritesAreReportedWithTheWorkLineAndTheRunGoesOn)
 
 } // namespace
 } // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportLauf, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
+{
+    ExportFixture f("zwei_objekte");
+    f.posten(3, "Hauptmiete", 10, "815");
+    for (int obj : {105, 106}) {
+        f.objekt(obj, "2005-03-31");
+        f.objPosten(obj, 3, 1);
+        f.einheit(obj, 1, 1);
+        f.mieter(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
+        f.vorschreibung(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
+    }
+    f.form().cmdOK_Click();
+
+    int seitenMitHinweis = 0;
+    for (const auto& op : f.drucker.operations())
+        seitenMitHinweis += op.kind == RecordedOperation::Kind::Text && op.text == "Fortsetzung Objekt-Summenzeilen";
+    EXPECT_EQ(seitenMitHinweis, 0);
+    EXPECT_EQ(f.sapDatei(), "31205105""0000000100,00""0815""1\r\n"
+                            "31205106""0000000100,00""0815""1\r\n");
+}
+
+} // namespace
+} // namespace zelsap::test
