@@ -1,5 +1,6 @@
 #include "common/text_kuerzen.h"
 
+#include "common/field_text.h"
 #include "common/runtime_error.h"
 
 #include <cmath>
@@ -19,18 +20,12 @@ std::vector<std::size_t> characterStarts(const std::string& text)
     return starts;
 }
 
-std::string withoutTrailingBlanks(const std::string& text)
-{
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 } // namespace
 
 Currency TextKuerzer::gemesseneBreite(const std::string& text)
 {
     // The width is kept in a whole-number variable, which rounds halves to even.
-    const double width = std::nearbyint(measure_.textWidth(withoutTrailingBlanks(text)));
+    const double width = std::nearbyint(measure_.textWidth(RTrim(text)));
     if (!std::isfinite(width) || std::fabs(width) > 32767)
         throwOverflow();
     return Currency::fromUnits(static_cast<std::int64_t>(width));

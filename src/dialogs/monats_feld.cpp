@@ -1,17 +1,11 @@
 #include "dialogs/monats_feld.h"
 
+#include "common/field_text.h"
+
 #include <cctype>
 
 namespace zelsap {
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 std::optional<int> digits(const std::string& text)
 {
@@ -30,13 +24,13 @@ std::optional<int> digits(const std::string& text)
 
 bool MonatsFeldLeer(const std::string& text)
 {
-    const std::string t = trimmed(text);
+    const std::string t = Trim(text);
     return t.empty() || t == "0" || t == ".";
 }
 
 std::optional<Date> MonatsFeldDatum(const std::string& text)
 {
-    const std::string t = trimmed(text);
+    const std::string t = Trim(text);
     const auto dot = t.find('.');
     if (dot == std::string::npos)
         return std::nullopt;

@@ -1,5 +1,6 @@
 // The checks of the selection on the export form, before anything is
 // opened or written: the object range and the period fields.
+#include "common/field_text.h"
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "dialogs/monats_feld.h"
@@ -9,14 +10,6 @@
 
 namespace zelsap {
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 // Object numbers go into SQL as they are typed, so only plain digits pass.
 bool ganzeZahl(const std::string& text)
@@ -39,8 +32,8 @@ std::string frageText(const std::string& status, const std::string& eingabe, Dat
 
 FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
 {
-    trimmedVonObnr_ = trimmed(inpVonObnr);
-    trimmedBisObnr_ = trimmed(inpBisObnr);
+    trimmedVonObnr_ = Trim(inpVonObnr);
+    trimmedBisObnr_ = Trim(inpBisObnr);
     for (const auto& [text, feld, name] :
          {std::tuple{trimmedVonObnr_, Steuerelement::inpVonObnr, "von"},
           std::tuple{trimmedBisObnr_, Steuerelement::inpBisObnr, "bis"}}) {

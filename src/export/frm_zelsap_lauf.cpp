@@ -1,6 +1,7 @@
 // The export run of frmZELSAP: "Exportieren" and the object and unit steps.
 #include "export/frm_zelsap.h"
 
+#include "common/field_text.h"
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
@@ -9,13 +10,6 @@ namespace zelsap {
 namespace {
 
 Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
-
-std::string rtrim(std::string text)
-{
-    const auto ende = text.find_last_not_of(' ');
-    text.erase(ende == std::string::npos ? 0 : ende + 1);
-    return text;
-}
 
 } // namespace
 
@@ -285,7 +279,7 @@ void FrmZelsap::BeVerarbeitung()
     p.step([&] { lauf_.BeMwstText = Format(lauf_.BeMwst, "00"); });
     p.step([&] {
         const Variant name = be.field("BnName");
-        lauf_.BnNameText = name.isNull() ? std::string() : rtrim(name.asText());
+        lauf_.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
     });
     p.step([&] { inhalt_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.

@@ -3,6 +3,8 @@
 #include "export/gebauter_ort.h"
 #include "export/sap_record.h"
 
+#include "common/field_text.h"
+
 namespace zelsap {
 namespace {
 
@@ -17,7 +19,7 @@ std::string zahlText(const Variant& value)
 
 bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit)
 {
-    return SapFeldVorhanden(einheit.beObjNr) && SapFeldVorhanden(einheit.bnBeNr);
+    return isPresent(einheit.beObjNr) && isPresent(einheit.bnBeNr);
 }
 
 SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
@@ -92,7 +94,7 @@ void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einhei
     while (!zli.eof()) {
         p.step([&] {
             const ExportSpaltenWerte w = spalten(einheit, zli.field("ObjPoNr").asLong());
-            if (!SapFeldVorhanden(w.persnr) || !SapFeldVorhanden(w.lohncode))
+            if (!isPresent(w.persnr) || !isPresent(w.lohncode))
                 return;
             if (statusDatum.isZero())
                 throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");

@@ -2,6 +2,8 @@
 // One wage-deduction record of the SAP import file: day, deduction month and
 // year of the object's status date, personnel number, net amount, wage code
 // and the active flag, written one after the other without separators.
+// Whether a personnel number or wage code is present, and how a code is
+// written, are the rules of common/field_text.h that the protocol shares.
 #include "common/currency.h"
 #include "common/date.h"
 #include "common/regional_settings.h"
@@ -19,18 +21,9 @@ struct SapRecord {
     Variant aktpas;    // tenant flag; Null counts as passive
 };
 
-// A personnel number or wage code counts as present when it is neither Null
-// nor Empty nor the empty text.
-bool SapFeldVorhanden(const Variant& value);
-
 // The record line without its line end (UTF-8). The deduction month is the
 // status month minus one, so a January status date gives 0 in the same year.
 std::string SapRecordZeile(const SapRecord& record,
                            const RegionalSettings& settings = RegionalSettings::current());
-
-// The wage code as the record and the protocol print it: a whole number
-// zero-padded to four digits, anything else as stored.
-std::string LohncodeText(const Variant& lohncode,
-                         const RegionalSettings& settings = RegionalSettings::current());
 
 } // namespace zelsap

@@ -54,7 +54,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
         p.step([&] { mwstBetrag = inhalt::mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
-    p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(inhalt::feldText(zli.field("PoKurzbezeich")), 12); });
+    p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(fieldText(zli.field("PoKurzbezeich")), 12); });
 
     p.step([&] { frame_.SeitenwechselPruefen(); });
     if (ctx_.PoNrDrucken())
@@ -72,18 +72,18 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr); });
     if (spalten.beSchluesselVorhanden) {
         p.step([&] { frame_.DruckTextRechts(std::to_string(zeile.objPoNr), mm(5), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(inhalt::nummernText(spalten.persnr), mm(98), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(inhalt::nummernText(spalten.lohncode), mm(115), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(codeText(spalten.persnr), mm(98), "GL"); });
+        p.step([&] { frame_.DruckTextRechts(codeText(spalten.lohncode), mm(115), "GL"); });
         p.step([&] {
             frame_.DruckTextRechts(inhalt::abzugsmonatText(ctx_.ObjFeld("ObjRdStatusDatum").asDate()),
                                    mm(140), "GL");
         });
         p.step([&] {
-            const bool aktiv = !spalten.aktpas.isNull() && spalten.aktpas.asBoolean();
+            const bool aktiv = isTrueFlag(spalten.aktpas);
             frame_.DruckTextRechts(aktiv ? "aktiv" : "passiv", mm(160), "GL");
         });
         p.step([&] {
-            const bool exportiert = inhalt::vorhanden(spalten.persnr) && inhalt::vorhanden(spalten.lohncode);
+            const bool exportiert = isPresent(spalten.persnr) && isPresent(spalten.lohncode);
             frame_.DruckTextRechts(exportiert ? "ja" : "nein", mm(185));
         });
     } else {

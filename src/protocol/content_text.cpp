@@ -5,43 +5,6 @@
 
 namespace zelsap::inhalt {
 
-std::string feldText(const Variant& value)
-{
-    return value.isNull() || value.isEmpty() ? std::string() : value.asText();
-}
-
-std::string ohneEndBlanks(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string getrimmt(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : ohneEndBlanks(text.substr(first));
-}
-
-bool vorhanden(const Variant& value)
-{
-    if (value.isNull() || value.isEmpty())
-        return false;
-    return value.kind() != Variant::Kind::String || !value.asText().empty();
-}
-
-std::string nummernText(const Variant& value)
-{
-    if (!vorhanden(value))
-        return {};
-    if (value.kind() == Variant::Kind::String) {
-        const std::string text = value.asText();
-        const std::string ziffern = getrimmt(text);
-        if (ziffern.empty() || ziffern.find_first_not_of("0123456789") != std::string::npos)
-            return text;
-    }
-    return Format(value, "0000");
-}
-
 std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
 {
     std::size_t gezaehlt = 0;

@@ -4,6 +4,7 @@
 // texts, the VAT of a line and the error locations of the export form.
 #include "common/currency.h"
 #include "common/date.h"
+#include "common/field_text.h"
 #include "common/variant.h"
 
 #include <cstddef>
@@ -15,20 +16,8 @@ class RunContext;
 
 namespace inhalt {
 
-// A field as printed text; Null and Empty print as nothing.
-std::string feldText(const Variant& value);
-std::string ohneEndBlanks(std::string text);
-std::string getrimmt(const std::string& text);
 // Trimmed field text; Null gives "".
-inline std::string getrimmt(const Variant& value) { return getrimmt(feldText(value)); }
-
-// Non-null and not the empty text: the test the SAP record writer applies
-// to the unit keys, persnr and lohncode.
-bool vorhanden(const Variant& value);
-
-// A personnel number or wage code in the export columns: a number in
-// "0000", a text that is not a number as stored, nothing when missing.
-std::string nummernText(const Variant& value);
+inline std::string getrimmt(const Variant& value) { return Trim(fieldText(value)); }
 
 // Cut or filled with blanks to exactly `zeichen` characters (UTF-8 aware).
 std::string aufZeichenbreite(const std::string& text, std::size_t zeichen);

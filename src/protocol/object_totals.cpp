@@ -238,7 +238,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     std::string schluesselText;
     std::string schluesselBetrag;
     if (anwendbareSumme_ > Currency()) {
-        p.step([&] { schluesselText = inhalt::feldText(ctx_.AllgSchlDataSelect(schlNr_)); });
+        p.step([&] { schluesselText = fieldText(ctx_.AllgSchlDataSelect(schlNr_)); });
         schluesselBetrag = Format(anwendbareSumme_, "#,##.00");
         posten_.schluesselSumme += anwendbareSumme_;
     }

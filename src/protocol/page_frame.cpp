@@ -1,5 +1,6 @@
 #include "protocol/page_frame.h"
 
+#include "common/field_text.h"
 #include "common/format.h"
 #include "common/runtime_error.h"
 
@@ -9,31 +10,13 @@ namespace zelsap {
 
 namespace {
 
-// A record field as text: Null (a missing value) prints as nothing.
-std::string feld(const Variant& value)
-{
-    return value.isNull() ? std::string() : value.asText();
-}
-
-std::string rtrim(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string trim(const std::string& text)
-{
-    auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : rtrim(text.substr(first));
-}
-
-bool hatText(const Variant& value) { return !trim(feld(value)).empty(); }
+bool hatText(const Variant& value) { return !Trim(fieldText(value)).empty(); }
 
 // "A-" before the postcode when the client has a country code.
 std::string plzOrt(const MandantKopfDaten& m)
 {
-    std::string nation = hatText(m.MandNation) ? feld(m.MandNation) + "-" : std::string();
-    return nation + feld(m.MandPlz) + " " + feld(m.MandOrt);
+    std::string nation = hatText(m.MandNation) ? fieldText(m.MandNation) + "-" : std::string();
+    return nation + fieldText(m.MandPlz) + " " + fieldText(m.MandOrt);
 }
 
 Currency mm(std::int64_t value) { return Currency::fromUnits(value); }
@@ -142,8 +125,8 @@ void PageFrame::Ueberschriften()
     }
 
     const ObjektKopfDaten objekt = header_.objekt();
-    const std::string anschrift = rtrim(feld(objekt.ObjAnschrift));
-    const std::string ort = rtrim(feld(objekt.ObjOrt));
+    const std::string anschrift = RTrim(fieldText(objekt.ObjAnschrift));
+    const std::string ort = RTrim(fieldText(objekt.ObjOrt));
 
     FettAn();
     double gemerkteGroesse = surface_.fontSize();
@@ -173,7 +156,7 @@ void PageFrame::Ueberschriften()
     gemerkteGroesse = surface_.fontSize();
     surface_.setCurrentY(surface_.currentY() - 1);
     surface_.setFontSize(gemerkteGroesse + 2);
-    DruckText(anschrift + "," + "  " + feld(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
+    DruckText(anschrift + "," + "  " + fieldText(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
     surface_.setFontUnderline(false);
     surface_.setFontSize(gemerkteGroesse);
     DruckTextRechts("Objekt-Nr:  " + state_.ObjNrText, mm(185));
@@ -196,12 +179,12 @@ void PageFrame::Ueberschriften()
 void PageFrame::MandantKopf()
 {
     const MandantKopfDaten m = header_.mandant();
-    DruckText(feld(m.MandName), mm(0));
-    DruckText(feld(m.MandName2), mm(0));
+    DruckText(fieldText(m.MandName), mm(0));
+    DruckText(fieldText(m.MandName2), mm(0));
     if (hatText(m.MandName3))
-        DruckText(feld(m.MandName3), mm(0));
+        DruckText(fieldText(m.MandName3), mm(0));
     DruckText("");
-    DruckText(feld(m.MandAnschrift), mm(0));
+    DruckText(fieldText(m.MandAnschrift), mm(0));
     DruckText(plzOrt(m), mm(0));
 }
 
@@ -221,20 +204,20 @@ void PageFrame::RechnungsKopf()
     state_.gUeberschriftLaeuft = false;
 
     if (hatText(o.Objrename))
-        DruckText(feld(o.Objrename), mm(0), state_.gGL);
-    mandantSpalte(feld(m.MandName));
+        DruckText(fieldText(o.Objrename), mm(0), state_.gGL);
+    mandantSpalte(fieldText(m.MandName));
 
     if (hatText(o.Objrestr))
-        DruckText(feld(o.Objrestr), mm(0), state_.gGL);
-    mandantSpalte(hatText(m.MandName2) ? feld(m.MandName2) : std::string());
+        DruckText(fieldText(o.Objrestr), mm(0), state_.gGL);
+    mandantSpalte(hatText(m.MandName2) ? fieldText(m.MandName2) : std::string());
 
     if (hatText(o.Objreort))
-        DruckText(feld(o.ObjRepost) + " " + feld(o.Objreort), mm(0), state_.gGL);
-    mandantSpalte(hatText(m.MandName3) ? feld(m.MandName3) : std::string());
+        DruckText(fieldText(o.ObjRepost) + " " + fieldText(o.Objreort), mm(0), state_.gGL);
+    mandantSpalte(hatText(m.MandName3) ? fieldText(m.MandName3) : std::string());
 
     if (hatText(o.ObjUID))
-        DruckText("UID: " + feld(o.ObjUID), mm(0), state_.gGL);
-    mandantSpalte(feld(m.MandAnschrift));
+        DruckText("UID: " + fieldText(o.ObjUID), mm(0), state_.gGL);
+    mandantSpalte(fieldText(m.MandAnschrift));
 
     mandantSpalte(plzOrt(m));
 }

@@ -38,7 +38,7 @@ bool verschieden(const Variant& a, const Variant& b, bool trimmen)
 {
     if (a.isNull() || b.isNull())
         return false;
-    return trimmen ? getrimmt(a) != getrimmt(b) : inhalt::feldText(a) != inhalt::feldText(b);
+    return trimmen ? getrimmt(a) != getrimmt(b) : fieldText(a) != fieldText(b);
 }
 
 } // namespace
@@ -101,8 +101,8 @@ void UnitBlock::einheitZeile()
 
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] {
-        std::string name = inhalt::ohneEndBlanks(inhalt::feldText(ctx_.BeFeld("BnName"))) + " "
-                           + inhalt::ohneEndBlanks(inhalt::feldText(ctx_.BeFeld("BnName2")));
+        std::string name = RTrim(fieldText(ctx_.BeFeld("BnName"))) + " "
+                           + RTrim(fieldText(ctx_.BeFeld("BnName2")));
         TextKuerzer kuerzer(s);
         kuerzer.TextKuerzen(name, mm(bsst ? 43 : 63));
         frame_.DruckText(name, mm(bsst ? 57 : 37));
@@ -121,7 +121,7 @@ void UnitBlock::einheitAnschrift()
                         || verschieden(plz, ctx_.ObjFeld("ObjPlz"), false);
     if (!anders)
         return;
-    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.BeFeld("BeTuerNr")) + ", " + inhalt::feldText(plz) + " "
+    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.BeFeld("BeTuerNr")) + ", " + fieldText(plz) + " "
                          + getrimmt(ort),
                      mm(15));
 }
@@ -134,7 +134,7 @@ void UnitBlock::versandAnschrift()
         return;
     frame_.DruckText("Versandadresse: " + getrimmt(vs.field("VersandName")) + ", "
                          + getrimmt(vs.field("VersandStrasse")) + tuerText(vs.field("VersandTuerNr")) + ", "
-                         + inhalt::feldText(vs.field("VersandPlz")) + " " + getrimmt(vs.field("VersandOrt")),
+                         + fieldText(vs.field("VersandPlz")) + " " + getrimmt(vs.field("VersandOrt")),
                      mm(15));
 }
 

@@ -52,14 +52,5 @@ TEST(SapRecordZeile, DecimalSeparatorComesFromTheRegionalSettings)
               "312054711""0000001350.00""0815""1");
 }
 
-TEST(SapFeldVorhanden, NullEmptyAndEmptyTextAreMissing)
-{
-    EXPECT_FALSE(SapFeldVorhanden(Variant::null()));
-    EXPECT_FALSE(SapFeldVorhanden(Variant()));
-    EXPECT_FALSE(SapFeldVorhanden(""));
-    EXPECT_TRUE(SapFeldVorhanden(" "));
-    EXPECT_TRUE(SapFeldVorhanden(std::int32_t{0}));
-}
-
 } // namespace
 } // namespace zelsap

@@ -93,7 +93,7 @@ ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr)
     werte.persnr = Variant::null();
     werte.aktpas = Variant::null();
     werte.lohncode = Variant::null();
-    werte.beSchluesselVorhanden = inhalt::vorhanden(BeFeld("BnBeNr")) && inhalt::vorhanden(BeFeld("BeObjNr"));
+    werte.beSchluesselVorhanden = isPresent(BeFeld("BnBeNr")) && isPresent(BeFeld("BeObjNr"));
     if (!werte.beSchluesselVorhanden)
         return werte;
     Recordset bn = client_.openRecordset("SELECT persnr, aktpas FROM BestandnehmerDaten WHERE BnObjNr = " + objNr
