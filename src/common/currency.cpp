@@ -51,6 +51,14 @@ Currency Currency::fromDouble(double value)
     const double scaled = value * Scale;
     if (std::fabs(scaled) > 9.2e18)
         throwOverflow();
+    // Money read from the database has at most four decimals: its scaled
+    // value lies next to a whole number, and below 10^9 the decimal text
+    // (15 digits) reads as exactly that number, so the text can be skipped.
+    if (std::fabs(value) < 1e9) {
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-3)
+            return Currency(static_cast<std::int64_t>(whole));
+    }
     try {
         return parse(doubleToText(value));
     } catch (const RuntimeError&) {

@@ -54,7 +54,11 @@ private:
 
 struct EngineOptions {
     // Page cache of each connection in KiB (PRAGMA cache_size = -value).
-    std::int32_t cacheSizeKiB = 65536;
+    // The export reads a client in key order, unit after unit, so a few
+    // MiB hold its working set (the inner index pages and the current
+    // unit's rows); a cache sized for the whole file would only make memory
+    // grow with the client.
+    std::int32_t cacheSizeKiB = 4096;
 };
 
 // The engine object of a component: created once and kept. Shared opens of

@@ -105,7 +105,7 @@ std::string Recordset::fieldName(std::int32_t index) const
 bool Recordset::hasField(std::string_view name) const
 {
     const State& s = openState(state_);
-    return s.index.count(foldFieldName(name)) > 0;
+    return s.lookup(name) >= 0;
 }
 
 Variant Recordset::field(std::int32_t index) const

@@ -6,8 +6,9 @@ namespace zelsap {
 
 std::vector<Variant> Recordset::State::fetchRow(std::int64_t rowid)
 {
-    const std::string text = "SELECT " + sql.selectList + " FROM [" + sql.updatableTable + "] WHERE rowid = ?";
-    sqlite3_stmt* statement = connection->prepare(text, {Variant(static_cast<double>(rowid))});
+    if (fetchSql.empty())
+        fetchSql = "SELECT " + sql.selectList + " FROM [" + sql.updatableTable + "] WHERE rowid = ?";
+    sqlite3_stmt* statement = connection->prepare(fetchSql, {Variant(static_cast<double>(rowid))});
     std::vector<Variant> row;
     if (sqlite3_step(statement) == SQLITE_ROW)
         row = readRow(statement, 0);
@@ -15,31 +16,55 @@ std::vector<Variant> Recordset::State::fetchRow(std::int64_t rowid)
     return row;
 }
 
-void Recordset::State::write()
+namespace {
+
+// The INSERT or UPDATE text for the changed fields; the same fields give
+// the same text, built once.
+const std::string& writeSql(Recordset::State& s, bool insert, const std::string& mask)
 {
-    std::vector<Variant> values;
+    auto& texts = insert ? s.insertSql : s.updateSql;
+    if (const auto found = texts.find(mask); found != texts.end())
+        return found->second;
     std::string columns, placeholders, assignments;
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        if (!changed[c])
+    for (std::size_t c = 0; c < s.names.size(); ++c) {
+        if (mask[c] != '1')
             continue;
-        const std::string column = "[" + sourceColumns[c] + "]";
+        const std::string column = "[" + s.sourceColumns[c] + "]";
         columns += (columns.empty() ? "" : ", ") + column;
         placeholders += placeholders.empty() ? "?" : ", ?";
         assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
+    }
+    const std::string table = "[" + s.sql.updatableTable + "]";
+    std::string text;
+    if (insert)
+        text = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                               : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+    else
+        text = "UPDATE " + table + " SET " + assignments + " WHERE rowid = ?";
+    return texts.emplace(mask, std::move(text)).first->second;
+}
+
+} // namespace
+
+void Recordset::State::write()
+{
+    std::vector<Variant> values;
+    std::string mask(names.size(), '0');
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (!changed[c])
+            continue;
+        mask[c] = '1';
         values.push_back(buffer[c]);
     }
-    const std::string table = "[" + sql.updatableTable + "]";
     std::int64_t rowid = 0;
     if (mode == Mode::AddNew) {
-        const std::string text = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                                 : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
-        connection->run(connection->prepare(text, values));
+        connection->run(connection->prepare(writeSql(*this, true, mask), values));
         rowid = sqlite3_last_insert_rowid(connection->handle());
     } else {
         rowid = rowids[static_cast<std::size_t>(position)];
         if (!values.empty()) {
             values.emplace_back(static_cast<double>(rowid));
-            connection->run(connection->prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?", values));
+            connection->run(connection->prepare(writeSql(*this, false, mask), values));
         }
     }
     std::vector<Variant> row = fetchRow(rowid);

@@ -13,5 +13,6 @@ Recordset openRecordsetOn(std::shared_ptr<SqlConnection> connection, TranslatedS
 
 // Field names compare without regard to case (ASCII and the German umlauts).
 std::string foldFieldName(std::string_view name);
+void foldFieldNameInPlace(std::string& name);
 
 } // namespace zelsap

@@ -49,6 +49,12 @@ ColumnKind kindOf(sqlite3_stmt* statement, int column)
 std::string foldFieldName(std::string_view name)
 {
     std::string out(name);
+    foldFieldNameInPlace(out);
+    return out;
+}
+
+void foldFieldNameInPlace(std::string& out)
+{
     for (std::size_t i = 0; i < out.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
@@ -61,7 +67,6 @@ std::string foldFieldName(std::string_view name)
             ++i;
         }
     }
-    return out;
 }
 
 std::vector<Variant> Recordset::State::readRow(sqlite3_stmt* statement, int offset) const
@@ -88,6 +93,7 @@ void Recordset::State::load()
         statement = connection->prepare(sql.sql, sql.parameters, &sql);
     const int offset = updatable ? 1 : 0;
     const int columns = sqlite3_column_count(statement) - offset;
+    const std::vector<std::string> before = std::move(names);
     names.clear();
     sourceColumns.clear();
     kinds.clear();
@@ -98,6 +104,11 @@ void Recordset::State::load()
         sourceColumns.emplace_back(origin ? origin : names.back());
         kinds.push_back(kindOf(statement, c + offset));
         index.emplace(foldFieldName(names.back()), c); // the first of equal names wins
+    }
+    if (names != before) {
+        insertSql.clear();
+        updateSql.clear();
+        fetchSql.clear();
     }
     rows.clear();
     rowids.clear();
@@ -121,9 +132,27 @@ void Recordset::State::load()
     lastModified = -1;
 }
 
+namespace {
+// The folded form of a name in a buffer that is kept, so that looking a
+// field up (many times per row) allocates nothing.
+const std::string& gefaltet(std::string_view name)
+{
+    thread_local std::string buffer;
+    buffer.assign(name);
+    foldFieldNameInPlace(buffer);
+    return buffer;
+}
+} // namespace
+
+std::int32_t Recordset::State::lookup(std::string_view name) const
+{
+    const auto found = index.find(gefaltet(name));
+    return found == index.end() ? -1 : found->second;
+}
+
 std::int32_t Recordset::State::fieldIndex(std::string_view name) const
 {
-    const auto found = index.find(foldFieldName(name));
+    const auto found = index.find(gefaltet(name));
     if (found == index.end())
         throw jetError(jet_error::ItemNotFound, std::string(name));
     return found->second;
@@ -131,12 +160,20 @@ std::int32_t Recordset::State::fieldIndex(std::string_view name) const
 
 std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from) const
 {
-    const JetCriteria test(criteria);
+    constexpr std::size_t MaxCriteria = 256;
+    auto parsed = this->criteria.find(std::string(criteria));
+    if (parsed == this->criteria.end()) {
+        JetCriteria fresh(criteria);
+        if (this->criteria.size() >= MaxCriteria)
+            this->criteria.clear();
+        parsed = this->criteria.emplace(std::string(criteria), std::move(fresh)).first;
+    }
+    const JetCriteria& test = parsed->second;
     for (std::int64_t i = std::max<std::int64_t>(from, 0); i < count(); ++i) {
         const auto& row = rows[static_cast<std::size_t>(i)];
         const bool hit = test.matches([&](std::string_view name) -> const Variant* {
-            const auto found = index.find(foldFieldName(name));
-            return found == index.end() ? nullptr : &row[static_cast<std::size_t>(found->second)];
+            const std::int32_t at = lookup(name);
+            return at < 0 ? nullptr : &row[static_cast<std::size_t>(at)];
         });
         if (hit)
             return i;

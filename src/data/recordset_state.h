@@ -1,5 +1,6 @@
 #pragma once
 // The inside of a recordset, shared by its files (internal).
+#include "data/jet_criteria.h"
 #include "data/jet_dialect.h"
 #include "data/recordset.h"
 #include "data/sql_connection.h"
@@ -27,6 +28,13 @@ struct Recordset::State {
     bool noMatch = false;
     enum class Mode { None, Edit, AddNew } mode = Mode::None;
     std::vector<Variant> buffer;
+    // Parsed criteria of findFirst/findNext: a fold asks the same few again
+    // and again.
+    mutable std::unordered_map<std::string, JetCriteria> criteria;
+    // The texts that write a row back and read it again, by which fields
+    // were changed ('1' per changed field); kept while the fields stay.
+    std::unordered_map<std::string, std::string> insertSql, updateSql;
+    std::string fetchSql;
     std::vector<bool> changed;
     Bookmark lastModified = -1;
 
@@ -36,6 +44,8 @@ struct Recordset::State {
     void load();
     std::vector<Variant> readRow(sqlite3_stmt* statement, int offset) const;
     std::int32_t fieldIndex(std::string_view name) const;
+    // The index of a field; -1 when there is none.
+    std::int32_t lookup(std::string_view name) const;
     // The index of the first row from `from` on that meets the criteria; -1 if none.
     std::int64_t find(std::string_view criteria, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);

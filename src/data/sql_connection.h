@@ -22,7 +22,7 @@ struct OpenRequest {
     bool exclusive = false;
     bool readOnly = false;
     bool create = false;   // the file must not exist yet
-    std::int32_t cacheSizeKiB = 65536;
+    std::int32_t cacheSizeKiB = 4096;
 };
 
 class SqlConnection {

@@ -36,36 +36,51 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name)
         makePrinterSink(name, [name] { return openSystemPrinter(name); }));
 }
 
-QFont QtPrintSurface::qfont(const FontSpec& spec)
-{
-    auto found = families_.find(spec.name);
-    if (found == families_.end())
-        found = families_.emplace(spec.name, installedFamilyFor(spec.name)).first;
-    QFont font(QString::fromStdString(found->second));
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
-    font.setKerning(false);
-    return font;
-}
+QFont QtPrintSurface::qfont(const FontSpec& spec) { return entry(spec).font; }
 
-const QFontMetricsF& QtPrintSurface::metrics(const FontSpec& spec)
+QtPrintSurface::FontEntry& QtPrintSurface::entry(const FontSpec& spec)
 {
+    if (last_ && spec.size == lastSpec_.size && spec.bold == lastSpec_.bold && spec.underline == lastSpec_.underline
+        && spec.name == lastSpec_.name)
+        return *last_;
     auto key = std::make_tuple(spec.name, spec.size, spec.bold, spec.underline);
-    auto found = metrics_.find(key);
-    if (found == metrics_.end())
-        found = metrics_.emplace(key, QFontMetricsF(qfont(spec), measureDevice_.get())).first;
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        auto family = families_.find(spec.name);
+        if (family == families_.end())
+            family = families_.emplace(spec.name, installedFamilyFor(spec.name)).first;
+        QFont font(QString::fromStdString(family->second));
+        font.setPointSizeF(spec.size);
+        font.setBold(spec.bold);
+        font.setUnderline(spec.underline);
+        font.setKerning(false);
+        QFontMetricsF metrics(font, measureDevice_.get());
+        found = fonts_.emplace(key, FontEntry{font, metrics, {}}).first;
+    }
+    lastSpec_ = spec;
+    last_ = &found->second;
     return found->second;
 }
 
 double QtPrintSurface::measureWidth(const FontSpec& font, const std::string& text)
 {
-    return metrics(font).horizontalAdvance(QString::fromStdString(text)) * MmPerInch / DeviceDpi;
+    // The same texts come again and again (the amount just drawn, the
+    // column captions, "aktiv", a unit's personnel number on each line):
+    // shaping each once is enough. The bound keeps memory flat over a run.
+    constexpr std::size_t MaxWidths = 4096;
+    FontEntry& e = entry(font);
+    if (const auto found = e.widths.find(text); found != e.widths.end())
+        return found->second;
+    const double width = e.metrics.horizontalAdvance(QString::fromStdString(text)) * MmPerInch / DeviceDpi;
+    if (e.widths.size() >= MaxWidths)
+        e.widths.clear();
+    e.widths.emplace(text, width);
+    return width;
 }
 
 double QtPrintSurface::measureLineHeight(const FontSpec& font)
 {
-    return metrics(font).lineSpacing() * MmPerInch / DeviceDpi;
+    return entry(font).metrics.lineSpacing() * MmPerInch / DeviceDpi;
 }
 
 void QtPrintSurface::ensureDocument()
@@ -79,7 +94,7 @@ void QtPrintSurface::ensureDocument()
 void QtPrintSurface::drawText(const FontSpec& font, double left, double top, const std::string& text)
 {
     ensureDocument();
-    sink_->text(qfont(font), QPointF(left, top), QString::fromStdString(text));
+    sink_->text(entry(font).font, QPointF(left, top), QString::fromStdString(text));
 }
 
 void QtPrintSurface::drawLine(double x1, double x2, double y)

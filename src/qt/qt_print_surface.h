@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 class QBuffer;
 class QPdfWriter;
@@ -45,8 +46,16 @@ protected:
     void drawLine(double x1, double x2, double y) override;
 
 private:
+    // A font setting with what is known of it: its Qt font, its metrics on
+    // the measuring device and the widths of the texts measured in it.
+    struct FontEntry {
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, double> widths; // mm
+    };
+
     void ensureDocument();
-    const QFontMetricsF& metrics(const FontSpec& spec);
+    FontEntry& entry(const FontSpec& spec);
 
     std::unique_ptr<PageSink> sink_;
     bool open_ = false;
@@ -54,7 +63,10 @@ private:
     std::unique_ptr<QBuffer> measureBuffer_;
     std::unique_ptr<QPdfWriter> measureDevice_;
     std::map<std::string, std::string> families_;
-    std::map<std::tuple<std::string, double, bool, bool>, QFontMetricsF> metrics_;
+    std::map<std::tuple<std::string, double, bool, bool>, FontEntry> fonts_;
+    // The protocol prints run after run in one font: the last one is at hand.
+    FontSpec lastSpec_;
+    FontEntry* last_ = nullptr;
 };
 
 } // namespace zelsap

@@ -1,0 +1,214 @@
+// zelsap_bench_floor --db PATH --pages P [--out DIR]: what an export of the
+// client cannot get below. One scan of the charge rows with their unit,
+// tenant and item, each written as a line of text; then P pages drawn on
+// the Qt print surface into a PDF with the protocol's font: every charge
+// row as one line of right- and left-aligned columns, a bold name line per
+// unit, rules under it, the rows spread evenly over the P pages, each
+// page under a head like the protocol's.
+#include "data/client_connection.h"
+#include "data/database.h"
+#include "data/sql_connection.h"
+#include "qt/qt_print_surface.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const ScanSql =
+    "SELECT VoPoObjNr, VoPoBeNr, VoPoNr, VoPoBetrag, VoPoMwstProzent, VoPoAbDatum, BnName, persnr, aktpas, "
+    "PoKurzBezeich, Lohncode FROM Vorschreibungen "
+    "JOIN BestandnehmerDaten ON BnObjNr = VoPoObjNr AND BnBeNr = VoPoBeNr AND BnBnNr = 1 "
+    "JOIN AllgPostenDaten ON PoNr = VoPoNr ORDER BY VoPoObjNr, VoPoBeNr, VoPoNr";
+
+std::string column(sqlite3_stmt* s, int i)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return text ? std::string(text) : std::string();
+}
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Right-aligned at `right` mm, staying on the line.
+void rechts(zelsap::PrintSurface& s, const std::string& text, double right)
+{
+    s.setCurrentX(right - s.textWidth(text));
+    s.print(text, zelsap::PrintSurface::LineEnd::StayOnLine);
+}
+
+void links(zelsap::PrintSurface& s, const std::string& text, double left)
+{
+    s.setCurrentX(left);
+    s.print(text, zelsap::PrintSurface::LineEnd::StayOnLine);
+}
+
+void leer(zelsap::PrintSurface& s) { s.print("", zelsap::PrintSurface::LineEnd::EndLine); }
+
+// The head of a protocol page: title, client, property and the captions.
+void kopf(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft)
+{
+    s.setCurrentY(0);
+    s.setFontBold(true);
+    s.setFontSize(12);
+    links(s, "Protokoll zum SAP-Export per 03.2024", 0);
+    s.setFontSize(9);
+    s.setFontBold(false);
+    links(s, "Datum: 12.12.2026", 110);
+    rechts(s, "Seite:  " + std::to_string(seite), 185);
+    leer(s);
+    leer(s);
+    leer(s);
+    for (const char* zeile : {"Hausverwaltung Praterstern GmbH", "Immobilientreuhand", "", "Praterstraße 12/5",
+                              "A-1020 Wien"}) {
+        links(s, zeile, 0);
+        leer(s);
+    }
+    leer(s);
+    leer(s);
+    links(s, "Liegenschaft:", 0);
+    links(s, liegenschaft, 20);
+    rechts(s, "Objekt-Nr: 00100", 185);
+    leer(s);
+    leer(s);
+    leer(s);
+    for (const auto& [text, x] : {std::pair<const char*, double>{"Be-Nr", 0}, {"Bn", 10}, {"Tür", 20}})
+        links(s, text, x);
+    leer(s);
+    s.setFontUnderline(true);
+    for (const auto& [text, x] : {std::pair<const char*, double>{"PostenNr", 0}, {"Postenbezeichnung", 15},
+                                  {"Netto", 62}, {"Personalnr", 82}, {"SAP-Nr", 104}, {"Abzugsmonat", 122},
+                                  {"aktiv/passiv", 145}, {"exportiert", 170}})
+        links(s, text, x);
+    s.setFontUnderline(false);
+    leer(s);
+    leer(s);
+}
+
+int usage()
+{
+    std::cerr << "Aufruf: zelsap_bench_floor --db PFAD --pages SEITEN [--out ORDNER]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string db;
+    std::string out;
+    long pages = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--db")
+            db = argv[i + 1];
+        else if (flag == "--pages")
+            pages = std::atol(argv[i + 1]);
+        else if (flag == "--out")
+            out = argv[i + 1];
+        else
+            return usage();
+    }
+    if (db.empty() || pages <= 0 || argc % 2 == 0)
+        return usage();
+    if (out.empty())
+        out = (std::filesystem::path(db).parent_path() / "transfer").string();
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    char name[] = "zelsap_bench_floor";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication qt(qtArgc, qtArgv);
+
+    try {
+        const auto start = Clock::now();
+        zelsap::Engine engine;
+        zelsap::Database database = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        zelsap::SqlConnection& c = *database.connection();
+
+        // Pass 1: the rows to text.
+        std::FILE* text = std::fopen((out + "/floor.txt").c_str(), "wb");
+        if (!text) {
+            std::cerr << "zelsap_bench_floor: " << out << "/floor.txt kann nicht geschrieben werden\n";
+            return 1;
+        }
+        sqlite3_stmt* scan = c.prepare(ScanSql, {});
+        long long rows = 0;
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            std::fprintf(text, "%05d%04d%02d;%s;%s;%.2f;%.0f;%s;%s;%s\r\n", sqlite3_column_int(scan, 0),
+                         sqlite3_column_int(scan, 1), sqlite3_column_int(scan, 2), column(scan, 7).c_str(),
+                         column(scan, 10).c_str(), sqlite3_column_double(scan, 3), sqlite3_column_double(scan, 4),
+                         column(scan, 5).c_str(), column(scan, 6).c_str(), column(scan, 9).c_str());
+            ++rows;
+        }
+        sqlite3_reset(scan);
+        std::fclose(text);
+        const double scanSeconds = seconds(start);
+
+        // Pass 2: the same rows drawn over the pages.
+        const auto drawStart = Clock::now();
+        auto surface = zelsap::QtPrintSurface::pdf(out + "/floor.pdf");
+        zelsap::PrintSurface& s = *surface;
+        s.setFontName("Arial Narrow");
+        s.setFontSize(9);
+        s.setScaleLeft(-9);
+        const double lineHeight = s.textHeight("A");
+        s.setScaleTop(-(lineHeight + 1));
+        const long long perPage = (rows + pages - 1) / pages;
+        long long onPage = 0;
+        long long lastUnit = -1;
+        long seite = 1;
+        kopf(s, seite, "Praterstraße 1, 1010 Wien");
+        scan = c.prepare(ScanSql, {});
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            if (onPage == perPage) {
+                s.newPage();
+                kopf(s, ++seite, "Praterstraße 1, 1010 Wien");
+                onPage = 0;
+            }
+            const long long unit = sqlite3_column_int64(scan, 0) * 10000 + sqlite3_column_int64(scan, 1);
+            if (unit != lastUnit) {
+                lastUnit = unit;
+                s.line(0, 185, s.currentY());
+                links(s, std::to_string(sqlite3_column_int(scan, 1)), 0);
+                s.setFontBold(true);
+                s.setFontSize(11);
+                links(s, column(scan, 6), 37);
+                s.print("", zelsap::PrintSurface::LineEnd::EndLine);
+                s.setFontSize(9);
+                s.setFontBold(false);
+                s.line(0, 185, s.currentY());
+            }
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%.2f", sqlite3_column_double(scan, 3));
+            std::string betrag(amount);
+            betrag[betrag.size() - 3] = ',';
+            links(s, column(scan, 9), 15);
+            rechts(s, betrag, 72);
+            rechts(s, std::to_string(sqlite3_column_int(scan, 2)), 5);
+            rechts(s, column(scan, 7), 98);
+            rechts(s, column(scan, 10), 115);
+            rechts(s, "03.2024", 140);
+            rechts(s, sqlite3_column_int(scan, 8) ? "aktiv" : "passiv", 160);
+            rechts(s, "ja", 185);
+            s.print("", zelsap::PrintSurface::LineEnd::EndLine);
+            ++onPage;
+        }
+        sqlite3_reset(scan);
+        s.endDoc();
+        const double drawSeconds = seconds(drawStart);
+        std::cout << "Zeilen: " << rows << ", Seiten: " << pages << "\nScan: " << scanSeconds
+                  << " s, Zeichnen: " << drawSeconds << " s, gesamt: " << seconds(start) << " s\n";
+        return 0;
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap_bench_floor: Fehler " << error.number() << ": " << error.description() << '\n';
+        return 1;
+    }
+}
