@@ -2,6 +2,7 @@
 // A client database built row by row for runs of the zelsap program, and a
 // way to run the program and collect what it writes.
 #include "data/database.h"
+#include "support/client_rows.h"
 
 #include <filesystem>
 #include <string>
@@ -16,15 +17,25 @@ public:
     Mandant(const std::string& name, const std::string& statusIso);
     ~Mandant();
 
-    void sql(const std::string& text) { db_.execute(text); }
+    void sql(const std::string& text) { rows_.sql(text); }
+    // Objects and units come with a usable-area key (key 1 at position 1).
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0);
     void einheit(int obj, int be, int aktuellBn, int art = 1);
     void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
-                double mwst = 10, int mwstAusweis = 1);
-    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode);
-    void objPosten(int obj, int nr, int plazierung, int schlPos = 1);
+                double mwst = 10, int mwstAusweis = 1)
+    {
+        rows_.mieter(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
+    }
+    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
+    {
+        rows_.posten(nr, text, mwstCode, lohncode);
+    }
+    void objPosten(int obj, int nr, int plazierung, int schlPos = 1) { rows_.objPosten(obj, nr, plazierung, schlPos); }
     void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
-                       const std::string& bisIso);
+                       const std::string& bisIso)
+    {
+        rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
+    }
     // Closes the database so that the program can open it.
     void fertig() { db_.close(); }
 
@@ -37,6 +48,7 @@ private:
     std::filesystem::path dir_;
     Engine engine_;
     Database db_;
+    ClientRows rows_{db_};
 };
 
 struct Ergebnis {

@@ -5,29 +5,8 @@
 #include "data/client_schema.h"
 #include "data/mwst_laden.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace zelsap::test {
-namespace {
-
-std::string q(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string n(double value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}
-
-} // namespace
-
 double EinfacheFlaeche::measureWidth(const FontSpec& font, const std::string& text)
 {
     std::size_t zeichen = 0;
@@ -44,10 +23,7 @@ ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
     std::filesystem::create_directories(dir_ / "transfer");
     const std::string pfad = (dir_ / "mandant.db").string();
     db_ = createClientDatabase(engine, pfad, databasePassword());
-    sql("INSERT INTO AllgMandDaten (MandMonStatusDatum, MandEurKurs, MandName, MandOrt) VALUES ('"
-        + statusMonat.toIso() + "', 13.7603, 'Hausverwaltung Test', 'Wien')");
-    sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
-        " MwstSatz6) VALUES ('2000-01-01', 0, 10, 20, 15, 5, 7, 19)");
+    rows_.mandant(statusMonat.toIso());
     state.gDbName = pfad;
     state.gStatusMonat = statusMonat;
     state.gAufrufParameter[0] = pfad;
@@ -64,50 +40,6 @@ ExportFixture::~ExportFixture()
     db_.close();
 }
 
-void ExportFixture::objekt(int nr, const std::string& statusIso, int monUebKz)
-{
-    sql("INSERT INTO ObjDaten (ObjNummer, ObjAnschrift, ObjPlz, ObjOrt, ObjRdStatusDatum, ObjMonübKz) VALUES ("
-        + std::to_string(nr) + ", 'Hauptstraße 1', '1010', 'Wien', '" + statusIso + "', " + std::to_string(monUebKz)
-        + ")");
-}
-
-void ExportFixture::einheit(int obj, int be, int aktuellBn, int art)
-{
-    sql("INSERT INTO BestandseinheitsDaten (BeObjNr, BeBeNr, BeAktuellBnNr, BeArt, BeStrasse, BePlz, BeOrt) VALUES ("
-        + std::to_string(obj) + ", " + std::to_string(be) + ", " + std::to_string(aktuellBn) + ", "
-        + std::to_string(art) + ", 'Hauptstraße 1', '1010', 'Wien')");
-}
-
-void ExportFixture::mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas,
-                           double mwst, int mwstAusweis)
-{
-    sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnName, BnName2, BnMwstProzent, BnMwstAusweis,"
-        " persnr, aktpas) VALUES (" + std::to_string(obj) + ", " + std::to_string(be) + ", " + std::to_string(bn)
-        + ", " + q(name) + ", '', " + n(mwst) + ", " + std::to_string(mwstAusweis) + ", "
-        + (persnr.empty() ? std::string("NULL") : q(persnr)) + ", " + std::to_string(aktpas) + ")");
-}
-
-void ExportFixture::posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
-{
-    sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (" + std::to_string(nr) + ", "
-        + q(text) + ", " + n(mwstCode) + ", " + (lohncode.empty() ? std::string("NULL") : q(lohncode)) + ")");
-}
-
-void ExportFixture::objPosten(int obj, int nr, int plazierung, const std::string& abIso, const std::string& bisIso)
-{
-    sql("INSERT INTO ObjEntgPoDaten (ObjPoObjNr, ObjPoNr, ObjPoPlazierungNr, ObjPoSchlPos, ObjPoAbDatum,"
-        " ObjPoBisDatum) VALUES (" + std::to_string(obj) + ", " + std::to_string(nr) + ", "
-        + std::to_string(plazierung) + ", 1, '" + abIso + "', '" + bisIso + "')");
-}
-
-void ExportFixture::vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
-                                  const std::string& bisIso)
-{
-    sql("INSERT INTO Vorschreibungen (VoPoObjNr, VoPoBeNr, VoPoNr, VoPoMwstProzent, VoPoBetrag, VoPoAbDatum,"
-        " VoPoBisDatum) VALUES (" + std::to_string(obj) + ", " + std::to_string(be) + ", " + std::to_string(nr) + ", "
-        + n(mwst) + ", " + n(betrag) + ", '" + abIso + "', '" + bisIso + "')");
-}
-
 FrmZelsap& ExportFixture::form()
 {
     if (!form_) {
@@ -121,14 +53,6 @@ FrmZelsap& ExportFixture::form()
     return *form_;
 }
 
-std::string ExportFixture::sapDatei() const
-{
-    std::ifstream in(sapPfad(), std::ios::binary);
-    if (!in)
-        return "<fehlt>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ExportFixture::sapDatei() const { return fileBytes(sapPfad().string()); }
 
 } // namespace zelsap::test

@@ -14,6 +14,7 @@
 #include "protocol/recording_surface.h"
 #include "ui/font_list.h"
 #include "ui/message_box.h"
+#include "support/client_rows.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,18 +45,26 @@ public:
     ~ExportFixture();
 
     Database& db() { return db_; }
-    void sql(const std::string& text) { db_.execute(text); }
+    void sql(const std::string& text) { rows_.sql(text); }
 
     // Rows, with the columns the export reads.
-    void objekt(int nr, const std::string& statusIso, int monUebKz = 0);
-    void einheit(int obj, int be, int aktuellBn, int art = 1);
+    void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
+    void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
     void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
-                double mwst = 10, int mwstAusweis = 1);
-    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode);
-    void objPosten(int obj, int nr, int plazierung, const std::string& abIso = "2000-01-01",
-                   const std::string& bisIso = "2099-12-31");
+                double mwst = 10, int mwstAusweis = 1)
+    {
+        rows_.mieter(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
+    }
+    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
+    {
+        rows_.posten(nr, text, mwstCode, lohncode);
+    }
+    void objPosten(int obj, int nr, int plazierung) { rows_.objPosten(obj, nr, plazierung); }
     void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
-                       const std::string& bisIso);
+                       const std::string& bisIso)
+    {
+        rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
+    }
 
     // The form, loaded (Form_Initialize, Form_Load) on first use.
     FrmZelsap& form();
@@ -79,6 +88,7 @@ public:
 private:
     std::filesystem::path dir_;
     Database db_;
+    ClientRows rows_{db_};
     std::unique_ptr<FrmZelsap> form_;
 };
 
