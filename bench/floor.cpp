@@ -1,10 +1,10 @@
 // zelsap_bench_floor --db PATH --pages P [--out DIR]: what an export of the
 // client cannot get below. One scan of the charge rows with their unit,
-// tenant and item, each written as a line of text; then P pages drawn on
-// the Qt print surface into a PDF with the protocol's font: every charge
-// row as one line of right- and left-aligned columns, a bold name line per
-// unit, rules under it, the rows spread evenly over the P pages, each
-// page under a head like the protocol's.
+// tenant and item (in index order, no sort); each row is written as a line
+// of text and drawn on the Qt print surface into a PDF with the protocol's
+// font: one line of right- and left-aligned columns per row, a bold name
+// line and rules per unit, the rows spread evenly over P pages, each page
+// under a head like the protocol's.
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/sql_connection.h"
@@ -27,7 +27,7 @@ const char* const ScanSql =
     "SELECT VoPoObjNr, VoPoBeNr, VoPoNr, VoPoBetrag, VoPoMwstProzent, VoPoAbDatum, BnName, persnr, aktpas, "
     "PoKurzBezeich, Lohncode FROM Vorschreibungen "
     "JOIN BestandnehmerDaten ON BnObjNr = VoPoObjNr AND BnBeNr = VoPoBeNr AND BnBnNr = 1 "
-    "JOIN AllgPostenDaten ON PoNr = VoPoNr ORDER BY VoPoObjNr, VoPoBeNr, VoPoNr";
+    "JOIN AllgPostenDaten ON PoNr = VoPoNr ORDER BY VoPoObjNr, VoPoBeNr";
 
 std::string column(sqlite3_stmt* s, int i)
 {
@@ -133,27 +133,17 @@ int main(int argc, char** argv)
         zelsap::Database database = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
         zelsap::SqlConnection& c = *database.connection();
 
-        // Pass 1: the rows to text.
         std::FILE* text = std::fopen((out + "/floor.txt").c_str(), "wb");
         if (!text) {
             std::cerr << "zelsap_bench_floor: " << out << "/floor.txt kann nicht geschrieben werden\n";
             return 1;
         }
-        sqlite3_stmt* scan = c.prepare(ScanSql, {});
         long long rows = 0;
-        while (sqlite3_step(scan) == SQLITE_ROW) {
-            std::fprintf(text, "%05d%04d%02d;%s;%s;%.2f;%.0f;%s;%s;%s\r\n", sqlite3_column_int(scan, 0),
-                         sqlite3_column_int(scan, 1), sqlite3_column_int(scan, 2), column(scan, 7).c_str(),
-                         column(scan, 10).c_str(), sqlite3_column_double(scan, 3), sqlite3_column_double(scan, 4),
-                         column(scan, 5).c_str(), column(scan, 6).c_str(), column(scan, 9).c_str());
-            ++rows;
-        }
-        sqlite3_reset(scan);
-        std::fclose(text);
-        const double scanSeconds = seconds(start);
+        sqlite3_stmt* count = c.prepare("SELECT COUNT(*) FROM Vorschreibungen", {});
+        if (sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int64(count, 0);
+        sqlite3_reset(count);
 
-        // Pass 2: the same rows drawn over the pages.
-        const auto drawStart = Clock::now();
         auto surface = zelsap::QtPrintSurface::pdf(out + "/floor.pdf");
         zelsap::PrintSurface& s = *surface;
         s.setFontName("Arial Narrow");
@@ -161,18 +151,24 @@ int main(int argc, char** argv)
         s.setScaleLeft(-9);
         const double lineHeight = s.textHeight("A");
         s.setScaleTop(-(lineHeight + 1));
-        const long long perPage = (rows + pages - 1) / pages;
-        long long onPage = 0;
+        long long row = 0;
         long long lastUnit = -1;
         long seite = 1;
         kopf(s, seite, "Praterstraße 1, 1010 Wien");
-        scan = c.prepare(ScanSql, {});
+
+        // One scan: each row to a line of text and to a line of the page.
+        sqlite3_stmt* scan = c.prepare(ScanSql, {});
         while (sqlite3_step(scan) == SQLITE_ROW) {
-            if (onPage == perPage) {
+            std::fprintf(text, "%05d%04d%02d;%s;%s;%.2f;%.0f;%s;%s;%s\r\n", sqlite3_column_int(scan, 0),
+                         sqlite3_column_int(scan, 1), sqlite3_column_int(scan, 2), column(scan, 7).c_str(),
+                         column(scan, 10).c_str(), sqlite3_column_double(scan, 3), sqlite3_column_double(scan, 4),
+                         column(scan, 5).c_str(), column(scan, 6).c_str(), column(scan, 9).c_str());
+            // Page k holds the rows from (k-1)·rows/pages on.
+            if (row * pages >= seite * rows) {
                 s.newPage();
                 kopf(s, ++seite, "Praterstraße 1, 1010 Wien");
-                onPage = 0;
             }
+            ++row;
             const long long unit = sqlite3_column_int64(scan, 0) * 10000 + sqlite3_column_int64(scan, 1);
             if (unit != lastUnit) {
                 lastUnit = unit;
@@ -199,13 +195,11 @@ int main(int argc, char** argv)
             rechts(s, sqlite3_column_int(scan, 8) ? "aktiv" : "passiv", 160);
             rechts(s, "ja", 185);
             s.print("", zelsap::PrintSurface::LineEnd::EndLine);
-            ++onPage;
         }
         sqlite3_reset(scan);
+        std::fclose(text);
         s.endDoc();
-        const double drawSeconds = seconds(drawStart);
-        std::cout << "Zeilen: " << rows << ", Seiten: " << pages << "\nScan: " << scanSeconds
-                  << " s, Zeichnen: " << drawSeconds << " s, gesamt: " << seconds(start) << " s\n";
+        std::cout << "Zeilen: " << rows << ", Seiten: " << seite << ", " << seconds(start) << " s\n";
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap_bench_floor: Fehler " << error.number() << ": " << error.description() << '\n';

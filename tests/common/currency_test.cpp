@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using zelsap::Currency;
 
 TEST(Currency, FromDoubleRoundsHalvesAwayFromZero)
@@ -11,6 +14,22 @@ TEST(Currency, FromDoubleRoundsHalvesAwayFromZero)
     for (const Case c : {Case{0.00005, 1}, Case{-0.00005, -1}, Case{1.23454, 12345},
                          Case{1.23455, 12346}, Case{-1.23455, -12346}, Case{350.0, 3500000}}) {
         EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
+    }
+}
+
+TEST(Currency, FromDoubleReadsStoredAmountsAsTheirDecimalText)
+{
+    // Amounts with up to four decimals, as money columns hold them, small
+    // and large and on both sides of zero, near the 10^9 bound as well.
+    for (const char* text : {"14.6", "-0.35", "0.0001", "-0.0001", "275.35", "1234567.8901", "-98765.4321",
+                             "999999999.9999", "1000000000.0001", "-999999999.9999", "0.1", "0.7", "2.675"}) {
+        EXPECT_EQ(Currency::fromDouble(std::stod(text)).raw(), Currency::parse(text).raw()) << text;
+    }
+    for (int cents = -100000; cents <= 100000; cents += 7) {
+        const std::string text = std::to_string(cents / 100) + "." + (std::abs(cents % 100) < 10 ? "0" : "")
+                                 + std::to_string(std::abs(cents % 100));
+        const std::string signedText = cents < 0 && cents > -100 ? "-" + text : text;
+        EXPECT_EQ(Currency::fromDouble(cents / 100.0).raw(), Currency::parse(signedText).raw()) << signedText;
     }
 }
 
