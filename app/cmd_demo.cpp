@@ -3,14 +3,10 @@
 #include "command.h"
 #include "export_lauf.h"
 
-#include "common/format.h"
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 
-#include <QGuiApplication>
-
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -24,12 +20,7 @@ int runDemo(const zelsap::CommandArgs& args)
     }
     const std::filesystem::path ordner = args.empty() ? std::filesystem::path("demo") : std::filesystem::path(args[0]);
     const std::filesystem::path db = ordner / "mandant.db";
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int argc = 1;
-    char name[] = "zelsap";
-    char* argv[] = {name, nullptr};
-    QGuiApplication qt(argc, argv);
+    const zelsap::app::BatchQtApplication qt;
     try {
         std::filesystem::create_directories(ordner / "transfer");
         if (!std::filesystem::exists(db)) {
@@ -48,9 +39,7 @@ int runDemo(const zelsap::CommandArgs& args)
             std::cerr << "zelsap demo: der Export ist nicht gelaufen\n";
             return 1;
         }
-        std::cout << "SAP-Datei: " << e.sapPfad << '\n';
-        std::cout << "Protokoll: " << e.protokollPfad << '\n';
-        std::cout << "Sätze: " << e.saetze << ", Summe: " << zelsap::Format(e.summe, "#,##0.00") << '\n';
+        zelsap::app::ergebnisMelden(e, std::cout);
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';

@@ -3,10 +3,7 @@
 #include "command.h"
 #include "export_lauf.h"
 
-#include "common/format.h"
 #include "common/runtime_error.h"
-
-#include <QGuiApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -123,12 +120,7 @@ int runExport(const zelsap::CommandArgs& args)
     ExportOptionen o;
     if (const std::string fehler = lesen(args, o); !fehler.empty())
         return falscherAufruf(fehler);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int argc = 1;
-    char name[] = "zelsap";
-    char* argv[] = {name, nullptr};
-    QGuiApplication qt(argc, argv);
+    const zelsap::app::BatchQtApplication qt;
     try {
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
         if (!e.gestartet) {
@@ -136,11 +128,7 @@ int runExport(const zelsap::CommandArgs& args)
             return 1;
         }
         // A stopped run still says what it has written.
-        std::cout << "SAP-Datei: " << e.sapPfad << '\n';
-        if (!e.protokollPfad.empty())
-            std::cout << "Protokoll: " << e.protokollPfad << '\n';
-        std::cout << "Sätze: " << e.saetze << '\n';
-        std::cout << "Summe: " << zelsap::Format(e.summe, "#,##0.00") << '\n';
+        zelsap::app::ergebnisMelden(e, std::cout);
         if (!e.gelaufen) {
             std::cerr << "zelsap export: der Export wurde abgebrochen\n";
             return 1;

@@ -3,6 +3,7 @@
 #include "stderr_message_box.h"
 
 #include "common/fehler_melden.h"
+#include "common/format.h"
 #include "common/mwst_tabelle.h"
 #include "component/form_port.h"
 #include "component/rdn_zelsap.h"
@@ -17,7 +18,10 @@
 #include "qt/qt_printer_collection.h"
 #include "ui/error_message_program.h"
 
+#include <QGuiApplication>
+
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -205,6 +209,26 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     }
     std::signal(SIGINT, vorher);
     return ergebnis;
+}
+
+BatchQtApplication::BatchQtApplication()
+{
+    // A batch run has no window; it must not fail for want of a display.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+BatchQtApplication::~BatchQtApplication() = default;
+
+void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
+{
+    out << "SAP-Datei: " << e.sapPfad << '\n';
+    if (!e.protokollPfad.empty())
+        out << "Protokoll: " << e.protokollPfad << '\n';
+    out << "Sätze: " << e.saetze << '\n';
+    out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
 }
 
 } // namespace zelsap::app

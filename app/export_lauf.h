@@ -4,8 +4,12 @@
 #include "common/currency.h"
 
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QGuiApplication;
 
 namespace zelsap::app {
 
@@ -34,6 +38,26 @@ struct ExportErgebnis {
     std::int64_t saetze = 0;
     Currency summe;
 };
+
+// The Qt application a batch run draws its protocol with; without a
+// display it renders offscreen.
+class BatchQtApplication {
+public:
+    BatchQtApplication();
+    ~BatchQtApplication();
+    BatchQtApplication(const BatchQtApplication&) = delete;
+    BatchQtApplication& operator=(const BatchQtApplication&) = delete;
+
+private:
+    // Qt keeps a reference to the argument count for the application's life.
+    int argc_ = 1;
+    char name_[7] = "zelsap";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+// What a run wrote: the paths, the number of records and their sum.
+void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
 
 // Runs the export; messages and questions go to standard error. Throws
 // RuntimeError when the component refuses the call (a missing database).
