@@ -6,6 +6,7 @@
 #include "protocol/printer_selection.h"
 #include "protocol/recording_surface.h"
 #include "protocol/support/fixed_metrics_surface.h"
+#include "protocol/support/sample_header.h"
 #include "ui/font_list.h"
 
 namespace zelsap::test {
@@ -20,19 +21,10 @@ struct FrameFixture {
 
     FrameFixture()
     {
-        header.von = Date::serial(2026, 1, 1);
-        header.bis = Date::serial(2026, 3, 31);
-        header.mandantDaten.MandName = "Wohnbau Muster GmbH";
-        header.mandantDaten.MandName2 = "Personalabteilung";
-        header.mandantDaten.MandName3 = "Lohnverrechnung";
-        header.mandantDaten.MandAnschrift = "Ringstraße 1";
-        header.mandantDaten.MandNation = "A";
-        header.mandantDaten.MandPlz = "1010";
-        header.mandantDaten.MandOrt = "Wien";
+        beispielKopf(header, frame);
+        // Stored texts keep their trailing blanks; the header must trim them.
         header.objektDaten.ObjAnschrift = "Hauptplatz 7   ";
-        header.objektDaten.ObjPlz = "8010";
         header.objektDaten.ObjOrt = "Graz  ";
-        frame.setClock([] { return Date::serial(2026, 4, 2); });
 
         state.startRun();
         FixedFontList fonts({"DejaVu Sans", "Arial Narrow"});

@@ -5,6 +5,7 @@
 #include "protocol/page_frame.h"
 #include "protocol/printer_selection.h"
 #include "protocol/recording_surface.h"
+#include "protocol/support/sample_header.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
 
@@ -23,19 +24,7 @@ struct QtFrame {
     explicit QtFrame(const std::string& pdfPath, const FontList& fonts = QtFontList())
         : device(QtPrintSurface::pdf(pdfPath)), surface(*device)
     {
-        header.von = Date::serial(2026, 1, 1);
-        header.bis = Date::serial(2026, 3, 31);
-        header.mandantDaten.MandName = "Wohnbau Muster GmbH";
-        header.mandantDaten.MandName2 = "Personalabteilung";
-        header.mandantDaten.MandName3 = "Lohnverrechnung";
-        header.mandantDaten.MandAnschrift = "Ringstraße 1";
-        header.mandantDaten.MandNation = "A";
-        header.mandantDaten.MandPlz = "1010";
-        header.mandantDaten.MandOrt = "Wien";
-        header.objektDaten.ObjAnschrift = "Hauptplatz 7";
-        header.objektDaten.ObjPlz = "8010";
-        header.objektDaten.ObjOrt = "Graz";
-        frame.setClock([] { return Date::serial(2026, 4, 2); });
+        beispielKopf(header, frame);
 
         state.startRun();
         PrinterInitialisieren(surface, state, fonts, errors);
