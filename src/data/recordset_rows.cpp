@@ -5,6 +5,7 @@
 #include "data/recordset_state.h"
 
 #include <cctype>
+#include <cstdint>
 #include <limits>
 
 namespace zelsap {
@@ -109,6 +110,7 @@ void Recordset::State::load()
         insertSql.clear();
         updateSql.clear();
         fetchSql.clear();
+        recentNames = {};
     }
     rows.clear();
     rowids.clear();
@@ -146,16 +148,24 @@ const std::string& gefaltet(std::string_view name)
 
 std::int32_t Recordset::State::lookup(std::string_view name) const
 {
+    const auto where = reinterpret_cast<std::uintptr_t>(name.data());
+    NameSlot& slot = recentNames[((where >> 3) ^ name.size()) % recentNames.size()];
+    if (slot.index >= 0 && slot.spelling == name)
+        return slot.index;
     const auto found = index.find(gefaltet(name));
-    return found == index.end() ? -1 : found->second;
+    if (found == index.end())
+        return -1;
+    slot.spelling.assign(name);
+    slot.index = found->second;
+    return found->second;
 }
 
 std::int32_t Recordset::State::fieldIndex(std::string_view name) const
 {
-    const auto found = index.find(gefaltet(name));
-    if (found == index.end())
+    const std::int32_t at = lookup(name);
+    if (at < 0)
         throw jetError(jet_error::ItemNotFound, std::string(name));
-    return found->second;
+    return at;
 }
 
 std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from) const

@@ -5,6 +5,7 @@
 #include "data/recordset.h"
 #include "data/sql_connection.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,16 @@ struct Recordset::State {
     std::int32_t fieldIndex(std::string_view name) const;
     // The index of a field; -1 when there is none.
     std::int32_t lookup(std::string_view name) const;
+
+    // Names as callers spelled them, with their field: callers ask for the
+    // same few names (mostly literals) row after row, so the spelling is
+    // compared as it is before it is folded and hashed. Slots are chosen by
+    // where the caller's text lies; a slot only answers for equal text.
+    struct NameSlot {
+        std::string spelling;
+        std::int32_t index = -1;
+    };
+    mutable std::array<NameSlot, 32> recentNames;
     // The index of the first row from `from` on that meets the criteria; -1 if none.
     std::int64_t find(std::string_view criteria, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);
