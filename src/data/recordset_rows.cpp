@@ -79,20 +79,8 @@ std::vector<Variant> Recordset::State::readRow(sqlite3_stmt* statement, int offs
     return row;
 }
 
-void Recordset::State::load()
+void Recordset::State::describe(sqlite3_stmt* statement, int offset)
 {
-    sqlite3_stmt* statement = nullptr;
-    updatable = !sql.rowidSql.empty();
-    if (updatable) {
-        try {
-            statement = connection->prepare(sql.rowidSql, sql.parameters, &sql);
-        } catch (const RuntimeError&) {
-            updatable = false; // a view or a table without rowid: read only
-        }
-    }
-    if (!statement)
-        statement = connection->prepare(sql.sql, sql.parameters, &sql);
-    const int offset = updatable ? 1 : 0;
     const int columns = sqlite3_column_count(statement) - offset;
     const std::vector<std::string> before = std::move(names);
     names.clear();
@@ -112,10 +100,29 @@ void Recordset::State::load()
         fetchSql.clear();
         recentNames = {};
     }
+}
+
+void Recordset::State::load()
+{
+    sqlite3_stmt* statement = nullptr;
+    updatable = !sql.rowidSql.empty();
+    if (updatable) {
+        try {
+            statement = connection->prepare(sql.rowidSql, sql.parameters, &sql);
+        } catch (const RuntimeError&) {
+            updatable = false; // a view or a table without rowid: read only
+        }
+    }
+    if (!statement)
+        statement = connection->prepare(sql.sql, sql.parameters, &sql);
+    const int offset = updatable ? 1 : 0;
     rows.clear();
     rowids.clear();
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    // The columns are read after the first step: a statement prepared
+    // before its table was made anew is prepared again by that step.
+    int rc = sqlite3_step(statement);
+    describe(statement, offset);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         rows.push_back(readRow(statement, offset));
         if (updatable)
             rowids.push_back(sqlite3_column_int64(statement, 0));

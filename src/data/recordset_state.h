@@ -43,6 +43,8 @@ struct Recordset::State {
     bool current() const { return position >= 0 && position < count(); }
 
     void load();
+    // Names, kinds and source columns of the statement's result.
+    void describe(sqlite3_stmt* statement, int offset);
     std::vector<Variant> readRow(sqlite3_stmt* statement, int offset) const;
     std::int32_t fieldIndex(std::string_view name) const;
     // The index of a field; -1 when there is none.

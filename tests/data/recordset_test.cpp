@@ -69,6 +69,44 @@ TEST_F(RecordsetTest, fieldsByNameWhateverTheCaseWithTheirKinds)
     EXPECT_EQ(umlaut.field("NFLSCHLÜSSELSUMME"), Variant(std::int32_t{1}));
 }
 
+TEST_F(RecordsetTest, fieldsFollowTheTextAskedForAndTheColumnsOfTheLastRequery)
+{
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
+    // One buffer holding one name after the other.
+    std::string name = "Name";
+    EXPECT_EQ(rs.field(name), Variant("Äpfel"));
+    name = "Nr";
+    EXPECT_EQ(rs.field(name), Variant(std::int32_t{1}));
+    name = "NAME";
+    EXPECT_EQ(rs.field(name), Variant("Äpfel"));
+    name = "Nix";
+    EXPECT_THROW(rs.field(name), RuntimeError);
+
+    // The table made anew with its columns the other way round: a requery
+    // reads, writes and reads back by the new columns.
+    db.execute("CREATE TABLE U (A Long, B Text(5))");
+    db.execute("INSERT INTO U VALUES (1, 'b')");
+    Recordset u = db.openRecordset("SELECT * FROM U");
+    EXPECT_EQ(u.field("A"), Variant(std::int32_t{1}));
+    u.edit();
+    u.setField("A", Variant(std::int32_t{4}));
+    u.update();
+    db.execute("DROP TABLE U");
+    db.execute("CREATE TABLE U (B Text(5), A Long)");
+    db.execute("INSERT INTO U VALUES ('c', 2)");
+    u.requery();
+    EXPECT_EQ(u.field("A"), Variant(std::int32_t{2}));
+    EXPECT_EQ(u.field("B"), Variant("c"));
+    u.edit();
+    u.setField("A", Variant(std::int32_t{5}));
+    u.update();
+    EXPECT_EQ(u.field("A"), Variant(std::int32_t{5}));
+    EXPECT_EQ(u.field("B"), Variant("c"));
+    Recordset check = db.openRecordset("SELECT A, B FROM U");
+    EXPECT_EQ(check.field("A"), Variant(std::int32_t{5}));
+    EXPECT_EQ(check.field("B"), Variant("c"));
+}
+
 TEST_F(RecordsetTest, findFirstWithCriteriaTexts)
 {
     Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");

@@ -93,6 +93,43 @@ TEST(QtPrintSurface, HeaderWithRealFontsIsAlignedToItsColumns)
     }
 }
 
+TEST(QtPrintSurface, MeasuresEveryTextInItsOwnFontHoweverTheFontsAlternate)
+{
+    struct Font {
+        double size;
+        bool bold, underline;
+    };
+    const Font fonts[] = {{9, false, false}, {9, true, false}, {11, true, false}, {9, false, true}, {12, false, false}};
+    const char* const texts[] = {"Hauptmietzins", "1.234,56", "aktiv", "Seite:  12"};
+    auto setFont = [](PrintSurface& s, const Font& font) {
+        s.setFontName("Arial Narrow");
+        s.setFontSize(font.size);
+        s.setFontBold(font.bold);
+        s.setFontUnderline(font.underline);
+    };
+    const std::string dir = scratchDir("widths");
+    // Each width as a surface that never measured anything else finds it.
+    std::map<std::pair<int, std::string>, double> alone;
+    for (int f = 0; f < 5; ++f)
+        for (const char* text : texts) {
+            auto fresh = QtPrintSurface::pdf(dir + "/fresh.pdf");
+            setFont(*fresh, fonts[f]);
+            alone[{f, text}] = fresh->textWidth(text);
+        }
+    auto surface = QtPrintSurface::pdf(dir + "/mixed.pdf");
+    for (int round = 0; round < 3; ++round)
+        for (const char* text : texts)
+            for (int f = 0; f < 5; ++f) {
+                setFont(*surface, fonts[(f + round) % 5]);
+                EXPECT_DOUBLE_EQ(surface->textWidth(text), (alone[{(f + round) % 5, text}])) << text << " " << f;
+            }
+    const double regular = alone[{0, "Hauptmietzins"}];
+    const double bold = alone[{1, "Hauptmietzins"}];
+    const double larger = alone[{2, "Hauptmietzins"}];
+    EXPECT_GT(bold, regular);
+    EXPECT_GT(larger, bold);
+}
+
 TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
 {
     const std::string dir = scratchDir("pdf_header");
