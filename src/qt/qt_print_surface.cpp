@@ -36,28 +36,28 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name)
         makePrinterSink(name, [name] { return openSystemPrinter(name); }));
 }
 
-QFont QtPrintSurface::qfont(const FontSpec& spec) { return entry(spec).font; }
+QFont QtPrintSurface::qfont(const FontSpec& wanted) { return entry(wanted).font; }
 
-QtPrintSurface::FontEntry& QtPrintSurface::entry(const FontSpec& spec)
+QtPrintSurface::FontEntry& QtPrintSurface::entry(const FontSpec& wanted)
 {
-    if (last_ && spec.size == lastSpec_.size && spec.bold == lastSpec_.bold && spec.underline == lastSpec_.underline
-        && spec.name == lastSpec_.name)
+    if (last_ && wanted.size == lastSpec_.size && wanted.bold == lastSpec_.bold && wanted.underline == lastSpec_.underline
+        && wanted.name == lastSpec_.name)
         return *last_;
-    auto key = std::make_tuple(spec.name, spec.size, spec.bold, spec.underline);
+    auto key = std::make_tuple(wanted.name, wanted.size, wanted.bold, wanted.underline);
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
-        auto family = families_.find(spec.name);
+        auto family = families_.find(wanted.name);
         if (family == families_.end())
-            family = families_.emplace(spec.name, installedFamilyFor(spec.name)).first;
+            family = families_.emplace(wanted.name, installedFamilyFor(wanted.name)).first;
         QFont font(QString::fromStdString(family->second));
-        font.setPointSizeF(spec.size);
-        font.setBold(spec.bold);
-        font.setUnderline(spec.underline);
+        font.setPointSizeF(wanted.size);
+        font.setBold(wanted.bold);
+        font.setUnderline(wanted.underline);
         font.setKerning(false);
         QFontMetricsF metrics(font, measureDevice_.get());
         found = fonts_.emplace(key, FontEntry{font, metrics, {}}).first;
     }
-    lastSpec_ = spec;
+    lastSpec_ = wanted;
     last_ = &found->second;
     return found->second;
 }

@@ -37,7 +37,7 @@ public:
 
     bool documentOpen() const { return open_; }
     // The Qt font a font setting is drawn with.
-    QFont qfont(const FontSpec& spec);
+    QFont qfont(const FontSpec& wanted);
 
 protected:
     double measureWidth(const FontSpec& font, const std::string& text) override;
@@ -55,7 +55,7 @@ private:
     };
 
     void ensureDocument();
-    FontEntry& entry(const FontSpec& spec);
+    FontEntry& entry(const FontSpec& wanted);
 
     std::unique_ptr<PageSink> sink_;
     bool open_ = false;
