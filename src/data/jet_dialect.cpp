@@ -195,20 +195,6 @@ void mapColumnTypes(SqlTokens& tokens)
     tokens = std::move(out);
 }
 
-Variant numberValue(const std::string& text)
-{
-    if (text.find_first_of(".eE") == std::string::npos) {
-        std::int64_t value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() &&
-            value <= std::numeric_limits<std::int32_t>::max())
-            return Variant(static_cast<std::int32_t>(value));
-    }
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return Variant(value);
-}
-
 // Literal numbers and texts become parameters, except in ORDER BY and
 // GROUP BY, where a number names a column.
 void liftLiterals(SqlTokens& tokens, std::vector<Variant>& parameters)
@@ -228,7 +214,7 @@ void liftLiterals(SqlTokens& tokens, std::vector<Variant>& parameters)
         } else if (depth == keepDepth && (t.isWord("HAVING") || t.isWord("LIMIT") || t.isWord("UNION"))) {
             keepDepth = -1;
         } else if (keepDepth < 0 && t.kind == K::Number) {
-            parameters.push_back(numberValue(t.text));
+            parameters.push_back(numberLiteral(t.text));
             t = {K::Punct, "?"};
         } else if (keepDepth < 0 && t.kind == K::String) {
             parameters.emplace_back(t.stringValue());
@@ -270,7 +256,7 @@ void detectUpdatable(const SqlTokens& tokens, TranslatedSql& out)
     const auto first = list.find_first_not_of(" \t\r\n");
     const auto last = list.find_last_not_of(" \t\r\n");
     out.selectList = first == std::string::npos ? std::string() : list.substr(first, last - first + 1);
-    out.rowidSql = "SELECT rowid, " + joinTokens(tokens, nextSolid(tokens, 1));
+    out.rowidSql = "SELECT " + out.selectList + ", rowid " + joinTokens(tokens, from);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct TranslatedSql {
     // empty otherwise: such a query is updatable.
     std::string updatableTable;
     std::string selectList;         // its select list as written
-    std::string rowidSql;           // sql with the rowid as first column, when updatable
+    std::string rowidSql;           // sql with the rowid as last column, when updatable
     bool isQuery = false;           // returns rows (SELECT or TRANSFORM)
     bool isDropTable = false;       // for error 3376
     bool isCreateTable = false;     // for error 3010

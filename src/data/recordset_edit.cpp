@@ -48,29 +48,42 @@ const std::string& writeSql(Recordset::State& s, bool insert, const std::string&
 
 void Recordset::State::write()
 {
+    const bool adding = mode == Mode::AddNew;
+    std::optional<std::vector<Variant>> built = writtenRow();
     std::vector<Variant> values;
     std::string mask(names.size(), '0');
     for (std::size_t c = 0; c < names.size(); ++c) {
         if (!changed[c])
             continue;
+        // A field set to what it holds already need not be written.
+        if (!adding && built && sameStored(rows[static_cast<std::size_t>(position)][c], (*built)[c]))
+            continue;
         mask[c] = '1';
         values.push_back(buffer[c]);
     }
     std::int64_t rowid = 0;
-    if (mode == Mode::AddNew) {
+    bool written = true; // the row is as built (when it could be built)
+    if (adding) {
         connection->run(connection->prepare(writeSql(*this, true, mask), values));
         rowid = sqlite3_last_insert_rowid(connection->handle());
     } else {
         rowid = rowids[static_cast<std::size_t>(position)];
         if (!values.empty()) {
             values.emplace_back(static_cast<double>(rowid));
-            connection->run(connection->prepare(writeSql(*this, false, mask), values));
+            written = connection->run(connection->prepare(writeSql(*this, false, mask), values)) == 1;
+            if (written && writesRowid(mask))
+                rowids[static_cast<std::size_t>(position)] = rowid = rowidAfterWrite(rowid);
         }
     }
-    std::vector<Variant> row = fetchRow(rowid);
-    if (row.empty()) // the row no longer meets the table's view of it; keep what was written
-        row = buffer;
-    if (mode == Mode::AddNew) {
+    std::vector<Variant> row;
+    if (built && written) {
+        row = std::move(*built);
+    } else {
+        row = fetchRow(rowid);
+        if (row.empty()) // the row no longer meets the table's view of it; keep what was written
+            row = buffer;
+    }
+    if (adding) {
         const bool atEof = position >= count();
         rows.push_back(std::move(row));
         rowids.push_back(rowid);

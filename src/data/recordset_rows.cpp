@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <limits>
 
 namespace zelsap {
 
@@ -16,33 +15,14 @@ Variant readValue(sqlite3_stmt* statement, int column, ColumnKind kind)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
-        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-            return Variant(static_cast<std::int32_t>(value));
-        return Variant(static_cast<double>(value));
-    }
+    case SQLITE_INTEGER: return integerField(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT: return Variant(sqlite3_column_double(statement, column));
     default: {
         const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        std::string text(raw ? raw : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-        if (kind == ColumnKind::Date)
-            if (auto date = Date::fromIso(text))
-                return Variant(*date);
-        return Variant(std::move(text));
+        return textField(std::string(raw ? raw : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column))),
+                         kind);
     }
     }
-}
-
-ColumnKind kindOf(sqlite3_stmt* statement, int column)
-{
-    const char* declared = sqlite3_column_decltype(statement, column);
-    if (!declared) // an expression: a date shows by its stored form
-        return ColumnKind::Date;
-    std::string type(declared);
-    for (char& c : type)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return type.rfind("DATE", 0) == 0 || type == "TIME" || type == "TIMESTAMP" ? ColumnKind::Date : ColumnKind::Plain;
 }
 
 } // namespace
@@ -79,19 +59,22 @@ std::vector<Variant> Recordset::State::readRow(sqlite3_stmt* statement, int offs
     return row;
 }
 
-void Recordset::State::describe(sqlite3_stmt* statement, int offset)
+void Recordset::State::describe(sqlite3_stmt* statement, int trailing)
 {
-    const int columns = sqlite3_column_count(statement) - offset;
+    const int columns = sqlite3_column_count(statement) - trailing;
     const std::vector<std::string> before = std::move(names);
     names.clear();
     sourceColumns.clear();
     kinds.clear();
+    affinities.clear();
     index.clear();
     for (int c = 0; c < columns; ++c) {
-        names.emplace_back(sqlite3_column_name(statement, c + offset));
-        const char* origin = sqlite3_column_origin_name(statement, c + offset);
+        names.emplace_back(sqlite3_column_name(statement, c));
+        const char* origin = sqlite3_column_origin_name(statement, c);
         sourceColumns.emplace_back(origin ? origin : names.back());
-        kinds.push_back(kindOf(statement, c + offset));
+        const char* declared = sqlite3_column_decltype(statement, c);
+        kinds.push_back(kindOf(declared));
+        affinities.push_back(affinityOf(declared));
         index.emplace(foldFieldName(names.back()), c); // the first of equal names wins
     }
     if (names != before) {
@@ -115,17 +98,18 @@ void Recordset::State::load()
     }
     if (!statement)
         statement = connection->prepare(sql.sql, sql.parameters, &sql);
-    const int offset = updatable ? 1 : 0;
+    // The rowid comes last, so that ORDER BY 1 still means the first field.
+    const int trailing = updatable ? 1 : 0;
     rows.clear();
     rowids.clear();
     // The columns are read after the first step: a statement prepared
     // before its table was made anew is prepared again by that step.
     int rc = sqlite3_step(statement);
-    describe(statement, offset);
+    describe(statement, trailing);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
-        rows.push_back(readRow(statement, offset));
+        rows.push_back(readRow(statement, 0));
         if (updatable)
-            rowids.push_back(sqlite3_column_int64(statement, 0));
+            rowids.push_back(sqlite3_column_int64(statement, static_cast<int>(names.size())));
     }
     if (rc != SQLITE_DONE) {
         RuntimeError error = connection->errorOf(rc, &sql);

@@ -1,5 +1,6 @@
 #pragma once
 // The inside of a recordset, shared by its files (internal).
+#include "data/column_affinity.h"
 #include "data/jet_criteria.h"
 #include "data/jet_dialect.h"
 #include "data/recordset.h"
@@ -7,13 +8,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace zelsap {
-
-enum class ColumnKind { Plain, Date };
 
 struct Recordset::State {
     std::shared_ptr<SqlConnection> connection;
@@ -22,6 +22,7 @@ struct Recordset::State {
     std::vector<std::string> names;
     std::vector<std::string> sourceColumns; // the table's column of each field
     std::vector<ColumnKind> kinds;
+    std::vector<Affinity> affinities;
     std::unordered_map<std::string, std::int32_t> index; // folded name -> field
     std::vector<std::vector<Variant>> rows;
     std::vector<std::int64_t> rowids;
@@ -43,8 +44,9 @@ struct Recordset::State {
     bool current() const { return position >= 0 && position < count(); }
 
     void load();
-    // Names, kinds and source columns of the statement's result.
-    void describe(sqlite3_stmt* statement, int offset);
+    // Names, kinds and source columns of the statement's result, but for
+    // `trailing` columns at its end.
+    void describe(sqlite3_stmt* statement, int trailing);
     std::vector<Variant> readRow(sqlite3_stmt* statement, int offset) const;
     std::int32_t fieldIndex(std::string_view name) const;
     // The index of a field; -1 when there is none.
@@ -63,6 +65,23 @@ struct Recordset::State {
     std::int64_t find(std::string_view criteria, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);
     void write();
+
+    // What a written row can be built from without reading it back: the
+    // table has no triggers and no two fields show the same column; and
+    // which fields are the rowid. Checked again when the schema changes.
+    struct WriteFacts {
+        std::int64_t schemaVersion = -1;
+        bool plain = false;
+        std::vector<bool> rowidAlias, notNull; // per field
+    } writeFacts;
+    bool plainTable();
+    // Whether the fields to write include the rowid, and the row's rowid
+    // after such a write.
+    bool writesRowid(const std::string& mask) const;
+    std::int64_t rowidAfterWrite(std::int64_t before);
+    // The row as a read would give it after the edit buffer is written;
+    // nothing when only a read can tell.
+    std::optional<std::vector<Variant>> writtenRow();
 };
 
 // The state of an open recordset; error 3420 for a closed one.

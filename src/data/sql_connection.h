@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,11 @@ private:
     int lockFd_ = -1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     std::unordered_map<std::string, TranslatedSql> translations_;
+    // Translations by the shape of their text; empty for a shape whose
+    // texts must each be translated.
+    std::unordered_map<std::string, std::optional<TranslatedSql>> shapes_;
+    std::string shape_;              // scratch of translate
+    std::vector<Variant> literals_;  // scratch of translate
 };
 
 void bindParameter(sqlite3_stmt* statement, int index, const Variant& value);

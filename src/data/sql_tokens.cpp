@@ -3,6 +3,9 @@
 #include "data/jet_error.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <strings.h>
 
 namespace zelsap {
@@ -103,6 +106,59 @@ SqlTokens tokenizeSql(std::string_view text)
         i = end;
     }
     return tokens;
+}
+
+Variant numberLiteral(std::string_view text)
+{
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        std::int64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() &&
+            value <= std::numeric_limits<std::int32_t>::max())
+            return Variant(static_cast<std::int32_t>(value));
+    }
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return Variant(value);
+}
+
+void literalShape(std::string_view text, std::string& shape, std::vector<Variant>& literals)
+{
+    shape.clear();
+    literals.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t end = i + 1;
+        if (c == '\'' || c == '"') {
+            end = quotedEnd(text, i, static_cast<char>(c));
+            std::string value;
+            value.reserve(end - i - 2);
+            for (std::size_t j = i + 1; j + 1 < end; ++j) {
+                value += text[j];
+                if (text[j] == static_cast<char>(c))
+                    ++j;
+            }
+            literals.emplace_back(std::move(value));
+            shape += '\x02';
+            shape += static_cast<char>(c);
+        } else if (c == '[') {
+            end = quotedEnd(text, i, ']');
+            shape.append(text.substr(i, end - i));
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < text.size() &&
+                                       std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            end = numberEnd(text, i);
+            literals.push_back(numberLiteral(text.substr(i, end - i)));
+            shape += '\x01';
+        } else if (wordChar(c)) {
+            while (end < text.size() && wordChar(static_cast<unsigned char>(text[end])))
+                ++end;
+            shape.append(text.substr(i, end - i));
+        } else {
+            shape += static_cast<char>(c);
+        }
+        i = end;
+    }
 }
 
 std::string joinTokens(const SqlTokens& tokens, std::size_t from, std::size_t to)

@@ -1,6 +1,8 @@
 #pragma once
 // The tokens of a Jet SQL text, as much of them as the dialect layer needs:
 // words, bracketed names, quoted texts, numbers and punctuation.
+#include "common/variant.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +33,14 @@ std::size_t matchingParen(const SqlTokens& tokens, std::size_t open);
 // [from, to); npos when there is none.
 std::size_t findWordAtTop(const SqlTokens& tokens, std::string_view word, std::size_t from,
                           std::size_t to = std::string::npos);
+
+// The value of a number as written: Long when it is a whole number that
+// fits, Double otherwise.
+Variant numberLiteral(std::string_view text);
+
+// The text with each number and quoted text replaced by a mark, and their
+// values in order: texts that differ only in these share one shape. Scans
+// as tokenizeSql does (and fails as it does).
+void literalShape(std::string_view text, std::string& shape, std::vector<Variant>& literals);
 
 } // namespace zelsap

@@ -187,6 +187,36 @@ TEST_F(RecordsetTest, textsDifferingOnlyInLiteralsShareOnePreparedStatement)
     EXPECT_TRUE(translateJetSql("CREATE TABLE X (a Text(20) DEFAULT 'x')").parameters.empty());
 }
 
+// One connection answers texts of one shape from one translation: each text
+// must still get its own literals, and where literals are not parameters
+// (ORDER BY, a crosstab's columns) its own translation.
+TEST_F(RecordsetTest, textsOfOneShapeKeepTheirOwnLiterals)
+{
+    const auto rows = [&](const std::string& sql, const std::vector<std::string>& fields) {
+        Recordset rs = db.openRecordset(sql);
+        return test::dump(rs, fields);
+    };
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 1 OR Name = 'x'", {"Nr"}), Rows{"1"});
+    EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 2.5 OR Name = 'Birnen'", {"Nr"}), Rows{"2"});
+    EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 3 OR Name = \"it's\"", {"Nr"}), Rows{"3"});
+    EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 0 OR Name = 'Äpfel'''", {"Nr"}), Rows{});
+
+    EXPECT_EQ(rows("SELECT Nr, Betrag FROM T WHERE Nr > 0 ORDER BY 1", {"Nr"}), (Rows{"1", "2", "3"}));
+    EXPECT_EQ(rows("SELECT Nr, Betrag FROM T WHERE Nr > 1 ORDER BY 2", {"Nr"}), (Rows{"3", "2"}));
+
+    EXPECT_EQ(rows("TRANSFORM Count(Nr) SELECT Flag FROM T WHERE Flag = 1 GROUP BY Flag PIVOT Name IN ('Äpfel')",
+                   {"Flag", "Äpfel"}),
+              Rows{"1|1"});
+    EXPECT_EQ(rows("TRANSFORM Count(Nr) SELECT Flag FROM T WHERE Flag = 0 GROUP BY Flag PIVOT Name IN ('Birnen')",
+                   {"Flag", "Birnen"}),
+              Rows{"0|1"});
+
+    db.execute("UPDATE T SET Betrag = 7 WHERE Nr = 1");
+    db.execute("UPDATE T SET Betrag = 8 WHERE Nr = 2");
+    EXPECT_EQ(rows("SELECT Betrag FROM T WHERE Nr <= 2 ORDER BY Nr", {"Betrag"}), (Rows{"7", "8"}));
+}
+
 TEST_F(RecordsetTest, jetFunctionsFollowTheRegionalSettings)
 {
     auto value = [&](const std::string& sql) { return test::shown(db.openRecordset(sql).field("v")); };
