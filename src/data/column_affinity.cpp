@@ -149,7 +149,15 @@ std::optional<Variant> fieldAfterWrite(const Variant& value, Affinity affinity, 
     case K::Long: return integerAfterWrite(value.asLong(), affinity, kind);
     case K::Currency: return realAfterWrite(value.asCurrency().toDouble(), affinity);
     case K::Double: return realAfterWrite(value.asDouble(), affinity);
-    case K::Date: return textAfterWrite(storedDate(value.asDate()), affinity, kind);
+    case K::Date: {
+        // An ISO date with four-digit year is never a number and reads as
+        // the same date from a date column, whatever its affinity.
+        const Date date = value.asDate();
+        const int year = date.year();
+        if (kind == ColumnKind::Date && year >= 1000 && year <= 9999)
+            return Variant(date);
+        return textAfterWrite(storedDate(date), affinity, kind);
+    }
     case K::String: return textAfterWrite(value.asText(), affinity, kind);
     case K::IntegerArray: return std::nullopt;
     }

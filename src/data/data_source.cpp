@@ -32,9 +32,13 @@ Database& DataSource::database()
 void DataSource::refresh()
 {
     // A failed refresh leaves no stale result behind to be read as current.
-    recordset_.close();
     refreshed_ = false;
-    recordset_ = database().openRecordset(recordSource_);
+    try {
+        database().openRecordsetInto(recordset_, recordSource_);
+    } catch (...) {
+        recordset_.close();
+        throw;
+    }
     refreshed_ = true;
 }
 

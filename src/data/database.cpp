@@ -3,6 +3,7 @@
 #include "data/jet_dialect.h"
 #include "data/jet_error.h"
 #include "data/recordset_open.h"
+#include "data/recordset_state.h"
 #include "data/sql_connection.h"
 
 #include <filesystem>
@@ -100,6 +101,19 @@ std::int64_t Database::recordsAffected() const { return recordsAffected_; }
 Recordset Database::openRecordset(std::string_view jetSql)
 {
     return openRecordsetOn(connection_, openConnection(connection_).translate(jetSql));
+}
+
+void Database::openRecordsetInto(Recordset& rs, std::string_view jetSql)
+{
+    SqlConnection& connection = openConnection(connection_);
+    const TranslatedSql& sql = connection.translate(jetSql);
+    Recordset::State* state = rs.state();
+    if (state && state->connection == connection_ && state->sql.sql == sql.sql) {
+        state->sql.parameters = sql.parameters;
+        state->load();
+        return;
+    }
+    rs = openRecordsetOn(connection_, sql);
 }
 
 void Database::setPassword(const std::string& oldPassword, const std::string& newPassword)

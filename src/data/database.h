@@ -35,6 +35,9 @@ public:
     std::int64_t recordsAffected() const;
     // Opens a recordset on a Jet SQL query; updatable when it reads one table.
     Recordset openRecordset(std::string_view jetSql);
+    // The same into `rs`; when `rs` holds a query of the same text but for
+    // its literals, it is run again with the new ones and keeps its fields.
+    void openRecordsetInto(Recordset& rs, std::string_view jetSql);
 
     // Changes the database password (empty = none). The file is rewritten
     // into a new file beside it, which replaces the old one only when it is

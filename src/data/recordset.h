@@ -83,8 +83,10 @@ public:
     void requery();
     void close();
 
+    // The inside, for the data layer.
     struct State;
     explicit Recordset(std::unique_ptr<State> state);
+    State* state() const { return state_.get(); }
 
 private:
     std::unique_ptr<State> state_;

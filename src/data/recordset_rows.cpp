@@ -59,12 +59,37 @@ std::vector<Variant> Recordset::State::readRow(sqlite3_stmt* statement, int offs
     return row;
 }
 
+namespace {
+
+// An expression has no declared type; a column may have an empty one.
+constexpr const char* NoType = "\x01";
+
+bool sameType(const std::string& kept, const char* declared) { return kept == (declared ? declared : NoType); }
+
+} // namespace
+
+bool Recordset::State::sameColumns(sqlite3_stmt* statement, int columns) const
+{
+    if (static_cast<std::size_t>(columns) != names.size())
+        return false;
+    for (int c = 0; c < columns; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        const char* origin = sqlite3_column_origin_name(statement, c);
+        if (names[at] != sqlite3_column_name(statement, c) || sourceColumns[at] != (origin ? origin : names[at]) ||
+            !sameType(declaredTypes[at], sqlite3_column_decltype(statement, c)))
+            return false;
+    }
+    return true;
+}
+
 void Recordset::State::describe(sqlite3_stmt* statement, int trailing)
 {
     const int columns = sqlite3_column_count(statement) - trailing;
-    const std::vector<std::string> before = std::move(names);
+    if (sameColumns(statement, columns))
+        return; // a query run again, or a table made anew alike
     names.clear();
     sourceColumns.clear();
+    declaredTypes.clear();
     kinds.clear();
     affinities.clear();
     index.clear();
@@ -73,16 +98,16 @@ void Recordset::State::describe(sqlite3_stmt* statement, int trailing)
         const char* origin = sqlite3_column_origin_name(statement, c);
         sourceColumns.emplace_back(origin ? origin : names.back());
         const char* declared = sqlite3_column_decltype(statement, c);
+        declaredTypes.emplace_back(declared ? declared : NoType);
         kinds.push_back(kindOf(declared));
         affinities.push_back(affinityOf(declared));
         index.emplace(foldFieldName(names.back()), c); // the first of equal names wins
     }
-    if (names != before) {
-        insertSql.clear();
-        updateSql.clear();
-        fetchSql.clear();
-        recentNames = {};
-    }
+    insertSql.clear();
+    updateSql.clear();
+    fetchSql.clear();
+    recentNames = {};
+    writeFacts = {};
 }
 
 void Recordset::State::load()

@@ -21,6 +21,7 @@ struct Recordset::State {
     bool updatable = false;
     std::vector<std::string> names;
     std::vector<std::string> sourceColumns; // the table's column of each field
+    std::vector<std::string> declaredTypes; // as declared; a mark for an expression
     std::vector<ColumnKind> kinds;
     std::vector<Affinity> affinities;
     std::unordered_map<std::string, std::int32_t> index; // folded name -> field
@@ -47,6 +48,7 @@ struct Recordset::State {
     // Names, kinds and source columns of the statement's result, but for
     // `trailing` columns at its end.
     void describe(sqlite3_stmt* statement, int trailing);
+    bool sameColumns(sqlite3_stmt* statement, int columns) const;
     std::vector<Variant> readRow(sqlite3_stmt* statement, int offset) const;
     std::int32_t fieldIndex(std::string_view name) const;
     // The index of a field; -1 when there is none.

@@ -265,3 +265,49 @@ TEST_F(RecordsetTest, dataSourcesOfOneDatabaseShareItsConnection)
 
 } // namespace
 } // namespace zelsap
+
+namespace zelsap {
+namespace {
+
+// A data source runs a text of the same shape again on its recordset: the
+// rows, the position and the edit state must all be the new query's, and a
+// table made anew in between must show its new columns.
+TEST_F(RecordsetTest, refreshWithOtherLiteralsStartsAfresh)
+{
+    DataSource source(engine, "VO_Data1");
+    source.setDatabaseName(dir + "/WRK1.db");
+    source.setConnect("Access;pwd=;");
+    source.setRecordSource("SELECT * FROM T WHERE Nr >= 1 ORDER BY Nr");
+    source.refresh();
+    Recordset& rs = source.recordset();
+    rs.moveLast();
+    rs.edit();
+    rs.setField("Name", Variant("halb"));
+    rs.findFirst("Nr = 99");
+    ASSERT_TRUE(rs.noMatch());
+
+    source.setRecordSource("SELECT * FROM T WHERE Nr >= 2 ORDER BY Nr");
+    source.refresh();
+    EXPECT_FALSE(source.recordset().editing());
+    EXPECT_FALSE(source.recordset().noMatch());
+    EXPECT_EQ(test::dump(source.recordset(), {"Nr", "Name"}), (std::vector<std::string>{"2|Birnen", "3|Null"}));
+
+    db.execute("DROP TABLE T");
+    db.execute("CREATE TABLE T (Nr Long, Neu Date)");
+    db.execute("INSERT INTO T VALUES (5, '2024-02-29')");
+    source.setRecordSource("SELECT * FROM T WHERE Nr >= 3 ORDER BY Nr");
+    source.refresh();
+    EXPECT_FALSE(source.recordset().hasField("Name"));
+    EXPECT_EQ(source.recordset().field("Neu"), Variant(Date::serial(2024, 2, 29)));
+
+    source.setRecordSource("SELECT * FROM T WHERE Neu <= DateValue('01.03.2024')");
+    source.refresh();
+    EXPECT_EQ(source.recordset().recordCount(), 1);
+
+    source.setRecordSource("SELECT * FROM T WHERE Neu <= DateValue('nie')"); // fails as it runs
+    EXPECT_THROW(source.refresh(), RuntimeError);
+    EXPECT_THROW(source.recordset(), RuntimeError); // nothing stale to read
+}
+
+} // namespace
+} // namespace zelsap
