@@ -187,7 +187,7 @@ std::int32_t Recordset::State::fieldIndex(std::string_view name) const
 std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from) const
 {
     constexpr std::size_t MaxCriteria = 256;
-    auto parsed = this->criteria.find(std::string(criteria));
+    auto parsed = this->criteria.find(criteria);
     if (parsed == this->criteria.end()) {
         JetCriteria fresh(criteria);
         if (this->criteria.size() >= MaxCriteria)

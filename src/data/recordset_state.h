@@ -7,6 +7,7 @@
 #include "data/sql_connection.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,11 @@ struct Recordset::State {
     std::vector<Variant> buffer;
     // Parsed criteria of findFirst/findNext: a fold asks the same few again
     // and again.
-    mutable std::unordered_map<std::string, JetCriteria> criteria;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    mutable std::unordered_map<std::string, JetCriteria, TextHash, std::equal_to<>> criteria;
     // The texts that write a row back and read it again, by which fields
     // were changed ('1' per changed field); kept while the fields stay.
     std::unordered_map<std::string, std::string> insertSql, updateSql;

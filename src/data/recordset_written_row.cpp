@@ -12,7 +12,9 @@ namespace {
 
 std::int64_t schemaVersion(SqlConnection& connection)
 {
-    sqlite3_stmt* statement = connection.prepare("PRAGMA schema_version", {});
+    static const std::string text = "PRAGMA schema_version";
+    static const std::vector<Variant> none;
+    sqlite3_stmt* statement = connection.prepare(text, none);
     const std::int64_t version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -2;
     sqlite3_reset(statement);
     return version;
