@@ -1,5 +1,6 @@
 #include "common/currency.h"
 #include "common/runtime_error.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 using zelsap::Currency;
+using zelsap::test::errorOf;
 
 TEST(Currency, FromDoubleRoundsHalvesAwayFromZero)
 {
@@ -79,14 +81,6 @@ TEST(Currency, ParsesPlainTextAndRejectsAnythingElse)
 
 TEST(Currency, DivisionByZeroAndNonFiniteValuesAreErrors)
 {
-    const auto errorOf = [](auto&& call) {
-        try {
-            call();
-        } catch (const zelsap::RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
-    };
     EXPECT_EQ(errorOf([] { (void)(Currency::parse("1") / Currency()); }), 11);
     EXPECT_EQ(errorOf([] { (void)(Currency::parse("1") / std::int64_t{0}); }), 11);
     EXPECT_EQ(errorOf([] { (void)Currency::fromDouble(1.0 / 0.0); }), 6);

@@ -1,23 +1,11 @@
 #include "common/format.h"
 #include "common/runtime_error.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
 using namespace zelsap;
-
-namespace {
-
-std::int32_t errorOf(auto&& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using zelsap::test::errorOf;
 
 TEST(Format, AmountPatterns)
 {

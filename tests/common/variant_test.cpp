@@ -1,26 +1,12 @@
 #include "common/regional_settings.h"
 #include "common/runtime_error.h"
 #include "common/variant.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace zelsap;
-
-namespace {
-
-std::int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using zelsap::test::errorOf;
 
 TEST(Variant, AsText)
 {
