@@ -135,12 +135,7 @@ Currency GrandTotals::GesamtPoMwstBilden(std::int32_t voPoNr, Currency satz)
 void GrandTotals::AlleObjekteZeile()
 {
     const ProtokollSummen& summen = ctx_.Summen();
-    frame_.TrennlinieBetraege();
-    frame_.FettAn();
-    frame_.DruckText("Alle Objekte gesamt:", mm(15), "GL");
-    frame_.DruckTextRechts(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
-    frame_.DruckTextRechts(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
-    frame_.DruckTextRechts(Format(summen.objBrutto, "#,##0.00"), mm(132));
+    GesamtBetraegeDrucken(frame_, "Alle Objekte gesamt:", summen, {});
     frame_.FettAus();
 }
 

@@ -272,12 +272,7 @@ void ObjectTotals::ObjPoSummenZeile()
 void ObjectTotals::ObjGesamtZeile()
 {
     const ProtokollSummen& summen = ctx_.Summen();
-    frame_.TrennlinieBetraege();
-    frame_.FettAn();
-    frame_.DruckText("Objekt gesamt:", mm(15), "GL");
-    frame_.DruckTextRechts(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
-    frame_.DruckTextRechts(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
-    frame_.DruckTextRechts(Format(summen.objBrutto, "#,##0.00"), mm(132), "GL");
+    GesamtBetraegeDrucken(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
         EuroAusw& euro = ctx_.euroAusw();
         euro.EuroJahr = static_cast<std::int16_t>(ctx_.PeriodeBis().year());

@@ -37,6 +37,17 @@ void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Curr
     frame.DruckTextRechts(Format(brutto, "#,##0.00"), mm(132), "GL");
 }
 
+void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtokollSummen& summen,
+                           const std::string& bruttoModus)
+{
+    frame.TrennlinieBetraege();
+    frame.FettAn();
+    frame.DruckText(text, mm(15), "GL");
+    frame.DruckTextRechts(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRechts(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRechts(Format(summen.objBrutto, "#,##0.00"), mm(132), bruttoModus);
+}
+
 void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten)
 {
     PrintSurface& s = frame.surface();

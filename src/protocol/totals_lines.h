@@ -3,6 +3,7 @@
 // being printed, the amount columns of a total line and the item-sum line.
 #include "common/currency.h"
 #include "protocol/page_frame.h"
+#include "protocol/run_context.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,12 @@ std::string satzFeld(Currency satz);
 
 // Net to 72, rate field to 106, VAT to 98, gross to 132, all staying on the line.
 void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto);
+
+// The start of a bold total line under the amounts rule: the text at 15 mm,
+// net to 72, VAT to 98 and gross to 132; `bruttoModus` "GL" keeps the line
+// open for what follows, empty ends it. Bold stays on for the caller.
+void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtokollSummen& summen,
+                           const std::string& bruttoModus);
 
 // The item's three sums at the saved position, under a rule from 52 to 132.
 void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten);
