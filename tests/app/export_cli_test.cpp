@@ -26,6 +26,16 @@ void angestellter(Mandant& m, const std::string& status = "2005-03-31")
     m.mieter(105, 12, 1, "Huber Anna", "4711");
 }
 
+// The employee also rents a garage, a unit of kind 99.
+void garageArt99(Mandant& m)
+{
+    angestellter(m);
+    m.einheit(105, 90, 1, 99);
+    m.mieter(105, 90, 1, "Garage Huber", "4711");
+    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
+}
+
 struct GoldenFall {
     const char* name;
     const char* status;
@@ -101,22 +111,10 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"art_99_standard", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.einheit(105, 90, 1, 99);
-             m.mieter(105, 90, 1, "Garage Huber", "4711");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
-         },
+         garageArt99,
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"art_99_monat", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.einheit(105, 90, 1, 99);
-             m.mieter(105, 90, 1, "Garage Huber", "4711");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
-         },
+         garageArt99,
          {"--month", "02.05"}, "312054711""0000000350,00""0815""1\r\n""312054711""0000000060,00""0815""1\r\n"},
         {"objekt_monuebkz", "2005-03-31",
          [](Mandant& m) {
