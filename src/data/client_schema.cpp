@@ -76,17 +76,25 @@ std::string tables()
            "CREATE TABLE AllgMwstDaten (" +
            dateColumn("MwstValidFrom", true) +
            ", MwstSatz0 REAL, MwstSatz1 REAL, MwstSatz2 REAL, MwstSatz3 REAL, MwstSatz4 REAL, "
-           "MwstSatz5 REAL, MwstSatz6 REAL);\n";
+           "MwstSatz5 REAL, MwstSatz6 REAL);\n"
+
+           "CREATE TABLE ObjKanzleiKontenstamm (KtoNr INTEGER NOT NULL, KtoObjNr INTEGER NOT NULL, "
+           "KtoBeNr INTEGER, KtoBezeich TEXT, PRIMARY KEY (KtoNr, KtoObjNr, KtoBeNr));\n";
 }
 
 // What the export looks rows up by: the charges of a unit, the key amounts
-// of an object's key position, the keys of an object, the dispatch address.
+// of an object's key position, the keys of an object, the dispatch address;
+// and the one rule of the account master its key cannot hold.
 const char* const Indexes[] = {
     "CREATE INDEX VorschreibungenObjBe ON Vorschreibungen (VoPoObjNr, VoPoBeNr)",
     "CREATE INDEX BeSchlDatenObjPos ON BeSchlDaten (BeSchlObjNr, BeSchlSchlPos, BeSchlBeNr)",
     "CREATE INDEX ObjSchlDatenObjPos ON ObjSchlDaten (ObjSchlObjNr, ObjSchlPos)",
     "CREATE INDEX VersandadressenBn ON Versandadressen (VersandObjNr, VersandBeNr, VersandBnNr)",
     "CREATE INDEX AllgMwstDatenAb ON AllgMwstDaten (MwstValidFrom)",
+    // The key counts NULL units as distinct, so an account could name
+    // "every unit of the object" twice.
+    "CREATE UNIQUE INDEX ObjKanzleiKontenstammAlleBe ON ObjKanzleiKontenstamm (KtoNr, KtoObjNr) "
+    "WHERE KtoBeNr IS NULL",
 };
 
 } // namespace

@@ -18,7 +18,7 @@ Database createClientDatabase(Engine& engine, const std::string& path, const std
 // Fills an empty client database with a small Viennese client: objects
 // with units, tenants (some employees with personnel numbers), charge items
 // with and without wage codes, keys, dispatch addresses, VAT history,
-// client record and settings. The demo year is `year`.
+// accounts of the account master, client record and settings. The demo year is `year`.
 void fillDemoData(Database& db, int year = 2024);
 
 } // namespace zelsap

@@ -1,8 +1,9 @@
 // A small Viennese client for trying the export: three objects with their
 // own status months (and one left out of monthly processing), tenants with
 // umlauts, employees among them with personnel numbers, charge items with
-// and without wage codes over the VAT codes 0, 10, 20, 98 and 99, and a
-// VAT-rate change inside the demo year.
+// and without wage codes over the VAT codes 0, 10, 20, 98 and 99, a
+// VAT-rate change inside the demo year, and a few accounts of the account
+// master.
 #include "data/client_schema.h"
 
 #include "data/transaction.h"
@@ -179,6 +180,18 @@ void charges(Database& db, const std::string& y)
     }
 }
 
+// Accounts for the account-number export: one over two units of 105 and
+// every unit of 210, one over all of 318, one over the object left out of
+// monthly processing.
+void accounts(Database& db, const std::string&)
+{
+    db.execute("INSERT INTO ObjKanzleiKontenstamm VALUES (1000, 105, 1, 'Personalwohnungen')");
+    db.execute("INSERT INTO ObjKanzleiKontenstamm VALUES (1000, 105, 2, 'Personalwohnungen')");
+    db.execute("INSERT INTO ObjKanzleiKontenstamm VALUES (1000, 210, NULL, 'Personalwohnungen')");
+    db.execute("INSERT INTO ObjKanzleiKontenstamm VALUES (2000, 318, NULL, 'Hausbesorger Favoriten')");
+    db.execute("INSERT INTO ObjKanzleiKontenstamm VALUES (3000, 420, NULL, 'Ottakring')");
+}
+
 void client(Database& db, const std::string& y)
 {
     db.execute("INSERT INTO AllgMandDaten VALUES ('" + y +
@@ -201,6 +214,7 @@ void fillDemoData(Database& db, int year)
     items(db, y);
     keys(db, y);
     charges(db, y);
+    accounts(db, y);
     client(db, y);
     transaction.commit();
 }

@@ -81,6 +81,19 @@ TEST_F(ClientSchema, datesMustBeStoredInIsoForm)
             << wrong;
 }
 
+// An account names each unit of an object, or the whole object, once.
+TEST_F(ClientSchema, accountMasterKeyAllowsNoRowTwice)
+{
+    Database db = createClientDatabase(engine, dir + "/M001.db", "geheim");
+    const auto insert = [&](const std::string& values) {
+        db.execute("INSERT INTO ObjKanzleiKontenstamm (KtoNr, KtoObjNr, KtoBeNr, KtoBezeich) VALUES (" + values + ")");
+    };
+    for (const char* ok : {"1, 100, NULL, 'a'", "1, 100, 3, 'a'", "1, 200, NULL, 'a'", "2, 100, NULL, 'b'"})
+        EXPECT_NO_THROW(insert(ok)) << ok;
+    for (const char* twice : {"1, 100, NULL, 'x'", "1, 100, 3, 'x'", "NULL, 100, 4, 'x'", "1, NULL, 4, 'x'"})
+        EXPECT_THROW(insert(twice), RuntimeError) << twice;
+}
+
 TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
 {
     Database db = createClientDatabase(engine, dir + "/M001.db", "geheim");
@@ -106,6 +119,13 @@ TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
     EXPECT_GT(db.openRecordset("SELECT * FROM Versandadressen").recordCount(), 0);
     EXPECT_GT(db.openRecordset("SELECT * FROM BeSchlDaten").recordCount(), 0);
     EXPECT_GT(db.openRecordset("SELECT * FROM BestandnehmerDaten WHERE BnName LIKE '%ö%'").recordCount(), 0);
+    // Accounts over a unit subset, a whole object, and an object left out
+    // of monthly processing.
+    EXPECT_EQ(column(db,
+                     "SELECT KtoNr || ':' || KtoObjNr || ':' || ifnull(KtoBeNr, '*') AS k FROM ObjKanzleiKontenstamm "
+                     "ORDER BY KtoNr, KtoObjNr, KtoBeNr",
+                     "k"),
+              (Rows{"1000:105:1", "1000:105:2", "1000:210:*", "2000:318:*", "3000:420:*"}));
 }
 
 } // namespace
