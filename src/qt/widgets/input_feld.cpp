@@ -1,0 +1,38 @@
+#include "qt/widgets/input_feld.h"
+
+#include "dialogs/monats_feld.h"
+
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <cctype>
+
+namespace zelsap {
+
+std::string MonatMitPunkt(const std::string& text)
+{
+    const bool nurZiffern = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!nurZiffern || (text.size() != 4 && text.size() != 6))
+        return text;
+    return text.substr(0, 2) + "." + text.substr(2);
+}
+
+InputFeld::InputFeld(QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(MaxZeichen);
+    // A month period: digits and the dot, no sign, no thousands separator.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+    QPalette farben = palette();
+    farben.setColor(QPalette::Base, farben.color(QPalette::Button));
+    setPalette(farben);
+}
+
+std::string InputFeld::wert() const { return MonatMitPunkt(text().trimmed().toStdString()); }
+
+void InputFeld::setWert(const std::string& text) { setText(QString::fromStdString(text)); }
+
+bool InputFeld::istLeer() const { return MonatsFeldLeer(wert()); }
+
+std::optional<Date> InputFeld::datum() const { return MonatsFeldDatum(wert()); }
+
+} // namespace zelsap
