@@ -157,6 +157,7 @@ public:
     Recordset& ZliRecordset() override { return sammlung_->ZliRecordset(); }
     void PeriodeVoSelect() override;
     void ObjPeriodeVoSelect() override { sammlung_->ObjPeriodeVoSelect(); }
+    Recordset ZliNachSchluessel() override { return sammlung_->ZliNachSchluessel(); }
     Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung_->AllgSchlDataSelect(schlNr); }
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
     MwstTabelle& mwstTabelle() override { return u_.mwst; }

@@ -69,6 +69,8 @@ void VorschreibungsSammlung::laufBeenden()
     workDb_ = Database();
 }
 
+Recordset VorschreibungsSammlung::ZliNachSchluessel() { return workDb_.openRecordset(ZliSchluesselOrdnungSql); }
+
 void VorschreibungsSammlung::ZliTabelleLeeren()
 {
     Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");

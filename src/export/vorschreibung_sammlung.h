@@ -29,6 +29,9 @@ inline constexpr const char* ZliTabelleCreateSql =
     " PoKurzBezeich Text(20),"
     "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
 
+inline constexpr const char* ZliSchluesselOrdnungSql =
+    "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum";
+
 class VorschreibungsSammlung {
 public:
     struct Quellen {
@@ -47,6 +50,8 @@ public:
     // Closes the recordset and forgets the work database.
     void laufBeenden();
     Recordset& ZliRecordset() { return zli_; }
+    // The work table's lines in the order of its primary key.
+    Recordset ZliNachSchluessel();
 
     // --- per object / unit ---
     void PostenSummenVorbereiten();

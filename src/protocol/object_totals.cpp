@@ -74,8 +74,9 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
     std::int32_t gemerktePostenNr = KeinPosten;
     p.step([&] { ctx_.ObjPeriodeVoSelect(); });
-    Recordset* zli = &ctx_.ZliRecordset();
-    if (zli->recordCount() == 0)
+    // Key order keeps one item's lines together, so each item gets its total.
+    Recordset zli;
+    if (!p.step([&] { zli = ctx_.ZliNachSchluessel(); }) || zli.recordCount() == 0)
         return;
 
     NflObjSummeBilden();
@@ -83,20 +84,20 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
     ctx_.setObjSummenLaufen(true);
     bool erster = true;
 
-    bool weiter = p.step([&] { zli->moveFirst(); });
-    while (weiter && !zli->eof()) {
+    bool weiter = p.step([&] { zli.moveFirst(); });
+    while (weiter && !zli.eof()) {
         Satz satz;
-        satzVerarbeiten(satz, erster, gemerktePostenNr);
-        weiter = p.step([&] { zli->moveNext(); });
+        satzVerarbeiten(zli, satz, erster, gemerktePostenNr);
+        weiter = p.step([&] { zli.moveNext(); });
     }
     p.step([&] { ObjPoSummenZeile(); });
     p.step([&] { ObjGesamtZeile(); });
 }
 
-void ObjectTotals::satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
+void ObjectTotals::satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
-    if (!p.step([&] { satzLesen(satz); }))
+    if (!p.step([&] { satzLesen(zli, satz); }))
         return;
     // 9999 is a valid item number, so the first line always starts an item;
     // otherwise that item would carry the previous object's item sums.
@@ -131,9 +132,8 @@ void ObjectTotals::satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemer
     ObjSummenZeileAusgebenAlleBe(satz);
 }
 
-void ObjectTotals::satzLesen(Satz& satz)
+void ObjectTotals::satzLesen(const Recordset& zli, Satz& satz)
 {
-    Recordset& zli = ctx_.ZliRecordset();
     satz.objPoNr = zli.field("ObjPoNr").asLong();
     satz.postenText = zli.field("PoKurzbezeich");
     satz.poMwstProz = betragOderNull(zli.field("PoMwstProz"));

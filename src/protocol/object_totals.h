@@ -3,6 +3,7 @@
 // VAT rate over all units, with the item's apportionment key and the key
 // total that applies to the line, item totals and the object total.
 #include "common/currency.h"
+#include "data/recordset.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 #include "protocol/totals_lines.h"
@@ -37,8 +38,8 @@ private:
         Currency prozent;
     };
 
-    void satzVerarbeiten(Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
-    void satzLesen(Satz& satz);
+    void satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
+    static void satzLesen(const Recordset& zli, Satz& satz);
     void postenSchluesselSuchen(std::int32_t objPoNr);
     void ObjSummenUeberschr();
     void NflObjSummeBilden();

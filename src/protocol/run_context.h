@@ -135,6 +135,10 @@ public:
     virtual void PeriodeVoSelect() = 0;
     // Gathers the current object's charges into the work table.
     virtual void ObjPeriodeVoSelect() = 0;
+    // The work table's lines in the order of its primary key (placement,
+    // item, VAT percentage, start date), as the object totals read them;
+    // ZliRecordset keeps the order the lines were added in.
+    virtual Recordset ZliNachSchluessel() = 0;
     // SchlKurzBezeich of general key schlNr; Null when there is none (errors reported inside).
     virtual Variant AllgSchlDataSelect(std::int32_t schlNr) = 0;
     // Export columns for the current unit and work-table item objPoNr.

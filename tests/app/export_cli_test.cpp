@@ -256,6 +256,12 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.txt"), 0u);
     EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.pdf"), 0u);
     EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
+    // Object 210 does not list the laundry room: its line comes after the
+    // listed items, the main rent (placement 2) first.
+    const auto summen = objektSummen(pdfZeilen(dir / "transfer" / "wsasap.pdf"), "Objekt-Nr: 00210");
+    ASSERT_GE(summen.size(), 2u);
+    EXPECT_EQ(summen.front().rfind("Hauptmietzins", 0), 0u) << summen.front();
+    EXPECT_EQ(summen[summen.size() - 2].rfind("Waschküche", 0), 0u) << summen[summen.size() - 2];
 }
 
 } // namespace

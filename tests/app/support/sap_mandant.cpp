@@ -3,7 +3,9 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace zelsap::test {
@@ -68,6 +70,40 @@ std::string pdfText(const std::filesystem::path& pdf)
     if (std::system(befehl.c_str()) != 0)
         return "<kein PDF>";
     return fileBytes(txt.string());
+}
+
+std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf)
+{
+    std::vector<std::string> zeilen;
+    std::istringstream in(pdfText(pdf));
+    for (std::string zeile; std::getline(in, zeile);) {
+        std::string z;
+        for (const char c : zeile)
+            if (c != ' ' || (!z.empty() && z.back() != ' '))
+                z += c;
+        while (!z.empty() && z.back() == ' ')
+            z.pop_back();
+        if (!z.empty())
+            zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab)
+{
+    auto it = zeilen.begin();
+    if (!ab.empty())
+        it = std::find_if(it, zeilen.end(), [&](const std::string& z) { return z.find(ab) != std::string::npos; });
+    it = std::find_if(it, zeilen.end(), [](const std::string& z) { return z.rfind("O B J E K T - S U M M E N", 0) == 0; });
+    std::vector<std::string> out;
+    if (it == zeilen.end())
+        return out;
+    for (++it; it != zeilen.end(); ++it) {
+        out.push_back(*it);
+        if (it->rfind("Objekt gesamt:", 0) == 0)
+            break;
+    }
+    return out;
 }
 
 } // namespace zelsap::test

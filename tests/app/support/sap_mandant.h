@@ -62,5 +62,10 @@ Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::pat
 
 // The text of a PDF file, laid out (pdftotext -layout).
 std::string pdfText(const std::filesystem::path& pdf);
+// Its non-empty lines with runs of blanks squeezed to one.
+std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf);
+// The lines of the first object totals after the line holding `ab`, from
+// the heading's next line to "Objekt gesamt:".
+std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab = {});
 
 } // namespace zelsap::test

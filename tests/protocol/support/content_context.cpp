@@ -39,10 +39,10 @@ std::string frischerPfad(const std::string& name)
 
 } // namespace
 
-ContentContext::ContentContext(FrameFixture& frame, Database& client, Recordset& zli, Engine& engine,
-                               std::string clientPath)
+ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& work, Recordset& zli,
+                               Engine& engine, std::string clientPath)
     : reporter(frame.errors), mwst(frame.errors, messages), euroModul(messages, frame.errors), frame_(frame),
-      client_(client), zli_(zli)
+      client_(client), work_(work), zli_(zli)
 {
     mwst.setLaden(mwstLaderFuer(engine, std::move(clientPath), Passwort));
     be = {{"BeObjNr", Variant(std::int32_t{105})}, {"BnBeNr", Variant(std::int32_t{12})},
@@ -77,6 +77,12 @@ void ContentContext::ObjPeriodeVoSelect()
     if (aufObjektSammeln)
         aufObjektSammeln();
     zli_.requery();
+}
+
+Recordset ContentContext::ZliNachSchluessel()
+{
+    return work_.openRecordset(
+        "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum");
 }
 
 Variant ContentContext::AllgSchlDataSelect(std::int32_t schlNr)
@@ -118,7 +124,7 @@ ContentFixture::ContentFixture(const std::string& name)
     zli = work.openRecordset("SELECT * FROM ZliVorschreibungen");
     sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, "
         "MwstSatz5, MwstSatz6) VALUES ('1990-01-01', 0, 10, 20, 15, 5, 7, 19)");
-    ctx = std::make_unique<ContentContext>(frame, client, zli, engine, clientPath);
+    ctx = std::make_unique<ContentContext>(frame, client, work, zli, engine, clientPath);
     inhalt = std::make_unique<ProtocolContent>(*ctx, frame.frame);
 }
 

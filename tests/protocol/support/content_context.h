@@ -22,7 +22,8 @@
 namespace zelsap::test {
 
 struct ContentContext : RunContext {
-    ContentContext(FrameFixture& frame, Database& client, Recordset& zli, Engine& engine, std::string clientPath);
+    ContentContext(FrameFixture& frame, Database& client, Database& work, Recordset& zli, Engine& engine,
+                   std::string clientPath);
 
     // --- the run's values, as the test sets them ---
     std::string kuerzel = "ZELSAP";
@@ -110,6 +111,7 @@ struct ContentContext : RunContext {
     Recordset& ZliRecordset() override { return zli_; }
     void PeriodeVoSelect() override;
     void ObjPeriodeVoSelect() override;
+    Recordset ZliNachSchluessel() override;
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
 
@@ -118,6 +120,7 @@ private:
 
     FrameFixture& frame_;
     Database& client_;
+    Database& work_;
     Recordset& zli_;
 };
 
