@@ -72,6 +72,20 @@ void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant
     r.update();
 }
 
+void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+{
+    Recordset& r = aeData.recordset();
+    r.findFirst(kriterium(nummer));
+    if (r.noMatch()) {
+        r.addNew();
+        r.setField("AllgEinstNr", nummer);
+    } else {
+        r.edit();
+    }
+    r.setField("AllgEinstWert", wert);
+    r.update();
+}
+
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
                                           const std::string& ort)
 {

@@ -56,6 +56,10 @@ void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::strin
 // writes the value. Throws the engine's errors.
 void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert);
 
+// Writes the value into the setting's row, adding the row (number and
+// value, no descriptive text) when it is missing. Throws the engine's errors.
+void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+
 // A stored flag value as an integer ("1", 1, "-1", Null -> 0).
 std::int16_t EinstellungAlsZahl(const Variant& wert);
 

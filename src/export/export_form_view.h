@@ -20,6 +20,9 @@ enum class Steuerelement {
     lblObjNr, lblBeNr, lblAnzEinzelBe,
     cmdOK, cmdBeenden, cmdDruckenAbbrechen, picLatsch, lblDruckLaeuft,
     cmdOptionen, cmdHilfe, cmdBeStamm, cmdBeAusw, cmdObjAusw, cmdMandStamm, cmdPoStamm,
+    // The label of the range fields ("Objekt-Nr"; frmBeSAP sets "Konto-Nr")
+    // and the path button, which acts on frmBeSAP only.
+    Label7, cmd_pfad,
 };
 
 // Windows colour values (0x00BBGGRR) as the form uses them.

@@ -8,20 +8,20 @@
 namespace zelsap {
 
 FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
-    : u_(umgebung),
+    : u_(umgebung), variante_(formVariante(u_.form)),
       BE_Data(u_.engine, "BE_Data"), BN_Data(u_.engine, "BN_Data"), OP_Data(u_.engine, "OP_Data"),
       WrkOP_Data(u_.engine, "WrkOP_Data"), OP2_Data(u_.engine, "OP2_Data"), OO_Data(u_.engine, "OO_Data"),
       MA_Data(u_.engine, "MA_Data"), SL_Data(u_.engine, "SL_Data"), SL2_Data(u_.engine, "SL2_Data"),
       ALLGSchlData(u_.engine, "ALLGSchlData"), NFLSL_Data(u_.engine, "NFLSL_Data"), PO_Data(u_.engine, "PO_Data"),
       EZ_Data(u_.engine, "EZ_Data"), VO_Data1(u_.engine, "VO_Data1"), VO_Data2(u_.engine, "VO_Data2"),
-      AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"),
+      AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"), KK_Data(u_.engine, "KK_Data"),
       euro_(u_.messages, u_.errors)
 {
     rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
     sammlung_ = std::make_unique<VorschreibungsSammlung>(
         lauf_, u_.mwst, VorschreibungsSammlung::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, u_.errors,
-        u_.messages, u_.yield);
+        u_.messages, u_.yield, variante_.programm());
     sapExport_ = std::make_unique<SapExport>(sapDatei_, BN_Data, PO_Data, u_.errors);
 }
 
@@ -29,11 +29,15 @@ FrmZelsap::~FrmZelsap() = default;
 
 std::vector<DataSource*> FrmZelsap::datenquellen()
 {
-    return {&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data, &MA_Data, &SL_Data, &SL2_Data,
-            &ALLGSchlData, &NFLSL_Data, &PO_Data, &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
+    std::vector<DataSource*> quellen{&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data,
+                                     &MA_Data, &SL_Data, &SL2_Data, &ALLGSchlData, &NFLSL_Data, &PO_Data,
+                                     &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
+    if (variante_.konten())
+        quellen.push_back(&KK_Data);
+    return quellen;
 }
 
-void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = "rdnZELSAP"; }
+void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variante_.programm(); }
 
 void FrmZelsap::Form_Load()
 {
@@ -66,15 +70,7 @@ void FrmZelsap::Form_Load()
     });
     AESelect();
     euro_.EuroAusweisen = s.EuroAusweisen;
-    p.step([&] {
-        const auto schnitt = s.gDbName.find_last_of("/\\");
-        // A bare file name lies in the working directory.
-        AusgabePfad = (schnitt == std::string::npos ? std::string(".") : s.gDbName.substr(0, schnitt)) + "/transfer/";
-        txt_dateiname = "wsasap.txt";
-        ausgabePfadText_ = AusgabePfad;
-        u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
-        u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
-    });
+    p.step([&] { ausgabeOrdnerLaden(); });
     chkGesSummeDrucken = gespeichert_.gesSummeDrucken;
     chkVersandadrDrucken = gespeichert_.versandadrDrucken;
     chkEuroAusweisen = s.EuroAusweisen ? 1 : 0;
@@ -89,6 +85,30 @@ void FrmZelsap::Form_Load()
     MauszeigerNormal();
     if (AusgabePfad.empty() || AusgabePfad.back() != '/')
         AusgabePfad += '/';
+}
+
+void FrmZelsap::ausgabeOrdnerLaden()
+{
+    txt_dateiname = variante_.dateiname;
+    if (variante_.konten()) {
+        // The folder of setting 350, as AESelect read it; an empty setting
+        // would point at the root folder, so it means its default.
+        pfadGespeichert_ = AusgabePfad;
+        if (AusgabePfad.empty())
+            AusgabePfad = EinstellungsPfadStandard(u_.state.gDbName);
+        if (AusgabePfad.empty() || AusgabePfad.back() != '/')
+            AusgabePfad += '/';
+        ausgabePfadText_ = AusgabePfad + txt_dateiname;
+        u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
+    } else {
+        const auto schnitt = u_.state.gDbName.find_last_of("/\\");
+        // A bare file name lies in the working directory.
+        AusgabePfad = (schnitt == std::string::npos ? std::string(".") : u_.state.gDbName.substr(0, schnitt))
+            + "/transfer/";
+        ausgabePfadText_ = AusgabePfad;
+    }
+    u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
+    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
 }
 
 void FrmZelsap::AESelect()
@@ -180,7 +200,7 @@ void FrmZelsap::txt_dateiname_Change()
 
 void FrmZelsap::cmdOptionen_Click()
 {
-    if (!u_.optionenDialog)
+    if (!u_.optionenDialog || variante_.konten())
         return;
     DataSource aeData(u_.engine, "AeData");
     aeData.setDatabaseName(AEData.databaseName());
@@ -264,7 +284,7 @@ void FrmZelsap::PeriodeVoSelect()
 
 ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr)
 {
-    Procedure p(u_.errors, "dllZELSAP, in BeVorschrZeilendruck");
+    Procedure p(u_.errors, "dll" + std::string(variante_.kuerzel) + ", in BeVorschrZeilendruck");
     ExportSpaltenWerte w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
     p.step([&] { w = sapExport_->spalten(einheit(), objPoNr); });

@@ -1,6 +1,7 @@
 #pragma once
-// The logic of the export form frmZELSAP: the values of its controls, its
-// load and handlers, and the export run that "Exportieren" starts. What the
+// The logic of the export forms frmZELSAP and frmBeSAP (one class, told
+// apart by its FormVariante): the values of its controls, its load and
+// handlers, and the export run that "Exportieren" starts. What the
 // window shows goes out through ExportFormView; messages through the
 // message box; the run's yields through RunYieldPort. The protocol reads
 // the form through RunContext and ProtocolHeaderSource.
@@ -15,6 +16,7 @@
 #include "dialogs/zelsap_optionen.h"
 #include "dialogs/einstellungen.h"
 #include "export/export_form_view.h"
+#include "export/form_variante.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
 #include "export/sap_datei.h"
@@ -28,11 +30,14 @@
 #include "protocol/protocol_content.h"
 #include "protocol/run_context.h"
 #include "ui/font_list.h"
+#include "ui/input_box.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,10 @@ struct FrmZelsapUmgebung {
     // The printer list of the window; none in batch runs, which name their device.
     PrinterSelection* druckerAuswahl = nullptr;
     PrinterComboBox* cmbPrinter = nullptr;
+    // Which of the two forms this is.
+    ExportForm form = ExportForm::frmZELSAP;
+    // The path button's question; none: the button keeps the path.
+    InputBoxPort* eingabeBox = nullptr;
 };
 
 // Key codes the form handles.
@@ -67,6 +76,7 @@ public:
     ~FrmZelsap() override;
 
     // --- values of the controls ---
+    // The range: object numbers, or account numbers on frmBeSAP.
     std::string inpVonObnr;
     std::string inpBisObnr;
     std::string inpVonBenr = "0";
@@ -97,6 +107,8 @@ public:
     void optZliPeriodeAusw_Click();
     void txt_dateiname_Change();
     void cmdOptionen_Click();
+    // The output-folder dialog of frmBeSAP; no action on frmZELSAP.
+    void cmd_pfad_Click();
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
     std::int32_t hilfeKontext() const { return hilfeKontext_; }
@@ -109,6 +121,10 @@ public:
     void cmdDruckenAbbrechen_Click();
     void MauszeigerNormal() override;
 
+    const FormVariante& variante() const { return variante_; }
+    // gProgrammName for the period dialogs and the object selection.
+    std::string programmName() const { return variante_.programm(); }
+
     bool geschlossen() const { return geschlossen_; }
     // The output path shown in lblEzPfadName.
     const std::string& ausgabePfadText() const { return ausgabePfadText_; }
@@ -119,7 +135,7 @@ public:
     bool laufGestartet() const { return laufGestartet_; }
 
     // --- RunContext ---
-    std::string FormKuerzel() const override { return "ZELSAP"; }
+    std::string FormKuerzel() const override { return variante_.kuerzel; }
     ErrorReporter& errors() override { return u_.errors; }
     MessageBoxPort& messageBox() override { return u_.messages; }
     std::string ObjNrText() const override { return lauf_.ObjNrText; }
@@ -182,24 +198,30 @@ private:
     Pruefung AuswahlPruefen();
     Pruefung PeriodePruefen();
     bool ObjekteAbfragen();
+    std::string objektBedingung();
+    std::string kontenEinheitenBedingung() const;
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
     void laufDurchfuehren();
     void objektSchleife();
     void DruckEnde();
-    std::string ort(const char* prozedur) const { return "rdnZELSAP, in " + std::string(prozedur); }
+    std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
+    void ausgabeOrdnerLaden();
     std::vector<DataSource*> datenquellen();
     EinheitSchluessel einheit() const;
     Variant feld(const DataSource& quelle, std::string_view name) const;
 
     FrmZelsapUmgebung u_;
+    const FormVariante& variante_;
     LaufZustand lauf_;
     PrintState druck_;
     std::unique_ptr<PageFrame> rahmen_;
 
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
         ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
+    // frmBeSAP: the accounts of the run.
+    mutable DataSource KK_Data;
 
     EuroAusw euro_;
     std::unique_ptr<ProtocolContent> inhalt_;
@@ -212,6 +234,11 @@ private:
     std::int16_t bsstModus_ = 0;
     std::int16_t leerModus_ = 0;
     std::string ausgabePfadText_;
+    // frmBeSAP: setting 350 as stored, which the path button compares with.
+    std::string pfadGespeichert_;
+    // frmBeSAP: the units the accounts of the run name, by object; an
+    // object not listed is taken with every unit.
+    std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
     std::string trimmedVonObnr_;
     std::string trimmedBisObnr_;
     bool geschlossen_ = false;

@@ -38,8 +38,8 @@ FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
          {std::tuple{trimmedVonObnr_, Steuerelement::inpVonObnr, "von"},
           std::tuple{trimmedBisObnr_, Steuerelement::inpBisObnr, "bis"}}) {
         if (!ganzeZahl(text)) {
-            u_.messages.show(std::string("Die Objekt-Nr \"") + name + ":\" muss eine ganze Zahl sein.", MsgButtons::OK,
-                             MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+            u_.messages.show(std::string("Die ") + variante_.bereich + " \"" + name + ":\" muss eine ganze Zahl sein.",
+                             MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
             u_.view.setFocus(feld);
             return Pruefung::Abbruch;
         }

@@ -45,8 +45,8 @@ bool FrmZelsap::ObjekteAbfragen()
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
                                 + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
                                 + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
-                                + "FROM ObjDaten" + " WHERE " + "(ObjDaten.ObjNummer BETWEEN " + trimmedVonObnr_
-                                + " AND " + trimmedBisObnr_ + ")" + " AND ObjMonübKz <> 1 " + "ORDER By ObjNummer");
+                                + "FROM ObjDaten" + " WHERE " + objektBedingung() + " AND ObjMonübKz <> 1 "
+                                + "ORDER By ObjNummer");
         OO_Data.refresh();
     });
     u_.yield.DoEvents();
@@ -227,6 +227,7 @@ void FrmZelsap::ObjVerarbeitung()
         break;
     case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + lauf_.ObjNrText; break;
     }
+    bedingung += kontenEinheitenBedingung();
     if (!p.step([&] {
             BE_Data.setRecordSource(
                 std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"

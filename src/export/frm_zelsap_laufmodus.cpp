@@ -25,7 +25,7 @@ void FrmZelsap::VerarbeitungStart()
     v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 
     druck_.startRun();
-    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, "rdnZELSAP");
+    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, variante_.programm());
     s.gAbbruch = false;
     lauf_.BeZaehler = 0;
     druck_.gSeitenNr = 0;

@@ -42,6 +42,12 @@ void ClientRows::objekt(int nr, const std::string& statusIso, int monUebKz, int 
         + (nutzflSchlNr ? i(nutzflSchlNr) : std::string("NULL")) + ", " + q(statusIso) + ", " + i(monUebKz) + ")");
 }
 
+void ClientRows::konto(int ktoNr, int obj, std::optional<int> be, const std::string& name)
+{
+    sql("INSERT INTO ObjKanzleiKontenstamm (KtoNr, KtoObjNr, KtoBeNr, KtoBezeich) VALUES (" + i(ktoNr) + ", " + i(obj)
+        + ", " + (be ? i(*be) : std::string("NULL")) + ", " + q(name) + ")");
+}
+
 void ClientRows::einheit(int obj, int be, int aktuellBn, int art)
 {
     sql("INSERT INTO BestandseinheitsDaten (BeObjNr, BeBeNr, BeAktuellBnNr, BeArt, BeStrasse, BePlz, BeOrt) VALUES ("

@@ -3,6 +3,7 @@
 // the export reads and plain defaults for the rest.
 #include "data/database.h"
 
+#include <optional>
 #include <string>
 
 namespace zelsap::test {
@@ -32,6 +33,9 @@ public:
     void schluessel(int nr, const std::string& text);
     void objektSchluessel(int obj, int pos, int schlNr);
     void einheitSchluessel(int obj, int be, int pos, double betrag);
+    // An account of the account master over one unit of an object, or over
+    // every unit (no unit given).
+    void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt, const std::string& name = "Konto");
 
 private:
     Database& db_;

@@ -43,14 +43,22 @@ ExportFixture::~ExportFixture()
 FrmZelsap& ExportFixture::form()
 {
     if (!form_) {
-        form_ = std::make_unique<FrmZelsap>(
-            FrmZelsapUmgebung{state, engine, *mwst, errors, messages, view, yield, abbruch, drucker, fonts, nullptr});
+        FrmZelsapUmgebung u{state, engine, *mwst, errors, messages, view, yield, abbruch, drucker, fonts, optionenDialog};
+        u.form = variante;
+        u.eingabeBox = &eingabe;
+        form_ = std::make_unique<FrmZelsap>(u);
         form_->Form_Initialize();
         form_->Form_Load();
         form_->inpVonObnr = "0";
         form_->inpBisObnr = "99999";
     }
     return *form_;
+}
+
+FrmZelsap& ExportFixture::neuesForm()
+{
+    form_.reset();
+    return form();
 }
 
 std::string ExportFixture::sapDatei() const { return fileBytes(sapPfad().string()); }

@@ -13,6 +13,7 @@
 #include "protocol/basic_print_surface.h"
 #include "protocol/recording_surface.h"
 #include "ui/font_list.h"
+#include "ui/input_box.h"
 #include "ui/message_box.h"
 #include "support/client_rows.h"
 
@@ -60,14 +61,18 @@ public:
         rows_.posten(nr, text, mwstCode, lohncode);
     }
     void objPosten(int obj, int nr, int plazierung) { rows_.objPosten(obj, nr, plazierung); }
+    void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
     void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
                        const std::string& bisIso)
     {
         rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
     }
 
-    // The form, loaded (Form_Initialize, Form_Load) on first use.
+    // The form (the variant chosen below), loaded (Form_Initialize,
+    // Form_Load) on first use.
     FrmZelsap& form();
+    // A new form on the same client, as opening the form again gives.
+    FrmZelsap& neuesForm();
     // The SAP file as bytes; "<fehlt>" when there is none.
     std::string sapDatei() const;
     std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
@@ -84,6 +89,9 @@ public:
     RecordingSurface drucker{flaeche};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
     std::unique_ptr<MwstTabelle> mwst;
+    ExportForm variante = ExportForm::frmZELSAP;
+    ScriptedInputBox eingabe;
+    OptionenDialogPort* optionenDialog = nullptr;
 
 private:
     std::filesystem::path dir_;
