@@ -1,0 +1,164 @@
+// zelsap import-mdb IN.mdb OUT.db: takes over a client's Access database
+// into a new encrypted client database.
+#include "command.h"
+
+#include "data/client_connection.h"
+#include "common/currency.h"
+#include "common/format.h"
+#include "import/access_import.h"
+#include "import/import_error.h"
+#include "import/jet_header.h"
+#include "import/mdb_source.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr const char* Usage = "IN.mdb OUT.db [--mdb-password TEXT] [--only-client-tables] [--force]";
+
+struct Arguments {
+    std::string in, out;
+    std::optional<std::string> password;
+    bool onlyClientTables = false;
+    bool force = false;
+};
+
+// nullopt after a usage message.
+std::optional<Arguments> parse(const zelsap::CommandArgs& args)
+{
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--mdb-password" && i + 1 < args.size()) {
+            parsed.password = args[++i];
+        } else if (arg == "--only-client-tables") {
+            parsed.onlyClientTables = true;
+        } else if (arg == "--force") {
+            parsed.force = true;
+        } else if (!arg.empty() && arg[0] != '-' && (parsed.in.empty() || parsed.out.empty())) {
+            (parsed.in.empty() ? parsed.in : parsed.out) = arg;
+        } else {
+            std::cerr << "zelsap import-mdb: unbekanntes Argument '" << arg << "'\n";
+            return std::nullopt;
+        }
+    }
+    if (parsed.out.empty()) {
+        std::cerr << "Aufruf: zelsap import-mdb " << Usage << '\n';
+        return std::nullopt;
+    }
+    if (!parsed.password) {
+        const char* setting = std::getenv("ZELSAP_MDB_PASSWORD");
+        if (setting && *setting)
+            parsed.password = setting;
+    }
+    return parsed;
+}
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted = true; }
+
+// Ctrl-C stops the import between two rows; nothing is left behind.
+class InterruptScope {
+public:
+    InterruptScope()
+    {
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, &previous_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~InterruptScope()
+    {
+        sigaction(SIGINT, &previous_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    struct sigaction previousTerm_ {};
+};
+
+class ProgressOnStderr : public zelsap::ImportObserver {
+public:
+    void tableImported(const std::string& table, std::int64_t rows) override
+    {
+        std::cerr << "  " << table << ": " << rows << " Zeilen\n";
+    }
+    bool cancelled() override { return interrupted; }
+};
+
+std::string secondsText(std::chrono::steady_clock::duration elapsed)
+{
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return zelsap::Format(zelsap::Currency::fromRaw(millis * 10), "#,##0.00") + " s";
+}
+
+// The password check before anything is read or written.
+void openOnlyWithPassword(const zelsap::JetHeader& header, const std::optional<std::string>& password)
+{
+    if (header.officeEncryption)
+        throw zelsap::ImportError("Die Datei ist mit der Verschlüsselung von Office 2007 oder neuer geschützt; "
+                                  "libmdb kann sie nicht lesen. Bitte in Access ohne Kennwort speichern.");
+    switch (zelsap::checkPassword(header, password)) {
+    case zelsap::PasswordCheck::Missing:
+        throw zelsap::ImportError("Die Access-Datei ist mit einem Kennwort geschützt. Bitte das Kennwort mit "
+                                  "--mdb-password oder der Einstellung ZELSAP_MDB_PASSWORD angeben.");
+    case zelsap::PasswordCheck::Wrong: throw zelsap::ImportError("Das Kennwort der Access-Datei ist falsch.");
+    case zelsap::PasswordCheck::Open:
+    case zelsap::PasswordCheck::Matches: break;
+    }
+}
+
+int runImportMdb(const zelsap::CommandArgs& args)
+{
+    const std::optional<Arguments> arguments = parse(args);
+    if (!arguments)
+        return 2;
+    const auto started = std::chrono::steady_clock::now();
+    zelsap::ImportReport report;
+    try {
+        std::error_code ec;
+        if (std::filesystem::equivalent(arguments->in, arguments->out, ec))
+            throw zelsap::ImportError("Quelle und Ziel sind dieselbe Datei.");
+        const zelsap::JetHeader header = zelsap::readJetHeader(arguments->in);
+        openOnlyWithPassword(header, arguments->password);
+        zelsap::MdbSource source(arguments->in, header);
+        InterruptScope interruptible;
+        ProgressOnStderr progress;
+        std::cerr << "Übernahme aus " << arguments->in << ":\n";
+        report = zelsap::importTables(source, arguments->out,
+                                      {zelsap::databasePassword(), arguments->onlyClientTables, arguments->force},
+                                      progress);
+    } catch (const zelsap::ImportError& error) {
+        std::cerr << "zelsap import-mdb: " << error.what() << '\n';
+        return 1;
+    }
+    for (const std::string& line : zelsap::reportLines(report))
+        std::cerr << line << '\n';
+    if (!report.skippedTables.empty())
+        std::cerr << report.skippedTables.size() << " weitere Tabellen nicht übernommen (--only-client-tables).\n";
+    std::cerr << report.tables.size() << " Tabellen, " << report.totalRows() << " Zeilen in "
+              << secondsText(std::chrono::steady_clock::now() - started) << " übernommen.\n";
+    if (!report.usable()) {
+        std::cout << "Mandantendatenbank geschrieben, aber für den Export unvollständig: " << arguments->out << '\n';
+        return 3;
+    }
+    std::cout << "Mandantendatenbank übernommen: " << arguments->out << '\n';
+    return 0;
+}
+
+const zelsap::CommandRegistration registration{"import-mdb", Usage, runImportMdb};
+
+} // namespace
