@@ -137,7 +137,6 @@ int runImportMdb(const zelsap::CommandArgs& args)
         zelsap::MdbSource source(arguments->in, header);
         InterruptScope interruptible;
         ProgressOnStderr progress;
-        std::cerr << "Übernahme aus " << arguments->in << ":\n";
         report = zelsap::importTables(source, arguments->out,
                                       {zelsap::databasePassword(), arguments->onlyClientTables, arguments->force},
                                       progress);

@@ -203,7 +203,8 @@ ImportReport importTables(ImportSource& source, const std::string& target, const
     try {
         return Importer(source, options, observer).run(target);
     } catch (const RuntimeError& error) {
-        throw ImportError("Die neue Mandantendatenbank kann nicht geschrieben werden: " + error.description());
+        throw ImportError("Die neue Mandantendatenbank kann nicht geschrieben werden: " + error.description() +
+                          " Nichts geschrieben.");
     }
 }
 
