@@ -31,6 +31,11 @@ struct SharedState {
     bool gObjEnde = false;
     std::string gWorkDbPfad;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
+    // Results of the period dialogs and the caller they were opened for.
+    Date PeriodeVon;                   // first day of the chosen period; zero: none
+    Date PeriodeBis;                   // last day of the chosen period; zero: none
+    bool AuswAbgebrochen = false;      // left with the dialog's cancel button
+    std::string AufrufProgramm;        // "rdnZELSAP", "rdnBeSAP", ...
     bool EuroAusweisen = false;        // setting 11: show Euro/ATS dual amounts
 };
 

@@ -15,6 +15,7 @@
 #include "dialogs/abbruch_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "dialogs/einstellungen.h"
+#include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
 #include "export/form_variante.h"
 #include "export/lauf_zustand.h"
@@ -56,6 +57,8 @@ struct FrmZelsapUmgebung {
     PrintSurface& drucker;
     const FontList& fonts;
     OptionenDialogPort* optionenDialog = nullptr;
+    // The dialogs of the period buttons; none: the buttons do nothing.
+    PeriodenDialogPort* periodenDialog = nullptr;
     OnlineHilfe* hilfe = nullptr; // none: F1 and "?" do nothing
     // The printer list of the window; none in batch runs, which name their device.
     PrinterSelection* druckerAuswahl = nullptr;

@@ -1,0 +1,153 @@
+#include "dialogs/perioden_auswahl.h"
+
+#include "common/letzter_monatstag.h"
+#include "dialogs/monats_feld.h"
+
+namespace zelsap {
+
+void PeriodenDialog::Form_Load()
+{
+    state_.AuswAbgebrochen = false;
+    state_.PeriodeVon = Date();
+    state_.PeriodeBis = Date();
+    felderLeeren();
+    lblInfoText = infoText(state_.AufrufProgramm == ZinslisteDruckProgramm);
+}
+
+void PeriodenDialog::cmdAbbrechen_Click()
+{
+    state_.AuswAbgebrochen = true;
+    schliessen();
+}
+
+void PeriodenDialog::meldung(const std::string& text, PeriodenFeld feld)
+{
+    messages_.show(text, MsgButtons::OK, MsgIcon::None);
+    fokus = feld;
+}
+
+std::string PeriodenDialog::stammdatenText()
+{
+    return std::string("Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden sollen.")
+        + "\n" + "Innerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen nicht möglich.";
+}
+
+std::string PeriodeAuswahl::infoText(bool zinsliste) const
+{
+    if (zinsliste)
+        return "Geben Sie eine Auswahl-Periode MM.JJ (abweichend zum aktuellen RD-Status-MM.JJ) ein, von der die "
+               "Zinsliste gedruckt werden soll.";
+    return stammdatenText();
+}
+
+void PeriodeAuswahl::cmdOK_Click()
+{
+    if (MonatsFeldLeer(inpAuswPeriode)) {
+        schliessen();
+        return;
+    }
+    const auto monat = MonatsFeldDatum(inpAuswPeriode);
+    if (!monat) {
+        meldung("Auswahlperiode ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
+        return;
+    }
+    if (*monat < PeriodenGrenze(state_.gStatusMonat)) {
+        Date ende = *monat;
+        state_.PeriodeVon = *monat;
+        state_.PeriodeBis = LetzterMonatsTag(ende);
+    } else {
+        messages_.show("Vorschau in Zukunft nicht möglich", MsgButtons::OK, MsgIcon::None);
+    }
+    schliessen();
+}
+
+std::string VonBisMMJJAuswahl::infoText(bool zinsliste) const
+{
+    if (zinsliste)
+        return "Geben Sie eine Von-Auswahl-Periode MM.JJ und eine Bis-Auswahl-Periode MM.JJ ein, von der die "
+               "Zinsliste gedruckt werden soll.";
+    return stammdatenText();
+}
+
+void VonBisMMJJAuswahl::felderLeeren()
+{
+    inpAuswPeriode.clear();
+    inpAuswPeriodeBis.clear();
+}
+
+void VonBisMMJJAuswahl::cmdOK_Click()
+{
+    const bool vonLeer = MonatsFeldLeer(inpAuswPeriode);
+    const bool bisLeer = MonatsFeldLeer(inpAuswPeriodeBis);
+    if (vonLeer && bisLeer) {
+        schliessen();
+        return;
+    }
+    if (vonLeer)
+        return meldung("\"Von-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriode);
+    if (bisLeer)
+        return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriodeBis);
+    const auto von = MonatsFeldDatum(inpAuswPeriode);
+    if (!von)
+        return meldung("\"Von-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
+    const auto bis = MonatsFeldDatum(inpAuswPeriodeBis);
+    if (!bis)
+        return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriodeBis);
+    Date ende = *bis;
+    const Date bisTag = LetzterMonatsTag(ende);
+    if (bisTag >= *von) {
+        state_.PeriodeVon = *von;
+        state_.PeriodeBis = bisTag;
+        schliessen();
+        return;
+    }
+    // A refused pair is not kept, so leaving with Esc afterwards hands no
+    // reversed period to the caller.
+    meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", PeriodenFeld::inpAuswPeriode);
+}
+
+Date PeriodenGrenze(Date statusMonat) { return Date::serial(statusMonat.year(), statusMonat.month() + 1, 1); }
+
+bool PeriodeGewaehlt(const SharedState& state)
+{
+    return !state.AuswAbgebrochen && (!state.PeriodeVon.isZero() || !state.PeriodeBis.isZero());
+}
+
+ScriptedPeriodenDialog::Eingabe ScriptedPeriodenDialog::naechste()
+{
+    if (eingaben_.empty())
+        return {{}, {}, Ende::Esc};
+    Eingabe eingabe = std::move(eingaben_.front());
+    eingaben_.pop_front();
+    return eingabe;
+}
+
+void ScriptedPeriodenDialog::verlassen(PeriodenDialog& dialog, Ende ende)
+{
+    infoTexte_.push_back(dialog.lblInfoText);
+    if (ende == Ende::OK)
+        dialog.cmdOK_Click();
+    else if (ende == Ende::Abbrechen)
+        dialog.cmdAbbrechen_Click();
+    if (!dialog.geschlossen())
+        dialog.Form_QueryUnload();
+}
+
+void ScriptedPeriodenDialog::zeigen(PeriodeAuswahl& dialog)
+{
+    dialog.Form_Load();
+    const Eingabe eingabe = naechste();
+    dialog.inpAuswPeriode = eingabe.von;
+    verlassen(dialog, eingabe.ende);
+}
+
+void ScriptedPeriodenDialog::zeigen(VonBisMMJJAuswahl& dialog)
+{
+    dialog.Form_Load();
+    const Eingabe eingabe = naechste();
+    dialog.inpAuswPeriode = eingabe.von;
+    dialog.inpAuswPeriodeBis = eingabe.bis;
+    verlassen(dialog, eingabe.ende);
+}
+
+} // namespace zelsap

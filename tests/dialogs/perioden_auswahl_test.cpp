@@ -1,0 +1,81 @@
+#include "dialogs/perioden_auswahl.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap {
+namespace {
+
+const std::string stammdaten = "Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden "
+                               "sollen.\nInnerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen "
+                               "nicht möglich.";
+
+TEST(PeriodenDialoge, ExplainThemselvesByTheirCaller)
+{
+    SharedState state;
+    ScriptedMessageBox messages;
+    ScriptedPeriodenDialog port;
+    PeriodeAuswahl monat(state, messages);
+    VonBisMMJJAuswahl vonBis(state, messages);
+    for (const char* programm : {"rdnZELSAP", "rdnBeSAP", "rdnZinslDru"}) {
+        state.AufrufProgramm = programm;
+        port.zeigen(monat);
+        port.zeigen(vonBis);
+    }
+    const std::vector<std::string> erwartet = {
+        stammdaten, stammdaten, stammdaten, stammdaten,
+        "Geben Sie eine Auswahl-Periode MM.JJ (abweichend zum aktuellen RD-Status-MM.JJ) ein, von der die Zinsliste "
+        "gedruckt werden soll.",
+        "Geben Sie eine Von-Auswahl-Periode MM.JJ und eine Bis-Auswahl-Periode MM.JJ ein, von der die Zinsliste "
+        "gedruckt werden soll."};
+    EXPECT_EQ(port.infoTexte(), erwartet);
+}
+
+// The single month may be any month up to the client's status month.
+TEST(PeriodeAuswahl, RefusesMonthsAfterTheStatusMonth)
+{
+    SharedState state;
+    state.gStatusMonat = Date::serial(2024, 12, 31);
+    ScriptedMessageBox messages;
+    ScriptedPeriodenDialog port;
+    port.script({{"12.24", ""}, {"01.25", ""}});
+    PeriodeAuswahl dialog(state, messages);
+
+    port.zeigen(dialog);
+    EXPECT_EQ(state.PeriodeVon, Date::serial(2024, 12, 1));
+    EXPECT_EQ(state.PeriodeBis, Date::serial(2024, 12, 31));
+    EXPECT_TRUE(PeriodeGewaehlt(state));
+
+    port.zeigen(dialog);
+    EXPECT_TRUE(dialog.geschlossen());
+    EXPECT_TRUE(state.PeriodeVon.isZero());
+    EXPECT_TRUE(state.PeriodeBis.isZero());
+    EXPECT_FALSE(PeriodeGewaehlt(state));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Vorschau in Zukunft nicht möglich"});
+}
+
+TEST(ScriptedPeriodenDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
+{
+    SharedState state;
+    ScriptedMessageBox messages;
+    ScriptedPeriodenDialog port;
+    port.script({{"03.24", "01.24"}, {"01.24", "02.24", ScriptedPeriodenDialog::Ende::Abbrechen}});
+    VonBisMMJJAuswahl dialog(state, messages);
+
+    port.zeigen(dialog);
+    EXPECT_TRUE(dialog.geschlossen());
+    EXPECT_FALSE(PeriodeGewaehlt(state));
+
+    VonBisMMJJAuswahl zweiter(state, messages);
+    port.zeigen(zweiter);
+    EXPECT_TRUE(state.AuswAbgebrochen);
+    EXPECT_FALSE(PeriodeGewaehlt(state));
+
+    VonBisMMJJAuswahl dritter(state, messages);
+    port.zeigen(dritter);
+    EXPECT_TRUE(dritter.geschlossen());
+    EXPECT_FALSE(state.AuswAbgebrochen);
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+} // namespace
+} // namespace zelsap
