@@ -6,6 +6,7 @@
 #include "common/runtime_error.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -14,8 +15,8 @@ namespace {
 using zelsap::app::ExportOptionen;
 
 constexpr const char* Aufruf =
-    "--db PFAD [--objects VON-BIS] [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ]"
-    " [--file NAME] [--pdf PFAD | --printer NAME] [--answer ja|nein] [--workstation N]"
+    "--db PFAD [--objects VON-BIS | --accounts VON-BIS [--output-dir ORDNER]]"
+    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ] [--file NAME] [--pdf PFAD | --printer NAME] [--answer ja|nein] [--workstation N]"
     " [--[no-]grand-totals] [--[no-]euro] [--[no-]dispatch-address] [--[no-]bsst] [--[no-]leer]"
     " [--[no-]item-numbers] [--[no-]invoice-duplicate]";
 
@@ -55,6 +56,7 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
 {
     bool monat = false;
     bool periode = false;
+    bool objekte = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0)
@@ -70,9 +72,17 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
         const std::string& wert = args[++i];
         if (name == "db") {
             o.db = wert;
-        } else if (name == "objects") {
+        } else if (name == "objects" || name == "accounts") {
+            objekte = objekte || name == "objects";
+            if (name == "accounts")
+                o.formular = zelsap::ExportForm::frmBeSAP;
             if (!teilen(wert, o.vonObjekt, o.bisObjekt))
                 o.vonObjekt = o.bisObjekt = wert;
+        } else if (name == "output-dir") {
+            if (wert.empty())
+                return "--output-dir erwartet einen Ordner";
+            // Stored in the client's settings: relative to nothing there.
+            o.ausgabeOrdner = std::filesystem::absolute(wert).string();
         } else if (name == "month") {
             monat = true;
             o.modus = ExportOptionen::Modus::Monat;
@@ -110,6 +120,11 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
         return "--db fehlt";
     if (monat && periode)
         return "--month und --period schließen einander aus";
+    const bool konten = o.formular == zelsap::ExportForm::frmBeSAP;
+    if (objekte && konten)
+        return "--objects und --accounts schließen einander aus";
+    if (!o.ausgabeOrdner.empty() && !konten)
+        return "--output-dir gilt nur mit --accounts";
     if (!o.pdf.empty() && !o.drucker.empty())
         return "--pdf und --printer schließen einander aus";
     return {};

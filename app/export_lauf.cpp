@@ -1,5 +1,6 @@
 #include "export_lauf.h"
 
+#include "protokoll_sink.h"
 #include "stderr_message_box.h"
 
 #include "common/fehler_melden.h"
@@ -17,6 +18,7 @@
 #include "qt/qt_print_surface.h"
 #include "qt/qt_printer_collection.h"
 #include "ui/error_message_program.h"
+#include "ui/input_box.h"
 
 #include <QGuiApplication>
 
@@ -95,7 +97,7 @@ public:
     BatchFormPort(Engine& engine, const ExportOptionen& o, ExportErgebnis& ergebnis)
         : engine_(engine), o_(o), ergebnis_(ergebnis) {}
 
-    void showModal(ExportForm, SharedState& state) override
+    void showModal(ExportForm formular, SharedState& state) override
     {
         StderrMessageBox messages(o_.antwortJa);
         SiblingRegistry siblings;
@@ -108,10 +110,8 @@ public:
         ScriptedAbbruchDialog abbruch(ScriptedAbbruchDialog::Antwort::Ja);
         QtFontList fonts;
 
+        std::string protokoll; // outlives the surface that names its file by it
         std::unique_ptr<QtPrintSurface> drucker;
-        const std::filesystem::path transfer = std::filesystem::path(state.gDbName).parent_path() / "transfer";
-        ergebnis_.sapPfad = (transfer / o_.datei).string();
-        std::string protokoll;
         if (!o_.drucker.empty()) {
             // A missing printer is found out before anything is written.
             const QtPrinterCollection drucker_liste;
@@ -122,17 +122,26 @@ public:
                 throw RuntimeError(482, "Drucker nicht gefunden: " + o_.drucker);
             drucker = QtPrintSurface::printer(o_.drucker);
         } else {
-            protokoll = o_.pdf.empty() ? (transfer / std::filesystem::path(o_.datei).stem()).string() + ".pdf" : o_.pdf;
-            drucker = QtPrintSurface::pdf(protokoll);
+            // Beside the SAP file, whose folder and name the form knows once loaded.
+            drucker = std::make_unique<QtPrintSurface>(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }));
         }
         std::unique_ptr<OptionenSetzen> optionen;
         if (o_.postenNr)
             optionen = std::make_unique<OptionenSetzen>(*o_.postenNr);
 
-        FrmZelsap form({state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts, optionen.get()});
+        ScriptedInputBox ordnerFrage;
+        FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts,
+                                   optionen.get()};
+        umgebung.form = formular;
+        umgebung.eingabeBox = &ordnerFrage;
+        FrmZelsap form(umgebung);
         yield.form = &form;
         form.Form_Initialize();
         form.Form_Load();
+        if (!o_.ausgabeOrdner.empty()) {
+            ordnerFrage.script({o_.ausgabeOrdner});
+            form.cmd_pfad_Click();
+        }
         if (optionen)
             form.cmdOptionen_Click();
         form.inpVonObnr = o_.vonObjekt;
@@ -150,9 +159,14 @@ public:
         setzen(form.chkBSSTSeperat, o_.bsst);
         setzen(form.chkLeer, o_.leer);
         setzen(form.chkZLalsRE, o_.rechnungsDuplikat);
-        form.txt_dateiname = o_.datei;
+        if (!o_.datei.empty())
+            form.txt_dateiname = o_.datei;
         form.txt_dateiname_Change();
         ergebnis_.sapPfad = form.ausgabePfadText();
+        if (o_.drucker.empty())
+            protokoll = o_.pdf.empty()
+                ? form.AusgabePfad + std::filesystem::path(form.txt_dateiname).stem().string() + ".pdf"
+                : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
@@ -194,6 +208,7 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     std::vector<Variant> parameter(AufrufParameterAnzahl);
     parameter[0] = std::filesystem::absolute(o.db).lexically_normal().string();
     parameter[2] = std::uint8_t{0};
+    parameter[4] = std::string("Access 2000;");
     parameter[5] = status;
     parameter[53] = o.arbeitsplatz;
 
@@ -202,7 +217,10 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     strgC = 0;
     auto vorher = std::signal(SIGINT, aufStrgC);
     try {
-        komponente.ZELSAP_Aufruf(parameter);
+        if (o.formular == ExportForm::frmBeSAP)
+            komponente.BeSAP_Aufruf(parameter);
+        else
+            komponente.ZELSAP_Aufruf(parameter);
     } catch (...) {
         std::signal(SIGINT, vorher);
         throw;

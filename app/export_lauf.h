@@ -1,7 +1,9 @@
 #pragma once
 // One export without a window, as the export form runs it after
-// ZELSAP_Aufruf: shared by "zelsap export" and "zelsap demo".
+// ZELSAP_Aufruf (or BeSAP_Aufruf for the account form): shared by
+// "zelsap export" and "zelsap demo".
 #include "common/currency.h"
+#include "component/form_port.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -15,13 +17,19 @@ namespace zelsap::app {
 
 struct ExportOptionen {
     std::string db;
+    // frmBeSAP selects by account numbers and writes into its own folder.
+    ExportForm formular = ExportForm::frmZELSAP;
+    // The range: object numbers, or account numbers on the account form.
     std::string vonObjekt = "0";
     std::string bisObjekt = "99999";
     enum class Modus { Standard, Monat, Periode } modus = Modus::Standard;
     std::string monatVon;  // MM.JJ
     std::string monatBis;  // MM.JJ (period mode)
     std::string statusMonat; // MM.YYYY; empty: the client's status month
-    std::string datei = "wsasap.txt";
+    std::string datei;     // empty: the form's own file name
+    // The account form's folder, chosen as with its path button; empty:
+    // the folder of setting 350.
+    std::string ausgabeOrdner;
     std::string pdf;       // empty: beside the SAP file
     std::string drucker;   // a printer instead of a PDF
     bool antwortJa = true;

@@ -36,6 +36,7 @@ public:
     {
         rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
     }
+    void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
     // Closes the database so that the program can open it.
     void fertig() { db_.close(); }
 
