@@ -1,0 +1,80 @@
+#include "qt/form_skalieren_qt.h"
+
+#include "common/form_skalieren.h"
+#include "common/ini_lesen.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <vector>
+
+namespace zelsap {
+namespace {
+
+QRect mal(const QRect& r, float f)
+{
+    return QRect(qRound(r.x() * f), qRound(r.y() * f), qRound(r.width() * f), qRound(r.height() * f));
+}
+
+QFont skaliert(const QFont& font, const std::string& formSchriftName, float faktor)
+{
+    const Schrift neu = skalierteSchrift({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
+    QFont out = font;
+    out.setFamily(QString::fromStdString(neu.name));
+    out.setPointSizeF(neu.groesse);
+    return out;
+}
+
+} // namespace
+
+void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchrift)
+{
+    const std::string formSchriftName = form.font().family().toStdString();
+    // Fonts are read before any is changed: a control that takes its font
+    // from the form would otherwise be enlarged twice.
+    struct Control {
+        QWidget* widget;
+        QFont font;
+    };
+    std::vector<Control> controls;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        // The parts Qt builds inside a control (a combo box's edit, a list's
+        // viewport) follow their control; only the form's own controls count.
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            controls.push_back({w, w->font()});
+    }
+    // A window that was never placed is placed by the system (a dialog over
+    // its owner), so only its size grows.
+    if (formGroesse && form.isWindow() && !form.testAttribute(Qt::WA_Moved))
+        form.resize(qRound(form.width() * faktor), qRound(form.height() * faktor));
+    else if (formGroesse)
+        form.setGeometry(mal(form.geometry(), faktor));
+    if (formSchrift)
+        form.setFont(skaliert(form.font(), formSchriftName, faktor));
+    for (const Control& c : controls) {
+        c.widget->setGeometry(mal(c.widget->geometry(), faktor));
+        if (formSchrift)
+            c.widget->setFont(skaliert(c.font, formSchriftName, faktor));
+    }
+}
+
+std::optional<float> FormSkalieren(QWidget& form, int bildschirmBreite, const std::string& iniPfad)
+{
+    const auto faktor = SkalierFaktorErmitteln(bildschirmBreite, iniPfad);
+    if (faktor)
+        FormSkalieren(form, *faktor);
+    return faktor;
+}
+
+std::optional<float> FormSkalieren(QWidget& form)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return FormSkalieren(form, screen->geometry().width(), iniDateiPfad());
+}
+
+} // namespace zelsap

@@ -1,0 +1,20 @@
+#include "qt/forms/frm_periode_auswahl.h"
+
+#include "ui_frm_periode_auswahl.h"
+
+namespace zelsap {
+
+FrmPeriodeAuswahl::FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner)
+    : PeriodenFenster(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
+{
+    ui_->setupUi(this);
+    verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
+}
+
+FrmPeriodeAuswahl::~FrmPeriodeAuswahl() = default;
+
+void FrmPeriodeAuswahl::felderLesen() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert(); }
+
+InputFeld& FrmPeriodeAuswahl::feld(PeriodenFeld) { return *ui_->inpAuswPeriode; }
+
+} // namespace zelsap

@@ -1,0 +1,27 @@
+#pragma once
+// The window of frmPeriodeAuswahl: one month "MM.JJ".
+#include "qt/forms/perioden_fenster.h"
+
+#include <memory>
+
+namespace Ui {
+class frmPeriodeAuswahl;
+}
+
+namespace zelsap {
+
+class FrmPeriodeAuswahl : public PeriodenFenster {
+public:
+    // The dialog's Form_Load has run.
+    FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner = nullptr);
+    ~FrmPeriodeAuswahl() override;
+
+private:
+    void felderLesen() override;
+    InputFeld& feld(PeriodenFeld feld) override;
+
+    PeriodeAuswahl& dialog_;
+    std::unique_ptr<Ui::frmPeriodeAuswahl> ui_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,27 @@
+#include "qt/forms/frm_von_bis_mmjj_auswahl.h"
+
+#include "ui_frm_von_bis_mmjj_auswahl.h"
+
+namespace zelsap {
+
+FrmVonBisMMJJAuswahl::FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner)
+    : PeriodenFenster(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
+{
+    ui_->setupUi(this);
+    verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
+}
+
+FrmVonBisMMJJAuswahl::~FrmVonBisMMJJAuswahl() = default;
+
+void FrmVonBisMMJJAuswahl::felderLesen()
+{
+    dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert();
+    dialog_.inpAuswPeriodeBis = ui_->inpAuswPeriodeBis->wert();
+}
+
+InputFeld& FrmVonBisMMJJAuswahl::feld(PeriodenFeld feld)
+{
+    return feld == PeriodenFeld::inpAuswPeriodeBis ? *ui_->inpAuswPeriodeBis : *ui_->inpAuswPeriode;
+}
+
+} // namespace zelsap

@@ -1,0 +1,27 @@
+#pragma once
+// The window of frmVonBisMMJJAuswahl: a from-month and a to-month "MM.JJ".
+#include "qt/forms/perioden_fenster.h"
+
+#include <memory>
+
+namespace Ui {
+class frmVonBisMMJJAuswahl;
+}
+
+namespace zelsap {
+
+class FrmVonBisMMJJAuswahl : public PeriodenFenster {
+public:
+    // The dialog's Form_Load has run.
+    FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner = nullptr);
+    ~FrmVonBisMMJJAuswahl() override;
+
+private:
+    void felderLesen() override;
+    InputFeld& feld(PeriodenFeld feld) override;
+
+    VonBisMMJJAuswahl& dialog_;
+    std::unique_ptr<Ui::frmVonBisMMJJAuswahl> ui_;
+};
+
+} // namespace zelsap
