@@ -4,6 +4,7 @@
 #include "component/entry_parameters.h"
 #include "data/client_connection.h"
 #include "data/work_database.h"
+#include "protocol/content_text.h"
 
 namespace zelsap {
 
@@ -284,7 +285,7 @@ void FrmZelsap::PeriodeVoSelect()
 
 ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr)
 {
-    Procedure p(u_.errors, "dll" + std::string(variante_.kuerzel) + ", in BeVorschrZeilendruck");
+    Procedure p(u_.errors, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
     ExportSpaltenWerte w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
     p.step([&] { w = sapExport_->spalten(einheit(), objPoNr); });

@@ -224,7 +224,7 @@ private:
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
         ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
     // frmBeSAP: the accounts of the run.
-    mutable DataSource KK_Data;
+    DataSource KK_Data;
 
     EuroAusw euro_;
     std::unique_ptr<ProtocolContent> inhalt_;

@@ -3,7 +3,6 @@
 // master and, through them, their objects and the units they name.
 #include "export/frm_zelsap.h"
 
-
 namespace zelsap {
 
 std::string FrmZelsap::objektBedingung()

@@ -85,9 +85,10 @@ TEST(KontenLauf, ReportsNameTheAccountForm)
     EXPECT_EQ(f.errors.entries[0].location, "rdnBeSAP, in cmdOK_Click");
     EXPECT_FALSE(form.laufGestartet());
 
-    // Records that cannot be written, then charge items without a VAT code.
-    form.AusgabePfad = "/dev/";
-    form.txt_dateiname = "full";
+    // A personnel number the SAP file's code page cannot hold, then charge
+    // items without a VAT code.
+    form.AusgabePfad = f.dir().string() + "/";
+    f.sql("UPDATE BestandnehmerDaten SET persnr = '4711漢' WHERE BnObjNr = 105 AND BnBeNr = 1");
     form.cmdOK_Click();
     f.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL");
     form.cmdOK_Click();
