@@ -16,7 +16,7 @@ using zelsap::app::ExportOptionen;
 
 constexpr const char* Aufruf =
     "--db PFAD [--objects VON-BIS | --accounts VON-BIS [--output-dir ORDNER]]"
-    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ] [--file NAME] [--pdf PFAD | --printer NAME] [--answer ja|nein] [--workstation N]"
+    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ] [--file NAME] [--pdf PFAD | --printer NAME|default] [--answer ja|nein] [--workstation N]"
     " [--[no-]grand-totals] [--[no-]euro] [--[no-]dispatch-address] [--[no-]bsst] [--[no-]leer]"
     " [--[no-]item-numbers] [--[no-]invoice-duplicate]";
 
@@ -101,6 +101,8 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
         } else if (name == "pdf") {
             o.pdf = wert;
         } else if (name == "printer") {
+            if (wert.empty())
+                return "--printer erwartet einen Druckernamen oder default";
             o.drucker = wert;
         } else if (name == "answer") {
             if (wert != "ja" && wert != "nein")
@@ -125,7 +127,7 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
         return "--objects und --accounts schließen einander aus";
     if (!o.ausgabeOrdner.empty() && !konten)
         return "--output-dir gilt nur mit --accounts";
-    if (!o.pdf.empty() && !o.drucker.empty())
+    if (!o.pdf.empty() && o.drucker)
         return "--pdf und --printer schließen einander aus";
     return {};
 }
@@ -146,6 +148,10 @@ int runExport(const zelsap::CommandArgs& args)
         zelsap::app::ergebnisMelden(e, std::cout);
         if (!e.gelaufen) {
             std::cerr << "zelsap export: der Export wurde abgebrochen\n";
+            return 1;
+        }
+        if (e.protokollFehlgeschlagen) {
+            std::cerr << "zelsap export: das Protokoll wurde nicht gedruckt\n";
             return 1;
         }
         return 0;

@@ -16,7 +16,6 @@
 #include "export/frm_zelsap.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
-#include "qt/qt_printer_collection.h"
 #include "ui/error_message_program.h"
 #include "ui/input_box.h"
 
@@ -112,15 +111,12 @@ public:
 
         std::string protokoll; // outlives the surface that names its file by it
         std::unique_ptr<QtPrintSurface> drucker;
-        if (!o_.drucker.empty()) {
-            // A missing printer is found out before anything is written.
-            const QtPrinterCollection drucker_liste;
-            bool gefunden = false;
-            for (int i = 0; i < drucker_liste.count(); ++i)
-                gefunden = gefunden || drucker_liste.deviceName(i) == o_.drucker;
-            if (!gefunden)
-                throw RuntimeError(482, "Drucker nicht gefunden: " + o_.drucker);
-            drucker = QtPrintSurface::printer(o_.drucker);
+        if (o_.drucker) {
+            // An unreachable print system, an unknown printer or one that
+            // refuses jobs is found out before anything is written.
+            drucker = QtPrintSurface::printer(*o_.drucker, [](const std::string& warnung) {
+                std::cerr << "zelsap export: Warnung: " << warnung << '\n';
+            });
         } else {
             // Beside the SAP file, whose folder and name the form knows once loaded.
             drucker = std::make_unique<QtPrintSurface>(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }));
@@ -163,7 +159,7 @@ public:
             form.txt_dateiname = o_.datei;
         form.txt_dateiname_Change();
         ergebnis_.sapPfad = form.ausgabePfadText();
-        if (o_.drucker.empty())
+        if (!o_.drucker)
             protokoll = o_.pdf.empty()
                 ? form.AusgabePfad + std::filesystem::path(form.txt_dateiname).stem().string() + ".pdf"
                 : o_.pdf;
@@ -176,6 +172,9 @@ public:
         ergebnis_.gelaufen = form.laufGestartet() && !state.gAbbruch;
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
+        ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
+        if (const auto auftrag = drucker->printJob())
+            ergebnis_.druckAuftrag = auftrag->description();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
@@ -245,6 +244,8 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
     out << "SAP-Datei: " << e.sapPfad << '\n';
     if (!e.protokollPfad.empty())
         out << "Protokoll: " << e.protokollPfad << '\n';
+    if (!e.druckAuftrag.empty())
+        out << "Protokoll: " << e.druckAuftrag << '\n';
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
 }

@@ -31,7 +31,8 @@ struct ExportOptionen {
     // the folder of setting 350.
     std::string ausgabeOrdner;
     std::string pdf;       // empty: beside the SAP file
-    std::string drucker;   // a printer instead of a PDF
+    // A printer instead of a PDF: a queue name (any case) or "default".
+    std::optional<std::string> drucker;
     bool antwortJa = true;
     std::int32_t arbeitsplatz = 1;
     // Check boxes of the protocol; unset keeps the stored setting.
@@ -43,6 +44,8 @@ struct ExportErgebnis {
     bool gelaufen = false;   // the run started and was neither stopped nor cancelled
     std::string sapPfad;
     std::string protokollPfad; // empty when no protocol file was written
+    std::string druckAuftrag;  // "Drucker NAME, Auftrag NAME-ID" when a printer took the protocol
+    bool protokollFehlgeschlagen = false; // the protocol could not be finished or printed
     std::int64_t saetze = 0;
     Currency summe;
 };

@@ -20,7 +20,7 @@ public:
         inner_ = makePdfSink(pfad_());
         inner_->begin();
     }
-    void text(const QFont& font, QPointF topLeftMm, const QString& text) override { inner_->text(font, topLeftMm, text); }
+    void text(const QFont& font, const QRectF& boxMm, const QString& text) override { inner_->text(font, boxMm, text); }
     void line(double x1Mm, double x2Mm, double yMm) override { inner_->line(x1Mm, x2Mm, yMm); }
     void newPage() override { inner_->newPage(); }
     void finish() override

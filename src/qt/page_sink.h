@@ -1,17 +1,19 @@
 #pragma once
-// Where the Qt print surface sends its pages: a PDF file, or a printer.
-// Positions are millimetres from the top-left corner of the printable area.
+// Where the Qt print surface sends its pages: a PDF file, or a printer of
+// the print system. Positions are millimetres from the top-left corner of
+// the printable area.
+#include "qt/cups_print_system.h"
+
 #include <QFont>
-#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 class QPdfWriter;
-class QPrinter;
 
 namespace zelsap {
 
@@ -21,13 +23,18 @@ public:
     virtual std::string deviceName() const = 0;
     // A document starts with its first output.
     virtual void begin() = 0;
-    virtual void text(const QFont& font, QPointF topLeftMm, const QString& text) = 0;
+    // `boxMm`: where the text goes (its top-left corner) and, for a sink
+    // that needs it, the room it takes (its width and the font's line height).
+    virtual bool needsTextSize() const { return false; }
+    virtual void text(const QFont& font, const QRectF& boxMm, const QString& text) = 0;
     virtual void line(double x1Mm, double x2Mm, double yMm) = 0;
     virtual void newPage() = 0;
     // The finished document goes to its destination.
     virtual void finish() = 0;
     // Nothing of the document is kept or sent.
     virtual void discard() = 0;
+    // The print job the last finished document became, if it went to a printer.
+    virtual std::optional<PrintJob> job() const { return std::nullopt; }
 };
 
 // Resolution of every device the protocol is laid out on: fine enough that
@@ -41,17 +48,18 @@ inline constexpr double PaperMarginMm = 6.0;
 // and an earlier file of that name stays as it was.
 std::unique_ptr<PageSink> makePdfSink(std::string path);
 
-// Keeps the pages and prints them on finish, so that a discarded document
-// never reaches the printer. `openPrinter` makes the printer to print on.
-std::unique_ptr<PageSink> makePrinterSink(std::string deviceName,
-                                          std::function<std::unique_ptr<QPrinter>()> openPrinter);
+// Warnings a printer gives before and after it takes a document (margins
+// it cannot print on, a held job).
+using PrinterWarning = std::function<void(const std::string&)>;
 
-// A printer of the system by name, A4 upright, set up like the PDF; error
-// 482 when it is not a real printer (Qt falls back to PDF output then).
-std::unique_ptr<QPrinter> openSystemPrinter(const std::string& name);
+// Spools the pages to a scratch PDF in the temporary folder while they are
+// drawn (memory stays flat however long the protocol) and sends it to the
+// queue as one job on finish, placed on the paper exactly as the PDF file
+// would be; a discarded document never reaches the printer. Before sending
+// it warns when the queue cannot print where the document has ink.
+std::unique_ptr<PageSink> makePrinterSink(PrinterQueue queue, PrinterWarning warn);
 
-// Page size, orientation, margins and resolution shared by PDF and printer.
+// Page size, orientation, margins and resolution of every protocol page.
 void setUpProtocolPage(QPdfWriter& writer);
-void setUpProtocolPage(QPrinter& printer);
 
 } // namespace zelsap

@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace zelsap {
 
@@ -30,10 +29,9 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::pdf(const std::string& path)
     return std::make_unique<QtPrintSurface>(makePdfSink(path));
 }
 
-std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name)
+std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name, PrinterWarning warn)
 {
-    return std::make_unique<QtPrintSurface>(
-        makePrinterSink(name, [name] { return openSystemPrinter(name); }));
+    return std::make_unique<QtPrintSurface>(makePrinterSink(cups::findQueue(name), std::move(warn)));
 }
 
 QFont QtPrintSurface::qfont(const FontSpec& wanted) { return entry(wanted).font; }
@@ -89,12 +87,17 @@ void QtPrintSurface::ensureDocument()
         return;
     sink_->begin();
     open_ = true;
+    failed_ = false;
 }
 
 void QtPrintSurface::drawText(const FontSpec& font, double left, double top, const std::string& text)
 {
     ensureDocument();
-    sink_->text(entry(font).font, QPointF(left, top), QString::fromStdString(text));
+    // Measuring costs time on long runs; only a sink that asks gets the size.
+    QRectF box(left, top, 0, 0);
+    if (sink_->needsTextSize())
+        box.setSize(QSizeF(measureWidth(font, text), measureLineHeight(font)));
+    sink_->text(entry(font).font, box, QString::fromStdString(text));
 }
 
 void QtPrintSurface::drawLine(double x1, double x2, double y)
@@ -114,7 +117,9 @@ void QtPrintSurface::endDoc()
     if (!open_)
         return;
     open_ = false;
+    failed_ = true;
     sink_->finish();
+    failed_ = false;
 }
 
 void QtPrintSurface::killDoc()

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -27,8 +28,11 @@ public:
 
     // A PDF file at `path` (written when the document ends).
     static std::unique_ptr<QtPrintSurface> pdf(const std::string& path);
-    // The system printer `name` (printed when the document ends).
-    static std::unique_ptr<QtPrintSurface> printer(const std::string& name);
+    // The printer `name` of the print system ("default": the system's
+    // default printer), printed when the document ends. Error 482 when the
+    // print system is not reachable, there is no such printer or it refuses
+    // jobs. `warn` gets what the printer warns of (see page_sink.h).
+    static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn);
 
     std::string deviceName() const override { return sink_->deviceName(); }
     void newPage() override;
@@ -36,6 +40,11 @@ public:
     void killDoc() override;
 
     bool documentOpen() const { return open_; }
+    // True when the last document could not be finished (not written, or
+    // not taken by the printer).
+    bool documentFailed() const { return failed_; }
+    // The print job the last document became, if it went to a printer.
+    std::optional<PrintJob> printJob() const { return sink_->job(); }
     // The Qt font a font setting is drawn with.
     QFont qfont(const FontSpec& wanted);
 
@@ -59,6 +68,7 @@ private:
 
     std::unique_ptr<PageSink> sink_;
     bool open_ = false;
+    bool failed_ = false;
     // Never painted on: only its resolution matters for measuring.
     std::unique_ptr<QBuffer> measureBuffer_;
     std::unique_ptr<QPdfWriter> measureDevice_;

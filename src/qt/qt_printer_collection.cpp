@@ -1,18 +1,21 @@
 #include "qt/qt_printer_collection.h"
 
 #include "common/runtime_error.h"
-
-#include <QPrinterInfo>
+#include "qt/cups_print_system.h"
 
 namespace zelsap {
 
 QtPrinterCollection::QtPrinterCollection()
 {
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        names_.push_back(info.printerName().toStdString());
-    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
-    if (!standard.isNull())
-        current_ = standard.printerName().toStdString();
+    try {
+        for (const PrinterQueue& queue : cups::queues()) {
+            names_.push_back(queue.name);
+            if (queue.isDefault)
+                current_ = queue.name;
+        }
+    } catch (const RuntimeError&) {
+        // No print system: no printers.
+    }
 }
 
 std::string QtPrinterCollection::deviceName(int position) const
@@ -27,11 +30,12 @@ void QtPrinterCollection::setCurrent(int position)
     current_ = deviceName(position);
 }
 
-std::unique_ptr<QtPrintSurface> QtPrinterCollection::openSurface(const std::string& pdfPath) const
+std::unique_ptr<QtPrintSurface> QtPrinterCollection::openSurface(const std::string& pdfPath,
+                                                                 PrinterWarning warn) const
 {
     if (current_.empty())
         return QtPrintSurface::pdf(pdfPath);
-    return QtPrintSurface::printer(current_);
+    return QtPrintSurface::printer(current_, std::move(warn));
 }
 
 } // namespace zelsap

@@ -1,6 +1,7 @@
 #pragma once
-// The installed printers as the print system lists them. Without a print
-// system the list is empty and the protocol goes to a PDF file.
+// The installed printers as the print system lists them, with its default
+// printer current. Without a print system the list is empty and the
+// protocol goes to a PDF file.
 #include "protocol/printer_selection.h"
 #include "qt/qt_print_surface.h"
 
@@ -12,7 +13,8 @@ namespace zelsap {
 
 class QtPrinterCollection : public PrinterCollection {
 public:
-    // Reads the printer list; the system's default printer is current.
+    // Reads the printer list; the system's default printer is current (the
+    // preselection of the window's printer list).
     QtPrinterCollection();
 
     int count() const override { return static_cast<int>(names_.size()); }
@@ -22,7 +24,7 @@ public:
 
     // A surface on the current printer, or on the PDF file `pdfPath` when
     // no printer is current.
-    std::unique_ptr<QtPrintSurface> openSurface(const std::string& pdfPath) const;
+    std::unique_ptr<QtPrintSurface> openSurface(const std::string& pdfPath, PrinterWarning warn) const;
 
 private:
     std::vector<std::string> names_;

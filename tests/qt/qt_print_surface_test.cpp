@@ -2,9 +2,6 @@
 #include "qt/support/run_tool.h"
 
 #include "qt/page_sink.h"
-#include "qt/qt_printer_collection.h"
-
-#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -226,66 +223,6 @@ TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
     std::string content((std::istreambuf_iterator<char>(earlier)), {});
     EXPECT_EQ(content, "voriger Monat");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-}
-
-TEST(QtPrintSurface, PrinterGetsNothingOnKillDocAndEveryPageOnEndDoc)
-{
-    const std::string dir = scratchDir("printer");
-    const std::string out = dir + "/spool.pdf";
-    int printersOpened = 0;
-    auto openPrinter = [&] {
-        ++printersOpened;
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(out));
-        setUpProtocolPage(*printer);
-        return printer;
-    };
-
-    QtPrintSurface surface(makePrinterSink("Lohn_Kyocera", openPrinter));
-    EXPECT_EQ(surface.deviceName(), "Lohn_Kyocera");
-    RecordingErrorReporter errors;
-    PrintState state;
-    PrinterInitialisieren(surface, state, QtFontList(), errors);
-    surface.print("Seite eins", PrintSurface::LineEnd::EndLine);
-    surface.newPage();
-    surface.print("Seite zwei", PrintSurface::LineEnd::EndLine);
-    surface.killDoc();
-    EXPECT_EQ(printersOpened, 0);
-    EXPECT_FALSE(fs::exists(out));
-
-    surface.setCurrentX(0);
-    surface.setCurrentY(0);
-    surface.print("Seite eins", PrintSurface::LineEnd::EndLine);
-    surface.newPage();
-    surface.print("Seite zwei", PrintSurface::LineEnd::EndLine);
-    surface.endDoc();
-    EXPECT_EQ(printersOpened, 1);
-    auto info = runTool({"pdfinfo", out});
-    EXPECT_TRUE(std::regex_search(info.output, std::regex(R"(Pages:\s+2\n)"))) << info.output;
-    auto text = runTool({"pdftotext", out, "-"});
-    EXPECT_NE(text.output.find("Seite zwei"), std::string::npos);
-}
-
-TEST(QtPrinterCollection, WithoutPrintersTheProtocolGoesToPdf)
-{
-    QtPrinterCollection printers;
-    if (printers.count() > 0)
-        GTEST_SKIP() << "this machine has printers installed";
-    EXPECT_EQ(printers.currentDeviceName(), "");
-    const std::string pdf = scratchDir("no_printer") + "/protokoll.pdf";
-    auto surface = printers.openSurface(pdf);
-    EXPECT_EQ(surface->deviceName(), pdf);
-    surface->print("Protokoll", PrintSurface::LineEnd::EndLine);
-    surface->endDoc();
-    EXPECT_TRUE(fs::exists(pdf));
-
-    try {
-        openSystemPrinter("Lohn_Kyocera");
-        FAIL() << "a printer that is not installed opened";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.number(), 482);
-    }
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+// The protocol on a printer of the print system: drawn into a scratch PDF,
+// sent as one job when the document ends.
+#include "qt/page_sink.h"
+
+#include "protocol/printable_area.h"
+#include "qt/pdf_pages.h"
+
+#include <filesystem>
+
+namespace zelsap {
+
+namespace {
+
+const char* const JobTitle = "Protokoll zum SAP-Export";
+
+class PrinterSink : public PageSink {
+public:
+    PrinterSink(PrinterQueue queue, PrinterWarning warn) : queue_(std::move(queue)), warn_(std::move(warn)) {}
+
+    std::string deviceName() const override { return queue_.name; }
+
+    void begin() override
+    {
+        ink_ = InkArea();
+        job_.reset();
+        pages_.begin({});
+    }
+
+    bool needsTextSize() const override { return true; }
+    void text(const QFont& font, const QRectF& boxMm, const QString& text) override
+    {
+        pages_.text(font, boxMm.topLeft(), text);
+        if (!text.trimmed().isEmpty())
+            addInk(boxMm.left(), boxMm.top(), boxMm.right(), boxMm.bottom());
+    }
+
+    void line(double x1Mm, double x2Mm, double yMm) override
+    {
+        pages_.line(x1Mm, x2Mm, yMm);
+        addInk(x1Mm, yMm - RuleWidthMm / 2, x2Mm, yMm + RuleWidthMm / 2);
+    }
+
+    void newPage() override { pages_.newPage(); }
+
+    void finish() override
+    {
+        const std::string spooled = pages_.finish();
+        struct Remove {
+            const std::string& file;
+            ~Remove()
+            {
+                std::error_code ignored;
+                std::filesystem::remove(file, ignored);
+            }
+        } remove{spooled};
+
+        if (const auto margins = cups::unprintableMargins(queue_.name)) {
+            if (const std::string warning = unprintableMarginWarning(queue_.name, ink_, *margins); !warning.empty())
+                warn_(warning);
+        }
+        job_ = cups::submitPdf(queue_.name, spooled, JobTitle);
+        if (job_->held)
+            warn_(job_->heldWarning());
+    }
+
+    void discard() override { pages_.discard(); }
+    std::optional<PrintJob> job() const override { return job_; }
+
+private:
+    // Positions come relative to the printable area; the ink is kept
+    // relative to the paper.
+    void addInk(double left, double top, double right, double bottom)
+    {
+        ink_.add(left + PaperMarginMm, top + PaperMarginMm, right + PaperMarginMm, bottom + PaperMarginMm);
+    }
+
+    PrinterQueue queue_;
+    PrinterWarning warn_;
+    PdfPages pages_;
+    InkArea ink_;
+    std::optional<PrintJob> job_;
+};
+
+} // namespace
+
+std::unique_ptr<PageSink> makePrinterSink(PrinterQueue queue, PrinterWarning warn)
+{
+    return std::make_unique<PrinterSink>(std::move(queue), std::move(warn));
+}
+
+} // namespace zelsap

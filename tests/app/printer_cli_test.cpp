@@ -1,0 +1,250 @@
+// zelsap export --printer against a CUPS server of the test's own.
+#include "support/cups_server.h"
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <tuple>
+#include <fstream>
+#include <fcntl.h>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#define CUPS_SERVER_OR_SKIP(server)                      \
+    CupsServer server;                                   \
+    if (!server.available())                             \
+    GTEST_SKIP() << server.skipReason()
+
+// Employees in object 105, `einheiten` units with one charge each.
+void mitarbeiter(Mandant& m, int einheiten = 3)
+{
+    m.objekt(105, "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.objPosten(105, 3, 1);
+    m.sql("BEGIN");
+    for (int be = 1; be <= einheiten; ++be) {
+        m.einheit(105, be, 1);
+        m.mieter(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
+        m.vorschreibung(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
+    }
+    m.sql("COMMIT");
+    m.fertig();
+}
+
+// The job number of "Protokoll: Drucker NAME, Auftrag NAME-ID"; 0 when the line is missing.
+int auftrag(const std::string& out, const std::string& drucker)
+{
+    std::smatch m;
+    const std::regex zeile("Protokoll: Drucker " + drucker + ", Auftrag " + drucker + "-(\\d+)\n");
+    return std::regex_search(out, m, zeile) ? std::stoi(m[1]) : 0;
+}
+
+bool enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
+
+TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("drucker_text", "2005-03-31");
+    mitarbeiter(m);
+
+    // Queue names count without regard to case, as in CUPS itself.
+    const Ergebnis gedruckt = zelsap({"export", "--db", m.dbPfad(), "--printer", "pdf"}, m.dir());
+    ASSERT_EQ(gedruckt.status, 0) << gedruckt.err;
+    const int id = auftrag(gedruckt.out, "PDF");
+    ASSERT_GT(id, 0) << gedruckt.out;
+    const std::string ausgabe = server.output(id);
+    ASSERT_FALSE(ausgabe.empty()) << server.logTail();
+
+    const Ergebnis datei = zelsap({"export", "--db", m.dbPfad(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
+    ASSERT_EQ(datei.status, 0) << datei.err;
+    const std::string text = pdfText(m.dir() / "vergleich.pdf");
+    ASSERT_TRUE(enthaelt(text, "Huber Anna 3")) << text;
+    fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
+    EXPECT_EQ(pdfText(m.dir() / "gedruckt.pdf"), text);
+}
+
+TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    struct Fall {
+        const char* drucker;
+        bool mitServer;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"Zu", true, "Fehler 482: Der Drucker Zu nimmt keine Aufträge an\n"},
+        {"Kyocera", true, "Fehler 482: Drucker nicht gefunden: Kyocera. Vorhandene Drucker: Halt, PDF, Rand, Zu\n"},
+        {"PDF", false, "Fehler 482: Das Drucksystem ist nicht erreichbar (CUPS-Server "},
+    };
+    Mandant m("drucker_start", "2005-03-31");
+    mitarbeiter(m);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.drucker);
+        if (!f.mitServer)
+            server.stop();
+        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", f.drucker}, m.dir());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_TRUE(enthaelt(e.err, f.meldung)) << e.err;
+        EXPECT_EQ(m.sapDatei(), "<fehlt>");
+        EXPECT_EQ(e.out, "");
+    }
+}
+
+TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("drucker_halt", "2005-03-31");
+    mitarbeiter(m);
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", "Halt"}, m.dir());
+    EXPECT_EQ(e.status, 0) << e.err;
+    const int id = auftrag(e.out, "Halt");
+    ASSERT_GT(id, 0) << e.out;
+    EXPECT_TRUE(enthaelt(e.err, "Warnung: Der Drucker Halt ist angehalten: der Auftrag Halt-" + std::to_string(id)
+                                    + " wartet, bis der Drucker wieder freigegeben wird."))
+        << e.err;
+    EXPECT_EQ(server.tool("lpstat -o Halt | grep -q Halt-" + std::to_string(id)), 0) << "der Auftrag wartet nicht";
+}
+
+TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("drucker_standard", "2005-03-31");
+    mitarbeiter(m);
+    const Ergebnis leer = zelsap({"export", "--db", m.dbPfad(), "--printer", ""}, m.dir());
+    EXPECT_EQ(leer.status, 2);
+    EXPECT_TRUE(enthaelt(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
+    EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.pdf"));
+    EXPECT_EQ(m.sapDatei(), "<fehlt>");
+
+    const Ergebnis standard = zelsap({"export", "--db", m.dbPfad(), "--printer", "default"}, m.dir());
+    EXPECT_EQ(standard.status, 0) << standard.err;
+    const int id = auftrag(standard.out, "PDF");
+    ASSERT_GT(id, 0) << standard.out;
+    EXPECT_NE(server.output(id), "") << server.logTail();
+}
+
+// Word boxes of page 1 (pdftotext -bbox), in points.
+struct Wort {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Wort> woerter(const fs::path& pdf)
+{
+    const fs::path xml = pdf.parent_path() / (pdf.stem().string() + ".bbox.html");
+    const std::string befehl = "pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' '" + xml.string() + "'";
+    if (std::system(befehl.c_str()) != 0)
+        return {};
+    std::ifstream in(xml);
+    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    std::vector<Wort> liste;
+    const std::regex wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(html.begin(), html.end(), wort), ende; it != ende; ++it)
+        liste.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    // In an order that does not depend on how the file lists its text.
+    const auto schluessel = [](const Wort& w) { return std::make_tuple(w.text, std::lround(w.yMax / 2), w.xMin); };
+    std::sort(liste.begin(), liste.end(), [&](const Wort& a, const Wort& b) { return schluessel(a) < schluessel(b); });
+    return liste;
+}
+
+TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLostMarginsAreNamed)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("drucker_rand", "2005-03-31");
+    mitarbeiter(m);
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", "Rand"}, m.dir());
+    ASSERT_EQ(e.status, 0) << e.err;
+    // The header starts one line and 1 mm below the printable area (6 mm
+    // from the top), the right column ends 9 + 185 mm right of its left edge.
+    EXPECT_TRUE(enthaelt(e.err, "Warnung: Der Drucker Rand kann am Papierrand nicht drucken: oben 12,70 mm "
+                                "(das Protokoll druckt bis "))
+        << e.err;
+    EXPECT_TRUE(enthaelt(e.err, "rechts 12,70 mm (das Protokoll druckt bis 10,00 mm an die Kante). "
+                                "Was dort steht, fehlt auf dem Papier.\n"))
+        << e.err;
+    EXPECT_FALSE(enthaelt(e.err, "links")) << e.err;
+    EXPECT_FALSE(enthaelt(e.err, "unten")) << e.err;
+    const int id = auftrag(e.out, "Rand");
+    ASSERT_GT(id, 0) << e.out;
+    const std::string ausgabe = server.output(id);
+    ASSERT_FALSE(ausgabe.empty()) << server.logTail();
+    fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
+
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--pdf", (m.dir() / "datei.pdf").string()}, m.dir()).status, 0);
+    const auto papier = woerter(m.dir() / "gedruckt.pdf");
+    const auto datei = woerter(m.dir() / "datei.pdf");
+    ASSERT_EQ(papier.size(), datei.size());
+    ASSERT_GT(datei.size(), 20u);
+    for (std::size_t i = 0; i < datei.size(); ++i) {
+        SCOPED_TRACE(datei[i].text);
+        EXPECT_EQ(papier[i].text, datei[i].text);
+        EXPECT_NEAR(papier[i].xMin, datei[i].xMin, 0.1);
+        EXPECT_NEAR(papier[i].xMax, datei[i].xMax, 0.1);
+        EXPECT_NEAR(papier[i].yMax, datei[i].yMax, 0.5);
+    }
+}
+
+// The printout's scratch file in the temporary folder, "" when there is none.
+std::string druckSpool(const fs::path& tmp)
+{
+    for (const auto& datei : fs::directory_iterator(tmp)) {
+        if (datei.path().filename().string().rfind("zelsap-druck-", 0) == 0)
+            return datei.path().string();
+    }
+    return {};
+}
+
+TEST(PrinterCli, PrintSystemGoneBeforeTheJobIsSentFailsTheRun)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("drucker_weg", "2005-03-31");
+    mitarbeiter(m, 300);
+    const fs::path spool = m.dir() / "tmp";
+    fs::create_directories(spool);
+    const fs::path err = m.dir() / "stderr.txt";
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::setenv("TMPDIR", spool.c_str(), 1);
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        const std::string db = m.dbPfad();
+        ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--printer", "PDF",
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The printout is spooled from its first line on: the printer was
+    // checked and the run is under way. Held still, the program loses its
+    // print system.
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < ende && druckSpool(spool).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(::kill(kind, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
+    server.stop();
+    ::kill(kind, SIGCONT);
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string meldungen((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(enthaelt(meldungen, "Das Drucksystem ist nicht erreichbar")) << meldungen;
+    EXPECT_TRUE(enthaelt(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
+    EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
+}
+
+} // namespace
+} // namespace zelsap::test
