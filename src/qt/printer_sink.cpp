@@ -55,18 +55,22 @@ public:
         } remove{spooled};
 
         if (const auto margins = cups::unprintableMargins(queue_.name)) {
-            if (const std::string warning = unprintableMarginWarning(queue_.name, ink_, *margins); !warning.empty())
-                warn_(warning);
+            warn(unprintableMarginWarning(queue_.name, ink_, *margins));
         }
         job_ = cups::submitPdf(queue_.name, spooled, JobTitle);
-        if (job_->held)
-            warn_(job_->heldWarning());
+        warn(job_->heldWarning());
     }
 
     void discard() override { pages_.discard(); }
     std::optional<PrintJob> job() const override { return job_; }
 
 private:
+    void warn(const std::string& text) const
+    {
+        if (!text.empty() && warn_)
+            warn_(text);
+    }
+
     // Positions come relative to the printable area; the ink is kept
     // relative to the paper.
     void addInk(double left, double top, double right, double bottom)

@@ -31,8 +31,9 @@ public:
     // The printer `name` of the print system ("default": the system's
     // default printer), printed when the document ends. Error 482 when the
     // print system is not reachable, there is no such printer or it refuses
-    // jobs. `warn` gets what the printer warns of (see page_sink.h).
-    static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn);
+    // jobs. `warn` gets what the printer warns of (see page_sink.h); a
+    // window shows it, a batch run writes it out.
+    static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn = {});
 
     std::string deviceName() const override { return sink_->deviceName(); }
     void newPage() override;

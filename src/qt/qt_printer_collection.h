@@ -24,7 +24,7 @@ public:
 
     // A surface on the current printer, or on the PDF file `pdfPath` when
     // no printer is current.
-    std::unique_ptr<QtPrintSurface> openSurface(const std::string& pdfPath, PrinterWarning warn) const;
+    std::unique_ptr<QtPrintSurface> openSurface(const std::string& pdfPath, PrinterWarning warn = {}) const;
 
 private:
     std::vector<std::string> names_;
