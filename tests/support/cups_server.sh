@@ -86,7 +86,7 @@ setsid cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" \
 echo $! > "$dir/cupsd.pid"
 
 export CUPS_SERVER="$sock"
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     lpstat -r >/dev/null 2>&1 && break
     sleep 0.1
 done
