@@ -132,7 +132,7 @@ private:
                 throw ImportCancelled();
             ++row;
             for (std::size_t i = 0; i < values.size(); ++i) {
-                FittedValue fitted = fitted_(table, target, i, row, values[i]);
+                FittedValue fitted = fittedValue(table, target, i, row, values[i]);
                 if (fitted.misfit) { // only client columns have a type a value can miss
                     auto& misfit = misfits.try_emplace(i, ImportReport::Misfit{target.name, target.columns[i],
                                                                                target.types[i], 0, row})
@@ -156,8 +156,8 @@ private:
         return "Tabelle „" + table.name + "“, Zeile " + std::to_string(row);
     }
 
-    static FittedValue fitted_(const JetTable& table, const TablePlan& target, std::size_t column, std::int64_t row,
-                               const JetValue& value)
+    static FittedValue fittedValue(const JetTable& table, const TablePlan& target, std::size_t column,
+                                   std::int64_t row, const JetValue& value)
     {
         try {
             return fitValue(value, target.kinds[column]);

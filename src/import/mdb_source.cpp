@@ -214,10 +214,14 @@ void MdbSource::readRows(const JetTable& table, const std::function<void(const s
         if (mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &length) != 0 ||
             mdb_crack_row(t, start & 0x1fff, length, fields.data()) < 0)
             throw ImportError("Tabelle „" + table.name + "“: eine Zeile ist beschädigt.");
-        for (unsigned i = 0; i < t->num_cols; ++i) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, fields[i].colnum));
-            values[static_cast<std::size_t>(fields[i].colnum)] =
-                handle_->value(column, table.columns[static_cast<std::size_t>(fields[i].colnum)].type, fields[i]);
+        try {
+            for (unsigned i = 0; i < t->num_cols; ++i) {
+                const auto index = static_cast<std::size_t>(fields[i].colnum);
+                auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index));
+                values[index] = handle_->value(column, table.columns[index].type, fields[i]);
+            }
+        } catch (const ImportError& error) {
+            throw ImportError("Tabelle „" + table.name + "“: " + error.what());
         }
         row(values);
     }

@@ -22,23 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "app" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<std::string> filesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Runs zelsap with the arguments; `prepare` runs in the child before exec.
@@ -79,7 +62,7 @@ protected:
 
 TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
 {
-    const fs::path dir = freshFolder("import_nwind");
+    const fs::path dir = freshFolder("app/import_nwind");
     const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "nwind.db").string()}, dir);
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_TRUE(contains(e.err, "Es fehlen Tabellen, die der Export braucht:\n  ObjDaten\n  BestandseinheitsDaten\n"))
@@ -93,7 +76,7 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
 
 TEST_F(ImportMdbCli, WrongUsage)
 {
-    const fs::path dir = freshFolder("import_aufruf");
+    const fs::path dir = freshFolder("app/import_aufruf");
     EXPECT_EQ(zelsap({"import-mdb"}, dir).status, 2);
     EXPECT_EQ(zelsap({"import-mdb", "a.mdb"}, dir).status, 2);
     EXPECT_EQ(zelsap({"import-mdb", "a.mdb", "b.db", "--gibt-es-nicht"}, dir).status, 2);
@@ -131,7 +114,7 @@ TEST_F(ImportMdbCli, APasswordProtectedFileOpensOnlyWithItsPassword)
 
 TEST_F(ImportMdbCli, AnExistingFileIsLeftAsItIsWithoutForce)
 {
-    const fs::path dir = freshFolder("import_vorhanden");
+    const fs::path dir = freshFolder("app/import_vorhanden");
     const fs::path out = dir / "mandant.db";
     std::ofstream(out) << "der Mandant von gestern";
     const std::string in = (mdbTestData() / "jce_db97-enc.mdb").string();
@@ -147,7 +130,7 @@ TEST_F(ImportMdbCli, AnExistingFileIsLeftAsItIsWithoutForce)
 
 TEST_F(ImportMdbCli, AFullDiskLeavesNothingBehind)
 {
-    const fs::path dir = freshFolder("import_voll");
+    const fs::path dir = freshFolder("app/import_voll");
     const fs::path err = dir.parent_path() / "import_voll.stderr";
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // Writes beyond 200 KiB fail as on a full disk (EFBIG instead of a signal).
@@ -168,7 +151,7 @@ TEST_F(ImportMdbCli, AFullDiskLeavesNothingBehind)
 
 TEST_F(ImportMdbCli, CtrlCLeavesNothingBehind)
 {
-    const fs::path dir = freshFolder("import_strg_c");
+    const fs::path dir = freshFolder("app/import_strg_c");
     // Standard error is a full pipe: the program stops at its first
     // progress line, with its scratch file open, until the test reads.
     int pipeFds[2];

@@ -55,23 +55,6 @@ private:
     int stopAfter_;
 };
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "import" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<std::string> filesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Posten with a wage code column kept as Long by an old client, a column of
 // its own, a Boolean where the schema has text, and no VAT code column.
 ScriptedSource postenAndMore()
@@ -105,12 +88,12 @@ ScriptedSource postenAndMore()
 
 TEST(AccessImport, ClientTablesGetTheSchemaAndTheReportNamesWhatIsMissingOrDoesNotFit)
 {
-    const fs::path dir = freshFolder("bericht");
+    const fs::path dir = test::freshFolder("import/bericht");
     ScriptedSource source = postenAndMore();
     CountingObserver observer;
     const ImportReport report = importTables(source, (dir / "neu.db").string(), {databasePassword()}, observer);
 
-    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"neu.db"});
+    EXPECT_EQ(test::filesIn(dir), std::vector<std::string>{"neu.db"});
     EXPECT_EQ(observer.done.size(), 3u);
     EXPECT_EQ(report.totalRows(), 5);
     EXPECT_FALSE(report.usable());
@@ -141,7 +124,7 @@ TEST(AccessImport, ClientTablesGetTheSchemaAndTheReportNamesWhatIsMissingOrDoesN
 
 TEST(AccessImport, OnlyClientTablesLeavesTheOthersOut)
 {
-    const fs::path dir = freshFolder("nur_mandant");
+    const fs::path dir = test::freshFolder("import/nur_mandant");
     ScriptedSource source = postenAndMore();
     CountingObserver observer;
     ImportOptions options{databasePassword()};
@@ -171,7 +154,7 @@ TEST(AccessImport, StopsWithoutLeavingAnythingBehind)
          "1 Zeilen gelesen, 1 geschrieben, laut Datei 2"},
     };
     for (const auto& c : cases) {
-        const fs::path dir = freshFolder("halt");
+        const fs::path dir = test::freshFolder("import/halt");
         ScriptedSource source = postenAndMore();
         c.spoil(source);
         CountingObserver observer(c.stopAfter);
@@ -181,13 +164,13 @@ TEST(AccessImport, StopsWithoutLeavingAnythingBehind)
         } catch (const ImportError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
         }
-        EXPECT_TRUE(filesIn(dir).empty()) << c.what;
+        EXPECT_TRUE(test::filesIn(dir).empty()) << c.what;
     }
 }
 
 TEST(AccessImport, AnExistingFileIsReplacedOnlyWhenAskedTo)
 {
-    const fs::path dir = freshFolder("vorhanden");
+    const fs::path dir = test::freshFolder("import/vorhanden");
     const fs::path target = dir / "neu.db";
     std::ofstream(target) << "voriger Stand";
     ScriptedSource source = postenAndMore();
@@ -198,7 +181,7 @@ TEST(AccessImport, AnExistingFileIsReplacedOnlyWhenAskedTo)
     ImportOptions replace{databasePassword()};
     replace.replace = true;
     importTables(source, target.string(), replace, observer);
-    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"neu.db"});
+    EXPECT_EQ(test::filesIn(dir), std::vector<std::string>{"neu.db"});
     test::PlainDb db(target);
     EXPECT_EQ(db.texts("SELECT count(*) FROM Notizen"), std::vector<std::string>{"1"});
 }
