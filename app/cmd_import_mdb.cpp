@@ -36,7 +36,11 @@ std::optional<Arguments> parse(const zelsap::CommandArgs& args)
     Arguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--mdb-password" && i + 1 < args.size()) {
+        if (arg == "--mdb-password") {
+            if (i + 1 == args.size()) {
+                std::cerr << "zelsap import-mdb: --mdb-password braucht das Kennwort\n";
+                return std::nullopt;
+            }
             parsed.password = args[++i];
         } else if (arg == "--only-client-tables") {
             parsed.onlyClientTables = true;
