@@ -72,6 +72,13 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
     EXPECT_TRUE(contains(e.err, "9 Tabellen, 4032 Zeilen in ")) << e.err;
     EXPECT_TRUE(contains(e.out, "für den Export unvollständig")) << e.out;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"nwind.db", "stderr.txt", "stdout.txt"}));
+
+    const Ergebnis onlyClient = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(),
+                                        (dir / "nur.db").string(), "--only-client-tables"},
+                                       dir);
+    EXPECT_EQ(onlyClient.status, 3) << onlyClient.err;
+    EXPECT_TRUE(contains(onlyClient.err, "9 weitere Tabellen nicht übernommen")) << onlyClient.err;
+    EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen in ")) << onlyClient.err;
 }
 
 TEST_F(ImportMdbCli, WrongUsage)
@@ -126,6 +133,14 @@ TEST_F(ImportMdbCli, AnExistingFileIsLeftAsItIsWithoutForce)
     EXPECT_EQ(replaced.status, 3) << replaced.err;
     EXPECT_GT(fs::file_size(out), 23u);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"mandant.db", "stderr.txt", "stdout.txt"}));
+
+    // Not even --force lets the import write over the Access file it reads.
+    const fs::path copy = copyOfMdb("jce_db97-enc.mdb", "app/import_selbst");
+    const auto before = fs::file_size(copy);
+    const Ergebnis itself = zelsap({"import-mdb", copy.string(), copy.string(), "--force"}, copy.parent_path());
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_TRUE(contains(itself.err, "dieselbe Datei")) << itself.err;
+    EXPECT_EQ(fs::file_size(copy), before);
 }
 
 TEST_F(ImportMdbCli, AFullDiskLeavesNothingBehind)
