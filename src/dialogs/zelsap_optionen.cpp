@@ -33,6 +33,12 @@ void ZelsapOptionen::AeUpdateCheck()
     });
 }
 
+void ZelsapOptionen::cmdHilfe_Click(OnlineHilfe& hilfe)
+{
+    if (hilfe.HilfeAufrufChk(state_.gAufrufParameter[7]))
+        hilfe.HilfeZeigen(state_.gHilfeKontexte[30]);
+}
+
 void ZelsapOptionen::schliessen()
 {
     if (geschlossen_)

@@ -3,6 +3,7 @@
 // (print the charge-item numbers). However the dialog is left, the box is
 // stored, and the shared PoNrDrucken follows the stored value.
 #include "common/error_reporter.h"
+#include "common/online_hilfe.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
 
@@ -29,6 +30,8 @@ public:
     void CancelButton_Click() { schliessen(); }
     // Esc and the close box.
     void Form_QueryUnload() { schliessen(); }
+    // F1 and "?": help at the context the export form gives its controls.
+    void cmdHilfe_Click(OnlineHilfe& hilfe);
 
     bool chkPoNrDrucken = false;
     bool geschlossen() const { return geschlossen_; }

@@ -28,12 +28,10 @@ public:
     virtual std::int16_t antwort() const = 0;
 };
 
-// The batch form: writes each report as a block of lines to a stream
-// (standard error in batch runs) and answers 1 (OK).
-class StreamErrorMessageProgram : public ErrorMessageProgram {
+// Keeps the values of one report for a form that shows them, and answers
+// 1 (OK).
+class ErrorMessageValues : public ErrorMessageProgram {
 public:
-    explicit StreamErrorMessageProgram(std::ostream& out) : out_(out) {}
-
     void setFehlerNr(std::int32_t number) override { number_ = number; }
     void setFehlerText(const std::string& text) override { text_ = text; }
     void setHilfeDatei(const std::string& file) override { helpFile_ = file; }
@@ -43,13 +41,22 @@ public:
     void setZusatz1(const std::string& text) override { extra1_ = text; }
     void setZusatz2(const std::string& text) override { extra2_ = text; }
     void setSchalter(bool) override {}
-    void anzeigen() override;
     std::int16_t antwort() const override { return 1; }
+
+protected:
+    std::int32_t number_ = 0;
+    std::string text_, helpFile_, helpContext_, program_, location_, extra1_, extra2_;
+};
+
+// The batch form: writes each report as a block of lines to a stream
+// (standard error in batch runs).
+class StreamErrorMessageProgram : public ErrorMessageValues {
+public:
+    explicit StreamErrorMessageProgram(std::ostream& out) : out_(out) {}
+    void anzeigen() override;
 
 private:
     std::ostream& out_;
-    std::int32_t number_ = 0;
-    std::string text_, helpFile_, helpContext_, program_, location_, extra1_, extra2_;
 };
 
 // Registers the batch form under "rdnAllgError"; the stream must outlive the registry's use.

@@ -1,0 +1,40 @@
+#include "qt/forms/frm_kill.h"
+
+#include "qt/form_skalieren_qt.h"
+
+#include "ui_frm_kill.h"
+
+namespace zelsap {
+
+FrmKill::FrmKill(AbbruchDialog& dialog, QWidget* owner)
+    : QDialog(owner), dialog_(dialog), ui_(std::make_unique<Ui::frmKill>())
+{
+    ui_->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    connect(ui_->cmdAbbrechen, &QPushButton::clicked, this, [this] {
+        dialog_.cmdAbbrechen_Click();
+        done(QDialog::Accepted);
+    });
+    connect(ui_->cmdFortsetzen, &QPushButton::clicked, this, [this] {
+        dialog_.cmdFortsetzen_Click();
+        done(QDialog::Rejected);
+    });
+    FormSkalieren(*this);
+}
+
+FrmKill::~FrmKill() = default;
+
+void FrmKill::reject()
+{
+    dialog_.Form_QueryUnload();
+    QDialog::reject();
+}
+
+void QtAbbruchDialog::zeigen(AbbruchDialog& dialog)
+{
+    dialog.Form_Load();
+    FrmKill fenster(dialog, owner_);
+    fenster.exec();
+}
+
+} // namespace zelsap

@@ -1,0 +1,59 @@
+#include "qt/forms/frm_zelsap_optionen.h"
+
+#include "qt/form_skalieren_qt.h"
+
+#include "ui_frm_zelsap_optionen.h"
+
+#include <QKeyEvent>
+
+namespace zelsap {
+
+FrmZelsapOptionen::FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHilfe* hilfe, QWidget* owner)
+    : QDialog(owner), dialog_(dialog), hilfe_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
+{
+    ui_->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui_->chkPoNrDrucken->setChecked(dialog_.chkPoNrDrucken);
+    connect(ui_->chkPoNrDrucken, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkPoNrDrucken = an; });
+    connect(ui_->OKButton, &QPushButton::clicked, this, [this] {
+        dialog_.OKButton_Click();
+        done(QDialog::Accepted);
+    });
+    connect(ui_->CancelButton, &QPushButton::clicked, this, [this] {
+        dialog_.CancelButton_Click();
+        done(QDialog::Rejected);
+    });
+    connect(ui_->cmdHilfe, &QPushButton::clicked, this, [this] { hilfeZeigen(); });
+    FormSkalieren(*this);
+}
+
+FrmZelsapOptionen::~FrmZelsapOptionen() = default;
+
+void FrmZelsapOptionen::reject()
+{
+    dialog_.Form_QueryUnload();
+    QDialog::reject();
+}
+
+void FrmZelsapOptionen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        hilfeZeigen();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmZelsapOptionen::hilfeZeigen()
+{
+    if (hilfe_)
+        dialog_.cmdHilfe_Click(*hilfe_);
+}
+
+void QtOptionenDialog::zeigen(ZelsapOptionen& dialog)
+{
+    FrmZelsapOptionen fenster(dialog, hilfe_, owner_);
+    fenster.exec();
+}
+
+} // namespace zelsap

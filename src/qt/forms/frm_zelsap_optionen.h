@@ -1,0 +1,48 @@
+#pragma once
+// The window of frmZELSAPOptionen ("Zinsliste Optionen"): the check box of
+// setting 12, stored however the window is left (OK, Abbrechen, Esc, the
+// close box); F1 and "?" open the help.
+#include "dialogs/zelsap_optionen.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class frmZELSAPOptionen;
+}
+
+namespace zelsap {
+
+class FrmZelsapOptionen : public QDialog {
+public:
+    // The dialog's Form_Load has run. Without `hilfe`, F1 and "?" do nothing.
+    FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHilfe* hilfe, QWidget* owner = nullptr);
+    ~FrmZelsapOptionen() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void hilfeZeigen();
+
+    ZelsapOptionen& dialog_;
+    OnlineHilfe* hilfe_;
+    std::unique_ptr<Ui::frmZELSAPOptionen> ui_;
+};
+
+// Shows frmZELSAPOptionen modally over its owner.
+class QtOptionenDialog : public OptionenDialogPort {
+public:
+    explicit QtOptionenDialog(QWidget* owner = nullptr, OnlineHilfe* hilfe = nullptr)
+        : owner_(owner), hilfe_(hilfe) {}
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    void zeigen(ZelsapOptionen& dialog) override;
+
+private:
+    QWidget* owner_;
+    OnlineHilfe* hilfe_;
+};
+
+} // namespace zelsap

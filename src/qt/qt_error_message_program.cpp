@@ -1,0 +1,55 @@
+#include "qt/qt_error_message_program.h"
+
+#include "qt/qt_message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zelsap {
+namespace {
+
+bool fensterOffen()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> QtErrorMessageProgram::fenster() const
+{
+    const std::string titel = "Fehler " + std::to_string(number_) + (program_.empty() ? "" : " in " + program_);
+    std::string details = "Fehlernummer: " + std::to_string(number_);
+    if (!location_.empty())
+        details += "\nOrt: " + location_;
+    if (!program_.empty())
+        details += "\nProgramm: " + program_;
+    if (!helpFile_.empty())
+        details += "\nHilfe: " + helpFile_ + " (Kontext " + helpContext_ + ")";
+    for (const std::string* extra : {&extra1_, &extra2_})
+        if (!extra->empty())
+            details += "\n" + *extra;
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromStdString(titel),
+                                             QString::fromStdString(text_), QMessageBox::NoButton, dialogBesitzer());
+    box->setObjectName("frmAllgError");
+    box->setInformativeText(QString::fromStdString(details));
+    box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    return box;
+}
+
+void QtErrorMessageProgram::anzeigen() { fenster()->exec(); }
+
+void registerQtErrorMessageProgram(SiblingRegistry& registry, std::ostream& batchOut)
+{
+    registry.add(AllgErrorName, [&batchOut]() -> std::unique_ptr<SiblingComponent> {
+        if (fensterOffen())
+            return std::make_unique<QtErrorMessageProgram>();
+        return std::make_unique<StreamErrorMessageProgram>(batchOut);
+    });
+}
+
+} // namespace zelsap

@@ -1,0 +1,95 @@
+#include "qt/qt_message_box.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace zelsap {
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct Knopf {
+    const char* text;
+    QMessageBox::ButtonRole rolle;
+    MsgResult ergebnis;
+};
+
+std::vector<Knopf> knoepfe(MsgButtons buttons)
+{
+    const Knopf ok{"OK", QMessageBox::AcceptRole, MsgResult::OK};
+    const Knopf abbrechen{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
+    const Knopf ja{"Ja", QMessageBox::YesRole, MsgResult::Yes};
+    const Knopf nein{"Nein", QMessageBox::NoRole, MsgResult::No};
+    switch (buttons) {
+    case MsgButtons::OK: return {ok};
+    case MsgButtons::OKCancel: return {ok, abbrechen};
+    case MsgButtons::YesNo: return {ja, nein};
+    case MsgButtons::YesNoCancel: return {ja, nein, abbrechen};
+    }
+    return {ok};
+}
+
+QString titel(const std::string& title)
+{
+    return QString::fromStdString(title.empty() ? std::string(StandardMeldungsTitel) : title);
+}
+
+} // namespace
+
+QWidget* dialogBesitzer()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title)
+{
+    QMessageBox box(qtIcon(icon), titel(title), QString::fromStdString(text), QMessageBox::NoButton,
+                    dialogBesitzer());
+    box.setObjectName("MsgBox");
+    std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
+    for (const Knopf& k : knoepfe(buttons)) {
+        QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);
+        if (ergebnisse.empty())
+            box.setDefaultButton(knopf);
+        ergebnisse.emplace_back(knopf, k.ergebnis);
+    }
+    box.exec();
+    for (const auto& [knopf, ergebnis] : ergebnisse)
+        if (box.clickedButton() == knopf)
+            return ergebnis;
+    // Closed without a button (Esc where the box allows it).
+    return buttons == MsgButtons::YesNo ? MsgResult::No : buttons == MsgButtons::OK ? MsgResult::OK : MsgResult::Cancel;
+}
+
+std::string QtInputBox::ask(const std::string& prompt, const std::string& title, const std::string& defaultAnswer)
+{
+    QInputDialog dialog(dialogBesitzer());
+    dialog.setObjectName("InputBox");
+    dialog.setWindowTitle(titel(title));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(defaultAnswer));
+    dialog.setOkButtonText("OK");
+    dialog.setCancelButtonText("Abbrechen");
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue().toStdString();
+}
+
+} // namespace zelsap

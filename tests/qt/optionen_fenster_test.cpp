@@ -1,0 +1,90 @@
+// frmZELSAPOptionen on a real client database: setting 12 is stored however
+// the window is left, and an unchanged box edits nothing.
+#include "data/client_connection.h"
+#include "data/client_schema.h"
+#include "qt/forms/frm_zelsap_optionen.h"
+#include "support/modal.h"
+#include "support/run_tool.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace zelsap::test {
+namespace {
+
+enum class Verlassen { OK, Abbrechen, Esc, Schliessen };
+
+class OptionenFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pfad_ = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/mandant.db";
+        db_ = createClientDatabase(engine_, pfad_, databasePassword());
+    }
+
+    // Opens the dialog as the export form does, ticks the box or not, and
+    // leaves it as given.
+    void bedienen(bool umschalten, Verlassen wie)
+    {
+        DataSource ae(engine_, "AeData");
+        ae.setDatabaseName(pfad_);
+        ae.setConnect(";pwd=" + databasePassword());
+        ZelsapOptionen dialog(state_, ae, errors_);
+        dialog.Form_Load();
+        waehrendModal([umschalten, wie](QWidget& fenster) {
+            EXPECT_EQ(fenster.windowTitle().toStdString(), "Zinsliste Optionen");
+            if (umschalten)
+                QTest::mouseClick(fenster.findChild<QCheckBox*>("chkPoNrDrucken"), Qt::LeftButton);
+            switch (wie) {
+            case Verlassen::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
+            case Verlassen::Abbrechen:
+                QTest::mouseClick(fenster.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+                break;
+            case Verlassen::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            case Verlassen::Schliessen: fenster.close(); break;
+            }
+        });
+        QtOptionenDialog().zeigen(dialog);
+        dialog.Form_QueryUnload(); // the form unloads it afterwards
+    }
+
+    std::string wert12()
+    {
+        Recordset r = db_.openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 12");
+        return r.eof() ? "fehlt" : r.field("AllgEinstWert").asText();
+    }
+
+    std::string pfad_;
+    Engine engine_;
+    Database db_;
+    SharedState state_;
+    RecordingErrorReporter errors_;
+};
+
+TEST_F(OptionenFenster, StoresTheBoxHoweverItIsLeft)
+{
+    bool erwartet = false;
+    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen}) {
+        bedienen(true, wie);
+        erwartet = !erwartet;
+        EXPECT_EQ(wert12(), erwartet ? "1" : "0") << static_cast<int>(wie);
+        EXPECT_EQ(state_.PoNrDrucken, erwartet);
+    }
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
+{
+    // Access stored True as -1: a write of the same setting would make it 1.
+    db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
+                "(12, '-1', 'Zinsliste PostenNr mitdrucken (1=mitdrucken)')");
+    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen})
+        bedienen(false, wie);
+    EXPECT_EQ(wert12(), "-1");
+    EXPECT_TRUE(state_.PoNrDrucken);
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,23 @@
+#pragma once
+// Acts on the modal window a call is about to open, as a user would once
+// it is up, then lets the call return.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zelsap::test {
+
+inline void waehrendModal(std::function<void(QWidget&)> aktion)
+{
+    QTimer::singleShot(0, [aktion = std::move(aktion)] {
+        QWidget* fenster = QApplication::activeModalWidget();
+        ASSERT_NE(fenster, nullptr) << "kein modales Fenster offen";
+        aktion(*fenster);
+    });
+}
+
+} // namespace zelsap::test
