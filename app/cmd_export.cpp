@@ -16,7 +16,8 @@ using zelsap::app::ExportOptionen;
 
 constexpr const char* Aufruf =
     "--db PFAD [--objects VON-BIS | --accounts VON-BIS [--output-dir ORDNER]]"
-    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ] [--file NAME] [--pdf PFAD | --printer NAME|default] [--answer ja|nein] [--workstation N]"
+    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ]"
+    " [--file NAME] [--pdf PFAD | --printer NAME|default] [--answer ja|nein] [--workstation N]"
     " [--[no-]grand-totals] [--[no-]euro] [--[no-]dispatch-address] [--[no-]bsst] [--[no-]leer]"
     " [--[no-]item-numbers] [--[no-]invoice-duplicate]";
 
@@ -81,7 +82,7 @@ std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
         } else if (name == "output-dir") {
             if (wert.empty())
                 return "--output-dir erwartet einen Ordner";
-            // Stored in the client's settings: relative to nothing there.
+            // Kept in the client's settings, where a relative folder would mean nothing.
             o.ausgabeOrdner = std::filesystem::absolute(wert).string();
         } else if (name == "month") {
             monat = true;
