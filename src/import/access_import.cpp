@@ -133,7 +133,7 @@ private:
             ++row;
             for (std::size_t i = 0; i < values.size(); ++i) {
                 FittedValue fitted = fittedValue(table, target, i, row, values[i]);
-                if (fitted.misfit) { // only client columns have a type a value can miss
+                if (fitted.misfit) {
                     auto& misfit = misfits.try_emplace(i, ImportReport::Misfit{target.name, target.columns[i],
                                                                                target.types[i], 0, row})
                                        .first->second;

@@ -18,7 +18,7 @@ struct ImportReport {
     struct Misfit {
         std::string table;
         std::string column;
-        std::string type;      // of the client schema's column
+        std::string type;      // of the column written to
         std::int64_t count = 0;
         std::int64_t firstRow = 0; // 1-based, in the file's order
     };

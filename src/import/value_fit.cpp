@@ -99,6 +99,8 @@ FittedValue fitDate(JetDateTime value, ColumnKind kind)
 
 FittedValue fitNumber(double value, ColumnKind kind)
 {
+    if (!std::isfinite(value))
+        return Misfit; // SQLite would keep NaN as NULL without a word
     switch (kind) {
     case ColumnKind::Real: return {value};
     case ColumnKind::Integer: return wholeNumber(value);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace zelsap {
 namespace {
 
@@ -27,6 +29,7 @@ TEST(ValueFit, ValuesIntoClientColumns)
         {"Currency with cents into INTEGER", Currency::fromRaw(120001), ColumnKind::Integer, null(), true},
         {"Single as Access shows it", 13.7603f, ColumnKind::Real, 13.7603, false},
         {"Double", 0.1, ColumnKind::Real, 0.1, false},
+        {"Double that is no number", std::numeric_limits<double>::quiet_NaN(), ColumnKind::Real, null(), true},
         {"Date", JetDateTime{45000}, ColumnKind::Date, std::string("2023-03-15"), false},
         {"Date with time into DATE keeps the day", JetDateTime{45000.5}, ColumnKind::Date,
          std::string("2023-03-15"), true},
