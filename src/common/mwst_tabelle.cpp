@@ -1,5 +1,7 @@
 #include "common/mwst_tabelle.h"
 
+#include "common/format.h"
+
 namespace zelsap {
 
 namespace {
@@ -18,6 +20,12 @@ Currency nominalProzent(Currency kennz, Currency beMwst)
     if (kennz == prozent(99) || kennz == prozent(89))
         return beMwst;
     return kennz;
+}
+
+// A percentage as the clerk writes it: 12, or 12,50.
+std::string prozentText(Currency p)
+{
+    return p.raw() % Currency::Scale == 0 ? std::to_string(p.raw() / Currency::Scale) : Format(p, "#,##0.00");
 }
 
 } // namespace
@@ -96,8 +104,19 @@ void MwstTabelle::MwstProzentErmitteln(Date Datum)
             break;
         }
     }
-    if (const int slot = mwstSlotVon(MwstProzent); slot >= 0)
+    if (const int slot = mwstSlotVon(MwstProzent); slot >= 0) {
         MwstSatzAkt = MwstSaetzeAkt[static_cast<std::size_t>(slot)];
+        return;
+    }
+    // A code without a slot is its own rate; the rate of whatever line came
+    // before would charge a wrong VAT.
+    MwstSatzAkt = MwstProzent;
+    if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
+        Procedure(reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
+            throw RuntimeError(BefundFehlerNummer, "Der MwSt-Satz " + prozentText(MwstProzent)
+                                                       + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
+                                                       + prozentText(MwstProzent) + " %.");
+        });
 }
 
 } // namespace zelsap

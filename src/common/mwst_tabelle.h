@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace zelsap {
@@ -55,7 +56,8 @@ public:
     std::int16_t MwstSatzNrSuchen(Date Datum);
     // From MwstKennz and BeMwst: MwstProzent (nominal), MwstSaetzeAkt (the
     // slots of the first row strictly before Datum; kept when none is) and
-    // MwstSatzAkt (the slot of the nominal class; kept for other classes).
+    // MwstSatzAkt (the slot of the nominal class; a percentage without slot
+    // is its own rate, reported once).
     void MwstProzentErmitteln(Date Datum);
 
     // Inputs and results of MwstProzentErmitteln, as the callers use them.
@@ -73,6 +75,8 @@ private:
     Laden laden_;
     std::vector<MwstZeile> tabelle_;
     bool geladen_ = false;
+    std::set<std::int64_t> ohneSlotGemeldet_; // percentages without slot, reported once
+
 };
 
 } // namespace zelsap

@@ -36,6 +36,10 @@ inline constexpr std::int32_t SubscriptOutOfRange = 9;
 inline constexpr std::int32_t InvalidProcedureCall = 5;
 } // namespace vb_error
 
+// The number under which data that makes an export wrong is reported (a
+// finding of the plausibility check met during a run).
+inline constexpr std::int32_t BefundFehlerNummer = 513;
+
 [[noreturn]] void throwOverflow();
 [[noreturn]] void throwTypeMismatch(const std::string& detail);
 

@@ -1,7 +1,9 @@
 #include "export/vorschreibung_sammlung.h"
 
+#include "common/format.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
+#include "export/befund.h"
 #include "export/gebauter_ort.h"
 
 #include <algorithm>
@@ -50,6 +52,9 @@ VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& m
 void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
+    listungen_ = ListungsStand();
+    gemeldeteListungen_.clear();
+    gemeldeteMwstZeilen_.clear();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
     p.step([&] {
         try {
@@ -80,20 +85,20 @@ void VorschreibungsSammlung::ZliTabelleLeeren()
 
 void VorschreibungsSammlung::PeriodeVoSelect()
 {
-    sammeln(ort("PeriodeVoSelect"), [this](Date von, Date bis) {
+    sammeln(ort("PeriodeVoSelect"), Umfang::Einheit, [this](Date von, Date bis) {
         return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
     });
 }
 
 void VorschreibungsSammlung::ObjPeriodeVoSelect()
 {
-    sammeln(ort("ObjPeriodeVoSelect"), [this](Date von, Date bis) {
+    sammeln(ort("ObjPeriodeVoSelect"), Umfang::Objekt, [this](Date von, Date bis) {
         return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
     });
 }
 
 template <typename MakeSql>
-void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql)
+void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
 {
     gefunden_ = 0;
     Procedure p(errors_, ortText);
@@ -110,7 +115,7 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql
     if (nrVon == nrBis) {
         lauf_.TeilperiodeVon = lauf_.PeriodeVon;
         lauf_.TeilperiodeBis = lauf_.PeriodeBis;
-        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText, umfang);
         if (transaktion)
             p.step([&] { transaktion->commit(); });
         return;
@@ -122,14 +127,16 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, MakeSql makeSql
             lauf_.TeilperiodeVon = std::max(zeile.MwstValidFrom, lauf_.PeriodeVon);
             lauf_.TeilperiodeBis = std::min(zeile.MwstValidTo, lauf_.PeriodeBis);
         });
+        if (ok && lauf_.TeilperiodeVon.day() != 1 && lauf_.TeilperiodeVon > lauf_.PeriodeVon)
+            mwstMonatsmitteMelden(p, lauf_.TeilperiodeVon);
         if (ok)
-            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText, umfang);
     }
     if (transaktion)
         p.step([&] { transaktion->commit(); });
 }
 
-void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText)
+void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText, Umfang umfang)
 {
     Procedure p(errors_, ortText);
     // A failed query leaves the previous result in the data source: never fold that.
@@ -142,9 +149,13 @@ void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::s
     if (op.recordCount() == 0)
         return;
     while (!op.eof()) {
-        VoPostenSummeBilden();
-        VoPostenRstTabSchreiben();
-        ++gefunden_;
+        if (zeileZaehlt(p, umfang)) {
+            VoPostenSummeBilden();
+            if (PostenZaehlt) {
+                VoPostenRstTabSchreiben();
+                ++gefunden_;
+            }
+        }
         if (!p.step([&] { op.moveNext(); }))
             break;
         yield_.DoEvents();
@@ -158,6 +169,7 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
     const Recordset& op = q_.OP_Data.recordset();
     PostenNetto = Currency();
     PostenMwst = Currency();
+    PostenZaehlt = true;
     std::int16_t monate = 0;
     Currency betrag;
     p.step([&] {
@@ -166,6 +178,13 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
         const Date start = ab < lauf_.TeilperiodeVon ? lauf_.TeilperiodeVon : ab;
         const Date ende = bis > lauf_.TeilperiodeBis ? lauf_.TeilperiodeBis : bis;
         monate = coveredMonths(start, ende);
+        // A slice that starts inside a month (a VAT row not on the 1st) shares
+        // that month with the slice before; the month counts only in the slice
+        // holding the row's first day of it.
+        const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, lauf_.PeriodeVon});
+        if (ersterTag < lauf_.TeilperiodeVon)
+            --monate;
+        PostenZaehlt = monate > 0;
     });
     p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
     p.step([&] {
@@ -185,6 +204,58 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
                                                                            : lauf_.PeriodeBis);
         PostenMwstProzent = mwst_.MwstProzent;
     });
+}
+
+bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    bool zaehlt = true;
+    p.step([&] {
+        const Variant ab = op.field("VoPoAbDatum");
+        const Variant bis = op.field("VoPoBisDatum");
+        if (ab.isNull() || bis.isNull() || bis.asDate() >= ab.asDate())
+            return;
+        zaehlt = false;
+        // The object's gathering meets the same rows again; the unit reported them.
+        if (umfang == Umfang::Einheit)
+            throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, op.field("VoPoNr").asLong(),
+                                                 ab.asDate(), bis.asDate()));
+    });
+    if (!zaehlt)
+        return false;
+    p.step([&] {
+        const Variant nr = op.field("ObjPoNr");
+        if (nr.isNull())
+            return;
+        const auto& mehrfach = mehrfachListungen(p);
+        const auto it = mehrfach.find(nr.asLong());
+        if (it == mehrfach.end())
+            return;
+        zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
+        if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
+            throw befundFehler(mehrfachListungText(lauf_.ObjNrText, it->second));
+    });
+    return zaehlt;
+}
+
+const std::map<std::int32_t, MehrfachListung>& VorschreibungsSammlung::mehrfachListungen(Procedure& p)
+{
+    ListungsStand& l = listungen_;
+    if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
+        return l.mehrfach;
+    l = {lauf_.ObjNrText, lauf_.TeilperiodeVon, lauf_.TeilperiodeBis, {}};
+    p.step([&] {
+        l.mehrfach = MehrfachListungen(q_.OP_Data.database(), lauf_.ObjNrText, lauf_.TeilperiodeVon,
+                                       lauf_.TeilperiodeBis);
+    });
+    return l.mehrfach;
+}
+
+void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
+{
+    if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
+        return;
+    p.step([&] { throw befundFehler(mwstMonatsmitteText(gueltigAb)); });
 }
 
 std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const

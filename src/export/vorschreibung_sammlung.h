@@ -10,11 +10,15 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "export/lauf_zustand.h"
+#include "export/posten_listung.h"
 #include "export/run_yield.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace zelsap {
 
@@ -80,11 +84,19 @@ public:
     std::int32_t PostenNr = 0;
     std::string PostenText;
     Currency PostenMwstProzent;
+    // False when the row has no month of its own in the slice.
+    bool PostenZaehlt = true;
 
 private:
+    enum class Umfang { Einheit, Objekt };
     template <typename MakeSql>
-    void sammeln(const std::string& ort, MakeSql makeSql);
-    void scheibeSammeln(const std::string& sql, const std::string& ort);
+    void sammeln(const std::string& ort, Umfang umfang, MakeSql makeSql);
+    void scheibeSammeln(const std::string& sql, const std::string& ort, Umfang umfang);
+    // Whether the current row of OP_Data counts: not a second listing of
+    // its item, not ending before it starts. What does not count is reported.
+    bool zeileZaehlt(Procedure& p, Umfang umfang);
+    const std::map<std::int32_t, MehrfachListung>& mehrfachListungen(Procedure& p);
+    void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
     LaufZustand& lauf_;
@@ -97,6 +109,16 @@ private:
     Database workDb_;
     Recordset zli_;
     std::int64_t gefunden_ = 0;
+
+    // Items listed more than once for the object and slice last asked.
+    struct ListungsStand {
+        std::string objNr;
+        Date von, bis;
+        std::map<std::int32_t, MehrfachListung> mehrfach;
+    } listungen_;
+    // What the run has reported, so that each is reported once.
+    std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
+    std::set<Date> gemeldeteMwstZeilen_;
 };
 
 } // namespace zelsap

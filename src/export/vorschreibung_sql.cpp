@@ -3,12 +3,16 @@
 
 namespace zelsap {
 
+// Both statements also name the start of the object's item row joined
+// (ObjPoAbDatum), so that an item the object lists twice counts once.
+
 std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis)
 {
     const std::string v = Format(von);
     const std::string b = Format(bis);
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,VoPoBetrag,VoPoAbdatum,VoPoBisDatum"
+        + ",ObjPoAbDatum"
         + " FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten ON"
         + " (Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr) AND (Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr))"
         + " LEFT JOIN AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr"
@@ -29,6 +33,7 @@ std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date b
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,"
         + "VoPoBetrag, VoPoAbdatum, VoPoBisDatum "
+        + ",ObjPoAbDatum "
         + "FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten "
         + "ON Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr "
         + "AND Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr) "

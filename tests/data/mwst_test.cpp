@@ -109,11 +109,18 @@ TEST_F(MwstTest, percentagesOfTheVatCodes)
         EXPECT_EQ(tabelle.MwstProzent, c(k.prozent)) << k.kennz << "/" << k.beMwst;
         EXPECT_EQ(tabelle.MwstSatzAkt, c(k.satzAkt)) << k.kennz << "/" << k.beMwst;
     }
-    // A code without a slot is its own percentage and keeps the last rate.
-    tabelle.MwstKennz = c("12");
-    tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
-    EXPECT_EQ(tabelle.MwstProzent, c("12"));
-    EXPECT_EQ(tabelle.MwstSatzAkt, c("5.5"));
+    // A code without a slot is its own percentage and its own rate, not the
+    // rate of the line before; reported once.
+    for (int i = 0; i < 2; ++i) {
+        tabelle.MwstKennz = c("12");
+        tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
+        EXPECT_EQ(tabelle.MwstProzent, c("12"));
+        EXPECT_EQ(tabelle.MwstSatzAkt, c("12"));
+    }
+    ASSERT_EQ(reporter.entries.size(), 1u);
+    EXPECT_EQ(reporter.entries[0].location, "rdnZinslDru, in MwstProzentErmitteln");
+    EXPECT_EQ(reporter.entries[0].description,
+              "Der MwSt-Satz 12 % hat keine Spalte in AllgMwstDaten; gerechnet wird mit 12 %.");
 }
 
 TEST_F(MwstTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)

@@ -129,6 +129,99 @@ TEST(VorschreibungsSammlung, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
+// Reports of the gathering: location and text of each.
+std::vector<std::string> meldungen(const RecordingErrorReporter& errors)
+{
+    std::vector<std::string> out;
+    for (const auto& e : errors.entries)
+        out.push_back(e.location + " | " + std::to_string(e.number) + " | " + e.description);
+    return out;
+}
+
+Sammeln& periode(Sammeln& s, Date von, Date bis)
+{
+    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    s.lauf.PeriodeVon = von;
+    s.lauf.PeriodeBis = bis;
+    return s;
+}
+
+TEST(VorschreibungsSammlung, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
+{
+    ExportFixture f("sammlung_doppelt");
+    f.posten(1, "Hauptmiete", 10, "815");
+    // Object 105: the listing valid at the period's start counts (placement 1).
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 1, 1, '2000-01-01', '2099-12-31')");
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 5, 2, '2005-02-01', '2099-12-31')");
+    // Object 106: none is valid at the start, the earliest counts (placement 7).
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (106, 1, 3, 1, '2005-03-01', '2099-12-31')");
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (106, 1, 7, 1, '2005-02-01', '2005-12-31')");
+    for (int obj : {105, 106})
+        for (int be : {1, 2})
+            f.vorschreibung(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    for (const char* be : {"0001", "0002"}) {
+        EXPECT_EQ(s.einheit("00105", be), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.einheit("00106", be), (std::vector<Zeile>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+    }
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{
+                  "rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105: Posten 1 ist in ObjEntgPoDaten für dieselbe Zeit "
+                  "2-mal eingetragen (Plazierungen 1, 5); gezählt wird er einmal, mit Plazierung 1 ab 01.01.2000.",
+                  "rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00106: Posten 1 ist in ObjEntgPoDaten für dieselbe Zeit "
+                  "2-mal eingetragen (Plazierungen 7, 3); gezählt wird er einmal, mit Plazierung 7 ab 01.02.2005."}));
+}
+
+TEST(VorschreibungsSammlung, ChargeEndingBeforeItStartsIsLeftOutAndReported)
+{
+    ExportFixture f("sammlung_verkehrt");
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Garage", 20, "816");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    // Would count -1 months: a credit of 50.00 against the employee.
+    f.vorschreibung(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105, Einheit 0012: die "
+                                        "Vorschreibung des Postens 2 endet (01.01.2005) vor ihrem Beginn (31.03.2005); "
+                                        "sie wird nicht gezählt."}));
+}
+
+TEST(VorschreibungsSammlung, VatRowStartingInsideAMonthCountsEachMonthOnce)
+{
+    ExportFixture f("sammlung_monatsmitte");
+    f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
+          " MwstSatz6) VALUES ('2005-02-15', 0, 10, 20, 15, 5, 7, 19)");
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Garage", 20, "816");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+    // Slices 15.02.-31.03. and 01.01.-14.02. both hold February: the rent
+    // counts it in the earlier one, the garage (from 20.02.) in the later.
+    f.vorschreibung(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
+    f.vorschreibung(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    const std::vector<Zeile> erwartet = {
+        {1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"},
+        {2, 2, "100.0000", "20.0000", "20.0000", "2005-02-20"},
+    };
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Die MwSt-Zeile ab 15.02.2005 beginnt "
+                                        "nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit "
+                                        "seinem ersten Tag."}));
+}
+
 TEST(VorschreibungsSammlung, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
 {
     ExportFixture f("sammlung_posten");

@@ -1,0 +1,36 @@
+#include "export/befund.h"
+
+#include "common/format.h"
+
+namespace zelsap {
+
+const char* befundArtName(BefundArt art)
+{
+    switch (art) {
+    case BefundArt::MieterFehlt: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
+    case BefundArt::ArtFehlt: return "Einheiten ohne Art";
+    case BefundArt::LohncodeFehlt: return "Posten von Dienstnehmern ohne Lohncode";
+    case BefundArt::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
+    case BefundArt::PostenMehrfach: return "mehrfach eingetragene Posten";
+    case BefundArt::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";
+    case BefundArt::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
+    case BefundArt::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
+    case BefundArt::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";
+    }
+    return "";
+}
+
+std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
+                              Date bis)
+{
+    return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
+        + " endet (" + Format(bis) + ") vor ihrem Beginn (" + Format(ab) + "); sie wird nicht gezählt.";
+}
+
+std::string mwstMonatsmitteText(Date gueltigAb)
+{
+    return "Die MwSt-Zeile ab " + Format(gueltigAb)
+        + " beginnt nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit seinem ersten Tag.";
+}
+
+} // namespace zelsap

@@ -1,0 +1,37 @@
+#pragma once
+// Data that makes an export wrong or silently incomplete. The plausibility
+// check lists such findings before a run; a run that meets one while it
+// gathers charges reports it with the same text and goes on.
+#include "common/date.h"
+#include "common/runtime_error.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+enum class BefundArt {
+    MieterFehlt,         // the unit's current tenant has no tenant row
+    ArtFehlt,            // the unit has no kind (BeArt Null)
+    LohncodeFehlt,       // an employee is charged an item without wage code
+    ZeichenImSatz,       // personnel number or wage code would break a record
+    PostenMehrfach,      // an item listed more than once for the same time
+    DatumVerkehrt,       // a charge row that ends before it starts
+    MwstMonatsmitte,     // a VAT row that starts inside a month
+    PostenUnbekannt,     // a charge of an item missing from AllgPostenDaten
+    ObjektStatusSpaeter, // an object's status month after the client's
+};
+inline constexpr std::size_t BefundArtAnzahl = 9;
+
+// The name of a kind in the count at the end of the check.
+const char* befundArtName(BefundArt art);
+
+inline RuntimeError befundFehler(const std::string& text) { return RuntimeError(BefundFehlerNummer, text); }
+
+// The texts a run reports and the check lists alike.
+std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
+                              Date bis);
+std::string mwstMonatsmitteText(Date gueltigAb);
+
+} // namespace zelsap
