@@ -175,6 +175,7 @@ public:
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
+        ergebnis_.befunde = form.pruefBefunde();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
@@ -248,6 +249,8 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
         out << "Protokoll: " << e.druckAuftrag << '\n';
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
+    out << "Prüfung: " << e.befunde << (e.befunde == 1 ? " Befund" : " Befunde")
+        << (e.befunde > 0 ? " (zelsap check listet sie)" : "") << '\n';
 }
 
 } // namespace zelsap::app

@@ -48,6 +48,7 @@ struct ExportErgebnis {
     bool protokollFehlgeschlagen = false; // the protocol could not be finished or printed
     std::int64_t saetze = 0;
     Currency summe;
+    std::int64_t befunde = 0; // of the plausibility check of the selection
 };
 
 // The Qt application a batch run draws its protocol with; without a

@@ -9,7 +9,7 @@ const char* befundArtName(BefundArt art)
     switch (art) {
     case BefundArt::MieterFehlt: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
     case BefundArt::ArtFehlt: return "Einheiten ohne Art";
-    case BefundArt::LohncodeFehlt: return "Posten von Dienstnehmern ohne Lohncode";
+    case BefundArt::LohncodeFehlt: return "Dienstnehmer nur mit Posten ohne Lohncode";
     case BefundArt::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
     case BefundArt::PostenMehrfach: return "mehrfach eingetragene Posten";
     case BefundArt::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";

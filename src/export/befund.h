@@ -14,7 +14,7 @@ namespace zelsap {
 enum class BefundArt {
     MieterFehlt,         // the unit's current tenant has no tenant row
     ArtFehlt,            // the unit has no kind (BeArt Null)
-    LohncodeFehlt,       // an employee is charged an item without wage code
+    LohncodeFehlt,       // an employee is charged only items without wage code
     ZeichenImSatz,       // personnel number or wage code would break a record
     PostenMehrfach,      // an item listed more than once for the same time
     DatumVerkehrt,       // a charge row that ends before it starts

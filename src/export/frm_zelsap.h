@@ -136,6 +136,8 @@ public:
     const SapExport::Bilanz& sapBilanz() const { return sapExport_->bilanz(); }
     // True when the last click got as far as the object loop.
     bool laufGestartet() const { return laufGestartet_; }
+    // Findings of the plausibility check the last run made of its selection.
+    std::int64_t pruefBefunde() const { return pruefBefunde_; }
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }
@@ -203,6 +205,8 @@ private:
     bool ObjekteAbfragen();
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
+    // The plausibility check of the selection, before anything is written.
+    void PlausibilitaetPruefen();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
@@ -246,6 +250,7 @@ private:
     std::string trimmedBisObnr_;
     bool geschlossen_ = false;
     bool laufGestartet_ = false;
+    std::int64_t pruefBefunde_ = 0;
     std::int32_t hilfeKontext_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
+#include "export/plausibilitaet.h"
 
 namespace zelsap {
 namespace {
@@ -28,11 +29,28 @@ void FrmZelsap::cmdOK_Click()
     // the file is opened, so a typo never empties the file of an earlier run.
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen())
         return;
+    PlausibilitaetPruefen();
     Procedure p(u_.errors, ort("cmdOK_Click"));
     if (!p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
         return;
     laufDurchfuehren();
     p.step([&] { sapDatei_.schliessen(); });
+}
+
+void FrmZelsap::PlausibilitaetPruefen()
+{
+    pruefBefunde_ = 0;
+    Procedure p(u_.errors, ort("cmdOK_Click"));
+    p.step([&] {
+        PruefAuswahl auswahl;
+        auswahl.art = variante_.konten() ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
+        auswahl.von = std::stoll(trimmedVonObnr_);
+        auswahl.bis = std::stoll(trimmedBisObnr_);
+        auswahl.modus = periodenAuswahl;
+        auswahl.periodeVon = lauf_.PeriodeVon;
+        auswahl.periodeBis = lauf_.PeriodeBis;
+        pruefBefunde_ = static_cast<std::int64_t>(Plausibilitaet(clientDatabase(), auswahl).befunde.size());
+    });
 }
 
 bool FrmZelsap::ObjekteAbfragen()

@@ -210,19 +210,7 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
 {
     const Recordset& op = q_.OP_Data.recordset();
     bool zaehlt = true;
-    p.step([&] {
-        const Variant ab = op.field("VoPoAbDatum");
-        const Variant bis = op.field("VoPoBisDatum");
-        if (ab.isNull() || bis.isNull() || bis.asDate() >= ab.asDate())
-            return;
-        zaehlt = false;
-        // The object's gathering meets the same rows again; the unit reported them.
-        if (umfang == Umfang::Einheit)
-            throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, op.field("VoPoNr").asLong(),
-                                                 ab.asDate(), bis.asDate()));
-    });
-    if (!zaehlt)
-        return false;
+    // A second listing of the item first: its copy of a row is no row of its own.
     p.step([&] {
         const Variant nr = op.field("ObjPoNr");
         if (nr.isNull())
@@ -234,6 +222,19 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
         zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
         if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
             throw befundFehler(mehrfachListungText(lauf_.ObjNrText, it->second));
+    });
+    if (!zaehlt)
+        return false;
+    p.step([&] {
+        const Variant ab = op.field("VoPoAbDatum");
+        const Variant bis = op.field("VoPoBisDatum");
+        if (ab.isNull() || bis.isNull() || bis.asDate() >= ab.asDate())
+            return;
+        zaehlt = false;
+        // The object's gathering meets the same rows again; the unit reported them.
+        if (umfang == Umfang::Einheit)
+            throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, op.field("VoPoNr").asLong(),
+                                                 ab.asDate(), bis.asDate()));
     });
     return zaehlt;
 }

@@ -1,0 +1,271 @@
+#include "export/plausibilitaet.h"
+
+#include "common/ansi_text.h"
+#include "common/field_text.h"
+#include "common/format.h"
+#include "common/letzter_monatstag.h"
+#include "data/jet_error.h"
+#include "data/recordset.h"
+#include "export/posten_listung.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace zelsap {
+namespace {
+
+std::string nrText(std::int64_t nr, const char* muster) { return Format(static_cast<long long>(nr), muster); }
+
+std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
+
+int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
+
+// A line break, another control character or a character Windows-1252
+// lacks would cut or corrupt the record line.
+bool zerstoertSatz(const std::string& text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    try {
+        toWindows1252(text);
+        return false;
+    } catch (const RuntimeError&) {
+        return true;
+    }
+}
+
+const char* const ZeichenGrund =
+    " enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein Zeichen außerhalb "
+    "von Windows-1252).";
+
+// The units of an object an account names; none: every unit.
+using Einheiten = std::optional<std::set<std::int64_t>>;
+
+class Pruefung {
+public:
+    Pruefung(Database& db, const PruefAuswahl& a, PruefErgebnis& e) : db_(db), a_(a), e_(e) {}
+
+    void laufen()
+    {
+        Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
+        if (mand.recordCount() > 0 && !mand.field("MandMonStatusDatum").isNull())
+            mandStatus_ = mand.field("MandMonStatusDatum").asDate();
+        const std::map<std::int64_t, Einheiten> konten = kontenEinheiten();
+        Recordset oo = db_.openRecordset(
+            "SELECT ObjNummer, ObjRdStatusDatum FROM ObjDaten WHERE ObjMonübKz <> 1"
+            + (a_.art == PruefAuswahl::Art::Objekte
+                   ? " AND ObjNummer BETWEEN " + std::to_string(a_.von) + " AND " + std::to_string(a_.bis)
+                   : std::string())
+            + " ORDER BY ObjNummer");
+        for (; !oo.eof(); oo.moveNext()) {
+            const std::int64_t nr = oo.field("ObjNummer").asLong();
+            const Variant status = oo.field("ObjRdStatusDatum");
+            if (a_.art == PruefAuswahl::Art::Konten && !konten.count(nr))
+                continue;
+            const Einheiten einheiten = a_.art == PruefAuswahl::Art::Konten ? konten.at(nr) : Einheiten();
+            objektPruefen(nr, status.isNull() ? Date() : status.asDate(), einheiten);
+        }
+        mwstZeilenPruefen();
+    }
+
+private:
+    std::map<std::int64_t, Einheiten> kontenEinheiten()
+    {
+        std::map<std::int64_t, Einheiten> konten;
+        if (a_.art != PruefAuswahl::Art::Konten)
+            return konten;
+        Recordset kk;
+        try {
+            kk = db_.openRecordset("SELECT KtoObjNr, KtoBeNr FROM ObjKanzleiKontenstamm WHERE KtoNr BETWEEN "
+                                   + std::to_string(a_.von) + " AND " + std::to_string(a_.bis));
+        } catch (const RuntimeError& e) {
+            if (e.number() != jet_error::InputTableNotFound)
+                throw;
+            throw RuntimeError(e.number(), "Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle "
+                                           "ObjKanzleiKontenstamm); eine Auswahl nach Konto-Nr ist nicht möglich.");
+        }
+        for (; !kk.eof(); kk.moveNext()) {
+            const std::int64_t obj = kk.field("KtoObjNr").asLong();
+            const Variant be = kk.field("KtoBeNr");
+            auto [it, neu] = konten.try_emplace(obj, std::set<std::int64_t>());
+            if (be.isNull())
+                it->second.reset();
+            else if (it->second)
+                it->second->insert(be.asLong());
+        }
+        return konten;
+    }
+
+    void objektPruefen(std::int64_t nr, Date status, const Einheiten& einheiten)
+    {
+        const std::string obj = nrText(nr, "00000");
+        Date von = a_.periodeVon;
+        Date bis = a_.periodeBis;
+        if (a_.modus == PeriodenOption::Standard) {
+            von = status;
+            bis = LetzterMonatsTag(status);
+        }
+        perioden_.emplace_back(von, bis);
+        if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
+            e_.hinzufuegen(BefundArt::ObjektStatusSpaeter,
+                           "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
+                               + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
+        for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
+            e_.hinzufuegen(BefundArt::PostenMehrfach, mehrfachListungText(obj, listung));
+        const std::map<std::int64_t, Variant> dienstnehmer = einheitenPruefen(nr, obj, einheiten);
+        vorschreibungenPruefen(obj, von, bis, dienstnehmer);
+    }
+
+    // Checks the selected units; gives their personnel numbers by unit
+    // (Null for tenants who are no employees).
+    std::map<std::int64_t, Variant> einheitenPruefen(std::int64_t nr, const std::string& obj,
+                                                     const Einheiten& einheiten)
+    {
+        std::map<std::int64_t, Variant> persnr;
+        Recordset be = db_.openRecordset(
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr FROM BestandseinheitsDaten LEFT JOIN "
+            "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
+            "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
+            "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
+        for (; !be.eof(); be.moveNext()) {
+            const std::int64_t beNr = be.field("BeBeNr").asLong();
+            const Variant art = be.field("BeArt");
+            if ((einheiten && !einheiten->count(beNr))
+                || (a_.modus == PeriodenOption::Standard && !art.isNull() && art.asDouble() >= 99))
+                continue;
+            const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
+            if (art.isNull() && a_.modus == PeriodenOption::Standard)
+                e_.hinzufuegen(BefundArt::ArtFehlt, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
+                                                          "den Status-Monat lässt sie aus.");
+            if (be.field("BnBnNr").isNull()) {
+                const Variant bn = be.field("BeAktuellBnNr");
+                e_.hinzufuegen(BefundArt::MieterFehlt,
+                               ort + "der aktuelle Bestandnehmer "
+                                   + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : nrText(bn.asLong(), "00"))
+                                   + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
+                continue;
+            }
+            const Variant p = be.field("persnr");
+            if (isPresent(p) && zerstoertSatz(fieldText(p)))
+                e_.hinzufuegen(BefundArt::ZeichenImSatz, ort + "die Personalnummer" + ZeichenGrund);
+            persnr.emplace(beNr, p);
+        }
+        return persnr;
+    }
+
+    void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
+                                const std::map<std::int64_t, Variant>& persnr)
+    {
+        Recordset vo = db_.openRecordset(
+            "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, PoNr, Lohncode FROM Vorschreibungen LEFT JOIN "
+            "AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr WHERE VoPoObjNr = " + obj
+            + " AND VoPoBisDatum >= " + datum(von) + " AND VoPoAbDatum <= " + datum(bis)
+            + " AND VoPoBetrag <> 0 ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
+        std::set<std::pair<std::int64_t, std::int64_t>> gemeldet; // unit and item
+        // Employees by unit: their items without wage code, and whether any item has one.
+        std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>> lohncodes;
+        for (; !vo.eof(); vo.moveNext()) {
+            const std::int64_t beNr = vo.field("VoPoBeNr").asLong();
+            const auto einheit = persnr.find(beNr);
+            if (einheit == persnr.end())
+                continue;
+            const std::int64_t poNr = vo.field("VoPoNr").asLong();
+            const std::string be = nrText(beNr, "0000");
+            const Variant ab = vo.field("VoPoAbDatum");
+            const Variant ende = vo.field("VoPoBisDatum");
+            if (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate())
+                e_.hinzufuegen(BefundArt::DatumVerkehrt,
+                               datumVerkehrtText(obj, be, static_cast<std::int32_t>(poNr), ab.asDate(), ende.asDate()));
+            if (!gemeldet.emplace(beNr, poNr).second)
+                continue;
+            const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
+            if (vo.field("PoNr").isNull()) {
+                e_.hinzufuegen(BefundArt::PostenUnbekannt,
+                               ort + "Vorschreibungen des Postens " + std::to_string(poNr)
+                                   + ", den AllgPostenDaten nicht kennt; sie stehen ohne Text und gehen nicht an SAP.");
+                continue;
+            }
+            if (!isPresent(einheit->second))
+                continue;
+            const Variant lohncode = vo.field("Lohncode");
+            auto& [ohne, mit] = lohncodes[beNr];
+            if (!isPresent(lohncode))
+                ohne.push_back(poNr);
+            mit = mit || isPresent(lohncode);
+            if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
+                e_.hinzufuegen(BefundArt::ZeichenImSatz, "Posten " + std::to_string(poNr) + ": der Lohncode" + ZeichenGrund);
+        }
+        // Items without wage code are often meant not to be deducted; an employee
+        // charged only such items gets no record at all, which is worth a look.
+        for (const auto& [beNr, codes] : lohncodes) {
+            if (codes.second || codes.first.empty())
+                continue;
+            std::string posten;
+            for (const std::int64_t nr : codes.first)
+                posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
+            e_.hinzufuegen(BefundArt::LohncodeFehlt,
+                           "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
+                               + fieldText(persnr.at(beNr)) + " hat nur Posten ohne Lohncode (" + posten
+                               + "); für ihn geht nichts an SAP.");
+        }
+    }
+
+    // VAT rows that start inside a month of a period checked.
+    void mwstZeilenPruefen()
+    {
+        Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
+        for (; !mw.eof(); mw.moveNext()) {
+            const Date ab = mw.field("MwstValidFrom").asDate();
+            if (ab.day() == 1)
+                continue;
+            for (const auto& [von, bis] : perioden_) {
+                if (von < ab && ab <= bis) {
+                    e_.hinzufuegen(BefundArt::MwstMonatsmitte, mwstMonatsmitteText(ab));
+                    break;
+                }
+            }
+        }
+    }
+
+    Database& db_;
+    const PruefAuswahl& a_;
+    PruefErgebnis& e_;
+    Date mandStatus_;
+    std::vector<std::pair<Date, Date>> perioden_;
+    std::set<std::int64_t> lohncodeGemeldet_;
+};
+
+} // namespace
+
+void PruefErgebnis::hinzufuegen(BefundArt art, std::string text)
+{
+    ++anzahl[static_cast<std::size_t>(art)];
+    befunde.push_back({art, std::move(text)});
+}
+
+PruefErgebnis Plausibilitaet(Database& client, const PruefAuswahl& auswahl)
+{
+    PruefErgebnis ergebnis;
+    Pruefung(client, auswahl, ergebnis).laufen();
+    return ergebnis;
+}
+
+std::string pruefBericht(const PruefErgebnis& ergebnis)
+{
+    std::string text;
+    for (const Befund& b : ergebnis.befunde)
+        text += b.text + '\n';
+    if (ergebnis.befunde.empty())
+        return "Keine Befunde.\n";
+    text += "Befunde je Art:\n";
+    for (std::size_t i = 0; i < BefundArtAnzahl; ++i)
+        if (ergebnis.anzahl[i] > 0)
+            text += "  " + std::to_string(ergebnis.anzahl[i]) + " " + befundArtName(static_cast<BefundArt>(i)) + '\n';
+    text += "Befunde gesamt: " + std::to_string(ergebnis.befunde.size()) + '\n';
+    return text;
+}
+
+} // namespace zelsap

@@ -1,0 +1,144 @@
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+std::vector<std::string> zeilen(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string z; std::getline(in, z);)
+        out.push_back(z);
+    return out;
+}
+
+// One finding of each kind in object 105 (status 15.03.2005, so the
+// standard period is 15.-31.03.) and object 106.
+void einBefundJeArt(Mandant& m)
+{
+    m.objekt(105, "2005-03-15");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.posten(4, "Lift", 10, "");
+    m.posten(5, "Garage", 20, "7\t0");
+    m.objPosten(105, 3, 1);
+    m.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 9, 1, '2005-03-01', '2099-12-31')");
+    m.sql("INSERT INTO AllgMwstDaten VALUES ('2005-03-20', 0, 10, 20, 15, 5, 7, 19)");
+    m.einheit(105, 1, 1); // no tenant row
+    m.einheit(105, 2, 1);
+    m.sql("UPDATE BestandseinheitsDaten SET BeArt = NULL WHERE BeObjNr = 105 AND BeBeNr = 2");
+    m.mieter(105, 2, 1, "Ohne Art", "");
+    m.einheit(105, 3, 1);
+    m.mieter(105, 3, 1, "Huber Anna", "4711");
+    m.vorschreibung(105, 3, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.vorschreibung(105, 3, 3, 10, 10, "2005-03-31", "2005-03-20");
+    m.vorschreibung(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    m.vorschreibung(105, 3, 5, 40, 20, "2005-01-01", "2005-12-31");
+    m.vorschreibung(105, 3, 77, 5, 20, "2005-01-01", "2005-12-31");
+    m.einheit(105, 4, 1);
+    m.mieter(105, 4, 1, "Zeilen Umbruch", "47\n11");
+    m.einheit(105, 5, 1);
+    m.mieter(105, 5, 1, "Ohne Lohncode", "4712");
+    m.vorschreibung(105, 5, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    m.objekt(106, "2005-04-30");
+    m.einheit(106, 1, 1);
+    m.mieter(106, 1, 1, "Später Sepp", "");
+    m.sql("INSERT INTO ObjKanzleiKontenstamm VALUES (7, 105, 3, 'Personal')");
+}
+
+TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
+{
+    Mandant m("check_befunde", "2005-03-31");
+    einBefundJeArt(m);
+    m.fertig();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(e.status, 3) << e.err;
+    EXPECT_EQ(zeilen(e.out), (std::vector<std::string>{
+        "Objekt 00105: Posten 3 ist in ObjEntgPoDaten für dieselbe Zeit 2-mal eingetragen (Plazierungen 1, 9); "
+        "gezählt wird er einmal, mit Plazierung 1 ab 01.01.2000.",
+        "Objekt 00105, Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile in BestandnehmerDaten; die Einheit "
+        "wird nicht exportiert.",
+        "Objekt 00105, Einheit 0002: die Einheit hat keine Art (BeArt leer); der Export für den Status-Monat lässt sie aus.",
+        "Objekt 00105, Einheit 0004: die Personalnummer enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, "
+        "Steuerzeichen oder ein Zeichen außerhalb von Windows-1252).",
+        "Objekt 00105, Einheit 0003: die Vorschreibung des Postens 3 endet (20.03.2005) vor ihrem Beginn (31.03.2005); "
+        "sie wird nicht gezählt.",
+        "Posten 5: der Lohncode enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein "
+        "Zeichen außerhalb von Windows-1252).",
+        "Objekt 00105, Einheit 0003: Vorschreibungen des Postens 77, den AllgPostenDaten nicht kennt; sie stehen ohne "
+        "Text und gehen nicht an SAP.",
+        "Objekt 00105, Einheit 0005: der Dienstnehmer mit Personalnummer 4712 hat nur Posten ohne Lohncode (4); für ihn "
+        "geht nichts an SAP.",
+        "Objekt 00106: der Status-Monat 04.2005 liegt nach dem des Mandanten (03.2005).",
+        "Die MwSt-Zeile ab 20.03.2005 beginnt nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit "
+        "seinem ersten Tag.",
+        "Befunde je Art:",
+        "  1 Einheiten ohne Zeile ihres aktuellen Bestandnehmers",
+        "  1 Einheiten ohne Art",
+        "  1 Dienstnehmer nur mit Posten ohne Lohncode",
+        "  2 Personalnummern oder Lohncodes mit unzulässigen Zeichen",
+        "  1 mehrfach eingetragene Posten",
+        "  1 Vorschreibungen mit Ende vor dem Beginn",
+        "  1 MwSt-Zeilen, die nicht am Monatsersten beginnen",
+        "  1 Vorschreibungen von Posten, die AllgPostenDaten nicht kennt",
+        "  1 Objekte mit Status-Monat nach dem des Mandanten",
+        "Befunde gesamt: 10"}));
+
+    // The export checks its selection first and goes on; object 106 alone has one finding.
+    const Ergebnis alle = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    EXPECT_NE(alle.out.find("Prüfung: 10 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
+    EXPECT_NE(alle.out.find("Sätze: "), std::string::npos);
+    // Account 7 names unit 3 of object 105 only.
+    const Ergebnis konto = zelsap({"check", "--db", m.dbPfad(), "--accounts", "7"}, m.dir());
+    EXPECT_EQ(konto.status, 3);
+    EXPECT_NE(konto.out.find("Befunde gesamt: 5\n"), std::string::npos) << konto.out;
+    EXPECT_EQ(konto.out.find("Einheit 0001"), std::string::npos) << konto.out;
+    const Ergebnis eines = zelsap({"export", "--db", m.dbPfad(), "--objects", "106-106", "--answer", "nein"}, m.dir());
+    EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;
+}
+
+TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
+{
+    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "check_demo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "demo.db").string();
+    ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, {"--month", "02.24"}, {"--period", "01.24-12.24"}, {"--objects", "210"},
+          {"--accounts", "1000-2000"}}) {
+        std::vector<std::string> args = {"check", "--db", db};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Ergebnis e = zelsap(args, dir);
+        EXPECT_EQ(e.status, 0) << e.out << e.err;
+        EXPECT_EQ(e.out, "Keine Befunde.\n");
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check"}, {"check", "--db", db, "--objects", "1 OR 1=1"},
+          {"check", "--db", db, "--objects", "5-1"}, {"check", "--db", db, "--month", "13.05"},
+          {"check", "--db", db, "--objects", "1-2", "--accounts", "1-2"}, {"check", "--db", db, "--bogus", "1"}}) {
+        const Ergebnis e = zelsap(args, dir);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_NE(e.err.find("Aufruf: zelsap check"), std::string::npos) << e.err;
+    }
+    EXPECT_EQ(zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir).status, 1);
+}
+
+TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
+{
+    Mandant m("check_ohne_konten", "2005-03-31");
+    m.sql("DROP TABLE ObjKanzleiKontenstamm");
+    m.fertig();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPfad(), "--accounts", "1-2"}, m.dir());
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find("Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle ObjKanzleiKontenstamm); eine Auswahl "
+                         "nach Konto-Nr ist nicht möglich."),
+              std::string::npos)
+        << e.err;
+}
+
+} // namespace
+} // namespace zelsap::test
