@@ -1,6 +1,7 @@
 #include "export/vorschreibung_sammlung.h"
 
 #include "common/format.h"
+#include "common/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
 #include "export/befund.h"
@@ -11,24 +12,6 @@
 
 namespace zelsap {
 namespace {
-
-// Amount × percent / 100 rounded to cents, halves away from zero, computed
-// exactly on the fixed-point values.
-Currency mwstAufCent(Currency betrag, Currency prozent)
-{
-    __extension__ typedef __int128 Wide;
-    // Both values carry four decimals, so the product is amount × percent
-    // × 10^8, and amount × percent / 100 in cents is that product / 10^8.
-    const Wide produkt = static_cast<Wide>(betrag.raw()) * prozent.raw();
-    const Wide teiler = 100000000;
-    Wide cent = produkt / teiler;
-    const Wide rest = produkt % teiler;
-    if (rest * 2 >= teiler)
-        ++cent;
-    else if (rest * 2 <= -teiler)
-        --cent;
-    return Currency::fromRaw(static_cast<std::int64_t>(cent * 100));
-}
 
 std::string zahlText(const Variant& value)
 {

@@ -2,6 +2,7 @@
 
 #include "common/error_reporter.h"
 #include "common/format.h"
+#include "common/mwst_betrag.h"
 #include "common/mwst_tabelle.h"
 #include "data/database.h"
 #include "data/recordset.h"
@@ -53,7 +54,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
-        p.step([&] { mwstBetrag = inhalt::mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
+        p.step([&] { mwstBetrag = mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
     p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(fieldText(zli.field("PoKurzbezeich")), 12); });
 
     p.step([&] { frame_.SeitenwechselPruefen(); });

@@ -18,20 +18,6 @@ std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
     return text + std::string(zeichen - gezaehlt, ' ');
 }
 
-Currency mwstAufCent(Currency netto, Currency satz)
-{
-    // raw * raw is in 1e-8 units; / 100 for the percent gives 1e-10 units,
-    // so one cent (1e-2) is 1e8 of them.
-    __extension__ using Breit = __int128;
-    const Breit produkt = static_cast<Breit>(netto.raw()) * satz.raw();
-    const Breit centEinheit = 100000000;
-    const Breit betrag = produkt < 0 ? -produkt : produkt;
-    Breit cents = (betrag + centEinheit / 2) / centEinheit;
-    if (produkt < 0)
-        cents = -cents;
-    return Currency::fromRaw(static_cast<std::int64_t>(cents * 100));
-}
-
 std::string sqlZahl(Currency value)
 {
     std::string text = value.toPlainText();

@@ -22,10 +22,6 @@ inline std::string getrimmt(const Variant& value) { return Trim(fieldText(value)
 // Cut or filled with blanks to exactly `zeichen` characters (UTF-8 aware).
 std::string aufZeichenbreite(const std::string& text, std::size_t zeichen);
 
-// netto * satz / 100, rounded to cents, halves away from zero, computed
-// exactly (no intermediate rounding to four decimals).
-Currency mwstAufCent(Currency netto, Currency satz);
-
 // A number as SQL literal: point as decimal separator, no needless zeros.
 std::string sqlZahl(Currency value);
 

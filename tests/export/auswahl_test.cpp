@@ -159,6 +159,34 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
     EXPECT_EQ(f.sapDatei(), "");
 }
 
+// The usual monthly run: the client's and the object's status months stored
+// on the 1st, that month chosen, one object typed in both range fields.
+TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
+{
+    ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
+    f.objekt(105, "2005-03-01");
+    f.einheit(105, 12, 1);
+    f.mieter(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    for (const auto& [option, bis] : {std::pair{PeriodenOption::Monatsauswahl, ""},
+                                      std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
+        SCOPED_TRACE(static_cast<int>(option));
+        f.messages.clear();
+        FrmZelsap& form = f.form();
+        form.inpVonObnr = "105";
+        form.inpBisObnr = "105";
+        form.periodenAuswahl = option;
+        form.inpAuswPeriode = "03.05";
+        form.inpAuswPeriodeBis = bis;
+        form.cmdOK_Click();
+        EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
+        EXPECT_TRUE(form.laufGestartet());
+        EXPECT_EQ(f.sapDatei(), "012054711""0000000350,00""0815""1\r\n");
+    }
+}
+
 TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
 {
     ExportFixture f("auswahl_ordner");

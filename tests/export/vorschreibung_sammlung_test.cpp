@@ -146,6 +146,22 @@ Sammeln& periode(Sammeln& s, Date von, Date bis)
     return s;
 }
 
+// Half a cent of VAT per month rounds up before the months multiply it.
+TEST(VorschreibungsSammlung, HalfACentOfMonthlyVatRoundsUp)
+{
+    ExportFixture f("sammlung_halber_cent");
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Lift", 10, "");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+    f.vorschreibung(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
+                                                              {2, 2, "37.0500", "3.7200", "10.0000", "2005-01-01"}}));
+}
+
 TEST(VorschreibungsSammlung, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
 {
     ExportFixture f("sammlung_doppelt");

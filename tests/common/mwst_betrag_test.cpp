@@ -1,0 +1,25 @@
+#include "common/mwst_betrag.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap {
+namespace {
+
+TEST(MwstAufCent, RoundsHalfACentAwayFromZero)
+{
+    const struct {
+        const char* betrag;
+        const char* prozent;
+        const char* mwst;
+    } faelle[] = {
+        {"12.35", "10", "1.24"},   {"346.75", "10", "34.68"}, {"-12.35", "10", "-1.24"},
+        {"12.34", "10", "1.23"},   {"33.33", "10", "3.33"},   {"0.05", "10", "0.01"},
+        {"0.04", "10", "0"},       {"350", "20", "70"},       {"1234567.8912", "20", "246913.58"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(mwstAufCent(Currency::parse(f.betrag), Currency::parse(f.prozent)), Currency::parse(f.mwst))
+            << f.betrag << " zu " << f.prozent << " %";
+}
+
+} // namespace
+} // namespace zelsap
