@@ -17,6 +17,11 @@ inline void waehrendModal(std::function<void(QWidget&)> aktion)
         QWidget* fenster = QApplication::activeModalWidget();
         ASSERT_NE(fenster, nullptr) << "kein modales Fenster offen";
         aktion(*fenster);
+        // A window the action left open would keep the test waiting for ever.
+        if (QApplication::activeModalWidget() == fenster && fenster->isVisible()) {
+            ADD_FAILURE() << "Fenster blieb offen: " << fenster->objectName().toStdString();
+            fenster->close();
+        }
     });
 }
 

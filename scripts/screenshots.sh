@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Pictures of every window, one PNG each, drawn by a virtual X server with
+# the real fonts: scripts/screenshots.sh ORDNER
+# ZELSAP_BUILD_DIR names a build directory to reuse (default build-screenshots).
+set -euo pipefail
+out=${1:?Aufruf: scripts/screenshots.sh ORDNER}
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+build=${ZELSAP_BUILD_DIR:-$root/build-screenshots}
+launcher=()
+command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DZELSAP_TESTS=OFF "${launcher[@]}" > /dev/null
+cmake --build "$build" -j2 --target zelsap_screenshots
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/zelsap_screenshots" "$out"

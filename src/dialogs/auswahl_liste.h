@@ -1,0 +1,23 @@
+#pragma once
+// The lists the selection program offers: the client's objects (number,
+// address) or rental units (object, unit, name of the current tenant), in
+// number order.
+#include "data/database.h"
+#include "ui/auswahl_programm.h"
+
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+struct AuswahlZeile {
+    AuswahlErgebnis schluessel;
+    std::vector<std::string> spalten;
+};
+
+std::vector<std::string> AuswahlUeberschriften(AuswahlArt art);
+
+// Throws the engine's errors.
+std::vector<AuswahlZeile> AuswahlListeLesen(Database& db, AuswahlArt art);
+
+} // namespace zelsap

@@ -1,0 +1,93 @@
+#include "qt/forms/frm_auswahl.h"
+
+#include "ui_frm_auswahl.h"
+
+#include <QKeyEvent>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+namespace zelsap {
+namespace {
+
+constexpr int ObjRolle = Qt::UserRole + 1;
+constexpr int BeRolle = Qt::UserRole + 2;
+
+} // namespace
+
+FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, QWidget* owner)
+    : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
+      filter_(new QSortFilterProxyModel(this))
+{
+    ui_->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(art == AuswahlArt::Objekt ? QStringLiteral("Objekt Auswahlhilfe") : QStringLiteral("BE-Auswahlhilfe"));
+    QStringList koepfe;
+    for (const std::string& kopf : AuswahlUeberschriften(art))
+        koepfe << QString::fromStdString(kopf);
+    model_->setHorizontalHeaderLabels(koepfe);
+    for (const AuswahlZeile& zeile : zeilen) {
+        QList<QStandardItem*> zellen;
+        for (const std::string& spalte : zeile.spalten)
+            zellen << new QStandardItem(QString::fromStdString(spalte));
+        zellen.front()->setData(zeile.schluessel.objNr, ObjRolle);
+        zellen.front()->setData(zeile.schluessel.beNr, BeRolle);
+        model_->appendRow(zellen);
+    }
+    filter_->setSourceModel(model_);
+    filter_->setFilterKeyColumn(-1);
+    filter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    ui_->lstAuswahl->setModel(filter_);
+    ui_->lstAuswahl->resizeColumnsToContents();
+    ui_->txtFilter->installEventFilter(this);
+    connect(ui_->txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) { filtern(text); });
+    connect(ui_->lstAuswahl, &QAbstractItemView::doubleClicked, this, [this] { uebernehmen(); });
+    connect(ui_->cmdOK, &QPushButton::clicked, this, [this] { uebernehmen(); });
+    connect(ui_->cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    filtern({});
+}
+
+FrmAuswahl::~FrmAuswahl() = default;
+
+void FrmAuswahl::filtern(const QString& text)
+{
+    filter_->setFilterFixedString(text.trimmed());
+    zeileWaehlen(0);
+    const int anzahl = filter_->rowCount();
+    ui_->lblAnzahl->setText(anzahl == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(anzahl));
+    ui_->cmdOK->setEnabled(anzahl > 0);
+}
+
+void FrmAuswahl::zeileWaehlen(int zeile)
+{
+    if (zeile < 0 || zeile >= filter_->rowCount())
+        return;
+    const QModelIndex index = filter_->index(zeile, 0);
+    ui_->lstAuswahl->setCurrentIndex(index);
+    ui_->lstAuswahl->scrollTo(index);
+}
+
+bool FrmAuswahl::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == ui_->txtFilter && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        const int zeile = ui_->lstAuswahl->currentIndex().row();
+        if (taste == Qt::Key_Down || taste == Qt::Key_Up) {
+            zeileWaehlen(zeile + (taste == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, event);
+}
+
+void FrmAuswahl::uebernehmen()
+{
+    const QModelIndex index = ui_->lstAuswahl->currentIndex();
+    if (!index.isValid())
+        return;
+    const QModelIndex erste = filter_->index(index.row(), 0);
+    auswahl_.objNr = erste.data(ObjRolle).toInt();
+    auswahl_.beNr = static_cast<std::int16_t>(erste.data(BeRolle).toInt());
+    accept();
+}
+
+} // namespace zelsap

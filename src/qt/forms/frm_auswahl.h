@@ -1,0 +1,44 @@
+#pragma once
+// The window of the selection program: the client's objects or units in a
+// list with a search field. Return or a double click takes the marked row,
+// Esc leaves without a choice; the arrow keys move through the list while
+// the search field has the focus.
+#include "dialogs/auswahl_liste.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+class QSortFilterProxyModel;
+class QStandardItemModel;
+
+namespace Ui {
+class frmAuswahl;
+}
+
+namespace zelsap {
+
+class FrmAuswahl : public QDialog {
+public:
+    FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, QWidget* owner = nullptr);
+    ~FrmAuswahl() override;
+
+    // The row taken; object 0 when the window was left without a choice.
+    AuswahlErgebnis auswahl() const { return auswahl_; }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
+private:
+    void filtern(const QString& text);
+    void uebernehmen();
+    void zeileWaehlen(int zeile);
+
+    std::unique_ptr<Ui::frmAuswahl> ui_;
+    QStandardItemModel* model_;
+    QSortFilterProxyModel* filter_;
+    AuswahlErgebnis auswahl_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,34 @@
+#include "qt/qt_siblings.h"
+
+#include "data/client_connection.h"
+#include "qt/forms/frm_auswahl.h"
+#include "qt/qt_error_message_program.h"
+#include "qt/qt_message_box.h"
+
+#include <QApplication>
+
+namespace zelsap {
+
+AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
+{
+    std::vector<AuswahlZeile> zeilen;
+    {
+        Engine engine;
+        Database db = engine.openDatabase(parameter[0].asText(), false, true, ";pwd=" + databasePassword());
+        zeilen = AuswahlListeLesen(db, art);
+    }
+    FrmAuswahl fenster(art, zeilen, dialogBesitzer());
+    // Reading the list took the hourglass; choosing takes the arrow.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    fenster.exec();
+    QApplication::restoreOverrideCursor();
+    return fenster.auswahl();
+}
+
+void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)
+{
+    registerQtErrorMessageProgram(registry, batchOut);
+    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtAuswahlProgramm>(); });
+}
+
+} // namespace zelsap

@@ -1,0 +1,28 @@
+#pragma once
+// The sibling components this system brings along as Qt windows: the
+// error-message program rdnAllgError and the selection program. The host
+// registers them; the master-data programs of the host application are not
+// among them, so their buttons report a component that cannot be created.
+#include "ui/auswahl_programm.h"
+#include "ui/sibling_components.h"
+
+#include <iosfwd>
+
+namespace zelsap {
+
+// The selection program: opens the client database of call parameter 0
+// and shows its objects or units in a modal list.
+class QtAuswahlProgramm : public AuswahlProgramm {
+public:
+    AuswahlErgebnis ObjektAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Objekt); }
+    AuswahlErgebnis BeAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Einheit); }
+
+private:
+    AuswahlErgebnis waehlen(Parameter& parameter, AuswahlArt art);
+};
+
+// Registers rdnAllgError (a window while one is up, else `batchOut`) and
+// the selection program under AuswahlProgrammName.
+void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut);
+
+} // namespace zelsap

@@ -1,0 +1,54 @@
+#pragma once
+// The host's selection program ("Objekt Auswahlhilfe", "BE-Auswahlhilfe"):
+// lets the user pick one of the client's objects or rental units and
+// reports the choice, which the export form puts into its range fields.
+#include "common/variant.h"
+#include "ui/sibling_components.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelsap {
+
+inline constexpr const char* AuswahlProgrammName = "rdnAuswahlhilfe";
+
+enum class AuswahlArt { Objekt, Einheit };
+
+// The object and unit chosen; object 0 when nothing was chosen.
+struct AuswahlErgebnis {
+    std::int32_t objNr = 0;
+    std::int16_t beNr = 0;
+};
+
+class AuswahlProgramm : public SiblingComponent {
+public:
+    // The call parameters of the component; element 0 names the client database.
+    using Parameter = std::array<Variant, 101>;
+    virtual AuswahlErgebnis ObjektAuswahl(Parameter& parameter) = 0;
+    virtual AuswahlErgebnis BeAuswahl(Parameter& parameter) = 0;
+};
+
+// The range fields of the export form after a choice.
+struct BereichsFelder {
+    std::string vonObnr, bisObnr, vonBenr, bisBenr;
+};
+
+// An object fills both object fields with its number and the unit range
+// with 1 to 9999; a unit fills both ends with its object and its unit.
+// Nothing when no object was chosen.
+std::optional<BereichsFelder> AuswahlBereich(AuswahlArt art, const AuswahlErgebnis& ergebnis);
+
+// For tests and batch hosts: answers every question with the same choice.
+class ScriptedAuswahlProgramm : public AuswahlProgramm {
+public:
+    explicit ScriptedAuswahlProgramm(AuswahlErgebnis ergebnis) : ergebnis_(ergebnis) {}
+    AuswahlErgebnis ObjektAuswahl(Parameter&) override { return ergebnis_; }
+    AuswahlErgebnis BeAuswahl(Parameter&) override { return ergebnis_; }
+
+private:
+    AuswahlErgebnis ergebnis_;
+};
+
+} // namespace zelsap

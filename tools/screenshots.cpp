@@ -1,0 +1,193 @@
+// Pictures of the windows as a clerk sees them: each window is opened with
+// sample content on the (virtual) screen and photographed together with
+// any message over it. scripts/screenshots.sh runs this under Xvfb.
+#include "data/database.h"
+#include "dialogs/perioden_auswahl.h"
+#include "qt/forms/frm_auswahl.h"
+#include "qt/forms/frm_kill.h"
+#include "qt/forms/frm_periode_auswahl.h"
+#include "qt/forms/frm_von_bis_mmjj_auswahl.h"
+#include "qt/forms/frm_zelsap_optionen.h"
+#include "qt/qt_error_message_program.h"
+#include "qt/qt_message_box.h"
+#include "qt/widgets/input_feld.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+namespace zelsap {
+namespace {
+
+// Photographs every visible window, each under a title bar with its caption
+// (the virtual screen has no window manager to draw one), one below the
+// other: the window first, a message over it after it.
+bool aufnehmen(const QString& pfad)
+{
+    QTest::qWait(300);
+    std::vector<QWidget*> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            fenster.push_back(w);
+    std::stable_sort(fenster.begin(), fenster.end(), [](const QWidget* a, const QWidget* b) {
+        return a != QApplication::activeModalWidget() && b == QApplication::activeModalWidget();
+    });
+    constexpr int Titel = 26;
+    constexpr int Abstand = 12;
+    int breite = 0;
+    int hoehe = 0;
+    for (const QWidget* w : fenster) {
+        breite = std::max(breite, w->width() + 2);
+        hoehe += w->height() + Titel + 2 + Abstand;
+    }
+    QImage bild(breite, std::max(hoehe - Abstand, 1), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    int y = 0;
+    for (const QWidget* w : fenster) {
+        const QPixmap inhalt = QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+        maler.fillRect(0, y, w->width() + 2, Titel + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
+        maler.setPen(Qt::white);
+        QFont titel("Arial", 9);
+        titel.setBold(true);
+        maler.setFont(titel);
+        maler.drawText(QRect(8, y, w->width() - 8, Titel), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+        maler.drawPixmap(1, y + Titel + 1, inhalt);
+        y += w->height() + Titel + 2 + Abstand;
+    }
+    maler.end();
+    const bool ok = !fenster.empty() && bild.save(pfad);
+    std::cout << (ok ? "geschrieben: " : "FEHLER: ") << pfad.toStdString() << '\n';
+    return ok;
+}
+
+// Presses OK and photographs the message that the dialog answers with.
+void mitMeldung(QDialog& fenster, const QString& pfad)
+{
+    fenster.show();
+    QTimer::singleShot(500, [&fenster, pfad] {
+        QWidget* meldung = QApplication::activeModalWidget();
+        // Beside the dialog, so that the photograph of each shows it whole.
+        if (meldung && meldung != &fenster)
+            meldung->move(fenster.x(), fenster.y() + fenster.height() + 60);
+        aufnehmen(pfad);
+        if (meldung && meldung != &fenster)
+            meldung->close();
+    });
+    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+}
+
+void tippen(QWidget& fenster, const char* feld, const char* text)
+{
+    QTest::keyClicks(fenster.findChild<InputFeld*>(feld), text);
+}
+
+void periodeAuswahl(const QString& pfad)
+{
+    SharedState state;
+    state.gStatusMonat = Date::serial(2024, 12, 31);
+    state.AufrufProgramm = "rdnZELSAP";
+    QtMessageBox meldungen;
+    PeriodeAuswahl dialog(state, meldungen);
+    dialog.Form_Load();
+    FrmPeriodeAuswahl fenster(dialog);
+    tippen(fenster, "inpAuswPeriode", "13.24");
+    mitMeldung(fenster, pfad);
+}
+
+void vonBisAuswahl(const QString& pfad)
+{
+    SharedState state;
+    state.AufrufProgramm = "rdnZELSAP";
+    QtMessageBox meldungen;
+    VonBisMMJJAuswahl dialog(state, meldungen);
+    dialog.Form_Load();
+    FrmVonBisMMJJAuswahl fenster(dialog);
+    tippen(fenster, "inpAuswPeriode", "03.24");
+    tippen(fenster, "inpAuswPeriodeBis", "01.24");
+    mitMeldung(fenster, pfad);
+}
+
+void abbrechen(const QString& pfad)
+{
+    SharedState state;
+    AbbruchDialog dialog(state);
+    dialog.Form_Load();
+    FrmKill fenster(dialog);
+    fenster.show();
+    aufnehmen(pfad);
+}
+
+void optionen(const QString& pfad)
+{
+    SharedState state;
+    Engine engine;
+    DataSource ae(engine, "AeData");
+    RecordingErrorReporter fehler;
+    ZelsapOptionen dialog(state, ae, fehler);
+    dialog.chkPoNrDrucken = true;
+    FrmZelsapOptionen fenster(dialog, nullptr);
+    fenster.show();
+    aufnehmen(pfad);
+}
+
+void fehlermeldung(const QString& pfad)
+{
+    QtErrorMessageProgram programm;
+    programm.setFehlerNr(3078);
+    programm.setFehlerText("Das Microsoft Jet-Datenbankmodul findet die Eingabetabelle oder Abfrage "
+                           "'ZliVorschreibungen' nicht.");
+    programm.setProgrammName("rdnZELSAP");
+    programm.setFehlerOrt("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105, Bestandseinheit 0012");
+    const auto fenster = programm.fenster();
+    fenster->show();
+    aufnehmen(pfad);
+}
+
+void auswahl(const QString& pfad)
+{
+    const std::vector<AuswahlZeile> zeilen = {
+        {{105, 12}, {"00105", "0012", "Gruber Anna"}},    {{105, 13}, {"00105", "0013", "Müller-Lüdenscheidt Jörg"}},
+        {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
+        {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},
+    };
+    FrmAuswahl fenster(AuswahlArt::Einheit, zeilen);
+    fenster.show();
+    QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), "0200");
+    aufnehmen(pfad);
+}
+
+} // namespace
+} // namespace zelsap
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "Aufruf: zelsap_screenshots ORDNER\n";
+        return 2;
+    }
+    const QDir ordner(QString::fromLocal8Bit(argv[1]));
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> bilder = {
+        {"periode_auswahl", zelsap::periodeAuswahl}, {"von_bis_auswahl", zelsap::vonBisAuswahl},
+        {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::optionen},
+        {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
+    };
+    int fehler = 0;
+    for (const auto& [name, bild] : bilder) {
+        bild(ordner.filePath(QString(name) + ".png"));
+        if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
+            ++fehler;
+    }
+    return fehler == 0 ? 0 : 1;
+}
