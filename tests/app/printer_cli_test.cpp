@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define CUPS_SERVER_OR_SKIP(server)                      \
-    CupsServer server;                                   \
-    if (!server.available())                             \
-    GTEST_SKIP() << server.skipReason()
-
 // Employees in object 105, `einheiten` units with one charge each.
 void mitarbeiter(Mandant& m, int einheiten = 3)
 {

@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define CUPS_SERVER_OR_SKIP(server)                      \
-    CupsServer server;                                   \
-    if (!server.available())                             \
-    GTEST_SKIP() << server.skipReason()
-
 // The temporary folder of this process for the length of a test.
 class TempFolder {
 public:

@@ -40,6 +40,12 @@ private:
     mutable std::vector<std::string> outputs_;
 };
 
+// Starts the test's server, or skips the test with the reason it cannot start.
+#define CUPS_SERVER_OR_SKIP(server)                                                                  \
+    ::zelsap::test::CupsServer server;                                                               \
+    if (!server.available())                                                                         \
+    GTEST_SKIP() << server.skipReason()
+
 // Points libcups of this process at a server that is not there.
 void pointCupsAtNoServer(const std::string& scratchDir);
 
