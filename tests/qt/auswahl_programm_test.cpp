@@ -64,6 +64,13 @@ protected:
         return out;
     }
 
+    // The range fields von/bis object, von/bis unit after the choice.
+    static std::string felder(AuswahlArt art, const AuswahlErgebnis& e)
+    {
+        const auto f = AuswahlBereich(art, e);
+        return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
+    }
+
     static void suchen(QWidget& fenster, const char* text)
     {
         QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), QString::fromUtf8(text));
@@ -84,13 +91,7 @@ TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
         EXPECT_EQ(zeilen(fenster), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
         QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
-    EXPECT_EQ(e.objNr, 2000);
-    const auto felder = AuswahlBereich(AuswahlArt::Objekt, e);
-    ASSERT_TRUE(felder);
-    EXPECT_EQ(felder->vonObnr, "2000");
-    EXPECT_EQ(felder->bisObnr, "2000");
-    EXPECT_EQ(felder->vonBenr, "1");
-    EXPECT_EQ(felder->bisBenr, "9999");
+    EXPECT_EQ(felder(AuswahlArt::Objekt, e), "2000|2000|1|9999");
 }
 
 TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
@@ -110,14 +111,7 @@ TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
     });
-    EXPECT_EQ(e.objNr, 2000);
-    EXPECT_EQ(e.beNr, 4);
-    const auto felder = AuswahlBereich(AuswahlArt::Einheit, e);
-    ASSERT_TRUE(felder);
-    EXPECT_EQ(felder->vonObnr, "2000");
-    EXPECT_EQ(felder->bisObnr, "2000");
-    EXPECT_EQ(felder->vonBenr, "4");
-    EXPECT_EQ(felder->bisBenr, "4");
+    EXPECT_EQ(felder(AuswahlArt::Einheit, e), "2000|2000|4|4");
 }
 
 TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
@@ -125,8 +119,7 @@ TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
     for (const AuswahlArt art : {AuswahlArt::Objekt, AuswahlArt::Einheit}) {
         const AuswahlErgebnis e =
             waehlen(art, [](QWidget& fenster) { QTest::keyClick(&fenster, Qt::Key_Escape); });
-        EXPECT_EQ(e.objNr, 0);
-        EXPECT_FALSE(AuswahlBereich(art, e));
+        EXPECT_EQ(felder(art, e), "unverändert");
     }
     // A search that finds nothing leaves nothing to take.
     const AuswahlErgebnis e = waehlen(AuswahlArt::Objekt, [](QWidget& fenster) {
