@@ -6,6 +6,8 @@
 #include "support/modal.h"
 #include "support/run_tool.h"
 
+#include <fstream>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +86,37 @@ TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
     EXPECT_EQ(wert12(), "-1");
     EXPECT_TRUE(state_.PoNrDrucken);
     EXPECT_TRUE(errors_.entries.empty());
+}
+
+TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
+{
+    SharedState state;
+    state.gHilfeKontexte[30] = 4711;
+    Engine engine;
+    DataSource ae(engine, "AeData");
+    RecordingErrorReporter errors;
+    ScriptedMessageBox messages;
+    RecordingHelpViewer viewer;
+    OnlineHilfe hilfe(messages, errors, viewer);
+    ZelsapOptionen dialog(state, ae, errors);
+    FrmZelsapOptionen fenster(dialog, &hilfe);
+    fenster.show();
+
+    state.gAufrufParameter[7] = std::string();
+    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdHilfe"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "Die Definition für den App.Helpfile = leer\nEs kann keine Onlinehilfe angezeigt "
+                                    "werden !"});
+    EXPECT_TRUE(viewer.opened.empty());
+
+    const std::string datei = scratchDir("optionen_hilfe") + "/zelsap.html";
+    std::ofstream(datei) << "<html></html>";
+    state.gAufrufParameter[7] = datei;
+    QTest::keyClick(&fenster, Qt::Key_F1);
+    ASSERT_EQ(viewer.opened.size(), 1u);
+    EXPECT_EQ(viewer.opened[0].helpFile, datei);
+    EXPECT_EQ(viewer.opened[0].context, 4711);
+    EXPECT_EQ(messages.texts().size(), 1u);
 }
 
 } // namespace
