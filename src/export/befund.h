@@ -5,7 +5,6 @@
 #include "common/date.h"
 #include "common/runtime_error.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "export/vorschreibung_sammlung.h"
 
-#include "common/format.h"
 #include "common/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"

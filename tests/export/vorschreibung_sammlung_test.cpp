@@ -63,6 +63,15 @@ private:
     Database workDb_;
 };
 
+// Items 1 (rent) and 2 (garage), listed by object 105 at placements 1 and 2.
+void zweiPosten(ExportFixture& f)
+{
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Garage", 20, "816");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+}
+
 TEST(VorschreibungsSammlung, FoldsRowsIntoOneLinePerItemAndVatPercent)
 {
     ExportFixture f("sammlung");
@@ -106,10 +115,7 @@ TEST(VorschreibungsSammlung, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     ExportFixture f("sammlung_mwst");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
           " MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Garage", 20, "816");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    zweiPosten(f);
     f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     f.vorschreibung(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
 
@@ -150,10 +156,7 @@ Sammeln& periode(Sammeln& s, Date von, Date bis)
 TEST(VorschreibungsSammlung, HalfACentOfMonthlyVatRoundsUp)
 {
     ExportFixture f("sammlung_halber_cent");
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Lift", 10, "");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    zweiPosten(f);
     f.vorschreibung(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
     f.vorschreibung(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
     Sammeln s(f);
@@ -193,10 +196,7 @@ TEST(VorschreibungsSammlung, ItemListedTwiceForTheSameTimeCountsOnceAndIsReporte
 TEST(VorschreibungsSammlung, ChargeEndingBeforeItStartsIsLeftOutAndReported)
 {
     ExportFixture f("sammlung_verkehrt");
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Garage", 20, "816");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    zweiPosten(f);
     f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     // Would count -1 months: a credit of 50.00 against the employee.
     f.vorschreibung(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
@@ -215,10 +215,7 @@ TEST(VorschreibungsSammlung, VatRowStartingInsideAMonthCountsEachMonthOnce)
     ExportFixture f("sammlung_monatsmitte");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
           " MwstSatz6) VALUES ('2005-02-15', 0, 10, 20, 15, 5, 7, 19)");
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Garage", 20, "816");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    zweiPosten(f);
     // Slices 15.02.-31.03. and 01.01.-14.02. both hold February: the rent
     // counts it in the earlier one, the garage (from 20.02.) in the later.
     f.vorschreibung(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
