@@ -87,10 +87,10 @@ echo $! > "$dir/cupsd.pid"
 
 export CUPS_SERVER="$sock"
 for _ in $(seq 300); do
-    lpstat -r >/dev/null 2>&1 && break
+    [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] && break
     sleep 0.1
 done
-if ! lpstat -r >/dev/null 2>&1; then
+if [ "$(lpstat -r 2>/dev/null)" != "scheduler is running" ]; then
     reason=$(cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null | tail -3 | tr '\n' ' ')
     stop
     cannot "cupsd startet nicht: $reason"
