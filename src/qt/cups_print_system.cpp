@@ -76,11 +76,18 @@ PrinterQueue queueOf(const cups_dest_t& dest)
     return queue;
 }
 
+// After a look-up that found nothing: the server failed, as opposed to
+// answering "not found" (which is also its answer when it has no printers).
+bool lookUpFailed()
+{
+    return cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
 // The queue as the server sees it now; null when it has no such queue.
 Dest namedDest(http_t* http, const std::string& queue)
 {
     Dest dest(cupsGetNamedDest(http, queue.c_str(), nullptr));
-    if (!dest && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (!dest && lookUpFailed())
         unreachable();
     return dest;
 }
@@ -89,8 +96,7 @@ std::vector<PrinterQueue> queuesOf(http_t* http)
 {
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
-    // A server without printers answers "not found".
-    if (count == 0 && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (count == 0 && lookUpFailed())
         unreachable();
     std::vector<PrinterQueue> result;
     for (int i = 0; i < count; ++i) {
