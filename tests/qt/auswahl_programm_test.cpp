@@ -21,7 +21,10 @@ class AuswahlProgrammTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string pfad = scratchDir("auswahl") + "/mandant.db";
+        // A folder per test: ctest runs the tests side by side.
+        const std::string pfad =
+            scratchDir(std::string("auswahl_programm_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+            + "/mandant.db";
         {
             Engine engine;
             Database db = createClientDatabase(engine, pfad, databasePassword());
