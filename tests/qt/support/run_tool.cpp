@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace zelsap::test {
 
@@ -41,7 +43,8 @@ ToolResult runTool(const std::vector<std::string>& arguments)
 
 std::string scratchDir(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(ZELSAP_TEST_TMP) / name;
+    // Tests run as parallel processes; each gets folders of its own.
+    std::filesystem::path dir = std::filesystem::path(ZELSAP_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
