@@ -31,6 +31,10 @@ inline constexpr std::uint32_t Dunkelblau = 0x800000;
 inline constexpr std::uint32_t Weiss = 0xFFFFFF;
 inline constexpr std::uint32_t Grau = 0x808080;
 inline constexpr std::uint32_t Hellgrau = 0xE0E0E0;
+inline constexpr std::uint32_t Hellrot = 0x9080FF;
+// System colours: the face and the text of buttons.
+inline constexpr std::uint32_t Schaltflaeche = 0x8000000F;
+inline constexpr std::uint32_t Schaltflaechentext = 0x80000012;
 } // namespace farbe
 
 class ExportFormView {
@@ -42,6 +46,8 @@ public:
     virtual void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) = 0;
     virtual void setFocus(Steuerelement control) = 0;
     virtual void setDefault(Steuerelement control) = 0;
+    // The value of a check box (0, 1) or an option button (1 selected).
+    virtual void setWert(Steuerelement control, int wert) = 0;
     // Repaints the control at once (labels updated during a run).
     virtual void refresh(Steuerelement control) = 0;
     // 0 default, 11 hourglass.
@@ -57,6 +63,7 @@ public:
     void setColours(Steuerelement, std::uint32_t, std::uint32_t) override {}
     void setFocus(Steuerelement) override {}
     void setDefault(Steuerelement) override {}
+    void setWert(Steuerelement, int) override {}
     void refresh(Steuerelement) override {}
     void setMousePointer(int) override {}
 };
@@ -71,6 +78,7 @@ public:
         bool enabled = true;
         std::uint32_t back = 0;
         std::uint32_t fore = 0;
+        int wert = 0;
     };
 
     void setCaption(Steuerelement control, const std::string& text) override { controls_[control].caption = text; }
@@ -83,6 +91,7 @@ public:
     }
     void setFocus(Steuerelement control) override { focus = control; }
     void setDefault(Steuerelement control) override { defaultButton = control; }
+    void setWert(Steuerelement control, int wert) override { controls_[control].wert = wert; }
     void refresh(Steuerelement) override { ++refreshes; }
     void setMousePointer(int pointer) override { mousePointer = pointer; }
 

@@ -75,10 +75,12 @@ void FrmZelsap::Form_Load()
     chkGesSummeDrucken = gespeichert_.gesSummeDrucken;
     chkVersandadrDrucken = gespeichert_.versandadrDrucken;
     chkEuroAusweisen = s.EuroAusweisen ? 1 : 0;
+    kontrollkaestchenZeigen();
     for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
                                   Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
         u_.view.setVisible(c, false);
     periodenAuswahl = PeriodenOption::Standard;
+    u_.view.setWert(Steuerelement::OptZliStandard, 1);
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     WorkDbsCheckAnlegen(s, u_.engine, u_.errors, u_.messages);
@@ -124,6 +126,16 @@ void FrmZelsap::AESelect()
     AusgabePfad = gespeichert_.sapPfad;
 }
 
+void FrmZelsap::kontrollkaestchenZeigen()
+{
+    const std::pair<Steuerelement, std::int16_t> boxen[] = {
+        {Steuerelement::chkGesSummeDrucken, chkGesSummeDrucken}, {Steuerelement::chkEuroAusweisen, chkEuroAusweisen},
+        {Steuerelement::chkVersandadrDrucken, chkVersandadrDrucken}, {Steuerelement::chkBSSTSeperat, chkBSSTSeperat},
+        {Steuerelement::chkLeer, chkLeer}, {Steuerelement::chkZLalsRE, chkZLalsRE}};
+    for (const auto& [box, wert] : boxen)
+        u_.view.setWert(box, wert);
+}
+
 void FrmZelsap::HilfeKontextSetzen()
 {
     if (u_.state.gFormGeladen)
@@ -141,6 +153,10 @@ void FrmZelsap::Form_KeyDown(int keyCode, int)
 {
     if (keyCode == KeyF1) {
         cmdHilfe_Click();
+        return;
+    }
+    if (keyCode == KeyF2) {
+        cmdBeAusw_Click();
         return;
     }
     if (keyCode != KeyEscape)

@@ -33,6 +33,7 @@
 #include "ui/font_list.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
+#include "ui/sibling_components.h"
 
 #include <cstdint>
 #include <map>
@@ -67,10 +68,13 @@ struct FrmZelsapUmgebung {
     ExportForm form = ExportForm::frmZELSAP;
     // The path button's question; none: the button keeps the path.
     InputBoxPort* eingabeBox = nullptr;
+    // The host's programs behind the buttons; none: they cannot be created.
+    const SiblingRegistry* siblings = nullptr;
 };
 
 // Key codes the form handles.
 inline constexpr int KeyF1 = 112;
+inline constexpr int KeyF2 = 113;
 inline constexpr int KeyEscape = 27;
 
 class FrmZelsap : public RunContext, public ProtocolHeaderSource {
@@ -102,6 +106,7 @@ public:
     void Form_Load();
     void AESelect();
     void Form_KeyDown(int keyCode, int shift = 0);
+    void escape() { Form_KeyDown(KeyEscape); }
     // Returns true when the form may close.
     bool Form_QueryUnload();
     void cmdBeenden_Click();
@@ -115,6 +120,11 @@ public:
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
     std::int32_t hilfeKontext() const { return hilfeKontext_; }
+    void cmdBeStamm_Click();
+    void cmdBeAusw_Click();
+    void cmdObjAusw_Click();
+    void cmdMandStamm_Click();
+    void cmdPoStamm_Click();
 
     void cmdOK_Click();
     void ObjVerarbeitung();
@@ -129,6 +139,7 @@ public:
     std::string programmName() const { return variante_.programm(); }
 
     bool geschlossen() const { return geschlossen_; }
+    bool laeuft() const { return u_.state.gLaeuft; }
     // The output path shown in lblEzPfadName.
     const std::string& ausgabePfadText() const { return ausgabePfadText_; }
     const LaufZustand& lauf() const { return lauf_; }
@@ -215,6 +226,11 @@ private:
     void DruckEnde();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
+    void kontrollkaestchenZeigen();
+    template <typename Aufruf>
+    void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
+    void stammAufrufen(const char* prozedur, const char* programm);
+    void bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe);
     std::vector<DataSource*> datenquellen();
     EinheitSchluessel einheit() const;
     Variant feld(const DataSource& quelle, std::string_view name) const;

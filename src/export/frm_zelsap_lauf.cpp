@@ -23,6 +23,7 @@ void FrmZelsap::cmdOK_Click()
     u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
     lauf_.PlazierungZaehler = 30;
     chkGesSummeDrucken = 0;
+    u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
     druck_.gGL = "GL";
 
     // The selection, and whether it finds any object, are checked before

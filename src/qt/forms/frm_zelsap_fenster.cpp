@@ -1,0 +1,273 @@
+#include "qt/forms/frm_zelsap_fenster.h"
+
+#include "export/frm_zelsap.h"
+#include "ui_frm_zelsap_fenster.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace zelsap {
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// Windows colour values are 0x00BBGGRR.
+QColor farbeAus(std::uint32_t wert)
+{
+    return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
+}
+
+bool systemFarbe(std::uint32_t wert) { return (wert & 0x80000000u) != 0; }
+
+bool eingabeEreignis(QEvent::Type typ)
+{
+    switch (typ) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FrmZelsapFenster::FrmZelsapFenster(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmZelsapFenster>())
+{
+    ui_->setupUi(this);
+    // The system's own name has an umlaut, which uic does not accept as a
+    // member name; tests and the logic find the label by it.
+    ui_->lblDruckLaeuft->setObjectName(QStringLiteral("lblDruckLäuft"));
+    ui_->lblDruckLaeuft->setAutoFillBackground(true);
+    ui_->lblEzPfadName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    steuerelementeVerbinden();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+FrmZelsapFenster::~FrmZelsapFenster()
+{
+    setMousePointer(0);
+}
+
+void FrmZelsapFenster::steuerelementeVerbinden()
+{
+    Ui::FrmZelsapFenster& u = *ui_;
+    controls_ = {
+        {Steuerelement::frmZELSAP, this},
+        {Steuerelement::inpVonObnr, u.inpVonObnr}, {Steuerelement::inpBisObnr, u.inpBisObnr},
+        {Steuerelement::inpVonBenr, u.inpVonBenr}, {Steuerelement::inpBisBenr, u.inpBisBenr},
+        {Steuerelement::OptZliStandard, u.OptZliStandard}, {Steuerelement::optZliMonAusw, u.optZliMonAusw},
+        {Steuerelement::optZliPeriodeAusw, u.optZliPeriodeAusw},
+        {Steuerelement::inpAuswPeriode, u.inpAuswPeriode}, {Steuerelement::inpAuswPeriodeBis, u.inpAuswPeriodeBis},
+        {Steuerelement::inpAuswPeriodeTxt, u.inpAuswPeriodeTxt},
+        {Steuerelement::inpAuswPeriodeBisTxt, u.inpAuswPeriodeBisTxt},
+        {Steuerelement::cmdMonatAuswahl, u.cmdMonatAuswahl}, {Steuerelement::cmdVonBisPeriodeAusw, u.cmdVonBisPeriodeAusw},
+        {Steuerelement::chkGesSummeDrucken, u.chkGesSummeDrucken}, {Steuerelement::chkEuroAusweisen, u.chkEuroAusweisen},
+        {Steuerelement::chkVersandadrDrucken, u.chkVersandadrDrucken}, {Steuerelement::chkBSSTSeperat, u.chkBSSTSeperat},
+        {Steuerelement::chkLeer, u.chkLeer}, {Steuerelement::chkZLalsRE, u.chkZLalsRE},
+        {Steuerelement::cmbPrinter, u.cmbPrinter}, {Steuerelement::txt_dateiname, u.txt_dateiname},
+        {Steuerelement::lblEzPfadName, u.lblEzPfadName}, {Steuerelement::lblAuswMonStatus, u.lblAuswMonStatus},
+        {Steuerelement::lblObjNr, u.lblObjNr}, {Steuerelement::lblBeNr, u.lblBeNr},
+        {Steuerelement::lblAnzEinzelBe, u.lblAnzEinzelBe},
+        {Steuerelement::cmdOK, u.cmdOK}, {Steuerelement::cmdBeenden, u.cmdBeenden},
+        {Steuerelement::cmdDruckenAbbrechen, u.cmdDruckenAbbrechen}, {Steuerelement::picLatsch, u.picLatsch},
+        {Steuerelement::lblDruckLaeuft, u.lblDruckLaeuft},
+        {Steuerelement::cmdOptionen, u.cmdOptionen}, {Steuerelement::cmdHilfe, u.cmdHilfe},
+        {Steuerelement::cmdBeStamm, u.cmdBeStamm}, {Steuerelement::cmdBeAusw, u.cmdBeAusw},
+        {Steuerelement::cmdObjAusw, u.cmdObjAusw}, {Steuerelement::cmdMandStamm, u.cmdMandStamm},
+        {Steuerelement::cmdPoStamm, u.cmdPoStamm},
+    };
+}
+
+QWidget* FrmZelsapFenster::steuerelement(Steuerelement control) const { return controls_.at(control); }
+
+QComboBox& FrmZelsapFenster::cmbPrinter() const { return *ui_->cmbPrinter; }
+
+void FrmZelsapFenster::verbinden(FrmZelsap& logik)
+{
+    logik_ = &logik;
+    Ui::FrmZelsapFenster& u = *ui_;
+    const auto klick = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
+        connect(knopf, &QAbstractButton::clicked, this, [this, handler] { handlerAufrufen(handler); });
+    };
+    connect(u.cmdOK, &QPushButton::clicked, this, [this] {
+        if (vorDemLauf_)
+            vorDemLauf_();
+        handlerAufrufen(&FrmZelsap::cmdOK_Click);
+    });
+    klick(u.cmdBeenden, &FrmZelsap::cmdBeenden_Click);
+    klick(u.cmdDruckenAbbrechen, &FrmZelsap::cmdDruckenAbbrechen_Click);
+    klick(u.cmdOptionen, &FrmZelsap::cmdOptionen_Click);
+    klick(u.cmdHilfe, &FrmZelsap::cmdHilfe_Click);
+    klick(u.cmdBeStamm, &FrmZelsap::cmdBeStamm_Click);
+    klick(u.cmdBeAusw, &FrmZelsap::cmdBeAusw_Click);
+    klick(u.cmdObjAusw, &FrmZelsap::cmdObjAusw_Click);
+    klick(u.cmdMandStamm, &FrmZelsap::cmdMandStamm_Click);
+    klick(u.cmdPoStamm, &FrmZelsap::cmdPoStamm_Click);
+    klick(u.OptZliStandard, &FrmZelsap::OptZliStandard_Click);
+    klick(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
+    klick(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);
+    connect(u.cmbPrinter, &QComboBox::activated, this, [this](int index) {
+        if (druckerGewaehlt_)
+            druckerGewaehlt_(index);
+    });
+    eingabenVerbinden();
+}
+
+// The logic holds the values of the controls, as the original's controls
+// hold them: every edit goes there at once.
+void FrmZelsapFenster::eingabenVerbinden()
+{
+    Ui::FrmZelsapFenster& u = *ui_;
+    const std::pair<QLineEdit*, std::string FrmZelsap::*> felder[] = {
+        {u.inpVonObnr, &FrmZelsap::inpVonObnr}, {u.inpBisObnr, &FrmZelsap::inpBisObnr},
+        {u.inpVonBenr, &FrmZelsap::inpVonBenr}, {u.inpBisBenr, &FrmZelsap::inpBisBenr},
+        {u.inpAuswPeriode, &FrmZelsap::inpAuswPeriode}, {u.inpAuswPeriodeBis, &FrmZelsap::inpAuswPeriodeBis},
+        {u.txt_dateiname, &FrmZelsap::txt_dateiname}};
+    for (const auto& [feld, wert] : felder)
+        connect(feld, &QLineEdit::textChanged, this,
+                [this, w = wert](const QString& t) { logik_->*w = t.toStdString(); });
+    connect(u.txt_dateiname, &QLineEdit::textEdited, this, [this] { logik_->txt_dateiname_Change(); });
+    const std::pair<QCheckBox*, std::int16_t FrmZelsap::*> boxen[] = {
+        {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
+        {u.chkVersandadrDrucken, &FrmZelsap::chkVersandadrDrucken}, {u.chkBSSTSeperat, &FrmZelsap::chkBSSTSeperat},
+        {u.chkLeer, &FrmZelsap::chkLeer}, {u.chkZLalsRE, &FrmZelsap::chkZLalsRE}};
+    for (const auto& [box, wert] : boxen)
+        connect(box, &QCheckBox::toggled, this,
+                [this, w = wert](bool an) { logik_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
+}
+
+void FrmZelsapFenster::handlerAufrufen(void (FrmZelsap::*handler)())
+{
+    if (!logik_)
+        return;
+    (logik_->*handler)();
+    if (logik_->geschlossen())
+        QDialog::reject();
+}
+
+void FrmZelsapFenster::reject()
+{
+    if (!logik_ || logik_->Form_QueryUnload())
+        QDialog::reject();
+}
+
+bool FrmZelsapFenster::formTaste(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: logik_->Form_KeyDown(KeyF1); return true;
+    case Qt::Key_F2: logik_->Form_KeyDown(KeyF2); return true;
+    case Qt::Key_Escape: handlerAufrufen(&FrmZelsap::escape); return true;
+    default: return false;
+    }
+}
+
+// During a run the other controls stay as they are shown but take no
+// input: the run reads them while it goes on.
+bool FrmZelsapFenster::imLaufGesperrt(QObject* watched, QEvent* event) const
+{
+    if (!logik_->laeuft() || !eingabeEreignis(event->type()))
+        return false;
+    if (watched != ui_->cmdDruckenAbbrechen)
+        return true;
+    // Tab would move the focus onto a control that takes no input.
+    const auto* taste = dynamic_cast<const QKeyEvent*>(event);
+    return taste && (taste->key() == Qt::Key_Tab || taste->key() == Qt::Key_Backtab);
+}
+
+bool FrmZelsapFenster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!logik_)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || (!logik_->laeuft() && (key == Qt::Key_F1 || key == Qt::Key_F2)))
+            return formTaste(key);
+    }
+    if (imLaufGesperrt(watched, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- ExportFormView ---
+
+void FrmZelsapFenster::setCaption(Steuerelement control, const std::string& caption)
+{
+    QWidget* w = steuerelement(control);
+    const QString t = text(caption);
+    if (w == this)
+        setWindowTitle(t);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(t);
+    else if (auto* knopf = qobject_cast<QAbstractButton*>(w))
+        knopf->setText(t);
+    else if (auto* feld = qobject_cast<QLineEdit*>(w))
+        feld->setText(t);
+    else if (auto* gruppe = qobject_cast<QGroupBox*>(w))
+        gruppe->setTitle(t);
+}
+
+void FrmZelsapFenster::setVisible(Steuerelement control, bool visible)
+{
+    QWidget* w = steuerelement(control);
+    if (w == this)
+        QDialog::setVisible(visible);
+    else
+        w->setVisible(visible);
+}
+
+void FrmZelsapFenster::setEnabled(Steuerelement control, bool enabled) { steuerelement(control)->setEnabled(enabled); }
+
+void FrmZelsapFenster::setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore)
+{
+    QWidget* w = steuerelement(control);
+    QPalette palette = w->palette();
+    const QPalette standard = QApplication::palette(w);
+    const QColor hinten = systemFarbe(back) ? standard.color(QPalette::Button) : farbeAus(back);
+    const QColor vorne = systemFarbe(fore) ? standard.color(QPalette::ButtonText) : farbeAus(fore);
+    for (const QPalette::ColorRole rolle : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(rolle, hinten);
+    for (const QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(rolle, vorne);
+    w->setPalette(palette);
+}
+
+void FrmZelsapFenster::setFocus(Steuerelement control) { steuerelement(control)->setFocus(Qt::OtherFocusReason); }
+
+void FrmZelsapFenster::setDefault(Steuerelement control)
+{
+    if (auto* knopf = qobject_cast<QPushButton*>(steuerelement(control)))
+        knopf->setDefault(true);
+}
+
+void FrmZelsapFenster::setWert(Steuerelement control, int wert)
+{
+    if (auto* knopf = qobject_cast<QAbstractButton*>(steuerelement(control)))
+        knopf->setChecked(wert != 0);
+}
+
+// Painted at the run's next yield, a few milliseconds later: painting at
+// once for every unit would cost more than the run itself.
+void FrmZelsapFenster::refresh(Steuerelement control) { steuerelement(control)->update(); }
+
+void FrmZelsapFenster::setMousePointer(int pointer)
+{
+    const bool sanduhr = pointer == 11;
+    if (sanduhr == sanduhr_)
+        return;
+    sanduhr_ = sanduhr;
+    if (sanduhr)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace zelsap

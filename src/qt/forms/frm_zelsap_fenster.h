@@ -1,0 +1,73 @@
+#pragma once
+// The window of the export form frmZELSAP: the controls of the .ui file,
+// what the form logic shows on them (ExportFormView), and the events that
+// reach the logic's handlers. The form sees keys before its controls (F1,
+// F2, Esc); while a run is under way only "Drucken abbrechen", Esc and the
+// close box act.
+#include "export/export_form_view.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QComboBox;
+
+namespace Ui {
+class FrmZelsapFenster;
+}
+
+namespace zelsap {
+
+class FrmZelsap;
+
+class FrmZelsapFenster : public QDialog, public ExportFormView {
+public:
+    explicit FrmZelsapFenster(QWidget* parent = nullptr);
+    ~FrmZelsapFenster() override;
+
+    // Connects the controls to the handlers of the form's logic, which must
+    // outlive the window.
+    void verbinden(FrmZelsap& logik);
+    // Runs just before "Exportieren" starts the run (the host picks the
+    // print device there).
+    void setVorDemLauf(std::function<void()> aktion) { vorDemLauf_ = std::move(aktion); }
+    // Runs when a printer entry is chosen in cmbPrinter.
+    void setDruckerGewaehlt(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
+
+    QWidget* steuerelement(Steuerelement control) const;
+    QComboBox& cmbPrinter() const;
+
+    // --- ExportFormView ---
+    void setCaption(Steuerelement control, const std::string& text) override;
+    void setVisible(Steuerelement control, bool visible) override;
+    void setEnabled(Steuerelement control, bool enabled) override;
+    void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) override;
+    void setFocus(Steuerelement control) override;
+    void setDefault(Steuerelement control) override;
+    void setWert(Steuerelement control, int wert) override;
+    void refresh(Steuerelement control) override;
+    void setMousePointer(int pointer) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and Esc: the logic decides whether the form may close.
+    void reject() override;
+
+private:
+    void handlerAufrufen(void (FrmZelsap::*handler)());
+    bool formTaste(int key);
+    bool imLaufGesperrt(QObject* watched, QEvent* event) const;
+    void steuerelementeVerbinden();
+    void eingabenVerbinden();
+
+    std::unique_ptr<Ui::FrmZelsapFenster> ui_;
+    std::map<Steuerelement, QWidget*> controls_;
+    FrmZelsap* logik_ = nullptr;
+    std::function<void()> vorDemLauf_;
+    std::function<void(int)> druckerGewaehlt_;
+    bool sanduhr_ = false;
+};
+
+} // namespace zelsap

@@ -1,0 +1,36 @@
+#pragma once
+// How the component shows its export form as a real window: ZELSAP_Aufruf
+// opens frmZELSAP modally and returns when it is closed; einblenden and
+// ausblenden show and hide it.
+#include "component/form_port.h"
+#include "qt/forms/zelsap_formular.h"
+
+#include <functional>
+#include <memory>
+
+namespace zelsap {
+
+class QtFormPort : public FormPort {
+public:
+    explicit QtFormPort(FormularDienste dienste = {}) : dienste_(dienste) {}
+    ~QtFormPort() override;
+
+    void showModal(ExportForm form, SharedState& state) override;
+    void show(ExportForm form, SharedState& state) override;
+    void hide(ExportForm form) override;
+    void unload(ExportForm form) override;
+
+    // The form while it exists (between its load and its unload).
+    ZelsapFormular* formular() { return formular_.get(); }
+    // Runs once the modal form has loaded, just before it is shown.
+    void setBeimOeffnen(std::function<void(ZelsapFormular&)> aktion) { beimOeffnen_ = std::move(aktion); }
+
+private:
+    ZelsapFormular& laden(ExportForm form, SharedState& state);
+
+    FormularDienste dienste_;
+    std::unique_ptr<ZelsapFormular> formular_;
+    std::function<void(ZelsapFormular&)> beimOeffnen_;
+};
+
+} // namespace zelsap

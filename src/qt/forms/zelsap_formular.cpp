@@ -1,0 +1,107 @@
+#include "qt/forms/zelsap_formular.h"
+
+#include "data/client_connection.h"
+#include "data/mwst_laden.h"
+#include "export/frm_zelsap.h"
+#include "common/ini_lesen.h"
+#include "qt/qt_form_skalieren.h"
+#include "qt/qt_help_viewer.h"
+#include "qt/qt_print_surface.h"
+
+#include <QComboBox>
+
+#include <filesystem>
+#include <iostream>
+
+namespace zelsap {
+namespace {
+
+constexpr int PdfEintrag = -1; // item data of the printer box's PDF entry
+
+} // namespace
+
+ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienste)
+    : state_(state),
+      siblings_(dienste.siblings ? *dienste.siblings : SiblingRegistry()),
+      messages_(dienste.messages),
+      errors_(state.gFehlerOrt, state.gProgrammName, siblings_, *messages_),
+      mwst_(errors_, *messages_),
+      cmbPrinter_(fenster_.cmbPrinter()),
+      bildschirmBreite_(dienste.bildschirmBreite)
+{
+    if (!siblings_.has(AllgErrorName))
+        registerStreamErrorMessageProgram(siblings_, std::cerr);
+    mwst_.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
+    HelpViewer* viewer = dienste.hilfe;
+    if (!viewer) {
+        eigeneHilfe_ = std::make_unique<QtHelpViewer>();
+        viewer = eigeneHilfe_.get();
+    }
+    hilfe_ = std::make_unique<OnlineHilfe>(*messages_, errors_, *viewer);
+    registerPrinterDevices(registry_, druckerListe_);
+    druckerAuswahl_ = std::make_unique<PrinterSelection>(druckerListe_, registry_, errors_);
+
+    FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield_, *dienste.abbruch,
+                        drucker_, fonts_};
+    u.optionenDialog = dienste.optionen;
+    u.hilfe = hilfe_.get();
+    u.druckerAuswahl = druckerAuswahl_.get();
+    u.cmbPrinter = &cmbPrinter_;
+    u.siblings = &siblings_;
+    logik_ = std::make_unique<FrmZelsap>(u);
+    fenster_.verbinden(*logik_);
+    fenster_.setVorDemLauf([this] { druckerFuerLauf(); });
+    fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
+}
+
+ZelsapFormular::~ZelsapFormular() = default;
+
+void ZelsapFormular::laden()
+{
+    logik_->Form_Initialize();
+    logik_->Form_Load();
+    pdfEintragAnfuegen();
+    if (bildschirmBreite_ > 0)
+        FormSkalieren(fenster_, true, true, bildschirmBreite_, iniDateiPfad());
+    else
+        FormSkalieren(fenster_);
+}
+
+// The protocol can always be kept as a PDF file beside the SAP file; with
+// no printer installed that is the only choice, and the box says so.
+void ZelsapFormular::pdfEintragAnfuegen()
+{
+    QComboBox& box = fenster_.cmbPrinter();
+    const bool keinDrucker = druckerListe_.count() == 0;
+    box.addItem(keinDrucker ? QStringLiteral("PDF-Datei (kein Drucker installiert)") : QStringLiteral("PDF-Datei"),
+                PdfEintrag);
+    box.setItemData(box.count() - 1, QString::fromStdString(pdfPfad()), Qt::ToolTipRole);
+    if (keinDrucker || druckerListe_.currentDeviceName().empty())
+        box.setCurrentIndex(box.count() - 1);
+}
+
+std::string ZelsapFormular::pdfPfad() const
+{
+    const std::filesystem::path datei(logik_->txt_dateiname.empty() ? std::string("wsasap.txt") : logik_->txt_dateiname);
+    return logik_->AusgabePfad + datei.stem().string() + ".pdf";
+}
+
+void ZelsapFormular::druckerGewaehlt(int index)
+{
+    if (fenster_.cmbPrinter().itemData(index).toInt() == PdfEintrag)
+        return;
+    druckerAuswahl_->cmbPrinter_Click(cmbPrinter_);
+}
+
+void ZelsapFormular::druckerFuerLauf()
+{
+    const QComboBox& box = fenster_.cmbPrinter();
+    const bool pdf = box.currentIndex() < 0 ? druckerListe_.currentDeviceName().empty()
+                                            : box.currentData().toInt() == PdfEintrag;
+    if (pdf)
+        drucker_.setTarget(QtPrintSurface::pdf(pdfPfad()));
+    else
+        drucker_.setTarget(QtPrintSurface::printer(druckerListe_.currentDeviceName()));
+}
+
+} // namespace zelsap

@@ -1,0 +1,84 @@
+#pragma once
+// One showing of the export form frmZELSAP as a window: the window, the
+// form's logic and everything the logic needs of the platform, put
+// together on the component's shared state.
+#include "common/fehler_melden.h"
+#include "common/mwst_tabelle.h"
+#include "common/online_hilfe.h"
+#include "component/shared_state.h"
+#include "data/database.h"
+#include "dialogs/abbruch_dialog.h"
+#include "dialogs/zelsap_optionen.h"
+#include "protocol/switchable_surface.h"
+#include "qt/forms/frm_zelsap_fenster.h"
+#include "qt/qt_font_list.h"
+#include "qt/qt_printer_collection.h"
+#include "qt/qt_run_yield.h"
+#include "qt/widgets/drucker_liste.h"
+#include "ui/help_viewer.h"
+#include "ui/message_box.h"
+#include "ui/registry.h"
+#include "ui/sibling_components.h"
+
+#include <memory>
+#include <string>
+
+namespace zelsap {
+
+class FrmZelsap;
+
+// What the host may put in place of the windows' own dialogs (tests answer
+// them from a script); what is left empty is the real window.
+struct FormularDienste {
+    MessageBoxPort* messages = nullptr;
+    AbbruchDialogPort* abbruch = nullptr;
+    OptionenDialogPort* optionen = nullptr;
+    HelpViewer* hilfe = nullptr;
+    // The host's sibling programs; "rdnAllgError" is added when missing.
+    const SiblingRegistry* siblings = nullptr;
+    // Screen width for the form scaling; 0: the form's screen.
+    int bildschirmBreite = 0;
+};
+
+class ZelsapFormular {
+public:
+    ZelsapFormular(SharedState& state, const FormularDienste& dienste);
+    ~ZelsapFormular();
+    ZelsapFormular(const ZelsapFormular&) = delete;
+    ZelsapFormular& operator=(const ZelsapFormular&) = delete;
+
+    // Form_Initialize and Form_Load, the PDF entry of the printer box, then
+    // the form scaling.
+    void laden();
+
+    FrmZelsapFenster& fenster() { return fenster_; }
+    FrmZelsap& logik() { return *logik_; }
+    // Where the protocol goes when the PDF entry is chosen.
+    std::string pdfPfad() const;
+
+private:
+    void pdfEintragAnfuegen();
+    void druckerGewaehlt(int index);
+    void druckerFuerLauf();
+
+    SharedState& state_;
+    FrmZelsapFenster fenster_;
+    SiblingRegistry siblings_;
+    MessageBoxPort* messages_;
+    FehlerMeldenReporter errors_;
+    Engine engine_;
+    MwstTabelle mwst_;
+    QtRunYield yield_;
+    std::unique_ptr<HelpViewer> eigeneHilfe_;
+    std::unique_ptr<OnlineHilfe> hilfe_;
+    SwitchableSurface drucker_;
+    QtFontList fonts_;
+    QtPrinterCollection druckerListe_;
+    MemoryRegistry registry_;
+    std::unique_ptr<PrinterSelection> druckerAuswahl_;
+    DruckerListe cmbPrinter_;
+    int bildschirmBreite_;
+    std::unique_ptr<FrmZelsap> logik_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,194 @@
+// A whole export typed into the real window and started with Return, and
+// the ways a run is interrupted: Esc, "Drucken abbrechen" and the close box.
+#include "support/formular_test.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap::test {
+namespace {
+
+// Two employees in object 105, item 3 with wage code 815.
+void zweiAngestellte(Mandant& m)
+{
+    m.objekt(105, "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.objPosten(105, 3, 1);
+    for (const int be : {12, 14}) {
+        m.einheit(105, be, 1);
+        m.mieter(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
+        m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
+    }
+    m.fertig();
+}
+
+void tippen(ZelsapFormular& f, const char* feld, const QString& text)
+{
+    auto* edit = kind<QLineEdit>(f, feld);
+    ASSERT_NE(edit, nullptr) << feld;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void klicken(ZelsapFormular& f, const char* name)
+{
+    auto* knopf = kind<QAbstractButton>(f, name);
+    ASSERT_NE(knopf, nullptr) << name;
+    // Check and option boxes take clicks on their box and text only.
+    const bool box = knopf->isCheckable() && !qobject_cast<QPushButton*>(knopf);
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
+}
+
+// The protocol goes to the PDF file whatever printers the machine has.
+void pdfWaehlen(ZelsapFormular& f)
+{
+    QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
+    box->setCurrentIndex(box->findData(-1));
+}
+
+// Object 105 in the month mode for 03.05, with the Euro box ticked.
+void auswahlTippen(ZelsapFormular& f, const QString& datei)
+{
+    tippen(f, "inpVonObnr", "105");
+    tippen(f, "inpBisObnr", "105");
+    klicken(f, "optZliMonAusw");
+    tippen(f, "inpAuswPeriode", "03.05");
+    klicken(f, "chkEuroAusweisen");
+    tippen(f, "txt_dateiname", datei);
+    pdfWaehlen(f);
+}
+
+QString text(ZelsapFormular& f, const char* label) { return kind<QLabel>(f, label)->text(); }
+
+// Presses Return in a range field: the default button "Exportieren" starts the run.
+void starten(ZelsapFormular& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
+
+// Runs `aktion` at the first yield of the run that finds it running.
+void imLauf(ZelsapFormular& f, std::function<void()> aktion)
+{
+    auto* takt = new QTimer(&f.fenster());
+    takt->setInterval(0);
+    QObject::connect(takt, &QTimer::timeout, takt, [&f, takt, aktion] {
+        if (!f.logik().laeuft())
+            return;
+        takt->stop();
+        takt->deleteLater();
+        aktion();
+    });
+    takt->start();
+}
+
+TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
+{
+    Mandant m("fenster_lauf", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    QString objNr, beNr, anzahl;
+    bool okIstDefault = false;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        okIstDefault = kind<QPushButton>(f, "cmdOK")->isDefault();
+        auswahlTippen(f, "gui.txt");
+        starten(f);
+        objNr = text(f, "lblObjNr");
+        beNr = text(f, "lblBeNr");
+        anzahl = text(f, "lblAnzEinzelBe");
+        klicken(f, "cmdBeenden");
+    });
+
+    // The same choices on the command line (the Euro box starts unticked on
+    // a new client, the window ticked it).
+    const Ergebnis cli = zelsap({"export", "--db", m.dbPfad(), "--objects", "105-105", "--month", "03.05", "--euro",
+                                 "--file", "cli.txt"},
+                                m.dir());
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_TRUE(okIstDefault);
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(fileBytes((m.transfer() / "gui.txt").string()), fileBytes((m.transfer() / "cli.txt").string()));
+    EXPECT_NE(fileBytes((m.transfer() / "gui.txt").string()).find("4712"), std::string::npos);
+    EXPECT_EQ(pdfText(m.transfer() / "gui.pdf"), pdfText(m.transfer() / "cli.pdf"));
+    EXPECT_EQ(objNr, "00105");
+    EXPECT_EQ(beNr, "0014");
+    EXPECT_EQ(anzahl, "2");
+}
+
+TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
+{
+    Mandant m("fenster_esc_nein", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    QString waehrendDerFrage;
+    bool abbrechenSichtbar = false;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        auswahlTippen(f, "wsasap.txt");
+        imLauf(f, [&] {
+            abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            waehrendDerFrage = text(f, "lblDruckLäuft");
+        });
+        starten(f);
+        EXPECT_EQ(text(f, "lblDruckLäuft"), "                   Verarbeitung läuft");
+        QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Escape); // idle: closes
+    });
+    EXPECT_TRUE(abbrechenSichtbar);
+    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
+                            "312054712""0000000412,50""0815""1\r\n");
+    EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+}
+
+TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsSoFarWithoutProtocol)
+{
+    Mandant m("fenster_esc_ja", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    t.abbruch = ScriptedAbbruchDialog(ScriptedAbbruchDialog::Antwort::Ja);
+    bool okWiederDa = false;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        auswahlTippen(f, "wsasap.txt");
+        imLauf(f, [&] { klicken(f, "cmdDruckenAbbrechen"); });
+        starten(f);
+        okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
+        klicken(f, "cmdBeenden");
+    });
+    EXPECT_TRUE(okWiederDa);
+    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
+    const std::string sap = m.sapDatei();
+    EXPECT_TRUE(sap == "" || sap == "312054711""0000000350,00""0815""1\r\n") << sap;
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+}
+
+TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
+{
+    Mandant m("fenster_schliessen", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    bool offenNachLauf = false;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        auswahlTippen(f, "wsasap.txt");
+        imLauf(f, [&] { f.fenster().close(); });
+        starten(f);
+        offenNachLauf = f.fenster().isVisible();
+        f.fenster().close(); // idle: closes
+    });
+    EXPECT_TRUE(offenNachLauf);
+    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,50 @@
+#include "support/formular_test.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap::test {
+
+std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& statusIso)
+{
+    std::vector<Variant> p(AufrufParameterAnzahl);
+    p[0] = std::filesystem::absolute(m.dbPfad()).lexically_normal().string();
+    p[2] = std::uint8_t{0};
+    p[5] = *Date::fromIso(statusIso);
+    p[53] = std::int32_t{1};
+    return p;
+}
+
+FormularDienste FormularTest::dienste()
+{
+    FormularDienste d;
+    d.messages = &messages;
+    d.abbruch = &abbruch;
+    d.hilfe = &hilfe;
+    d.siblings = &siblings;
+    d.bildschirmBreite = bildschirmBreite;
+    return d;
+}
+
+void FormularTest::oeffnen(const std::vector<Variant>& parameter,
+                           const std::function<void(ZelsapFormular&)>& waehrendOffen)
+{
+    QtFormPort port(dienste());
+    port.setBeimOeffnen([&](ZelsapFormular& f) {
+        // The test acts once the form's own event loop runs, as a user would.
+        QTimer::singleShot(0, &f.fenster(), [&] {
+            waehrendOffen(f);
+            if (f.fenster().isVisible()) {
+                ADD_FAILURE() << "Das Formular ist nach dem Test noch offen";
+                f.fenster().done(0);
+            }
+        });
+    });
+    rdnZELSAP komponente(port);
+    komponente.ZELSAP_Aufruf(parameter);
+}
+
+} // namespace zelsap::test

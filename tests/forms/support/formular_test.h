@@ -1,0 +1,44 @@
+#pragma once
+// The export window opened as the host opens it (ZELSAP_Aufruf through the
+// Qt form port), with its messages and cancel question answered from a
+// script; the test acts on the real window while it is open.
+#include "app/support/sap_mandant.h"
+#include "common/variant.h"
+#include "component/rdn_zelsap.h"
+#include "dialogs/abbruch_dialog.h"
+#include "export/frm_zelsap.h"
+#include "qt/forms/qt_form_port.h"
+#include "ui/help_viewer.h"
+#include "ui/message_box.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelsap::test {
+
+// The call parameters "zelsap export" builds for the client.
+std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& statusIso);
+
+struct FormularTest {
+    ScriptedMessageBox messages;
+    ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Nein};
+    RecordingHelpViewer hilfe;
+    SiblingRegistry siblings;
+    FormularDienste dienste();
+
+    // Opens the form modally for the client and runs `waehrendOffen` inside
+    // its event loop; the form must be closed when it returns.
+    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen);
+    int bildschirmBreite = 0;
+};
+
+template <typename W = QWidget>
+W* kind(ZelsapFormular& f, const char* name)
+{
+    return f.fenster().findChild<W*>(QString::fromUtf8(name));
+}
+
+} // namespace zelsap::test
