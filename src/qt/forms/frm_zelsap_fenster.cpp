@@ -1,6 +1,7 @@
 #include "qt/forms/frm_zelsap_fenster.h"
 
 #include "export/frm_zelsap.h"
+#include "qt/widgets/input_feld.h"
 #include "ui_frm_zelsap_fenster.h"
 
 #include <QApplication>
@@ -132,9 +133,13 @@ void FrmZelsapFenster::eingabenVerbinden()
         {u.inpVonBenr, &FrmZelsap::inpVonBenr}, {u.inpBisBenr, &FrmZelsap::inpBisBenr},
         {u.inpAuswPeriode, &FrmZelsap::inpAuswPeriode}, {u.inpAuswPeriodeBis, &FrmZelsap::inpAuswPeriodeBis},
         {u.txt_dateiname, &FrmZelsap::txt_dateiname}};
-    for (const auto& [feld, wert] : felder)
-        connect(feld, &QLineEdit::textChanged, this,
-                [this, w = wert](const QString& t) { logik_->*w = t.toStdString(); });
+    for (const auto& [feld, wert] : felder) {
+        // A month field reads "0305" as "03.05".
+        auto* monat = qobject_cast<InputFeld*>(feld);
+        connect(feld, &QLineEdit::textChanged, this, [this, monat, w = wert](const QString& t) {
+            logik_->*w = monat ? monat->wert() : t.toStdString();
+        });
+    }
     connect(u.txt_dateiname, &QLineEdit::textEdited, this, [this] { logik_->txt_dateiname_Change(); });
     const std::pair<QCheckBox*, std::int16_t FrmZelsap::*> boxen[] = {
         {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
