@@ -44,8 +44,12 @@ std::optional<float> FormSkalieren(QWidget& form, bool groesse, bool schrift, in
         return faktor;
     const float f = *faktor;
     const QString formSchrift = form.font().family();
-    if (groesse)
-        form.setGeometry(mal(form.geometry(), f));
+    if (groesse) {
+        // A window's left and top are those of its frame.
+        const QRect neu = mal(QRect(form.pos(), form.size()), f);
+        form.move(neu.topLeft());
+        form.resize(neu.size());
+    }
     if (schrift)
         form.setFont(schriftMal(form.font(), formSchrift, f));
     for (QWidget* w : form.findChildren<QWidget*>()) {

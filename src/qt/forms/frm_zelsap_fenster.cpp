@@ -42,6 +42,8 @@ bool eingabeEreignis(QEvent::Type typ)
 FrmZelsapFenster::FrmZelsapFenster(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmZelsapFenster>())
 {
     ui_->setupUi(this);
+    // Left 480, top 1400 twips on the screen; uic sets only the size.
+    move(32, 93);
     // The system's own name has an umlaut, which uic does not accept as a
     // member name; tests and the logic find the label by it.
     ui_->lblDruckLaeuft->setObjectName(QStringLiteral("lblDruckLäuft"));

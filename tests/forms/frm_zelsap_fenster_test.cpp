@@ -1,0 +1,220 @@
+// The export window as it loads, its option buttons, its scaling, its
+// buttons into the host's programs and its help.
+#include "support/formular_test.h"
+
+#include "export/host_programme.h"
+#include "ui/error_message_program.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace zelsap::test {
+namespace {
+
+class FormularFenster : public ::testing::Test {
+protected:
+    FormularFenster() : m("fenster_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                          "2005-03-31")
+    {
+        m.objekt(105, "2005-03-31");
+        m.fertig();
+        parameter = aufrufParameter(m, "2005-03-31");
+    }
+
+    void oeffnen(const std::function<void(ZelsapFormular&)>& aktion)
+    {
+        t.oeffnen(parameter, [&](ZelsapFormular& f) {
+            aktion(f);
+            f.fenster().close();
+        });
+    }
+
+    Mandant m;
+    std::vector<Variant> parameter;
+    FormularTest t;
+};
+
+bool sichtbar(ZelsapFormular& f, const char* name) { return kind(f, name)->isVisible(); }
+
+// The control that has the focus in the form (the offscreen window is never active).
+bool fokus(ZelsapFormular& f, const char* name) { return f.fenster().focusWidget() == kind(f, name); }
+
+TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
+{
+    oeffnen([&](ZelsapFormular& f) {
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.fenster().size(), QSize(620, 423));
+        EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
+        EXPECT_EQ(kind<QPushButton>(f, "cmdOK")->text(), "Exportieren");
+        EXPECT_EQ(kind<QLabel>(f, "lblAuswMonStatus")->text(), "03.2005");
+        EXPECT_EQ(kind<QLabel>(f, "lblObjNr")->text(), "00000");
+        EXPECT_EQ(kind<QLineEdit>(f, "txt_dateiname")->text(), "wsasap.txt");
+        EXPECT_EQ(f.logik().ausgabePfadText(), (m.transfer() / "").string());
+        EXPECT_EQ(kind(f, "picLatsch")->geometry().bottomRight(), kind(f, "cmdOK")->geometry().bottomRight());
+        for (const char* versteckt : {"picLatsch", "cmdDruckenAbbrechen", "inpAuswPeriode", "inpAuswPeriodeBis",
+                                      "inpAuswPeriodeTxt", "inpAuswPeriodeBisTxt"})
+            EXPECT_FALSE(sichtbar(f, versteckt)) << versteckt;
+        EXPECT_NE(kind(f, "lblDruckLäuft"), nullptr);
+        // The PDF file is always offered; without printers it is the choice.
+        const QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
+        ASSERT_GE(box->findData(-1), 0);
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            EXPECT_EQ(box->currentText(), "PDF-Datei (kein Drucker installiert)");
+        }
+    });
+}
+
+TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
+{
+    oeffnen([&](ZelsapFormular& f) {
+        QTest::mouseClick(kind(f, "optZliMonAusw"), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_TRUE(sichtbar(f, "inpAuswPeriode"));
+        EXPECT_FALSE(sichtbar(f, "inpAuswPeriodeBis"));
+        EXPECT_EQ(kind<QLabel>(f, "inpAuswPeriodeTxt")->text(), "Auswahl MM.JJ:");
+        EXPECT_TRUE(fokus(f, "inpAuswPeriode"));
+        QTest::mouseClick(kind(f, "optZliPeriodeAusw"), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_TRUE(sichtbar(f, "inpAuswPeriodeBis"));
+        EXPECT_EQ(kind<QLabel>(f, "inpAuswPeriodeTxt")->text(), "Auswahl von MM.JJ:");
+        QTest::mouseClick(kind(f, "OptZliStandard"), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_FALSE(sichtbar(f, "inpAuswPeriode"));
+        EXPECT_TRUE(fokus(f, "inpVonObnr"));
+    });
+}
+
+class ScalingTest : public FormularFenster {
+protected:
+    ScalingTest() : profil(m.dir() / "profil")
+    {
+        std::filesystem::create_directories(profil);
+        const char* alt = std::getenv("USERPROFILE");
+        altesProfil = alt ? alt : "";
+        ::setenv("USERPROFILE", profil.string().c_str(), 1);
+    }
+    ~ScalingTest() override
+    {
+        if (altesProfil.empty())
+            ::unsetenv("USERPROFILE");
+        else
+            ::setenv("USERPROFILE", altesProfil.c_str(), 1);
+    }
+    std::filesystem::path profil;
+    std::string altesProfil;
+};
+
+TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
+{
+    std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
+    t.bildschirmBreite = 1024; // step 3 on 1024 pixels: k = 10, factor 2.0
+    oeffnen([&](ZelsapFormular& f) {
+        EXPECT_EQ(f.fenster().size(), QSize(1240, 846));
+        EXPECT_EQ(f.fenster().pos(), QPoint(64, 186));
+        EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
+        EXPECT_EQ(kind(f, "inpVonObnr")->geometry(), QRect(176, 68, 160, 44));
+        EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 16.0);
+        EXPECT_DOUBLE_EQ(f.fenster().font().pointSizeF(), 16.0);
+    });
+}
+
+TEST_F(ScalingTest, NoIniNoScaling)
+{
+    t.bildschirmBreite = 1024;
+    oeffnen([&](ZelsapFormular& f) {
+        EXPECT_EQ(f.fenster().size(), QSize(620, 423));
+        EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(412, 290, 98, 32));
+        EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 8.0);
+    });
+}
+
+// Remembers the reports of the error-message program.
+struct Berichte {
+    struct Bericht {
+        std::int32_t nummer;
+        std::string ort, programm;
+    };
+    std::vector<Bericht> liste;
+};
+
+class BerichtProgramm : public StreamErrorMessageProgram {
+public:
+    explicit BerichtProgramm(Berichte& b) : StreamErrorMessageProgram(stumm_), b_(b) {}
+    void setFehlerNr(std::int32_t n) override { nr_ = n; }
+    void setFehlerOrt(const std::string& o) override { ort_ = o; }
+    void setProgrammName(const std::string& p) override { prog_ = p; }
+    void anzeigen() override { b_.liste.push_back({nr_, ort_, prog_}); }
+
+private:
+    std::ostringstream stumm_;
+    Berichte& b_;
+    std::int32_t nr_ = 0;
+    std::string ort_, prog_;
+};
+
+class FesteAuswahl : public AuswahlProgramm {
+public:
+    std::int32_t objektAuswahl(AufrufParameter&) override { return 105; }
+    Einheit beAuswahl(AufrufParameter&) override { return {105, 12}; }
+};
+
+TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
+{
+    Berichte berichte;
+    t.siblings.add(AllgErrorName, [&] { return std::make_unique<BerichtProgramm>(berichte); });
+    t.siblings.add(AuswahlName, [] { return std::make_unique<FesteAuswahl>(); });
+    std::vector<std::string> nachObjekt, nachEinheit, nachStamm;
+    const auto bereich = [](ZelsapFormular& f) {
+        std::vector<std::string> b;
+        for (const char* n : {"inpVonObnr", "inpBisObnr", "inpVonBenr", "inpBisBenr"})
+            b.push_back(kind<QLineEdit>(f, n)->text().toStdString());
+        return b;
+    };
+    oeffnen([&](ZelsapFormular& f) {
+        QTest::mouseClick(kind(f, "cmdObjAusw"), Qt::LeftButton);
+        nachObjekt = bereich(f);
+        QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F2);
+        nachEinheit = bereich(f);
+        for (const char* knopf : {"cmdMandStamm", "cmdPoStamm", "cmdBeStamm"})
+            QTest::mouseClick(kind(f, knopf), Qt::LeftButton);
+        nachStamm = bereich(f);
+        EXPECT_TRUE(fokus(f, "inpVonObnr"));
+        EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
+    });
+    EXPECT_EQ(nachObjekt, (std::vector<std::string>{"105", "105", "1", "9999"}));
+    EXPECT_EQ(nachEinheit, (std::vector<std::string>{"105", "105", "12", "12"}));
+    EXPECT_EQ(nachStamm, nachEinheit);
+    ASSERT_EQ(berichte.liste.size(), 3u);
+    EXPECT_EQ(berichte.liste[0].nummer, CannotCreateObject);
+    EXPECT_EQ(berichte.liste[0].ort, "rdnZELSAP, in cmdMandStamm_Click");
+    EXPECT_EQ(berichte.liste[0].programm, "rdnMandStamm");
+    EXPECT_EQ(berichte.liste[1].ort, "rdnZELSAP, in cmdPoStamm_Click");
+    EXPECT_EQ(berichte.liste[1].programm, "rdnPoSlStamm");
+    EXPECT_EQ(berichte.liste[2].ort, "rdnZELSAP, in cmdBeStamm_Click");
+}
+
+TEST_F(FormularFenster, F1AndHelpButtonOpenTheHelpFileAtTheFormsContext)
+{
+    const std::string hilfe = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
+    parameter[7] = hilfe;
+    std::vector<std::int16_t> kontexte(201, 0);
+    kontexte[30] = 4711;
+    parameter[60] = kontexte;
+    oeffnen([&](ZelsapFormular& f) {
+        QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F1);
+        QTest::mouseClick(kind(f, "cmdHilfe"), Qt::LeftButton);
+    });
+    ASSERT_EQ(t.hilfe.opened.size(), 2u);
+    EXPECT_EQ(t.hilfe.opened[0].helpFile, hilfe);
+    EXPECT_EQ(t.hilfe.opened[0].context, 4711);
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace zelsap::test
