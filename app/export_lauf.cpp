@@ -201,16 +201,7 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
 {
     ExportErgebnis ergebnis;
     Engine engine;
-    if (!std::filesystem::exists(o.db))
-        throw RuntimeError(3024, "Datei nicht gefunden: " + o.db);
-    const Date status = o.statusMonat.empty() ? clientStatusMonat(engine, o.db) : statusMonatAusText(o.statusMonat);
-
-    std::vector<Variant> parameter(AufrufParameterAnzahl);
-    parameter[0] = std::filesystem::absolute(o.db).lexically_normal().string();
-    parameter[2] = std::uint8_t{0};
-    parameter[4] = std::string("Access 2000;");
-    parameter[5] = status;
-    parameter[53] = o.arbeitsplatz;
+    const std::vector<Variant> parameter = aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
 
     BatchFormPort formen(engine, o, ergebnis);
     rdnZELSAP komponente(formen);
@@ -227,6 +218,21 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     }
     std::signal(SIGINT, vorher);
     return ergebnis;
+}
+
+std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::string& statusMonat,
+                                         std::int32_t arbeitsplatz)
+{
+    if (!std::filesystem::exists(db))
+        throw RuntimeError(3024, "Datei nicht gefunden: " + db);
+    Engine engine;
+    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    parameter[0] = std::filesystem::absolute(db).lexically_normal().string();
+    parameter[2] = std::uint8_t{0};
+    parameter[4] = std::string("Access 2000;");
+    parameter[5] = statusMonat.empty() ? clientStatusMonat(engine, db) : statusMonatAusText(statusMonat);
+    parameter[53] = arbeitsplatz;
+    return parameter;
 }
 
 BatchQtApplication::BatchQtApplication()

@@ -3,6 +3,7 @@
 // ZELSAP_Aufruf (or BeSAP_Aufruf for the account form): shared by
 // "zelsap export" and "zelsap demo".
 #include "common/currency.h"
+#include "common/variant.h"
 #include "component/form_port.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QGuiApplication;
 
@@ -67,6 +69,13 @@ private:
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QGuiApplication> app_;
 };
+
+// The call parameters a host hands the component for a client database:
+// 0 its absolute path, 2, 5 the status month (the text MM.JJJJ when given,
+// else the client record's), 53 the workstation. Throws RuntimeError when
+// the database is missing or the status month cannot be read.
+std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::string& statusMonat,
+                                         std::int32_t arbeitsplatz);
 
 // What a run wrote: the paths, the number of records and their sum.
 void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);

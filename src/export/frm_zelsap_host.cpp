@@ -58,7 +58,7 @@ void FrmZelsap::bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int
 
 void FrmZelsap::cmdObjAusw_Click()
 {
-    u_.state.gProgrammName = "rdnZELSAP";
+    u_.state.gProgrammName = variante_.programm();
     hostProgrammAufrufen("cmdObjAusw_Click", [&](const SiblingRegistry& siblings) {
         const std::int32_t objNr = siblings.createAs<AuswahlProgramm>(AuswahlName)->objektAuswahl(u_.state.gAufrufParameter);
         if (objNr > 0)

@@ -87,6 +87,7 @@ void FrmZelsapFenster::steuerelementeVerbinden()
         {Steuerelement::cmdBeStamm, u.cmdBeStamm}, {Steuerelement::cmdBeAusw, u.cmdBeAusw},
         {Steuerelement::cmdObjAusw, u.cmdObjAusw}, {Steuerelement::cmdMandStamm, u.cmdMandStamm},
         {Steuerelement::cmdPoStamm, u.cmdPoStamm},
+        {Steuerelement::Label7, u.Label7}, {Steuerelement::cmd_pfad, u.cmd_pfad},
     };
 }
 
@@ -115,6 +116,7 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
     klick(u.cmdObjAusw, &FrmZelsap::cmdObjAusw_Click);
     klick(u.cmdMandStamm, &FrmZelsap::cmdMandStamm_Click);
     klick(u.cmdPoStamm, &FrmZelsap::cmdPoStamm_Click);
+    klick(u.cmd_pfad, &FrmZelsap::cmd_pfad_Click);
     klick(u.OptZliStandard, &FrmZelsap::OptZliStandard_Click);
     klick(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
     klick(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);

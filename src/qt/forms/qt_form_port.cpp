@@ -1,7 +1,6 @@
 #include "qt/forms/qt_form_port.h"
 
-#include "common/runtime_error.h"
-#include "ui/sibling_components.h"
+#include "export/frm_zelsap.h"
 
 namespace zelsap {
 
@@ -9,11 +8,10 @@ QtFormPort::~QtFormPort() = default;
 
 ZelsapFormular& QtFormPort::laden(ExportForm form, SharedState& state)
 {
-    if (form != ExportForm::frmZELSAP)
-        throw RuntimeError(CannotCreateObject,
-                           std::string("Das Formular ") + formName(form) + " gibt es in diesem Programm nicht");
+    if (formular_ && formular_->logik().variante().form != form)
+        formular_.reset();
     if (!formular_) {
-        formular_ = std::make_unique<ZelsapFormular>(state, dienste_);
+        formular_ = std::make_unique<ZelsapFormular>(state, dienste_, form);
         formular_->laden();
     }
     return *formular_;
@@ -35,14 +33,16 @@ void QtFormPort::show(ExportForm form, SharedState& state) { laden(form, state).
 
 void QtFormPort::hide(ExportForm form)
 {
-    if (form == ExportForm::frmZELSAP && formular_)
+    if (offen(form))
         formular_->fenster().hide();
 }
 
 void QtFormPort::unload(ExportForm form)
 {
-    if (form == ExportForm::frmZELSAP)
+    if (offen(form))
         formular_.reset();
 }
+
+bool QtFormPort::offen(ExportForm form) const { return formular_ && formular_->logik().variante().form == form; }
 
 } // namespace zelsap

@@ -1,7 +1,7 @@
 #pragma once
-// How the component shows its export form as a real window: ZELSAP_Aufruf
-// opens frmZELSAP modally and returns when it is closed; einblenden and
-// ausblenden show and hide it.
+// How the component shows its export forms as real windows: ZELSAP_Aufruf
+// (BeSAP_Aufruf) opens frmZELSAP (frmBeSAP) modally and returns when it is
+// closed; einblenden and ausblenden show and hide it.
 #include "component/form_port.h"
 #include "qt/forms/zelsap_formular.h"
 
@@ -27,6 +27,7 @@ public:
 
 private:
     ZelsapFormular& laden(ExportForm form, SharedState& state);
+    bool offen(ExportForm form) const;
 
     FormularDienste dienste_;
     std::unique_ptr<ZelsapFormular> formular_;

@@ -1,10 +1,11 @@
 #pragma once
-// One showing of the export form frmZELSAP as a window: the window, the
-// form's logic and everything the logic needs of the platform, put
-// together on the component's shared state.
+// One showing of an export form (frmZELSAP, or its account-number variant
+// frmBeSAP) as a window: the window, the form's logic and everything the
+// logic needs of the platform, put together on the component's shared state.
 #include "common/fehler_melden.h"
 #include "common/mwst_tabelle.h"
 #include "common/online_hilfe.h"
+#include "component/form_port.h"
 #include "component/shared_state.h"
 #include "data/database.h"
 #include "dialogs/abbruch_dialog.h"
@@ -42,7 +43,7 @@ struct FormularDienste {
 
 class ZelsapFormular {
 public:
-    ZelsapFormular(SharedState& state, const FormularDienste& dienste);
+    ZelsapFormular(SharedState& state, const FormularDienste& dienste, ExportForm form = ExportForm::frmZELSAP);
     ~ZelsapFormular();
     ZelsapFormular(const ZelsapFormular&) = delete;
     ZelsapFormular& operator=(const ZelsapFormular&) = delete;
@@ -64,11 +65,13 @@ private:
     SharedState& state_;
     FrmZelsapFenster fenster_;
     SiblingRegistry siblings_;
+    std::unique_ptr<MessageBoxPort> eigeneMessages_;
     MessageBoxPort* messages_;
     FehlerMeldenReporter errors_;
     Engine engine_;
     MwstTabelle mwst_;
     QtRunYield yield_;
+    std::unique_ptr<AbbruchDialogPort> eigenerAbbruch_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;
     SwitchableSurface drucker_;

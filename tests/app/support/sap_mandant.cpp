@@ -47,9 +47,13 @@ void Mandant::einheit(int obj, int be, int aktuellBn, int art)
 
 std::string Mandant::sapDatei() const { return fileBytes((transfer() / "wsasap.txt").string()); }
 
-Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch)
+Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                const std::vector<std::string>& ohne)
 {
-    std::string befehl = shell(ZELSAP_BINARY);
+    std::string befehl = "env";
+    for (const auto& name : ohne)
+        befehl += " -u " + shell(name);
+    befehl += " " + shell(ZELSAP_BINARY);
     for (const auto& a : args)
         befehl += " " + shell(a);
     const auto out = scratch / "stdout.txt";

@@ -58,8 +58,10 @@ struct Ergebnis {
     std::string err;
 };
 
-// Runs the zelsap program with the arguments.
-Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch);
+// Runs the zelsap program with the arguments, without the environment
+// variables named in `ohne`.
+Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                const std::vector<std::string>& ohne = {});
 
 // The text of a PDF file, laid out (pdftotext -layout).
 std::string pdfText(const std::filesystem::path& pdf);
