@@ -120,6 +120,8 @@ public:
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
     std::int32_t hilfeKontext() const { return hilfeKontext_; }
+    void cmdMonatAuswahl_Click();
+    void cmdVonBisPeriodeAusw_Click();
     void cmdBeStamm_Click();
     void cmdBeAusw_Click();
     void cmdObjAusw_Click();
@@ -227,6 +229,7 @@ private:
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
     void kontrollkaestchenZeigen();
+    void periodenKnopf(Steuerelement knopf, bool vonBis);
     template <typename Aufruf>
     void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
     void stammAufrufen(const char* prozedur, const char* programm);
@@ -265,6 +268,11 @@ private:
     std::string trimmedVonObnr_;
     std::string trimmedBisObnr_;
     bool geschlossen_ = false;
+    // The period buttons: a dialog period is active, and what it replaced.
+    bool gPeriodeAktiv_ = false;
+    std::string formCaption_ = "SAP Export";
+    std::string gespeicherteCaption_;
+    Date gespeichertesStatusDatum_;
     bool laufGestartet_ = false;
     std::int64_t pruefBefunde_ = 0;
     std::int32_t hilfeKontext_ = 0;

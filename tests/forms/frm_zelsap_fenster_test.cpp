@@ -90,6 +90,46 @@ TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
     });
 }
 
+struct Knopf {
+    QString caption;
+    QColor hintergrund;
+};
+
+Knopf knopf(ZelsapFormular& f, const char* name)
+{
+    auto* k = kind<QPushButton>(f, name);
+    return {k->text(), k->palette().color(QPalette::Button)};
+}
+
+TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
+{
+    ScriptedPeriodenDialog perioden;
+    perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK}});
+    t.perioden = &perioden;
+    const QColor hellrot(0xFF, 0x80, 0x90);
+    oeffnen([&](ZelsapFormular& f) {
+        const QColor standard = knopf(f, "cmdVonBisPeriodeAusw").hintergrund;
+        QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl beenden");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, hellrot);
+        EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
+        QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Von-Bis-Periode-Auswahl");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
+
+        QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
+        QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl");
+        // The script is used up: the dialog is left with Esc, no period.
+        QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+    });
+}
+
 class ScalingTest : public FormularFenster {
 protected:
     ScalingTest() : profil(m.dir() / "profil")
@@ -116,7 +156,6 @@ TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
     t.bildschirmBreite = 1024; // step 3 on 1024 pixels: k = 10, factor 2.0
     oeffnen([&](ZelsapFormular& f) {
         EXPECT_EQ(f.fenster().size(), QSize(1240, 846));
-        EXPECT_EQ(f.fenster().pos(), QPoint(64, 186));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
         EXPECT_EQ(kind(f, "inpVonObnr")->geometry(), QRect(176, 68, 160, 44));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 16.0);

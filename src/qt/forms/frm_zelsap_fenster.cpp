@@ -117,6 +117,8 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
     klick(u.cmdMandStamm, &FrmZelsap::cmdMandStamm_Click);
     klick(u.cmdPoStamm, &FrmZelsap::cmdPoStamm_Click);
     klick(u.cmd_pfad, &FrmZelsap::cmd_pfad_Click);
+    klick(u.cmdMonatAuswahl, &FrmZelsap::cmdMonatAuswahl_Click);
+    klick(u.cmdVonBisPeriodeAusw, &FrmZelsap::cmdVonBisPeriodeAusw_Click);
     klick(u.OptZliStandard, &FrmZelsap::OptZliStandard_Click);
     klick(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
     klick(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);

@@ -4,7 +4,7 @@
 #include "data/mwst_laden.h"
 #include "export/frm_zelsap.h"
 #include "common/ini_lesen.h"
-#include "qt/qt_form_skalieren.h"
+#include "qt/form_skalieren_qt.h"
 #include "qt/qt_help_viewer.h"
 #include "qt/qt_print_surface.h"
 
@@ -114,6 +114,8 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     }
     FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield_, *abbruch, drucker_, fonts_};
     u.optionenDialog = dienste.optionen;
+    eigenePerioden_.setOwner(&fenster_);
+    u.periodenDialog = dienste.perioden ? dienste.perioden : &eigenePerioden_;
     u.hilfe = hilfe_.get();
     u.druckerAuswahl = druckerAuswahl_.get();
     u.cmbPrinter = &cmbPrinter_;
@@ -134,7 +136,7 @@ void ZelsapFormular::laden()
     logik_->Form_Load();
     pdfEintragAnfuegen();
     if (bildschirmBreite_ > 0)
-        FormSkalieren(fenster_, true, true, bildschirmBreite_, iniDateiPfad());
+        FormSkalieren(fenster_, bildschirmBreite_, iniDateiPfad());
     else
         FormSkalieren(fenster_);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/zelsap_optionen.h"
 #include "protocol/switchable_surface.h"
 #include "qt/forms/frm_zelsap_fenster.h"
+#include "qt/forms/perioden_dialoge.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_printer_collection.h"
 #include "qt/qt_run_yield.h"
@@ -34,6 +35,7 @@ struct FormularDienste {
     MessageBoxPort* messages = nullptr;
     AbbruchDialogPort* abbruch = nullptr;
     OptionenDialogPort* optionen = nullptr;
+    PeriodenDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
     // The host's sibling programs; "rdnAllgError" is added when missing.
     const SiblingRegistry* siblings = nullptr;
@@ -72,6 +74,7 @@ private:
     MwstTabelle mwst_;
     QtRunYield yield_;
     std::unique_ptr<AbbruchDialogPort> eigenerAbbruch_;
+    QtPeriodenDialoge eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;
     SwitchableSurface drucker_;

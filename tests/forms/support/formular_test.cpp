@@ -25,6 +25,7 @@ FormularDienste FormularTest::dienste()
     d.abbruch = &abbruch;
     d.hilfe = &hilfe;
     d.siblings = &siblings;
+    d.perioden = perioden;
     d.bildschirmBreite = bildschirmBreite;
     return d;
 }

@@ -27,6 +27,7 @@ struct FormularTest {
     ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Nein};
     RecordingHelpViewer hilfe;
     SiblingRegistry siblings;
+    PeriodenDialogPort* perioden = nullptr;
     FormularDienste dienste();
 
     // Opens the form modally for the client and runs `waehrendOffen` inside
