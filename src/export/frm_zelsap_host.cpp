@@ -4,6 +4,7 @@
 #include "export/frm_zelsap.h"
 
 #include "export/host_programme.h"
+#include "ui/auswahl_programm.h"
 
 namespace zelsap {
 
@@ -60,16 +61,18 @@ void FrmZelsap::cmdObjAusw_Click()
 {
     u_.state.gProgrammName = variante_.programm();
     hostProgrammAufrufen("cmdObjAusw_Click", [&](const SiblingRegistry& siblings) {
-        const std::int32_t objNr = siblings.createAs<AuswahlProgramm>(AuswahlName)->objektAuswahl(u_.state.gAufrufParameter);
-        if (objNr > 0)
-            bereichSetzen(objNr, objNr, 1, 9999);
+        const AuswahlErgebnis e =
+            siblings.createAs<AuswahlProgramm>(AuswahlProgrammName)->ObjektAuswahl(u_.state.gAufrufParameter);
+        if (e.objNr > 0)
+            bereichSetzen(e.objNr, e.objNr, 1, 9999);
     });
 }
 
 void FrmZelsap::cmdBeAusw_Click()
 {
     hostProgrammAufrufen("cmdBeAusw_Click", [&](const SiblingRegistry& siblings) {
-        const AuswahlProgramm::Einheit e = siblings.createAs<AuswahlProgramm>(AuswahlName)->beAuswahl(u_.state.gAufrufParameter);
+        const AuswahlErgebnis e =
+            siblings.createAs<AuswahlProgramm>(AuswahlProgrammName)->BeAuswahl(u_.state.gAufrufParameter);
         if (e.objNr > 0)
             bereichSetzen(e.objNr, e.objNr, e.beNr, e.beNr);
     });

@@ -3,6 +3,7 @@
 #include "support/formular_test.h"
 
 #include "export/host_programme.h"
+#include "ui/auswahl_programm.h"
 #include "ui/error_message_program.h"
 
 #include <QComboBox>
@@ -197,17 +198,15 @@ private:
     std::string ort_, prog_;
 };
 
-class FesteAuswahl : public AuswahlProgramm {
-public:
-    std::int32_t objektAuswahl(AufrufParameter&) override { return 105; }
-    Einheit beAuswahl(AufrufParameter&) override { return {105, 12}; }
-};
-
 TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
 {
     Berichte berichte;
     t.siblings.add(AllgErrorName, [&] { return std::make_unique<BerichtProgramm>(berichte); });
-    t.siblings.add(AuswahlName, [] { return std::make_unique<FesteAuswahl>(); });
+    int aufrufe = 0;
+    t.siblings.add(AuswahlProgrammName, [&] {
+        // The object selection reports object 105, the unit selection unit 12 of it.
+        return std::make_unique<ScriptedAuswahlProgramm>(AuswahlErgebnis{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
+    });
     std::vector<std::string> nachObjekt, nachEinheit, nachStamm;
     const auto bereich = [](ZelsapFormular& f) {
         std::vector<std::string> b;
