@@ -130,19 +130,24 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     FormularTest t;
     QString waehrendDerFrage;
     bool abbrechenSichtbar = false;
+    int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
         auswahlTippen(f, "wsasap.txt");
         imLauf(f, [&] {
             abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            modalAntworten("cmdFortsetzen", &gefragt); // "Nein"
+            QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
             waehrendDerFrage = text(f, "lblDruckLäuft");
+            // A second Esc after "Nein" asks again.
+            modalAntworten("cmdFortsetzen", &gefragt);
+            QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
         });
         starten(f);
         EXPECT_EQ(text(f, "lblDruckLäuft"), "                   Verarbeitung läuft");
         QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Escape); // idle: closes
     });
     EXPECT_TRUE(abbrechenSichtbar);
-    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_EQ(gefragt, 2);
     EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
@@ -155,17 +160,20 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsSoFarWithoutProtocol)
     Mandant m("fenster_esc_ja", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
-    t.abbruch = ScriptedAbbruchDialog(ScriptedAbbruchDialog::Antwort::Ja);
     bool okWiederDa = false;
+    int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
         auswahlTippen(f, "wsasap.txt");
-        imLauf(f, [&] { klicken(f, "cmdDruckenAbbrechen"); });
+        imLauf(f, [&] {
+            modalAntworten("cmdAbbrechen", &gefragt); // "Ja"
+            klicken(f, "cmdDruckenAbbrechen");
+        });
         starten(f);
         okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
         klicken(f, "cmdBeenden");
     });
     EXPECT_TRUE(okWiederDa);
-    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_EQ(gefragt, 1);
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     const std::string sap = m.sapDatei();
     EXPECT_TRUE(sap == "" || sap == "312054711""0000000350,00""0815""1\r\n") << sap;
@@ -178,15 +186,19 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     zweiAngestellte(m);
     FormularTest t;
     bool offenNachLauf = false;
+    int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
         auswahlTippen(f, "wsasap.txt");
-        imLauf(f, [&] { f.fenster().close(); });
+        imLauf(f, [&] {
+            modalAntworten("cmdFortsetzen", &gefragt);
+            f.fenster().close();
+        });
         starten(f);
         offenNachLauf = f.fenster().isVisible();
         f.fenster().close(); // idle: closes
     });
     EXPECT_TRUE(offenNachLauf);
-    EXPECT_EQ(t.abbruch.gefragt(), 1);
+    EXPECT_EQ(gefragt, 1);
     EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
 }
 

@@ -12,7 +12,10 @@
 #include "dialogs/zelsap_optionen.h"
 #include "protocol/switchable_surface.h"
 #include "qt/forms/frm_zelsap_fenster.h"
+#include "qt/forms/frm_kill.h"
+#include "qt/forms/frm_zelsap_optionen.h"
 #include "qt/forms/perioden_dialoge.h"
+#include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_printer_collection.h"
 #include "qt/qt_run_yield.h"
@@ -67,13 +70,15 @@ private:
     SharedState& state_;
     FrmZelsapFenster fenster_;
     SiblingRegistry siblings_;
-    std::unique_ptr<MessageBoxPort> eigeneMessages_;
+    QtMessageBox eigeneMessages_;
+    QtInputBox eingabeBox_;
     MessageBoxPort* messages_;
     FehlerMeldenReporter errors_;
     Engine engine_;
     MwstTabelle mwst_;
     QtRunYield yield_;
-    std::unique_ptr<AbbruchDialogPort> eigenerAbbruch_;
+    QtAbbruchDialog eigenerAbbruch_;
+    QtOptionenDialog eigeneOptionen_;
     QtPeriodenDialoge eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;

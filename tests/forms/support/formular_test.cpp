@@ -1,5 +1,7 @@
 #include "support/formular_test.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,12 +24,27 @@ FormularDienste FormularTest::dienste()
 {
     FormularDienste d;
     d.messages = &messages;
-    d.abbruch = &abbruch;
+    d.abbruch = abbruch;
     d.hilfe = &hilfe;
     d.siblings = &siblings;
     d.perioden = perioden;
     d.bildschirmBreite = bildschirmBreite;
     return d;
+}
+
+void modalAntworten(const char* knopf, int* gezaehlt)
+{
+    QTimer::singleShot(0, [knopf, gezaehlt] {
+        QWidget* fenster = QApplication::activeModalWidget();
+        auto* k = fenster ? fenster->findChild<QPushButton*>(QString::fromUtf8(knopf)) : nullptr;
+        if (!k) {
+            ADD_FAILURE() << "kein modales Fenster mit " << knopf;
+            return;
+        }
+        if (gezaehlt)
+            ++*gezaehlt;
+        k->click();
+    });
 }
 
 void FormularTest::oeffnen(const std::vector<Variant>& parameter,

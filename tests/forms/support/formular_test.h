@@ -24,7 +24,8 @@ std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& status
 
 struct FormularTest {
     ScriptedMessageBox messages;
-    ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Nein};
+    // None: the real frmKill.
+    AbbruchDialogPort* abbruch = nullptr;
     RecordingHelpViewer hilfe;
     SiblingRegistry siblings;
     PeriodenDialogPort* perioden = nullptr;
@@ -35,6 +36,10 @@ struct FormularTest {
     void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen);
     int bildschirmBreite = 0;
 };
+
+// Answers the next modal window (frmKill) by clicking its button `knopf`
+// once it is up; counts the windows answered.
+void modalAntworten(const char* knopf, int* gezaehlt = nullptr);
 
 template <typename W = QWidget>
 W* kind(ZelsapFormular& f, const char* name)
