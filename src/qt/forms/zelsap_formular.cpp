@@ -7,6 +7,7 @@
 #include "qt/form_skalieren_qt.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_help_viewer.h"
+#include "qt/qt_siblings.h"
 #include "qt/qt_print_surface.h"
 
 #include <QComboBox>
@@ -30,8 +31,11 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
       cmbPrinter_(fenster_.cmbPrinter()),
       bildschirmBreite_(dienste.bildschirmBreite)
 {
-    // The error report shows in a window while one is up, else on standard error.
-    if (!siblings_.has(AllgErrorName))
+    // The system's own siblings where the host brings none: the error report
+    // (a window while one is up, else standard error) and the selection program.
+    if (!dienste.siblings)
+        registerQtSiblings(siblings_, std::cerr);
+    else if (!siblings_.has(AllgErrorName))
         registerQtErrorMessageProgram(siblings_, std::cerr);
     mwst_.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
     HelpViewer* viewer = dienste.hilfe;

@@ -40,7 +40,8 @@ struct FormularDienste {
     OptionenDialogPort* optionen = nullptr;
     PeriodenDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
-    // The host's sibling programs; "rdnAllgError" is added when missing.
+    // The host's sibling programs ("rdnAllgError" is added when missing);
+    // none: the system's own error report and selection program.
     const SiblingRegistry* siblings = nullptr;
     // Screen width for the form scaling; 0: the form's screen.
     int bildschirmBreite = 0;
