@@ -3,6 +3,7 @@
 #include "common/runtime_error.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -25,13 +26,24 @@ std::int32_t serialOf(const chr::year_month_day& ymd)
 Date Date::serial(int y, int m, int d)
 {
     // Normalise the month first, then let the day count run freely.
-    const long long months = static_cast<long long>(y) * 12 + (m - 1);
+    const long long months = static_cast<long long>(y) * 12 + (static_cast<long long>(m) - 1);
     const long long normYear = months >= 0 ? months / 12 : (months - 11) / 12;
     const auto normMonth = static_cast<unsigned>(months - normYear * 12) + 1;
     if (normYear < 100 || normYear > 9999)
         throwOverflow();
     const chr::year_month_day first{chr::year{static_cast<int>(normYear)}, chr::month{normMonth}, chr::day{1}};
-    return Date(serialOf(first) + (d - 1));
+    const auto date = fromSerialNumber(static_cast<double>(serialOf(first)) + d - 1);
+    if (!date)
+        throwOverflow();
+    return *date;
+}
+
+std::optional<Date> Date::fromSerialNumber(double days)
+{
+    const double day = std::floor(days);
+    if (!(day >= -657434.0 && day <= 2958465.0))
+        return std::nullopt;
+    return Date(static_cast<std::int32_t>(day));
 }
 
 Date Date::today()

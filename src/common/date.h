@@ -12,6 +12,9 @@ class Date {
 public:
     constexpr Date() = default;
     static constexpr Date fromSerial(std::int32_t serial) { return Date(serial); }
+    // The day a serial number (with a time as fraction) falls on; nullopt
+    // outside 1.1.100 .. 31.12.9999, the range of the system's dates.
+    static std::optional<Date> fromSerialNumber(double days);
     // DateSerial: months and days outside their range roll over; day 0 is
     // the last day of the previous month.
     static Date serial(int year, int month, int day);

@@ -37,7 +37,8 @@ bool sameName(const std::string& a, const std::string& b)
 std::string asUtf8(std::string content)
 {
     if (content.rfind("\xEF\xBB\xBF", 0) == 0)
-        return content.substr(3);
+        content.erase(0, 3);
+    // A mark before Windows-1252 text (an editor's doing) does not make it UTF-8.
     return isValidUtf8(content) ? content : fromWindows1252(content);
 }
 

@@ -97,7 +97,7 @@ std::optional<Date> RegionalSettings::parseShortDate(const std::string& text) co
             ok = false;
         }
     });
-    if (!ok || pos != text.size() || day < 1 || month < 1 || month > 12 || year < 0)
+    if (!ok || pos != text.size() || day < 1 || day > 31 || month < 1 || month > 12 || year < 0)
         return std::nullopt;
     year = expandYear(year, yearDigits);
     if (year < 100)

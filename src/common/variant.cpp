@@ -175,12 +175,10 @@ zelsap::Date Variant::asDate() const
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null");
     case Kind::IntegerArray:
         throwTypeMismatch("Datenfeld statt Datum");
-    default: {
-        const double day = std::floor(numeric());
-        if (!(day >= -657434.0 && day <= 2958465.0)) // 1.1.100 .. 31.12.9999
-            throwOverflow();
-        return zelsap::Date::fromSerial(static_cast<std::int32_t>(day));
-    }
+    default:
+        if (const auto date = zelsap::Date::fromSerialNumber(numeric()))
+            return *date;
+        throwOverflow();
     }
 }
 

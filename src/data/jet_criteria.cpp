@@ -34,14 +34,27 @@ std::unique_ptr<Node> make(Node::Type type)
     return node;
 }
 
+// #m/d/y# as Jet writes dates; two-digit years fall into 1930..2029. A
+// year beyond 9999 is no date (and no overflow while parsing).
 std::optional<Date> dateLiteral(const std::string& text)
 {
     if (auto iso = Date::fromIso(text))
         return iso;
-    int m = 0, d = 0, y = 0;
-    if (std::sscanf(text.c_str(), "%d/%d/%d", &m, &d, &y) == 3 && m >= 1 && m <= 12 && d >= 1 && d <= 31)
-        return Date::serial(y < 100 ? (y < 30 ? 2000 + y : 1900 + y) : y, m, d);
-    return std::nullopt;
+    int parts[3] = {};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && (p == end || *p++ != '/'))
+            return std::nullopt;
+        const auto [next, ec] = std::from_chars(p, end, parts[i]);
+        if (ec != std::errc())
+            return std::nullopt;
+        p = next;
+    }
+    const int m = parts[0], d = parts[1], y = parts[2];
+    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 0 || y > 9999)
+        return std::nullopt;
+    return Date::serial(y < 100 ? (y < 30 ? 2000 + y : 1900 + y) : y, m, d);
 }
 
 class Parser {

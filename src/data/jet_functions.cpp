@@ -36,7 +36,11 @@ void dateValue(sqlite3_context* context, int, sqlite3_value** argv)
     case SQLITE_NULL: sqlite3_result_null(context); return;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        date = Date::fromSerial(static_cast<std::int32_t>(std::floor(sqlite3_value_double(arg))));
+        date = Date::fromSerialNumber(sqlite3_value_double(arg));
+        if (!date) {
+            sqlite3_result_error(context, "DateValue: Zahl außerhalb des Datumsbereichs", -1);
+            return;
+        }
         break;
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arg));

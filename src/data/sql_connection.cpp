@@ -270,6 +270,13 @@ sqlite3_stmt* SqlConnection::prepare(const std::string& sql, const std::vector<V
             throw errorOf(rc, context);
         if (!statement)
             throw jetError(jet_error::SqlSyntax, {}, "leere Anweisung");
+        // SQLite prepares the first statement only: anything after it would
+        // be dropped without a word.
+        const std::string_view rest(tail, static_cast<std::size_t>(sql.c_str() + sql.size() - tail));
+        if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+            sqlite3_finalize(statement);
+            throw jetError(jet_error::CharactersAfterEnd);
+        }
         if (cache_.size() >= StatementCacheLimit)
             clearCache();
         cache_.emplace(sql, statement);

@@ -50,6 +50,14 @@ std::size_t numberEnd(std::string_view text, std::size_t i)
     return i;
 }
 
+// SQLite reads a text only up to a NUL byte: the rest would be dropped
+// without a word.
+void refuseNul(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        throw jetError(jet_error::SqlSyntax, {}, "Nullzeichen im Text");
+}
+
 } // namespace
 
 bool SqlToken::isWord(std::string_view word) const
@@ -73,6 +81,7 @@ std::string SqlToken::stringValue() const
 SqlTokens tokenizeSql(std::string_view text)
 {
     using K = SqlToken::Kind;
+    refuseNul(text);
     SqlTokens tokens;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -126,6 +135,7 @@ void literalShape(std::string_view text, std::string& shape, std::vector<Variant
 {
     shape.clear();
     literals.clear();
+    refuseNul(text);
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);

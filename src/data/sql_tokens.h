@@ -22,7 +22,7 @@ struct SqlToken {
 
 using SqlTokens = std::vector<SqlToken>;
 
-// Error 3075 for an unterminated text or name.
+// Error 3075 for an unterminated text or name, or a NUL byte.
 SqlTokens tokenizeSql(std::string_view text);
 std::string joinTokens(const SqlTokens& tokens, std::size_t from = 0, std::size_t to = std::string::npos);
 // The index of the next token that is not a space, from `from` on; size() if none.

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build-fuzz and
+# runs them.
+#   scripts/fuzz.sh TARGET SECONDS   one target, for as long as you like;
+#                                    new inputs go to build-fuzz/corpus/TARGET
+#   scripts/fuzz.sh all SECONDS      each target in turn, SECONDS each
+#   scripts/fuzz.sh ci               each target briefly, fixed seed (CI)
+# Targets: the names of fuzz/corpus/*. A failing input is written to
+# build-fuzz/artifacts/; keep it as a test case once it is fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-fuzz
+targets=()
+for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+
+usage() { echo "usage: scripts/fuzz.sh TARGET|all SECONDS | ci   (targets: ${targets[*]})" >&2; exit 2; }
+[ $# -ge 1 ] || usage
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZELSAP_FUZZ=ON -DZELSAP_TESTS=OFF \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zelsap_fuzzers >/dev/null
+
+mkdir -p "$build/artifacts"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# run TARGET SECONDS OUTPUT_CORPUS [libFuzzer options...]
+run() {
+  local target=$1 seconds=$2 corpus=$3
+  shift 3
+  mkdir -p "$corpus"
+  echo "fuzz_$target: $seconds s"
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$@" \
+      "$corpus" "$root/fuzz/corpus/$target" 2>"$build/fuzz-$target.log" \
+    || { tail -n 60 "$build/fuzz-$target.log" >&2; echo "fuzz_$target FAILED" >&2; return 1; }
+  grep -E '^stat::number_of_executed_units' "$build/fuzz-$target.log" | sed "s/^/  /"
+}
+
+case $1 in
+  ci)
+    # About a minute in all; the seed is fixed so that a run is repeatable.
+    # New inputs go to a scratch folder, the corpus in the repo stays as it is.
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    failed=0
+    for t in "${targets[@]}"; do run "$t" 10 "$scratch/$t" -seed=1 || failed=1; done
+    exit $failed
+    ;;
+  all)
+    [ $# -eq 2 ] || usage
+    failed=0
+    for t in "${targets[@]}"; do run "$t" "$2" "$build/corpus/$t" || failed=1; done
+    exit $failed
+    ;;
+  *)
+    [ $# -eq 2 ] && [ -d "fuzz/corpus/$1" ] || usage
+    run "$1" "$2" "$build/corpus/$1"
+    ;;
+esac
