@@ -8,3 +8,6 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZELSAP_SANITIZE=ON -DZELSAP_
 cmake --build build-test -j"$(nproc)"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+cd ..
+# The fuzz targets, briefly (about a minute), on the corpus in fuzz/corpus.
+scripts/fuzz.sh ci

@@ -259,6 +259,15 @@ void detectUpdatable(const SqlTokens& tokens, TranslatedSql& out)
     out.rowidSql = "SELECT " + out.selectList + ", rowid " + joinTokens(tokens, from);
 }
 
+// Jet has no comments: "a--1" is a minus minus one and "a/*b" no text at
+// all, but SQLite would read a comment there and drop the rest of the text.
+void separateCommentMarks(SqlTokens& tokens)
+{
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+        if ((tokens[i - 1].isPunct("-") && tokens[i].isPunct("-")) || (tokens[i - 1].isPunct("/") && tokens[i].isPunct("*")))
+            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), {K::Space, " "});
+}
+
 } // namespace
 
 TranslatedSql translateJetSql(std::string_view jetSql)
@@ -287,6 +296,7 @@ TranslatedSql translateJetSql(std::string_view jetSql)
         mapColumnTypes(tokens);
     if (out.isQuery || verb.isWord("INSERT") || verb.isWord("UPDATE") || verb.isWord("DELETE"))
         liftLiterals(tokens, out.parameters);
+    separateCommentMarks(tokens);
     if (!transform)
         detectUpdatable(tokens, out);
     out.sql = joinTokens(tokens);

@@ -95,9 +95,11 @@ SqlTokens tokenizeSql(std::string_view text)
         } else if (c == '\'' || c == '"') {
             kind = K::String;
             end = quotedEnd(text, i, static_cast<char>(c));
-        } else if (c == '[') {
+        } else if (c == '[' || c == '`') {
+            // SQLite also reads `name` as a name: a quote inside it must
+            // not open a text here.
             kind = K::Bracketed;
-            end = quotedEnd(text, i, ']');
+            end = quotedEnd(text, i, c == '[' ? ']' : '`');
         } else if (std::isdigit(c) || (c == '.' && i + 1 < text.size() &&
                                        std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
             kind = K::Number;
@@ -152,8 +154,8 @@ void literalShape(std::string_view text, std::string& shape, std::vector<Variant
             literals.emplace_back(std::move(value));
             shape += '\x02';
             shape += static_cast<char>(c);
-        } else if (c == '[') {
-            end = quotedEnd(text, i, ']');
+        } else if (c == '[' || c == '`') {
+            end = quotedEnd(text, i, c == '[' ? ']' : '`');
             shape.append(text.substr(i, end - i));
         } else if (std::isdigit(c) || (c == '.' && i + 1 < text.size() &&
                                        std::isdigit(static_cast<unsigned char>(text[i + 1])))) {

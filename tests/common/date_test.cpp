@@ -1,5 +1,8 @@
 #include "common/date.h"
+#include "common/regional_settings.h"
 #include "common/runtime_error.h"
+#include "common/variant.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,24 @@ TEST(Date, SerialCountsFromTheSystemsEpochAndRollsOver)
                          Case{2024, 1, 32, "2024-02-01"}, Case{2024, 1, -1, "2023-12-30"}})
         EXPECT_EQ(Date::serial(c.y, c.m, c.d).toIso(), c.iso) << c.y << "/" << c.m << "/" << c.d;
     EXPECT_THROW(Date::serial(10000, 1, 1), zelsap::RuntimeError);
+}
+
+// Every date lies in 1.1.100 .. 31.12.9999, however its day rolls over.
+TEST(Date, DaysRollingBeyondTheDateRangeOverflow)
+{
+    using zelsap::test::errorOf;
+    using zelsap::vb_error::Overflow;
+    EXPECT_EQ(Date::serial(9999, 12, 31).toIso(), "9999-12-31");
+    EXPECT_EQ(Date::serial(100, 1, 1).toIso(), "0100-01-01");
+    EXPECT_EQ(errorOf([] { Date::serial(9999, 12, 32); }), Overflow);
+    EXPECT_EQ(errorOf([] { Date::serial(100, 1, 0); }), Overflow);
+    EXPECT_EQ(errorOf([] { Date::serial(2024, 1, INT32_MAX); }), Overflow);
+    EXPECT_EQ(errorOf([] { Date::serial(2024, INT32_MIN, INT32_MIN); }), Overflow);
+    EXPECT_FALSE(Date::fromSerialNumber(4.14e204).has_value());
+    EXPECT_EQ(Date::fromSerialNumber(45352.75)->toIso(), "2024-03-01");
+    // A typed day beyond the month is no date, not an overflow.
+    EXPECT_FALSE(zelsap::RegionalSettings::austrian().parseShortDate("33.12.9999").has_value());
+    EXPECT_EQ(errorOf([] { zelsap::Variant("33.12.9999").asDate(); }), zelsap::vb_error::TypeMismatch);
 }
 
 TEST(Date, IsoTextIsCheckedStrictly)

@@ -68,6 +68,13 @@ TEST(IniLesen, Windows1252FileAndLongUmlautsCountByCharacters)
     EXPECT_EQ(IniLesen(path, "A", "Lang"), expected);
 }
 
+// An editor may put the UTF-8 mark before text that is still Windows-1252.
+TEST(IniLesen, ByteOrderMarkBeforeWindows1252Text)
+{
+    const std::string path = iniFile("bom_ansi.ini", "\xEF\xBB\xBF[Allgemein]\nSkFaktor=\xE4\xF6\xFC 1,3\n");
+    EXPECT_EQ(IniLesen(path, "Allgemein", "SkFaktor"), "äöü 1,3");
+}
+
 TEST(IniLesen, PathFromTheProfileFolder)
 {
     EXPECT_EQ(iniDateiPfad("/home/profil", "/home/anna"), "/home/profil/RDN-Settings.ini");

@@ -5,6 +5,7 @@
 #include "data/data_source.h"
 #include "data/database.h"
 #include "data/jet_error.h"
+#include "data/sql_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ TEST_F(EngineErrors, statementFailuresCarryTheJetNumberAndChangeNoFile)
         {"SELECT Fehlt FROM ObjDaten", jet_error::TooFewParameters},
         {"SELECT * FROM ObjDaten; DELETE FROM ObjDaten", jet_error::CharactersAfterEnd},
         {"SELECT * FROM ObjDaten WHERE ObjRdStatusDatum = DateValue('32.13.2024')", jet_error::DataTypeMismatch},
+        {"SELECT * FROM ObjDaten WHERE ObjRdStatusDatum = DateValue(4.14e204)", jet_error::DataTypeMismatch},
         {"TRANSFORM SUM(VoPoBetrag) SELECT VoPoNr FROM Vorschreibungen GROUP BY VoPoNr PIVOT VoPoMwstProzent",
          jet_error::SqlSyntax},
     };
@@ -98,12 +100,28 @@ TEST_F(EngineErrors, statementFailuresCarryTheJetNumberAndChangeNoFile)
         {"DROP TABLE Fehlt", jet_error::TableNotFound},
         {"CREATE TABLE ObjDaten (x Integer)", jet_error::TableExists},
         {"DELETE * FROM ObjDaten WHERE", jet_error::SqlSyntax},
+        // SQLite reads a name in backquotes and would end the statement at
+        // the first semicolon; a quote in the name hid it from the dialect.
+        {"CREATE TABLE `a'` (x Integer); DROP TABLE ObjDaten; '", jet_error::SqlSyntax},
+        // Jet has no comments: no CREATE before a hidden second statement.
+        {"CREATE TABLE Neu (x Integer) --'\n; DROP TABLE ObjDaten; '", jet_error::SqlSyntax},
         {"INSERT INTO AllgPostenDaten (PoNr) VALUES (1)", jet_error::DuplicateKey},
         {"INSERT INTO AllgPostenDaten (PoKurzBezeich) VALUES ('ohne Nummer')", jet_error::NullNotAllowed},
         {"INSERT INTO Vorschreibungen VALUES (1, 1, 1, 10, 5, '1.1.2024', NULL)", jet_error::ValidationRule},
     };
     for (const Case& c : statements)
         EXPECT_EQ(errorNumberOf([&] { db.execute(c.sql); }), c.number) << c.sql;
+    // Below the dialect too, a second statement is refused, not dropped.
+    OpenRequest request;
+    request.path = client;
+    request.password = test::FixturePassword;
+    const auto connection = SqlConnection::open(request);
+    EXPECT_EQ(errorNumberOf([&] { connection->prepare("SELECT 1; DELETE FROM ObjDaten", {}); }),
+              jet_error::CharactersAfterEnd);
+    connection->close();
+    // SQLite would stop reading at a NUL byte and drop the rest unseen.
+    const std::string withNul("DELETE * FROM ObjDaten\0 WHERE ObjNummer = 105", 46);
+    EXPECT_EQ(errorNumberOf([&] { db.execute(withNul); }), jet_error::SqlSyntax);
     db.close();
     EXPECT_EQ(snapshot(), before);
 }
@@ -115,6 +133,7 @@ TEST_F(EngineErrors, recordsetMisuse)
     EXPECT_EQ(errorNumberOf([&] { rs.field("Fehlt"); }), jet_error::ItemNotFound);
     EXPECT_EQ(errorNumberOf([&] { rs.setField("ObjOrt", Variant("x")); }), jet_error::UpdateWithoutEdit);
     EXPECT_EQ(errorNumberOf([&] { rs.findFirst("ObjNummer = = 1"); }), jet_error::CriteriaSyntax);
+    EXPECT_EQ(errorNumberOf([&] { rs.findFirst("ObjRdStatusDatum < #01/01/21024#"); }), jet_error::CriteriaSyntax);
     EXPECT_EQ(errorNumberOf([&] { rs.findFirst("Fehlt = 1"); }), jet_error::UnknownField);
     Recordset join = db.openRecordset(
         "SELECT * FROM ObjDaten INNER JOIN BestandseinheitsDaten ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr");

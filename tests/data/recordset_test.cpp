@@ -235,6 +235,8 @@ TEST_F(RecordsetTest, jetFunctionsFollowTheRegionalSettings)
     EXPECT_EQ(value("SELECT Int(6667.11) AS v"), "6667");
     EXPECT_EQ(value("SELECT Int(NULL) AS v"), "Null");
     EXPECT_EQ(value("SELECT COUNT(*) AS v FROM T WHERE isnull(Name) OR ISNULL(Ab)"), "2");
+    // Jet has no comments: "--" is a minus and a minus.
+    EXPECT_EQ(value("SELECT Nr AS v FROM T WHERE Nr = 2--1"), "3");
     // A crosstab over texts names its columns by the texts.
     Recordset pivot = db.openRecordset("TRANSFORM Count(Nr) SELECT Flag FROM T WHERE Flag = 1 GROUP BY Flag "
                                        "PIVOT Name IN ('Äpfel', \"O'Brien\")");
