@@ -93,8 +93,8 @@ const char* const Indexes[] = {
     "CREATE INDEX AllgMwstDatenAb ON AllgMwstDaten (MwstValidFrom)",
     // The key counts NULL units as distinct, so an account could name
     // "every unit of the object" twice.
-    "CREATE UNIQUE INDEX ObjKanzleiKontenstammAlleBe ON ObjKanzleiKontenstamm (KtoNr, KtoObjNr) "
-    "WHERE KtoBeNr IS NULL",
+    ("CREATE UNIQUE INDEX ObjKanzleiKontenstammAlleBe ON ObjKanzleiKontenstamm (KtoNr, KtoObjNr) "
+     "WHERE KtoBeNr IS NULL"),
 };
 
 } // namespace
