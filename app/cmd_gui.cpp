@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char* Aufruf = "--db PFAD [--status-month MM.JJJJ] [--workstation N] [--help-file PFAD]";
+constexpr const char* Aufruf =
+    "--db PFAD [--accounts] [--status-month MM.JJJJ] [--workstation N] [--help-file PFAD]";
 
 // Entry 30 of the host's help-context table is the export form's context.
 constexpr std::int16_t HilfeKontextExport = 30;
@@ -25,6 +26,7 @@ struct GuiOptionen {
     std::string statusMonat;
     std::int32_t arbeitsplatz = 1;
     std::string hilfeDatei;
+    bool konten = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
 };
 
 int falscherAufruf(const std::string& grund)
@@ -38,6 +40,10 @@ std::string lesen(const zelsap::CommandArgs& args, GuiOptionen& o)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--accounts") {
+            o.konten = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "unbekannte Option oder fehlender Wert: " + a;
         const std::string& wert = args[++i];
@@ -103,7 +109,10 @@ int runGui(const zelsap::CommandArgs& args)
         parameter[60] = kontexte;
         zelsap::QtFormPort formen;
         zelsap::rdnZELSAP komponente(formen);
-        komponente.ZELSAP_Aufruf(parameter);
+        if (o.konten)
+            komponente.BeSAP_Aufruf(parameter);
+        else
+            komponente.ZELSAP_Aufruf(parameter);
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap gui: Fehler " << error.number() << ": " << error.description() << '\n';
