@@ -1,7 +1,12 @@
 // Pictures of the windows as a clerk sees them: each window is opened with
 // sample content on the (virtual) screen and photographed together with
 // any message over it. scripts/screenshots.sh runs this under Xvfb.
+#include "component/rdn_zelsap.h"
+#include "data/client_connection.h"
+#include "data/client_schema.h"
 #include "data/database.h"
+#include "export/frm_zelsap.h"
+#include "qt/forms/qt_form_port.h"
 #include "dialogs/perioden_auswahl.h"
 #include "qt/forms/frm_auswahl.h"
 #include "qt/forms/frm_kill.h"
@@ -167,6 +172,51 @@ void auswahl(const QString& pfad)
     aufnehmen(pfad);
 }
 
+// The export form on the demo client: idle, and once more while its run
+// goes on (photographed at the first yield of the running run).
+void exportFormular(const QString& leer, const QString& lauf)
+{
+    const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
+    QDir(ordner).removeRecursively();
+    QDir().mkpath(ordner + "/transfer");
+    const std::string db = (ordner + "/mandant.db").toStdString();
+    {
+        Engine engine;
+        Database d = createClientDatabase(engine, db, databasePassword());
+        fillDemoData(d);
+    }
+    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    parameter[0] = db;
+    parameter[2] = std::uint8_t{0};
+    parameter[5] = Date::serial(2024, 12, 31);
+    parameter[53] = std::int32_t{1};
+    ScriptedMessageBox meldungen; // no box stops the pictures
+    FormularDienste dienste;
+    dienste.messages = &meldungen;
+    QtFormPort formen(dienste);
+    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf] {
+            aufnehmen(leer);
+            auto* takt = new QTimer(&f.fenster());
+            bool fertig = false;
+            QObject::connect(takt, &QTimer::timeout, takt, [&f, takt, lauf, fertig]() mutable {
+                if (fertig || !f.logik().laeuft())
+                    return;
+                fertig = true;
+                takt->stop();
+                aufnehmen(lauf);
+            });
+            takt->start(0);
+            QTest::keyClicks(f.fenster().findChild<QWidget*>("inpVonObnr"), "1");
+            QTest::keyClicks(f.fenster().findChild<QWidget*>("inpBisObnr"), "99999");
+            QTest::keyClick(f.fenster().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
+            f.fenster().close();
+        });
+    });
+    rdnZELSAP komponente(formen);
+    komponente.ZELSAP_Aufruf(parameter);
+}
+
 } // namespace
 } // namespace zelsap
 
@@ -184,6 +234,10 @@ int main(int argc, char** argv)
         {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
     };
     int fehler = 0;
+    zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"));
+    for (const char* name : {"export_formular", "export_lauf"})
+        if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
+            ++fehler;
     for (const auto& [name, bild] : bilder) {
         bild(ordner.filePath(QString(name) + ".png"));
         if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
