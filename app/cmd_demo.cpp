@@ -35,9 +35,9 @@ int runDemo(const zelsap::CommandArgs& args)
         zelsap::app::ExportOptionen o;
         o.db = db.string();
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        if (!e.gelaufen) {
-            std::cerr << "zelsap demo: der Export ist nicht gelaufen\n";
-            return 1;
+        if (e.ausgang.art != zelsap::LaufAusgang::Art::Fertig) {
+            std::cerr << "zelsap demo: " << e.ausgang.text() << '\n';
+            return zelsap::app::exitStatus(e.ausgang);
         }
         zelsap::app::ergebnisMelden(e, std::cout);
         return 0;

@@ -141,21 +141,16 @@ int runExport(const zelsap::CommandArgs& args)
     const zelsap::app::BatchQtApplication qt;
     try {
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        if (!e.gestartet) {
-            std::cerr << "zelsap export: der Export ist nicht gelaufen\n";
-            return 1;
-        }
-        // A stopped run still says what it has written.
-        zelsap::app::ergebnisMelden(e, std::cout);
-        if (!e.gelaufen) {
-            std::cerr << "zelsap export: der Export wurde abgebrochen\n";
-            return 1;
-        }
-        if (e.protokollFehlgeschlagen) {
+        using Art = zelsap::LaufAusgang::Art;
+        // A stopped run still says what it has written; a failed one has
+        // written nothing.
+        if (e.ausgang.art != Art::NichtGestartet && e.ausgang.art != Art::Fehlgeschlagen)
+            zelsap::app::ergebnisMelden(e, std::cout);
+        if (e.protokollFehlgeschlagen)
             std::cerr << "zelsap export: das Protokoll wurde nicht gedruckt\n";
-            return 1;
-        }
-        return 0;
+        if (e.ausgang.art != Art::Fertig)
+            std::cerr << "zelsap export: " << e.ausgang.text() << '\n';
+        return zelsap::app::exitStatus(e.ausgang);
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap export: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;

@@ -3,6 +3,7 @@
 #include "protokoll_sink.h"
 #include "stderr_message_box.h"
 
+#include "common/byte_sink.h"
 #include "common/fehler_melden.h"
 #include "common/format.h"
 #include "common/mwst_tabelle.h"
@@ -91,10 +92,18 @@ void setzen(std::int16_t& box, const std::optional<bool>& wert)
         box = *wert ? 1 : 0;
 }
 
+// The write faults a test asks for through the environment.
+std::int64_t schreibfehlerAb()
+{
+    const char* n = std::getenv("ZELSAP_TEST_FAIL_WRITE");
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
 class BatchFormPort : public FormPort {
 public:
     BatchFormPort(Engine& engine, const ExportOptionen& o, ExportErgebnis& ergebnis)
-        : engine_(engine), o_(o), ergebnis_(ergebnis) {}
+        : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(schreibfehlerAb()),
+          schreibfehler_(schreibfehlerAb_) {}
 
     void showModal(ExportForm formular, SharedState& state) override
     {
@@ -119,7 +128,7 @@ public:
             });
         } else {
             // Beside the SAP file, whose folder and name the form knows once loaded.
-            drucker = std::make_unique<QtPrintSurface>(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }));
+            drucker = std::make_unique<QtPrintSurface>(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()));
         }
         std::unique_ptr<OptionenSetzen> optionen;
         if (o_.postenNr)
@@ -130,6 +139,7 @@ public:
                                    optionen.get()};
         umgebung.form = formular;
         umgebung.eingabeBox = &ordnerFrage;
+        umgebung.sapSchreiber = schreiber();
         FrmZelsap form(umgebung);
         yield.form = &form;
         form.Form_Initialize();
@@ -168,10 +178,9 @@ public:
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
         form.cmdOK_Click();
 
-        ergebnis_.gestartet = form.laufGestartet();
-        ergebnis_.gelaufen = form.laufGestartet() && !state.gAbbruch;
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
+        ergebnis_.ausgang = form.laufAusgang();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
@@ -190,9 +199,13 @@ public:
     void unload(ExportForm) override {}
 
 private:
+    ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
+
     Engine& engine_;
     const ExportOptionen& o_;
     ExportErgebnis& ergebnis_;
+    std::int64_t schreibfehlerAb_;
+    WriteFaults schreibfehler_;
 };
 
 } // namespace
@@ -257,6 +270,20 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
     out << "Prüfung: " << e.befunde << (e.befunde == 1 ? " Befund" : " Befunde")
         << (e.befunde > 0 ? " (zelsap check listet sie)" : "") << '\n';
+    if (e.ausgang.art == LaufAusgang::Art::FertigMitAuslassungen)
+        out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";
+}
+
+int exitStatus(const LaufAusgang& ausgang)
+{
+    switch (ausgang.art) {
+    case LaufAusgang::Art::Fertig: return 0;
+    case LaufAusgang::Art::FertigMitAuslassungen: return 3;
+    case LaufAusgang::Art::NichtGestartet:
+    case LaufAusgang::Art::Angehalten:
+    case LaufAusgang::Art::Fehlgeschlagen: return 1;
+    }
+    return 1;
 }
 
 } // namespace zelsap::app

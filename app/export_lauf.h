@@ -5,6 +5,7 @@
 #include "common/currency.h"
 #include "common/variant.h"
 #include "component/form_port.h"
+#include "export/lauf_ausgang.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -42,8 +43,6 @@ struct ExportOptionen {
 };
 
 struct ExportErgebnis {
-    bool gestartet = false;  // the run got past the selection checks
-    bool gelaufen = false;   // the run started and was neither stopped nor cancelled
     std::string sapPfad;
     std::string protokollPfad; // empty when no protocol file was written
     std::string druckAuftrag;  // "Drucker NAME, Auftrag NAME-ID" when a printer took the protocol
@@ -51,7 +50,13 @@ struct ExportErgebnis {
     std::int64_t saetze = 0;
     Currency summe;
     std::int64_t befunde = 0; // of the plausibility check of the selection
+    LaufAusgang ausgang;
 };
+
+// The exit status of zelsap export for how the run ended: 0 finished and
+// wrote everything, 3 finished but left records out or reported errors,
+// 1 did not start, was stopped or failed.
+int exitStatus(const LaufAusgang& ausgang);
 
 // The Qt application a batch run draws its protocol with; without a
 // display it renders offscreen.
@@ -82,6 +87,9 @@ void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
 
 // Runs the export; messages and questions go to standard error. Throws
 // RuntimeError when the component refuses the call (a missing database).
+// The environment variable ZELSAP_TEST_FAIL_WRITE=N makes the Nth write of
+// the SAP file and the protocol PDF (counted together) and every later one
+// fail as on a full disk: a test seam.
 ExportErgebnis exportAusfuehren(const ExportOptionen& optionen);
 
 } // namespace zelsap::app

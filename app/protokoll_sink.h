@@ -12,12 +12,14 @@ namespace zelsap::app {
 
 class PdfBeimBeginnBenannt : public PageSink {
 public:
-    explicit PdfBeimBeginnBenannt(std::function<std::string()> pfad) : pfad_(std::move(pfad)) {}
+    PdfBeimBeginnBenannt(std::function<std::string()> pfad, ByteSinkWrapper schreiber)
+        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)) {}
 
     std::string deviceName() const override { return pfad_(); }
+    std::string outputFile() const override { return pfad_(); }
     void begin() override
     {
-        inner_ = makePdfSink(pfad_());
+        inner_ = makePdfSink(pfad_(), schreiber_);
         inner_->begin();
     }
     void text(const QFont& font, const QRectF& boxMm, const QString& text) override { inner_->text(font, boxMm, text); }
@@ -36,6 +38,7 @@ public:
 
 private:
     std::function<std::string()> pfad_;
+    ByteSinkWrapper schreiber_;
     std::unique_ptr<PageSink> inner_;
 };
 

@@ -47,7 +47,7 @@ int mwstSlotVon(Currency nominalProzent)
 }
 
 MwstTabelle::MwstTabelle(ErrorReporter& reporter, MessageBoxPort& messages)
-    : reporter_(reporter), messages_(messages)
+    : reporter_(&reporter), messages_(messages)
 {
 }
 
@@ -73,7 +73,7 @@ std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Datum)
         ++i;
     if (i == tabelle_.size()) {
         // Before the oldest row: the oldest row is the best the callers can get.
-        Procedure(reporter_, SatzNrOrt).step([] {
+        Procedure(*reporter_, SatzNrOrt).step([] {
             throw RuntimeError(vb_error::SubscriptOutOfRange, "Index außerhalb des gültigen Bereichs");
         });
         return static_cast<std::int16_t>(tabelle_.size() - 1);
@@ -112,7 +112,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Datum)
     // before would charge a wrong VAT.
     MwstSatzAkt = MwstProzent;
     if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
-        Procedure(reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
+        Procedure(*reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
             throw RuntimeError(BefundFehlerNummer, "Der MwSt-Satz " + prozentText(MwstProzent)
                                                        + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
                                                        + prozentText(MwstProzent) + " %.");

@@ -40,6 +40,11 @@ public:
 
     MwstTabelle(ErrorReporter& reporter, MessageBoxPort& messages);
 
+    // Where the table reports from now on: a run puts its own reporter in
+    // front while it runs.
+    ErrorReporter& reporter() const { return *reporter_; }
+    void setReporter(ErrorReporter& reporter) { reporter_ = &reporter; }
+
     // The loader used by the first lookup. Setting it after loading has
     // no effect: the table is read once.
     void setLaden(Laden laden);
@@ -70,7 +75,7 @@ public:
 private:
     void ladenFallsNoetig();
 
-    ErrorReporter& reporter_;
+    ErrorReporter* reporter_;
     MessageBoxPort& messages_;
     Laden laden_;
     std::vector<MwstZeile> tabelle_;

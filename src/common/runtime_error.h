@@ -20,11 +20,25 @@ public:
     const std::string& helpFile() const noexcept { return helpFile_; }
     std::int32_t helpContext() const noexcept { return helpContext_; }
 
+    // An error a run cannot go on from: a write to one of its outputs (the
+    // SAP file, the protocol device, a database on disk) failed, or an
+    // output could not be opened. The run stops and ends as failed.
+    bool stopsRun() const noexcept { return stopsRun_; }
+    RuntimeError& markStopsRun() noexcept
+    {
+        stopsRun_ = true;
+        return *this;
+    }
+
 private:
     std::int32_t number_;
     std::string helpFile_;
     std::int32_t helpContext_;
+    bool stopsRun_ = false;
 };
+
+// A failed write to an output of a run (see stopsRun).
+RuntimeError writeFailure(std::int32_t number, const std::string& description);
 
 // The numbers of the VB run-time errors the value types raise.
 namespace vb_error {

@@ -34,9 +34,14 @@ RuntimeError SqlConnection::errorOf(int code, const TranslatedSql* context) cons
     default: break;
     }
     switch (code & 0xff) {
+    // The disk refused: a run cannot go on from these.
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOLFS: return jetError(jet_error::Unexpected, {}, message).markStopsRun();
+    case SQLITE_READONLY: return jetError(jet_error::NotUpdatable, {}, message).markStopsRun();
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return jetError(jet_error::Locked, {}, message);
-    case SQLITE_READONLY: return jetError(jet_error::NotUpdatable, {}, message);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return jetError(jet_error::DatabaseCorrupt, request_.path, message);
     case SQLITE_CONSTRAINT: return jetError(jet_error::ValidationRule, {}, message);

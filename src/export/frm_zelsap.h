@@ -17,7 +17,10 @@
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
+#include "common/output_lock.h"
 #include "export/form_variante.h"
+#include "export/lauf_ausgang.h"
+#include "export/lauf_melder.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
 #include "export/sap_datei.h"
@@ -70,6 +73,8 @@ struct FrmZelsapUmgebung {
     InputBoxPort* eingabeBox = nullptr;
     // The host's programs behind the buttons; none: they cannot be created.
     const SiblingRegistry* siblings = nullptr;
+    // Put in front of the SAP file's writes (a test seam); none in use.
+    ByteSinkWrapper sapSchreiber = {};
 };
 
 // Key codes the form handles.
@@ -151,10 +156,12 @@ public:
     bool laufGestartet() const { return laufGestartet_; }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t pruefBefunde() const { return pruefBefunde_; }
+    // How the last run ended (for the closing message and the exit status).
+    const LaufAusgang& laufAusgang() const { return ausgang_; }
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }
-    ErrorReporter& errors() override { return u_.errors; }
+    ErrorReporter& errors() override { return melder_; }
     MessageBoxPort& messageBox() override { return u_.messages; }
     std::string ObjNrText() const override { return lauf_.ObjNrText; }
     std::string BeNrText() const override { return lauf_.BeNrText; }
@@ -226,6 +233,9 @@ private:
     void laufDurchfuehren();
     void objektSchleife();
     void DruckEnde();
+    void SchreibfehlerAbbruch();
+    bool AusgabenVorbereiten();
+    void laufAbschliessen();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
     void kontrollkaestchenZeigen();
@@ -239,6 +249,8 @@ private:
     Variant feld(const DataSource& quelle, std::string_view name) const;
 
     FrmZelsapUmgebung u_;
+    // Every report of the form goes through it (see lauf_melder.h).
+    LaufMelder melder_;
     const FormVariante& variante_;
     LaufZustand lauf_;
     PrintState druck_;
@@ -254,6 +266,9 @@ private:
     std::unique_ptr<VorschreibungsSammlung> sammlung_;
     std::unique_ptr<SapExport> sapExport_;
     SapDatei sapDatei_;
+    // Held from the check of the output files until they are in place.
+    std::vector<OutputLock> sperren_;
+    LaufAusgang ausgang_;
     Database workDb_;
 
     ZinslisteEinstellungen gespeichert_;

@@ -17,6 +17,7 @@ Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
 void FrmZelsap::cmdOK_Click()
 {
     laufGestartet_ = false;
+    ausgang_ = LaufAusgang();
     inpVonBenr = "0";
     inpBisBenr = "9999";
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
@@ -28,20 +29,49 @@ void FrmZelsap::cmdOK_Click()
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen())
+    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
     PlausibilitaetPruefen();
-    Procedure p(u_.errors, ort("cmdOK_Click"));
-    if (!p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
-        return;
-    laufDurchfuehren();
-    p.step([&] { sapDatei_.schliessen(); });
+    melder_.laufBeginnen();
+    Procedure p(melder_, ort("cmdOK_Click"));
+    if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
+        laufDurchfuehren();
+    laufAbschliessen();
+}
+
+void FrmZelsap::laufAbschliessen()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
+    // A finished run, and one the user stopped, put their records in place
+    // of the earlier file; a failed one leaves that file as it was.
+    if (laufGestartet_ && !melder_.abbruchFehler())
+        p.step([&] { sapDatei_.uebernehmen(); });
+    sapDatei_.verwerfen();
+    sperren_.clear();
+
+    using Art = LaufAusgang::Art;
+    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
+    ausgang_.saetze = bilanz.saetze;
+    ausgang_.ausgelassen = bilanz.ausgelassen;
+    ausgang_.meldungen = melder_.meldungen();
+    if (const auto& fehler = melder_.abbruchFehler()) {
+        ausgang_.art = Art::Fehlgeschlagen;
+        ausgang_.ursache = fehler->description();
+        ausgang_.saetze = 0;
+    } else if (!laufGestartet_) {
+        ausgang_.art = Art::NichtGestartet;
+    } else if (u_.state.gAbbruch) {
+        ausgang_.art = Art::Angehalten;
+    } else {
+        ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
+    }
+    melder_.laufBeenden();
 }
 
 void FrmZelsap::PlausibilitaetPruefen()
 {
     pruefBefunde_ = 0;
-    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Procedure p(melder_, ort("cmdOK_Click"));
     p.step([&] {
         PruefAuswahl auswahl;
         auswahl.art = variante_.konten() ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
@@ -58,7 +88,7 @@ bool FrmZelsap::ObjekteAbfragen()
 {
     SharedState& s = u_.state;
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Procedure p(melder_, ort("cmdOK_Click"));
     const bool abfrageOk = p.step([&] {
         OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
@@ -85,7 +115,14 @@ bool FrmZelsap::ObjekteAbfragen()
 void FrmZelsap::laufDurchfuehren()
 {
     SharedState& s = u_.state;
-    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Procedure p(melder_, ort("cmdOK_Click"));
+    // The VAT table reports through the run's reporter while the run lasts.
+    struct MwstMelder {
+        MwstTabelle& tabelle;
+        ErrorReporter& vorher;
+        ~MwstMelder() { tabelle.setReporter(vorher); }
+    } mwstMelder{u_.mwst, u_.mwst.reporter()};
+    u_.mwst.setReporter(melder_);
 
     lauf_.summen = ProtokollSummen();
     u_.view.setCaption(Steuerelement::lblObjNr, "");
@@ -110,9 +147,25 @@ void FrmZelsap::laufDurchfuehren()
         lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
     });
 
+    if (melder_.abbruchFehler())
+        return;
     laufGestartet_ = true;
-    p.step([&] { workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad); });
-    sammlung_->ZliTabelleAnlegen(workDb_);
+    // Without its work database the run cannot go on.
+    p.step([&] {
+        try {
+            workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad);
+        } catch (RuntimeError& e) {
+            e.markStopsRun();
+            throw;
+        }
+    });
+    if (!melder_.abbruchFehler())
+        sammlung_->ZliTabelleAnlegen(workDb_);
+    if (melder_.abbruchFehler()) {
+        sammlung_->laufBeenden();
+        workDb_.close();
+        return;
+    }
     VerarbeitungStart();
     p.step([&] { u_.drucker.setCurrentY((druck_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
     objektSchleife();
@@ -120,7 +173,10 @@ void FrmZelsap::laufDurchfuehren()
     if (!s.gAbbruch) {
         if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
             u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-        VerarbeitungEnde();
+        // The records are on the disk before the protocol is handed on.
+        p.step([&] { sapDatei_.sichern(); });
+        if (!s.gAbbruch)
+            VerarbeitungEnde();
     }
     sammlung_->laufBeenden();
     p.step([&] { workDb_.close(); });
@@ -131,7 +187,7 @@ void FrmZelsap::laufDurchfuehren()
 void FrmZelsap::objektSchleife()
 {
     SharedState& s = u_.state;
-    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Procedure p(melder_, ort("cmdOK_Click"));
     Recordset& oo = OO_Data.recordset();
     s.gObjEnde = false;
     p.step([&] { oo.moveFirst(); });
@@ -153,7 +209,7 @@ void FrmZelsap::objektSchleife()
 
 void FrmZelsap::EinstellungenSpeichern()
 {
-    Procedure p(u_.errors, ort("cmdOK_Click"));
+    Procedure p(melder_, ort("cmdOK_Click"));
     const std::pair<std::int16_t, std::int16_t> paare[] = {
         {chkGesSummeDrucken, gespeichert_.gesSummeDrucken},
         {chkEuroAusweisen, static_cast<std::int16_t>(u_.state.EuroAusweisen ? 1 : 0)},
@@ -197,7 +253,7 @@ bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::strin
 
 void FrmZelsap::ObjVerarbeitung()
 {
-    Procedure p(u_.errors, ort("ObjVerarbeitung"));
+    Procedure p(melder_, ort("ObjVerarbeitung"));
     Recordset& oo = OO_Data.recordset();
     p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     druck_.ObjNrText = lauf_.ObjNrText;
@@ -281,7 +337,7 @@ void FrmZelsap::ObjVerarbeitung()
 
 void FrmZelsap::BeVerarbeitung()
 {
-    Procedure p(u_.errors, ort("BeVerarbeitung"));
+    Procedure p(melder_, ort("BeVerarbeitung"));
     Recordset& be = BE_Data.recordset();
     p.step([&] { lauf_.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
     p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });

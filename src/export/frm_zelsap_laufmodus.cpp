@@ -25,7 +25,7 @@ void FrmZelsap::VerarbeitungStart()
     v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 
     druck_.startRun();
-    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, u_.errors, variante_.programm());
+    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, melder_, variante_.programm());
     s.gAbbruch = false;
     lauf_.BeZaehler = 0;
     druck_.gSeitenNr = 0;
@@ -44,7 +44,8 @@ void FrmZelsap::VerarbeitungEnde()
     v.setVisible(Steuerelement::cmdOK, true);
     v.setEnabled(Steuerelement::cmdOK, true);
     v.setDefault(Steuerelement::cmdOK);
-    if (s.gAbbruch)
+    // A run stopped by a failed write has reported that failure.
+    if (s.gAbbruch && !melder_.abbruchFehler())
         u_.messages.show("Verarbeitung durch Anwender abgebrochen");
     DruckEnde();
     s.gLaeuft = false;
@@ -52,8 +53,23 @@ void FrmZelsap::VerarbeitungEnde()
 
 void FrmZelsap::DruckEnde()
 {
-    Procedure p(u_.errors, ort("DruckEnde"));
+    Procedure p(melder_, ort("DruckEnde"));
     p.step([&] { u_.drucker.endDoc(); });
+}
+
+void FrmZelsap::SchreibfehlerAbbruch()
+{
+    // As a cancel answered "Ja", without the question: the printed document
+    // is discarded and the loops end at their next test.
+    SharedState& s = u_.state;
+    s.gAbbruch = true;
+    s.gObjEnde = true;
+    druck_.gUeberschriftLaeuft = true;
+    druck_.gDruckUnterdrueckt = true;
+    Procedure p(melder_, ort("cmdOK_Click"));
+    p.step([&] { u_.drucker.killDoc(); });
+    if (s.gLaeuft)
+        VerarbeitungEnde();
 }
 
 void FrmZelsap::cmdDruckenAbbrechen_Click()
@@ -69,7 +85,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
         druck_.gUeberschriftLaeuft = true;
-        Procedure p(u_.errors, ort("cmdDruckenAbbrechen_Click"));
+        Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
         p.step([&] { u_.drucker.killDoc(); });
         druck_.gDruckUnterdrueckt = true;
         s.gObjEnde = true;

@@ -1,8 +1,14 @@
 #pragma once
-// The SAP import file of one run. Every record line is encoded, given its
-// CR LF and handed to the system in one write; a write that fails part way
-// is cut back, so the file never holds half a line.
+// The SAP import file of one run. The lines go to a scratch file beside it
+// (common/output_scratch_file.h), which replaces the file of an earlier run only
+// when the run has finished or the user stopped it: a run that fails
+// leaves the earlier file as it was. Every record line is encoded and given
+// its CR LF before anything of it is written.
+#include "common/byte_sink.h"
+#include "common/output_scratch_file.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,31 +16,41 @@ namespace zelsap {
 
 class SapDatei {
 public:
-    SapDatei() = default;
-    ~SapDatei();
+    // `schreiber` goes in front of the file's writes (a test seam).
+    explicit SapDatei(ByteSinkWrapper schreiber = {}) : schreiber_(std::move(schreiber)) {}
     SapDatei(const SapDatei&) = delete;
     SapDatei& operator=(const SapDatei&) = delete;
 
-    // Creates the file, or empties it when it exists. Throws RuntimeError
-    // (75, path/file access error) when it cannot be opened.
+    // Starts the file for `pfad`: a scratch file in its folder. Throws a
+    // RuntimeError 75 that stops the run when it cannot be made.
     void oeffnen(const std::string& pfad);
-    bool istOffen() const { return fd_ >= 0; }
+    bool istOffen() const { return scratch_ != nullptr; }
     const std::string& pfad() const { return pfad_; }
 
     // Writes one record line (UTF-8, without line end) in Windows-1252 with
-    // CR LF. Throws RuntimeError (57, device I/O error) when it fails; the
-    // file then ends with the last complete line.
+    // CR LF. A line that cannot be encoded throws before anything is
+    // written; a failed write throws a RuntimeError 57 that stops the run,
+    // and so does every later write.
     void zeileSchreiben(std::string_view zeileUtf8);
 
-    // Flushes to disk and closes; closing a closed file does nothing.
-    void schliessen();
+    // The lines so far are on the disk (throws like a failed write).
+    void sichern();
+    // Puts the file in place of the earlier one (throws like a failed write;
+    // the earlier file then stays).
+    void uebernehmen();
+    // Drops what was written; the earlier file stays as it was.
+    void verwerfen() noexcept;
 
     std::int64_t zeilen() const { return zeilen_; }
 
 private:
-    int fd_ = -1;
+    void pruefen() const;
+
+    ByteSinkWrapper schreiber_;
     std::string pfad_;
-    std::int64_t laenge_ = 0;
+    std::unique_ptr<OutputScratchFile> scratch_;
+    std::unique_ptr<ByteSink> sink_;
+    std::string fehler_; // the failed write's error text; later writes fail with it
     std::int64_t zeilen_ = 0;
 };
 

@@ -92,7 +92,7 @@ void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einhei
     if (!p.step([&] { zli.moveFirst(); }))
         return;
     while (!zli.eof()) {
-        p.step([&] {
+        const bool geschrieben = p.step([&] {
             const ExportSpaltenWerte w = spalten(einheit, zli.field("ObjPoNr").asLong());
             if (!isPresent(w.persnr) || !isPresent(w.lohncode))
                 return;
@@ -103,6 +103,8 @@ void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einhei
             ++bilanz_.saetze;
             bilanz_.summe += betrag.roundedToCents();
         });
+        if (!geschrieben)
+            ++bilanz_.ausgelassen;
         if (!p.step([&] { zli.moveNext(); }))
             break;
     }

@@ -31,6 +31,7 @@ public:
     struct Bilanz {
         std::int64_t saetze = 0;
         Currency summe; // of the amounts as written (whole cents)
+        std::int64_t ausgelassen = 0; // records left out for an error, each reported
     };
 
     SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);

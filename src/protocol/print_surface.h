@@ -55,6 +55,8 @@ public:
 
     // Name of the device the document goes to.
     virtual std::string deviceName() const = 0;
+    // The file the document is written to; empty for a printer.
+    virtual std::string outputFile() const { return {}; }
 
     // Prints a UTF-8 text at (CurrentX, CurrentY) in the current font.
     // StayOnLine: CurrentX moves behind the text, CurrentY stays.

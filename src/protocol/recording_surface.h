@@ -64,6 +64,7 @@ public:
     bool fontUnderline() const override { return inner_.fontUnderline(); }
     void setFontUnderline(bool underline) override { inner_.setFontUnderline(underline); }
     std::string deviceName() const override { return inner_.deviceName(); }
+    std::string outputFile() const override { return inner_.outputFile(); }
     double textWidth(const std::string& text) override { return inner_.textWidth(text); }
     double textHeight(const std::string& text) override { return inner_.textHeight(text); }
 

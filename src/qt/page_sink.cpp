@@ -7,13 +7,11 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <filesystem>
 
 namespace zelsap {
 
 namespace {
 
-constexpr std::int32_t PathFileAccessError = 75;
 const char* const DocumentTitle = "Protokoll zum SAP-Export";
 
 QPageLayout protocolLayout()
@@ -25,10 +23,11 @@ QPageLayout protocolLayout()
 
 class PdfSink : public PageSink {
 public:
-    explicit PdfSink(std::string path) : path_(std::move(path)) {}
+    PdfSink(std::string path, ByteSinkWrapper wrapper) : path_(std::move(path)), wrapper_(std::move(wrapper)) {}
 
     std::string deviceName() const override { return path_; }
-    void begin() override { pages_.begin(path_); }
+    std::string outputFile() const override { return path_; }
+    void begin() override { pages_.begin(path_, wrapper_); }
     void text(const QFont& font, const QRectF& boxMm, const QString& text) override
     {
         pages_.text(font, boxMm.topLeft(), text);
@@ -36,29 +35,27 @@ public:
     void line(double x1Mm, double x2Mm, double yMm) override { pages_.line(x1Mm, x2Mm, yMm); }
     void newPage() override { pages_.newPage(); }
 
-    void finish() override
-    {
-        const std::string scratch = pages_.finish();
-        std::error_code error;
-        std::filesystem::rename(scratch, path_, error);
-        if (error) {
-            std::filesystem::remove(scratch, error);
-            throw RuntimeError(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + path_);
-        }
-    }
+    void finish() override { pages_.commit(); }
 
     void discard() override { pages_.discard(); }
 
 private:
     std::string path_;
+    ByteSinkWrapper wrapper_;
     PdfPages pages_;
 };
 
 } // namespace
 
-std::unique_ptr<PageSink> makePdfSink(std::string path)
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper)
 {
-    return std::make_unique<PdfSink>(std::move(path));
+    return std::make_unique<PdfSink>(std::move(path), std::move(wrapper));
+}
+
+void protocolDeviceFailed(std::int32_t number, const std::string& device, const std::string& reason)
+{
+    throw RuntimeError(number, "Das Protokoll konnte nicht ausgegeben werden: " + device + " (" + reason + ")")
+        .markStopsRun();
 }
 
 void setUpProtocolPage(QPdfWriter& writer)

@@ -2,6 +2,7 @@
 // Where the Qt print surface sends its pages: a PDF file, or a printer of
 // the print system. Positions are millimetres from the top-left corner of
 // the printable area.
+#include "common/byte_sink.h"
 #include "qt/cups_print_system.h"
 
 #include <QFont>
@@ -21,6 +22,8 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual std::string deviceName() const = 0;
+    // The file the document is written to; empty for a printer.
+    virtual std::string outputFile() const { return {}; }
     // A document starts with its first output.
     virtual void begin() = 0;
     // `boxMm`: where the text goes (its top-left corner) and, for a sink
@@ -45,8 +48,16 @@ inline constexpr double PaperMarginMm = 6.0;
 
 // Writes the PDF to a scratch file beside the target and puts it in place
 // only when the document is finished: a discarded document leaves nothing,
-// and an earlier file of that name stays as it was.
-std::unique_ptr<PageSink> makePdfSink(std::string path);
+// and an earlier file of that name stays as it was. `wrapper` goes in front
+// of the file's writes (a test seam); a failed write stops the run.
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper = {});
+
+// The one way a protocol device fails: the document cannot reach it (a
+// write failed, the job was refused). Throws the error that stops the run
+// as failed (RuntimeError::stopsRun): the run discards the document, keeps
+// the earlier SAP file and reports this once. An error of any other kind
+// that a sink's finish() throws is taken the same way (QtPrintSurface).
+[[noreturn]] void protocolDeviceFailed(std::int32_t number, const std::string& device, const std::string& reason);
 
 // Warnings a printer gives before and after it takes a document (margins
 // it cannot print on, a held job).

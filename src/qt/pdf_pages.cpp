@@ -4,8 +4,8 @@
 #include "qt/page_sink.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelsap {
 
@@ -39,38 +41,96 @@ void usualPermissions(const std::string& path)
 
 } // namespace
 
+// The PDF's bytes on their way to the file, handed on in larger pieces.
+class SinkDevice : public QIODevice {
+public:
+    explicit SinkDevice(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+    void flushBuffer()
+    {
+        if (!failure_ && !buffer_.empty()) {
+            try {
+                sink_->write(buffer_);
+            } catch (const RuntimeError& e) {
+                failure_ = e;
+            }
+        }
+        buffer_.clear();
+    }
+    const std::optional<RuntimeError>& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        constexpr std::size_t Chunk = 64 * 1024;
+        if (failure_)
+            return -1;
+        buffer_.append(data, static_cast<std::size_t>(size));
+        if (buffer_.size() >= Chunk)
+            flushBuffer();
+        return failure_ ? -1 : size;
+    }
+
+private:
+    std::unique_ptr<ByteSink> sink_;
+    std::string buffer_;
+    std::optional<RuntimeError> failure_;
+};
+
 PdfPages::PdfPages() = default;
 
 PdfPages::~PdfPages() { discard(); }
 
-void PdfPages::begin(const std::string& target)
+void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
 {
     discard();
-    QString pattern = QDir::tempPath() + "/zelsap-druck-XXXXXX.pdf";
-    if (!target.empty()) {
-        const QFileInfo info(QString::fromStdString(target));
-        pattern = info.absolutePath() + "/." + info.fileName() + ".XXXXXX";
+    failure_.reset();
+    target_ = target;
+    int fd = -1;
+    if (target.empty()) {
+        const QString pattern = QDir::tempPath() + "/zelsap-druck-XXXXXX.pdf";
+        QTemporaryFile scratch(pattern);
+        scratch.setAutoRemove(false);
+        if (!scratch.open())
+            accessError(pattern.toStdString());
+        file_ = scratch.fileName().toStdString();
+        scratch.close();
+        usualPermissions(file_);
+        spoolFd_ = fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            accessError(file_);
+    } else {
+        scratch_ = std::make_unique<OutputScratchFile>(target);
+        file_ = scratch_->path();
+        fd = scratch_->fd();
     }
-    QTemporaryFile scratch(pattern);
-    scratch.setAutoRemove(false);
-    if (!scratch.open())
-        accessError(target.empty() ? pattern.toStdString() : target);
-    file_ = scratch.fileName().toStdString();
-    scratch.close();
-    usualPermissions(file_);
     fontSet_ = false;
-
-    writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(file_));
+    const std::string name = target.empty() ? file_ : target;
+    device_ = std::make_unique<SinkDevice>(wrapped(wrapper, std::make_unique<FileDescriptorSink>(fd, name), name));
+    device_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(device_.get());
     setUpProtocolPage(*writer_);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(writer_.get())) {
         discard();
-        accessError(target.empty() ? pattern.toStdString() : target);
+        protocolDeviceFailed(PathFileAccessError, name, "kann nicht beschrieben werden");
     }
+}
+
+void PdfPages::check()
+{
+    if (!failure_ && device_ && device_->failure()) {
+        failure_ = *device_->failure();
+        failure_->markStopsRun();
+        discard();
+    }
+    if (failure_)
+        throw *failure_;
 }
 
 void PdfPages::text(const QFont& font, QPointF topLeftMm, const QString& text)
 {
+    check();
     QPaintDevice& device = *painter_->device();
     const double s = deviceUnitsPerMm(device);
     if (!fontSet_ || !(font == font_) || painter_->font() != font) {
@@ -80,10 +140,12 @@ void PdfPages::text(const QFont& font, QPointF topLeftMm, const QString& text)
         fontSet_ = true;
     }
     painter_->drawText(QPointF(topLeftMm.x() * s, topLeftMm.y() * s + ascent_), text);
+    check();
 }
 
 void PdfPages::line(double x1Mm, double x2Mm, double yMm)
 {
+    check();
     const double s = deviceUnitsPerMm(*painter_->device());
     QPen pen(Qt::black);
     pen.setWidthF(RuleWidthMm * s);
@@ -91,16 +153,52 @@ void PdfPages::line(double x1Mm, double x2Mm, double yMm)
     painter_->setPen(pen);
     painter_->drawLine(QPointF(x1Mm * s, yMm * s), QPointF(x2Mm * s, yMm * s));
     painter_->setPen(QPen(Qt::black));
+    check();
 }
 
-void PdfPages::newPage() { writer_->newPage(); }
-
-std::string PdfPages::finish()
+void PdfPages::newPage()
 {
+    check();
+    writer_->newPage();
+    check();
+}
+
+void PdfPages::complete()
+{
+    check();
     painter_->end();
     painter_.reset();
     writer_.reset();
+    device_->flushBuffer();
+    check();
+}
+
+std::string PdfPages::finish()
+{
+    complete();
+    device_.reset();
+    if (spoolFd_ >= 0 && ::close(std::exchange(spoolFd_, -1)) != 0)
+        protocolDeviceFailed(PathFileAccessError, file_, "kann nicht geschlossen werden");
+    if (scratch_) {
+        scratch_->sync();
+        scratch_->release();
+        scratch_.reset();
+    }
     return std::exchange(file_, std::string());
+}
+
+void PdfPages::commit()
+{
+    complete();
+    try {
+        scratch_->commit();
+    } catch (const RuntimeError&) {
+        discard();
+        throw;
+    }
+    device_.reset();
+    scratch_.reset();
+    file_.clear();
 }
 
 void PdfPages::discard()
@@ -109,6 +207,13 @@ void PdfPages::discard()
         painter_->end();
     painter_.reset();
     writer_.reset();
+    device_.reset();
+    if (spoolFd_ >= 0)
+        ::close(std::exchange(spoolFd_, -1));
+    if (scratch_) {
+        scratch_.reset(); // removes its file
+        file_.clear();
+    }
     if (!file_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(file_, ignored);

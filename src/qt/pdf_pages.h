@@ -1,11 +1,16 @@
 #pragma once
 // Protocol pages drawn into a PDF file as they come: each finished page goes
 // to the file, so memory stays flat however long the document grows.
+#include "common/byte_sink.h"
+#include "common/output_scratch_file.h"
+#include "common/runtime_error.h"
+
 #include <QFont>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -16,14 +21,21 @@ namespace zelsap {
 // Rules are drawn a tenth of a millimetre thick.
 inline constexpr double RuleWidthMm = 0.1;
 
+class SinkDevice;
+
+// The file's bytes go through a ByteSink (`wrapper` in front, a test seam).
+// QPdfWriter does not look at the results of its writes: the first failed
+// write is kept, and the next call raises it as the error that stops the
+// run (protocolDeviceFailed); the file is then discarded.
 class PdfPages {
 public:
     PdfPages();
     ~PdfPages();  // an unfinished file is closed and removed
 
-    // A new scratch file beside `target` (its name hidden), or in the
-    // temporary folder when `target` is empty; error 75 when it cannot be made.
-    void begin(const std::string& target);
+    // A new scratch file beside `target` (common/output_scratch_file.h), or
+    // in the temporary folder when `target` is empty; error 75 when it
+    // cannot be made.
+    void begin(const std::string& target, ByteSinkWrapper wrapper = {});
     const std::string& file() const { return file_; }
 
     void text(const QFont& font, QPointF topLeftMm, const QString& text);
@@ -32,11 +44,21 @@ public:
 
     // Completes the file and hands it over: it is no longer removed.
     std::string finish();
+    // Completes the file and puts it in place of the target.
+    void commit();
     // Closes and removes the file.
     void discard();
 
 private:
+    void complete();
+    void check();
+
     std::string file_;
+    std::string target_;
+    std::unique_ptr<OutputScratchFile> scratch_; // beside a target
+    int spoolFd_ = -1;                           // in the temporary folder
+    std::unique_ptr<SinkDevice> device_;
+    std::optional<RuntimeError> failure_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     // Text is placed by its top-left corner, Qt draws at the baseline: the

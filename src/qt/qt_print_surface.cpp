@@ -1,5 +1,7 @@
 #include "qt/qt_print_surface.h"
 
+#include "common/runtime_error.h"
+
 #include "qt/qt_font_list.h"
 
 #include <QBuffer>
@@ -24,9 +26,9 @@ QtPrintSurface::~QtPrintSurface()
         sink_->discard();
 }
 
-std::unique_ptr<QtPrintSurface> QtPrintSurface::pdf(const std::string& path)
+std::unique_ptr<QtPrintSurface> QtPrintSurface::pdf(const std::string& path, ByteSinkWrapper wrapper)
 {
-    return std::make_unique<QtPrintSurface>(makePdfSink(path));
+    return std::make_unique<QtPrintSurface>(makePdfSink(path, std::move(wrapper)));
 }
 
 std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name, PrinterWarning warn)
@@ -118,7 +120,13 @@ void QtPrintSurface::endDoc()
         return;
     open_ = false;
     failed_ = true;
-    sink_->finish();
+    try {
+        sink_->finish();
+    } catch (RuntimeError& e) {
+        // A document that cannot be handed on fails the run.
+        e.markStopsRun();
+        throw;
+    }
     failed_ = false;
 }
 

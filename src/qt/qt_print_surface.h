@@ -27,7 +27,8 @@ public:
     ~QtPrintSurface() override;  // an unfinished document is discarded
 
     // A PDF file at `path` (written when the document ends).
-    static std::unique_ptr<QtPrintSurface> pdf(const std::string& path);
+    // `wrapper` goes in front of the file's writes (a test seam).
+    static std::unique_ptr<QtPrintSurface> pdf(const std::string& path, ByteSinkWrapper wrapper = {});
     // The printer `name` of the print system ("default": the system's
     // default printer), printed when the document ends. Error 482 when the
     // print system is not reachable, there is no such printer or it refuses
@@ -36,6 +37,7 @@ public:
     static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn = {});
 
     std::string deviceName() const override { return sink_->deviceName(); }
+    std::string outputFile() const override { return sink_->outputFile(); }
     void newPage() override;
     void endDoc() override;
     void killDoc() override;

@@ -300,12 +300,16 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
         ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Once the first records are in the file the run is under way.
-    const auto sap = m.transfer() / "wsasap.txt";
+    // Once the first records are in the scratch file the run is under way.
+    const auto schonGeschrieben = [&] {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(m.transfer(), ec))
+            if (e.path().filename().string().rfind(".wsasap.txt.zelsap-", 0) == 0 && e.file_size(ec) > 0)
+                return true;
+        return false;
+    };
     const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    std::error_code ec;
-    while (std::chrono::steady_clock::now() < ende
-           && !(std::filesystem::exists(sap, ec) && std::filesystem::file_size(sap, ec) > 0))
+    while (std::chrono::steady_clock::now() < ende && !schonGeschrieben())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::kill(kind, SIGINT);
     int status = 0;

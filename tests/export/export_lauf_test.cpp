@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace zelsap::test {
 namespace {
 
@@ -203,23 +205,35 @@ TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
 namespace zelsap::test {
 namespace {
 
-TEST(ExportLauf, FailedRecordWritesAreReportedWithTheWorkLineAndTheRunGoesOn)
+TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
 {
     ExportFixture f("schreibfehler");
     dreiEinheiten(f);
+    { std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n"; }
+    WriteFaults volleplatte(2);
+    f.sapSchreiber = volleplatte.wrapper();
     FrmZelsap& form = f.form();
-    form.AusgabePfad = "/dev/";
-    form.txt_dateiname = "full";
     form.cmdOK_Click();
-    ASSERT_EQ(f.errors.entries.size(), 3u);
-    for (const auto& e : f.errors.entries) {
-        EXPECT_EQ(e.number, 57);
-        EXPECT_EQ(e.location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
-                              "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
-    }
-    EXPECT_EQ(form.lauf().BeZaehler, 3);
-    EXPECT_EQ(form.sapBilanz().saetze, 0);
-    EXPECT_EQ(f.view.caption(Steuerelement::lblAnzEinzelBe), "3");
+    ASSERT_EQ(f.errors.entries.size(), 1u) << alleMeldungen(f);
+    EXPECT_EQ(f.errors.entries[0].number, 57);
+    EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
+                                            "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
+    EXPECT_EQ(form.lauf().BeZaehler, 2); // no unit after the one whose record failed
+    EXPECT_EQ(f.sapDatei(), "alt\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.sapPfad().parent_path()),
+                            std::filesystem::directory_iterator()), 1); // no scratch file left
+    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
+    EXPECT_FALSE(f.state.gLaeuft);
+    EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fehlgeschlagen);
+    EXPECT_NE(form.laufAusgang().ursache.find("wsasap.txt"), std::string::npos) << form.laufAusgang().ursache;
+    EXPECT_NE(form.laufAusgang().text().find("Export fehlgeschlagen"), std::string::npos);
+
+    // The next run without the fault writes the whole file.
+    volleplatte.reset(0);
+    form.cmdOK_Click();
+    EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fertig) << alleMeldungen(f);
+    EXPECT_EQ(form.laufAusgang().saetze, 3);
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace zelsap {
 namespace {
 
-std::string inhalt(const std::filesystem::path& pfad)
+namespace fs = std::filesystem;
+
+std::string inhalt(const fs::path& pfad)
 {
     std::ifstream in(pfad, std::ios::binary);
     std::ostringstream s;
@@ -19,54 +22,92 @@ std::string inhalt(const std::filesystem::path& pfad)
     return s.str();
 }
 
-std::filesystem::path scratch(const char* name)
+fs::path ordner(const char* name)
 {
-    const std::filesystem::path dir = std::filesystem::path(ZELSAP_TEST_TMP) / "sap_datei";
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "sap_datei" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
 }
 
-TEST(SapDatei, WritesWindows1252WithCrLfAndEmptiesAnOldFile)
+std::size_t dateien(const fs::path& dir)
 {
-    const auto pfad = scratch("a.txt");
-    { std::ofstream(pfad) << "alter Inhalt, viel länger als die neuen Zeilen\n"; }
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+const char* const AlterInhalt = "alter Inhalt, viel länger als die neuen Zeilen\n";
+
+TEST(SapDatei, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
+{
+    const auto dir = ordner("uebernehmen");
+    const auto pfad = dir / "wsasap.txt";
+    { std::ofstream(pfad) << AlterInhalt; }
+    ::chmod(pfad.c_str(), 0640);
     SapDatei datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("31205Mü0000000350,000815");
     datei.zeileSchreiben("x");
-    datei.schliessen();
+    datei.sichern();
+    EXPECT_EQ(inhalt(pfad), AlterInhalt);
+    datei.uebernehmen();
     EXPECT_EQ(inhalt(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
     EXPECT_EQ(datei.zeilen(), 2);
+    EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(dateien(dir), 1u); // no scratch file left
 }
 
 TEST(SapDatei, UnencodableLineLeavesNothingBehind)
 {
-    const auto pfad = scratch("b.txt");
+    const auto pfad = ordner("kodierung") / "b.txt";
     SapDatei datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("eins");
-    EXPECT_THROW(datei.zeileSchreiben("zwei \xe2\x82\xac\xe4\xb8\x80"), RuntimeError); // CJK has no code point
+    try {
+        datei.zeileSchreiben("zwei \xe2\x82\xac\xe4\xb8\x80"); // CJK has no code point
+        FAIL() << "an unencodable line was written";
+    } catch (const RuntimeError& e) {
+        EXPECT_FALSE(e.stopsRun());
+    }
     datei.zeileSchreiben("drei");
-    datei.schliessen();
+    datei.uebernehmen();
     EXPECT_EQ(inhalt(pfad), "eins\r\ndrei\r\n");
 }
 
-TEST(SapDatei, FailedWriteAndMissingFolderAreErrors)
+TEST(SapDatei, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
 {
-    SapDatei voll;
-    voll.oeffnen("/dev/full");
-    try {
-        voll.zeileSchreiben("eins");
-        FAIL() << "write to a full device succeeded";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), 57);
+    const auto dir = ordner("voll");
+    const auto pfad = dir / "wsasap.txt";
+    { std::ofstream(pfad) << AlterInhalt; }
+    WriteFaults fehler(2);
+    SapDatei datei(fehler.wrapper());
+    datei.oeffnen(pfad.string());
+    datei.zeileSchreiben("eins");
+    for (int versuch = 0; versuch < 2; ++versuch) { // the disk stays full
+        try {
+            datei.zeileSchreiben("zwei");
+            FAIL() << "a failed write went unnoticed";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 57);
+            EXPECT_TRUE(e.stopsRun());
+            EXPECT_NE(e.description().find("wsasap.txt"), std::string::npos) << e.description();
+        }
     }
+    EXPECT_THROW(datei.uebernehmen(), RuntimeError);
+    datei.verwerfen();
+    EXPECT_EQ(inhalt(pfad), AlterInhalt);
+    EXPECT_EQ(dateien(dir), 1u);
+}
+
+TEST(SapDatei, MissingFolderCannotBeOpened)
+{
     SapDatei fehlt;
     try {
-        fehlt.oeffnen(scratch("kein-ordner/x/wsasap.txt").string());
+        fehlt.oeffnen((ordner("fehlt") / "kein-ordner" / "wsasap.txt").string());
         FAIL() << "opened a file in a missing folder";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.stopsRun());
     }
     EXPECT_FALSE(fehlt.istOffen());
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -223,6 +224,52 @@ TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
     std::string content((std::istreambuf_iterator<char>(earlier)), {});
     EXPECT_EQ(content, "voriger Monat");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(QtPrintSurface, FailedWriteStopsTheRunAndKeepsAnEarlierFile)
+{
+    const std::string dir = scratchDir("pdf_voll");
+    const std::string pdf = dir + "/protokoll.pdf";
+    const auto earlierKept = [&] {
+        std::ifstream earlier(pdf);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), {}), "voriger Monat");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    };
+    { std::ofstream(pdf) << "voriger Monat"; }
+    const auto expectStop = [](const std::function<void()>& output) {
+        try {
+            output();
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(e.stopsRun());
+            EXPECT_EQ(e.number(), 57);
+            return true;
+        }
+        return false;
+    };
+    // In the middle of the document: the output after the failed write stops,
+    // and so does every later one.
+    {
+        WriteFaults faults(1);
+        QtFrame f(pdf, QtFontList(), faults.wrapper());
+        bool stopped = false;
+        for (int page = 0; page < 2000 && !stopped; ++page)
+            stopped = expectStop([&] {
+                f.surface.print("0012 Miete 1.234,56 ja", PrintSurface::LineEnd::EndLine);
+                f.surface.newPage();
+            });
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(expectStop([&] { f.surface.newPage(); }));
+        f.surface.killDoc();
+        earlierKept();
+    }
+    // At the end of the document.
+    {
+        WriteFaults faults(1);
+        QtFrame f(pdf, QtFontList(), faults.wrapper());
+        printHeaderAndLines(f, 2);
+        EXPECT_TRUE(expectStop([&] { f.surface.endDoc(); }));
+        earlierKept();
+    }
 }
 
 } // namespace

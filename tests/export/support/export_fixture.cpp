@@ -46,6 +46,7 @@ FrmZelsap& ExportFixture::form()
         FrmZelsapUmgebung u{state, engine, *mwst, errors, messages, view, yield, abbruch, drucker, fonts, optionenDialog};
         u.form = variante;
         u.eingabeBox = &eingabe;
+        u.sapSchreiber = sapSchreiber;
         form_ = std::make_unique<FrmZelsap>(u);
         form_->Form_Initialize();
         form_->Form_Load();

@@ -89,6 +89,8 @@ public:
     RecordingSurface drucker{flaeche};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
     std::unique_ptr<MwstTabelle> mwst;
+    // Put in front of the SAP file's writes; set before the form is first used.
+    ByteSinkWrapper sapSchreiber;
     ExportForm variante = ExportForm::frmZELSAP;
     ScriptedInputBox eingabe;
     OptionenDialogPort* optionenDialog = nullptr;

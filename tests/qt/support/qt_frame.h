@@ -21,8 +21,8 @@ struct QtFrame {
     PageFrame frame{surface, state, header};
     RecordingErrorReporter errors;
 
-    explicit QtFrame(const std::string& pdfPath, const FontList& fonts = QtFontList())
-        : device(QtPrintSurface::pdf(pdfPath)), surface(*device)
+    explicit QtFrame(const std::string& pdfPath, const FontList& fonts = QtFontList(), ByteSinkWrapper writes = {})
+        : device(QtPrintSurface::pdf(pdfPath, std::move(writes))), surface(*device)
     {
         beispielKopf(header, frame);
 

@@ -1,0 +1,96 @@
+#include "export/ausgabe_pruefung.h"
+
+#include "common/output_lock.h"
+#include "common/output_scratch_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelsap {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<struct stat> dateiStatus(const std::string& pfad)
+{
+    struct stat st {};
+    if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+bool dieselbe(const std::string& a, const std::string& b)
+{
+    const auto sa = dateiStatus(a);
+    const auto sb = dateiStatus(b);
+    if (sa && sb)
+        return sa->st_dev == sb->st_dev && sa->st_ino == sb->st_ino;
+    return !a.empty() && !b.empty() && resolvedOutputPath(a) == resolvedOutputPath(b);
+}
+
+// What a run reads besides the inputs themselves: SQLite's files beside them.
+std::vector<BenannteDatei> mitJournalen(const std::vector<BenannteDatei>& eingaben)
+{
+    std::vector<BenannteDatei> alle;
+    for (const BenannteDatei& e : eingaben) {
+        if (e.pfad.empty())
+            continue;
+        alle.push_back(e);
+        for (const char* endung : {"-journal", "-wal", "-shm"})
+            alle.push_back({e.pfad + endung, "ein Journal einer Datenbank des Laufs"});
+    }
+    return alle;
+}
+
+// "Die SAP-Datei" in the middle of a sentence.
+std::string klein(std::string name)
+{
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    return name;
+}
+
+std::string dateiPruefen(const BenannteDatei& a)
+{
+    const std::string ordner = fs::path(resolvedOutputPath(a.pfad)).parent_path().string();
+    const auto ordnerStatus = dateiStatus(ordner);
+    if (!ordnerStatus || !S_ISDIR(ordnerStatus->st_mode))
+        return "Der Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " existiert nicht.";
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0)
+        return "In den Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " darf nicht geschrieben werden.";
+    const auto status = dateiStatus(a.pfad);
+    if (!status)
+        return {};
+    if (!S_ISREG(status->st_mode))
+        return a.name + " " + a.pfad + " ist keine gewöhnliche Datei.";
+    // No write permission for anyone counts, even for a user who could
+    // override it: the file was protected on purpose.
+    if ((status->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(a.pfad.c_str(), W_OK) != 0)
+        return a.name + " " + a.pfad + " ist schreibgeschützt.";
+    return {};
+}
+
+} // namespace
+
+std::string AusgabenPruefen(const std::vector<BenannteDatei>& ausgaben, const std::vector<BenannteDatei>& eingaben)
+{
+    std::vector<BenannteDatei> gelesen = mitJournalen(eingaben);
+    for (const BenannteDatei& a : ausgaben)
+        gelesen.push_back({lockPathFor(resolvedOutputPath(a.pfad)), "eine Sperrdatei des Exports"});
+    for (std::size_t i = 0; i < ausgaben.size(); ++i) {
+        const BenannteDatei& a = ausgaben[i];
+        if (std::string fehler = dateiPruefen(a); !fehler.empty())
+            return fehler;
+        for (const BenannteDatei& e : gelesen)
+            if (dieselbe(a.pfad, e.pfad))
+                return a.name + " " + a.pfad + " ist " + e.name + "; sie darf nicht überschrieben werden.";
+        for (std::size_t j = 0; j < i; ++j)
+            if (dieselbe(a.pfad, ausgaben[j].pfad))
+                return a.name + " " + a.pfad + " ist dieselbe Datei wie " + klein(ausgaben[j].name) + ".";
+    }
+    return {};
+}
+
+} // namespace zelsap

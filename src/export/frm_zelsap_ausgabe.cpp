@@ -1,0 +1,66 @@
+// The output files of a run: checked and locked before anything is
+// written, released when the run has put them in place.
+#include "export/ausgabe_pruefung.h"
+#include "export/frm_zelsap.h"
+
+#include "common/output_scratch_file.h"
+
+#include <unistd.h>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t PfadZugriffsfehler = 75; // "Fehler beim Zugriff auf Pfad/Datei"
+constexpr std::int32_t InBenutzung = 70;        // "Zugriff verweigert"
+
+std::string rechnerName()
+{
+    char name[256] = {};
+    return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string("?");
+}
+
+} // namespace
+
+bool FrmZelsap::AusgabenVorbereiten()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
+    std::vector<BenannteDatei> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
+    if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
+        ausgaben.push_back({protokoll, "Das Protokoll"});
+    const std::string fehler = AusgabenPruefen(
+        ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"}});
+    if (!fehler.empty()) {
+        p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });
+        return false;
+    }
+
+    std::string arbeitsplatz = "Arbeitsplatz ";
+    p.step([&] { arbeitsplatz += u_.state.gAufrufParameter[53].asText(); });
+    const std::string halter = arbeitsplatz + " (Rechner " + rechnerName() + ", Prozess "
+        + std::to_string(::getpid()) + ")";
+    sperren_.clear();
+    for (const BenannteDatei& a : ausgaben) {
+        const std::string ziel = resolvedOutputPath(a.pfad);
+        OutputLock sperre;
+        std::string gehaltenVon;
+        bool frei = false;
+        if (!p.step([&] { frei = sperre.tryLock(ziel, halter, gehaltenVon); }))
+            break;
+        if (!frei) {
+            p.step([&] {
+                throw RuntimeError(InBenutzung, a.name + " " + a.pfad + " wird gerade von einem anderen Export geschrieben: "
+                                                    + (gehaltenVon.empty() ? "einem anderen Arbeitsplatz" : gehaltenVon)
+                                                    + ". Bitte warten, bis dieser Export beendet ist.");
+            });
+            break;
+        }
+        sperren_.push_back(std::move(sperre));
+        removeStaleScratchFiles(ziel);
+    }
+    if (sperren_.size() == ausgaben.size())
+        return true;
+    sperren_.clear();
+    return false;
+}
+
+} // namespace zelsap

@@ -1,0 +1,26 @@
+#include "export/lauf_ausgang.h"
+
+namespace zelsap {
+namespace {
+
+std::string saetzeText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " Satz" : " Sätze"); }
+
+} // namespace
+
+std::string LaufAusgang::text() const
+{
+    switch (art) {
+    case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
+    case Art::Fertig: return "Export beendet: " + saetzeText(saetze) + " in die SAP-Datei geschrieben.";
+    case Art::FertigMitAuslassungen:
+        return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " geschrieben, " + saetzeText(ausgelassen)
+            + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.");
+    case Art::Angehalten:
+        return "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in der SAP-Datei.";
+    case Art::Fehlgeschlagen:
+        return "Export fehlgeschlagen: " + ursache + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
+    }
+    return {};
+}
+
+} // namespace zelsap

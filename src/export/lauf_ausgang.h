@@ -1,0 +1,27 @@
+#pragma once
+// How the last run of an export form ended: what the window's closing
+// message says and what the batch run's exit status tells.
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+struct LaufAusgang {
+    enum class Art {
+        NichtGestartet,        // the selection or the output files were refused
+        Fertig,                // finished and wrote everything
+        FertigMitAuslassungen, // finished, but left records out or reported errors
+        Angehalten,            // stopped by the user; the records so far are in the file
+        Fehlgeschlagen,        // a write failed; the earlier SAP file stays as it was
+    };
+    Art art = Art::NichtGestartet;
+    std::int64_t saetze = 0;      // records in the SAP file
+    std::int64_t ausgelassen = 0; // records left out, each reported
+    std::int64_t meldungen = 0;   // errors reported, repeats included
+    std::string ursache;          // Fehlgeschlagen: the error that stopped the run
+
+    // One German sentence for the closing message.
+    std::string text() const;
+};
+
+} // namespace zelsap

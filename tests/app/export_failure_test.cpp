@@ -1,0 +1,245 @@
+// Runs that fail say so and destroy nothing: the outputs of an earlier run
+// stay byte for byte as they were.
+#include "support/sap_mandant.h"
+
+#include "common/output_lock.h"
+#include "data/database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t vorkommen(const std::string& text, const std::string& teil)
+{
+    std::size_t n = 0;
+    for (auto pos = text.find(teil); pos != std::string::npos; pos = text.find(teil, pos + 1))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> namen(const fs::path& dir)
+{
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir))
+        n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// The demo client, exported once: the files a failing run must leave alone.
+struct FruehererLauf {
+    fs::path dir;
+    std::string sap;
+    std::string pdf;
+
+    explicit FruehererLauf(const std::string& name)
+    {
+        const fs::path oben = fs::path(ZELSAP_TEST_TMP) / "app" / name;
+        fs::remove_all(oben);
+        fs::create_directories(oben);
+        dir = oben / "demo";
+        const Ergebnis e = zelsap({"demo", dir.string()}, oben);
+        EXPECT_EQ(e.status, 0) << e.err;
+        sap = fileBytes((transfer() / "wsasap.txt").string());
+        pdf = fileBytes((transfer() / "wsasap.pdf").string());
+    }
+    fs::path transfer() const { return dir / "transfer"; }
+    Ergebnis exportieren() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
+    void unveraendert() const
+    {
+        EXPECT_EQ(fileBytes((transfer() / "wsasap.txt").string()), sap);
+        EXPECT_EQ(fileBytes((transfer() / "wsasap.pdf").string()), pdf);
+        for (const std::string& name : namen(transfer()))
+            EXPECT_EQ(name.find(".zelsap-"), std::string::npos) << "a scratch file is left: " << name;
+    }
+    // A failed run: status 1, its cause reported once, no summary of records.
+    void gescheitert(const Ergebnis& e, const std::string& ursache) const
+    {
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_EQ(vorkommen(e.err, ursache), 2u) << e.err; // the report, and the closing line
+        EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
+        EXPECT_EQ(e.out.find("Sätze:"), std::string::npos) << e.out;
+        unveraendert();
+    }
+};
+
+TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
+{
+    const FruehererLauf frueher("fehler_schreiben");
+    const long saetze = static_cast<long>(vorkommen(frueher.sap, "\r\n"));
+    ASSERT_GT(saetze, 1);
+    // The first record, the last one, and the protocol (written after the records).
+    for (const long n : {1L, saetze, saetze + 1}) {
+        SCOPED_TRACE(n);
+        ::setenv("ZELSAP_TEST_FAIL_WRITE", std::to_string(n).c_str(), 1);
+        const Ergebnis e = frueher.exportieren();
+        ::unsetenv("ZELSAP_TEST_FAIL_WRITE");
+        frueher.gescheitert(e, n > saetze ? "Schreiben von " + (frueher.transfer() / "wsasap.pdf").string()
+                                          : "Schreiben von " + (frueher.transfer() / "wsasap.txt").string());
+    }
+}
+
+// A small tmpfs mounted for the life of the object.
+class Tmpfs {
+public:
+    Tmpfs(const fs::path& wo, const std::string& groesse) : wo_(wo)
+    {
+        fs::create_directories(wo);
+        if (::mount("tmpfs", wo.c_str(), "tmpfs", 0, ("size=" + groesse).c_str()) != 0)
+            grund_ = std::string("tmpfs lässt sich nicht einhängen: ") + std::strerror(errno);
+    }
+    ~Tmpfs()
+    {
+        if (grund_.empty())
+            ::umount2(wo_.c_str(), MNT_DETACH);
+    }
+    const std::string& grund() const { return grund_; }
+
+private:
+    fs::path wo_;
+    std::string grund_;
+};
+
+// Fills the file system of `dir` up to the last byte.
+void fuellen(const fs::path& dir)
+{
+    std::ofstream f(dir / "fuellung", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (f.write(block.data(), static_cast<std::streamsize>(block.size())))
+        f.flush();
+}
+
+TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
+{
+    const FruehererLauf frueher("fehler_platte_voll");
+    {
+        // The folder of the outputs is full.
+        const fs::path alt = frueher.dir / "transfer.alt";
+        fs::rename(frueher.transfer(), alt);
+        const Tmpfs platte(frueher.transfer(), "64k");
+        if (!platte.grund().empty())
+            GTEST_SKIP() << platte.grund();
+        for (const char* name : {"wsasap.txt", "wsasap.pdf"})
+            fs::copy_file(alt / name, frueher.transfer() / name);
+        fuellen(frueher.transfer());
+        const Ergebnis e = frueher.exportieren();
+        fs::remove(frueher.transfer() / "fuellung");
+        frueher.gescheitert(e, "No space left on device");
+    }
+    fs::remove(frueher.transfer());
+    fs::rename(frueher.dir / "transfer.alt", frueher.transfer());
+    {
+        // The work database's folder is full.
+        fs::remove_all(frueher.dir / "TEMP");
+        const Tmpfs temp(frueher.dir / "TEMP", "8k");
+        ASSERT_EQ(temp.grund(), "");
+        const Ergebnis e = frueher.exportieren();
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
+        EXPECT_LT(e.err.size(), 2000u) << e.err; // reported once, not once per line
+        frueher.unveraendert();
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
+{
+    FruehererLauf frueher("ausgabe_pruefen");
+    const fs::path db = frueher.dir / "mandant.db";
+    const fs::path wrk = frueher.dir / "TEMP" / "WRK1.db";
+    const fs::path t = frueher.transfer();
+    fs::create_hard_link(db, frueher.dir / "zweiter-name.db");
+    fs::create_symlink(db, t / "verweis.pdf");
+    const struct {
+        std::vector<std::string> args;
+        std::string meldung;
+    } faelle[] = {
+        {{"--pdf", db.string()}, "ist die Mandantendatenbank"},
+        {{"--pdf", (frueher.dir / "zweiter-name.db").string()}, "ist die Mandantendatenbank"},
+        {{"--pdf", (t / "verweis.pdf").string()}, "ist die Mandantendatenbank"},
+        {{"--pdf", wrk.string()}, "ist die Arbeitsdatenbank"},
+        {{"--pdf", db.string() + "-journal"}, "ist ein Journal einer Datenbank des Laufs"},
+        {{"--file", "wsasap.pdf"}, "ist dieselbe Datei wie die SAP-Datei"},
+        {{"--pdf", "/dev/null"}, "ist keine gewöhnliche Datei"},
+        {{"--pdf", t.string()}, "ist keine gewöhnliche Datei"},
+        {{"--pdf", (frueher.dir / "fehlt" / "p.pdf").string()}, "existiert nicht"},
+    };
+    const std::string dbVorher = fileBytes(db.string());
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.meldung);
+        std::vector<std::string> args = {"export", "--db", db.string()};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const Ergebnis e = zelsap(args, frueher.dir);
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find(fall.meldung), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
+        EXPECT_EQ(fileBytes(db.string()), dbVorher);
+        EXPECT_EQ(fileBytes((t / "wsasap.txt").string()), frueher.sap);
+        EXPECT_EQ(fileBytes((t / "wsasap.pdf").string()), frueher.pdf);
+    }
+    fs::remove(t / "verweis.pdf");
+
+    // A write-protected earlier file is refused, the SAP file and the protocol alike.
+    for (const char* name : {"wsasap.txt", "wsasap.pdf"}) {
+        SCOPED_TRACE(name);
+        fs::permissions(t / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Ergebnis e = frueher.exportieren();
+        fs::permissions(t / name, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find((t / name).string() + " ist schreibgeschützt"), std::string::npos) << e.err;
+        frueher.unveraendert();
+    }
+}
+
+TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
+{
+    FruehererLauf frueher("ausgabe_sperre");
+    const fs::path t = frueher.transfer();
+    // Another process holds the SAP file: this one is refused at once.
+    OutputLock fremd;
+    std::string halter;
+    ASSERT_TRUE(fremd.tryLock((t / "wsasap.txt").string(), "Arbeitsplatz 7 (Rechner kasse, Prozess 1)", halter));
+    const Ergebnis gesperrt = frueher.exportieren();
+    EXPECT_EQ(gesperrt.status, 1);
+    EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 7 (Rechner kasse"),
+              std::string::npos) << gesperrt.err;
+    frueher.unveraendert();
+
+    // A run for another file of the folder goes ahead, and removes what
+    // runs that died left behind, but not the scratch file of the run
+    // that still holds its file, nor files that only look alike.
+    for (const char* rest : {".wsasap.pdf.zelsap-a1b2c3", ".alt.txt.zelsap-d4e5f6", ".wsasap.txt.zelsap-g7h8i9",
+                             ".wsasap.txt.zelsap-kurz", ".wsasap.txt.backup"})
+        std::ofstream(t / rest) << "Rest";
+    const Ergebnis daneben = zelsap({"export", "--db", (frueher.dir / "mandant.db").string(), "--file", "andere.txt"},
+                                    frueher.dir);
+    EXPECT_EQ(daneben.status, 0) << daneben.err;
+    EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.lock", ".wsasap.txt.zelsap-g7h8i9",
+                                                  ".wsasap.txt.zelsap-kurz", "andere.pdf", "andere.txt", "wsasap.pdf",
+                                                  "wsasap.txt"}));
+
+    // Once the lock is free, the next run for it clears its own leftovers.
+    fremd.release();
+    const Ergebnis frei = frueher.exportieren();
+    EXPECT_EQ(frei.status, 0) << frei.err;
+    EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
+                                                  "andere.txt", "wsasap.pdf", "wsasap.txt"}));
+}
+
+} // namespace
+} // namespace zelsap::test
