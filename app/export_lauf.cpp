@@ -268,8 +268,7 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
         out << "Protokoll: " << e.druckAuftrag << '\n';
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
-    out << "Prüfung: " << e.befunde << (e.befunde == 1 ? " Befund" : " Befunde")
-        << (e.befunde > 0 ? " (zelsap check listet sie)" : "") << '\n';
+    out << pruefungText(e.befunde) << '\n';
     if (e.ausgang.art == LaufAusgang::Art::FertigMitAuslassungen)
         out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";
 }

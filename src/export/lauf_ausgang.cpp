@@ -23,4 +23,10 @@ std::string LaufAusgang::text() const
     return {};
 }
 
+std::string pruefungText(std::int64_t befunde)
+{
+    return "Prüfung: " + std::to_string(befunde) + (befunde == 1 ? " Befund" : " Befunde")
+        + (befunde > 0 ? " (zelsap check listet sie)" : "");
+}
+
 } // namespace zelsap

@@ -24,4 +24,8 @@ struct LaufAusgang {
     std::string text() const;
 };
 
+// The line of a run's summary that names the findings of the plausibility
+// check run before it, "Prüfung: N Befunde".
+std::string pruefungText(std::int64_t befunde);
+
 } // namespace zelsap

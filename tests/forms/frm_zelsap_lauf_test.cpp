@@ -19,8 +19,10 @@
 namespace zelsap::test {
 namespace {
 
-// Two employees in object 105, item 3 with wage code 815.
-void zweiAngestellte(Mandant& m)
+// Two employees in object 105, item 3 with wage code 815; with
+// `ohneMieter`, also a unit whose current tenant has no row (a finding of the
+// plausibility check, and no record).
+void zweiAngestellte(Mandant& m, bool ohneMieter = false)
 {
     m.objekt(105, "2005-03-31");
     m.posten(3, "Hauptmiete", 10, "815");
@@ -30,6 +32,8 @@ void zweiAngestellte(Mandant& m)
         m.mieter(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
         m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
+    if (ohneMieter)
+        m.einheit(105, 16, 1);
     m.fertig();
 }
 
@@ -114,7 +118,10 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
                                 m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
     EXPECT_TRUE(okIstDefault);
-    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\nPrüfung: 0 Befunde");
+    EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(t.messages.shown()[0].title, "SAP Export");
     EXPECT_EQ(fileBytes((m.transfer() / "gui.txt").string()), fileBytes((m.transfer() / "cli.txt").string()));
     EXPECT_NE(fileBytes((m.transfer() / "gui.txt").string()).find("4712"), std::string::npos);
     EXPECT_EQ(pdfText(m.transfer() / "gui.pdf"), pdfText(m.transfer() / "cli.pdf"));
@@ -123,10 +130,25 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
     EXPECT_EQ(anzahl, "2");
 }
 
+TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
+{
+    Mandant m("fenster_abgelehnt", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        tippen(f, "inpVonObnr", "120");
+        tippen(f, "inpBisObnr", "100");
+        starten(f);
+        klicken(f, "cmdBeenden");
+    });
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Bis-Auswahl kleiner Von-Auswahl ist ungültig"});
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
+}
+
 TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
 {
     Mandant m("fenster_esc_nein", "2005-03-31");
-    zweiAngestellte(m);
+    zweiAngestellte(m, true);
     FormularTest t;
     QString waehrendDerFrage;
     bool abbrechenSichtbar = false;
@@ -149,7 +171,8 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_TRUE(abbrechenSichtbar);
     EXPECT_EQ(gefragt, 2);
     EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
-    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\n"
+                                                            "Prüfung: 1 Befund (zelsap check listet sie)"});
     EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
                             "312054712""0000000412,50""0815""1\r\n");
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
@@ -174,9 +197,14 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsSoFarWithoutProtocol)
     });
     EXPECT_TRUE(okWiederDa);
     EXPECT_EQ(gefragt, 1);
-    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     const std::string sap = m.sapDatei();
     EXPECT_TRUE(sap == "" || sap == "312054711""0000000350,00""0815""1\r\n") << sap;
+    const std::string saetze = sap.empty() ? "0 Sätze" : "1 Satz";
+    EXPECT_EQ(t.messages.texts(), (std::vector<std::string>{
+                                      "Verarbeitung durch Anwender abgebrochen",
+                                      "Export abgebrochen: die " + saetze + " bis dahin stehen in der SAP-Datei.\n\n"
+                                      "Prüfung: 0 Befunde"}));
+    EXPECT_EQ(t.messages.shown().back().icon, MsgIcon::Exclamation);
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
 }
 

@@ -106,6 +106,8 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
         if (vorDemLauf_)
             vorDemLauf_();
         handlerAufrufen(&FrmZelsap::cmdOK_Click);
+        if (nachDemLauf_)
+            nachDemLauf_();
     });
     klick(u.cmdBeenden, &FrmZelsap::cmdBeenden_Click);
     klick(u.cmdDruckenAbbrechen, &FrmZelsap::cmdDruckenAbbrechen_Click);

@@ -33,6 +33,8 @@ public:
     // Runs just before "Exportieren" starts the run (the host picks the
     // print device there).
     void setVorDemLauf(std::function<void()> aktion) { vorDemLauf_ = std::move(aktion); }
+    // Runs when "Exportieren" has done its work (the host reports the outcome).
+    void setNachDemLauf(std::function<void()> aktion) { nachDemLauf_ = std::move(aktion); }
     // Runs when a printer entry is chosen in cmbPrinter.
     void setDruckerGewaehlt(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
 
@@ -66,6 +68,7 @@ private:
     std::map<Steuerelement, QWidget*> controls_;
     FrmZelsap* logik_ = nullptr;
     std::function<void()> vorDemLauf_;
+    std::function<void()> nachDemLauf_;
     std::function<void(int)> druckerGewaehlt_;
     bool sanduhr_ = false;
 };

@@ -64,6 +64,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     logik_ = std::make_unique<FrmZelsap>(u);
     fenster_.verbinden(*logik_);
     fenster_.setVorDemLauf([this] { druckerFuerLauf(); });
+    fenster_.setNachDemLauf([this] { laufAusgangMelden(); });
     fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
 }
 
@@ -115,6 +116,21 @@ void ZelsapFormular::druckerFuerLauf()
         drucker_.setTarget(QtPrintSurface::pdf(pdfPfad()));
     else
         drucker_.setTarget(QtPrintSurface::printer(druckerListe_.currentDeviceName()));
+}
+
+// The clerk learns how the run ended, as the command line's exit status
+// tells it; a run that did not start has said why already.
+void ZelsapFormular::laufAusgangMelden()
+{
+    using Art = LaufAusgang::Art;
+    const LaufAusgang& ausgang = logik_->laufAusgang();
+    if (ausgang.art == Art::NichtGestartet)
+        return;
+    const MsgIcon icon = ausgang.art == Art::Fertig           ? MsgIcon::Information
+                         : ausgang.art == Art::Fehlgeschlagen ? MsgIcon::Critical
+                                                              : MsgIcon::Exclamation;
+    messages_->show(ausgang.text() + "\n\n" + pruefungText(logik_->pruefBefunde()), MsgButtons::OK, icon,
+                    "SAP Export");
 }
 
 } // namespace zelsap

@@ -67,6 +67,7 @@ private:
     void pdfEintragAnfuegen();
     void druckerGewaehlt(int index);
     void druckerFuerLauf();
+    void laufAusgangMelden();
 
     SharedState& state_;
     FrmZelsapFenster fenster_;
