@@ -5,6 +5,7 @@
 
 #include "common/runtime_error.h"
 #include "component/rdn_zelsap.h"
+#include "qt/display.h"
 #include "qt/forms/qt_form_port.h"
 
 #include <QApplication>
@@ -65,16 +66,6 @@ std::string lesen(const zelsap::CommandArgs& args, GuiOptionen& o)
     return o.db.empty() ? "--db fehlt" : "";
 }
 
-// Without a display Qt would abort; say so instead.
-bool bildschirmDa()
-{
-    const auto gesetzt = [](const char* name) {
-        const char* wert = std::getenv(name);
-        return wert && *wert;
-    };
-    return gesetzt("QT_QPA_PLATFORM") || gesetzt("DISPLAY") || gesetzt("WAYLAND_DISPLAY");
-}
-
 // The help page shipped beside the program (the build copies docs/ there).
 std::string standardHilfe()
 {
@@ -88,8 +79,8 @@ int runGui(const zelsap::CommandArgs& args)
     GuiOptionen o;
     if (const std::string fehler = lesen(args, o); !fehler.empty())
         return falscherAufruf(fehler);
-    if (!bildschirmDa()) {
-        std::cerr << "zelsap gui: kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt).\n"
+    if (!zelsap::displayAvailable()) {
+        std::cerr << "zelsap gui: " << zelsap::noDisplayText() << ".\n"
                      "Das Exportformular braucht eine grafische Oberfläche; ohne Fenster exportiert "
                      "\"zelsap export\".\n";
         return 1;

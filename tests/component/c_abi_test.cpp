@@ -1,4 +1,5 @@
 #include "component/abi/rdnzelsap_c.h"
+#include "support/own_forms_recorded.h"
 
 #include <gtest/gtest.h>
 
@@ -99,12 +100,22 @@ TEST(CInterface, ErrorsComeBackAsNumberAndText)
     rdnzelsap_release(nullptr);
 }
 
-TEST(CInterface, WithoutFormCallbacksAnEntryCallFailsClearly)
+TEST(CInterface, WithoutAModalCallbackTheComponentShowsItsOwnForms)
 {
-    rdnzelsap* object = rdnzelsap_create(nullptr);
+    zelsap::testing::ownFormCalls().clear();
+    rdnzelsap* ohne = rdnzelsap_create(nullptr);
+    HostForms host;
+    rdnzelsap_forms nurShow = callbacks(host);
+    nurShow.show_modal = nullptr;
+    rdnzelsap* ohneModal = rdnzelsap_create(&nurShow);
     const auto p = parameters();
-    EXPECT_EQ(rdnzelsap_zelsap_aufruf(object, p.data(), p.size()), 429);
-    EXPECT_NE(std::string(rdnzelsap_last_error(object)).find("frmZELSAP"), std::string::npos);
-    EXPECT_EQ(rdnzelsap_einblenden(object), 0);
-    rdnzelsap_release(object);
+    EXPECT_EQ(rdnzelsap_zelsap_aufruf(ohne, p.data(), p.size()), 0);
+    EXPECT_EQ(rdnzelsap_besap_aufruf(ohneModal, p.data(), p.size()), 0);
+    EXPECT_EQ(rdnzelsap_einblenden(ohneModal), 0);
+    rdnzelsap_release(ohne);
+    rdnzelsap_release(ohneModal);
+    EXPECT_TRUE(host.calls.empty()) << "the host's other callbacks belong to its own forms";
+    EXPECT_EQ(zelsap::testing::ownFormCalls(),
+              (std::vector<std::string>{"showModal frmZELSAP", "unload frmZELSAP", "showModal frmBeSAP",
+                                        "show frmZELSAP", "unload frmZELSAP"}));
 }

@@ -3,31 +3,26 @@
 // number and text for the host.
 #include "component/abi/rdnzelsap_c.h"
 
+#include "component/abi/own_forms.h"
+
 #include "common/error_reporter.h"
 #include "common/runtime_error.h"
 #include "component/rdn_zelsap.h"
 
 #include <limits>
 #include <memory>
-#include <new>
 
 namespace zelsap::c_abi {
 
 constexpr std::int32_t ObjectNotSet = 91; // "Objektvariable nicht festgelegt"
 
+// The forms as the host shows them, when it brings its own.
 class CallbackFormPort : public FormPort {
 public:
-    explicit CallbackFormPort(const rdnzelsap_forms* forms)
-    {
-        if (forms)
-            forms_ = *forms;
-    }
+    explicit CallbackFormPort(const rdnzelsap_forms& forms) : forms_(forms) {}
 
     void showModal(ExportForm form, SharedState&) override
     {
-        if (!forms_.show_modal)
-            throw RuntimeError(429, std::string("Das Formular ") + formName(form) +
-                                        " kann nicht angezeigt werden: der Aufrufer stellt keine Formulare bereit");
         if (const std::int32_t error = forms_.show_modal(forms_.user, code(form)); error != 0)
             throw RuntimeError(error, std::string("Das Formular ") + formName(form) + " meldet Fehler " +
                                           std::to_string(error));
@@ -53,8 +48,16 @@ private:
     {
         return form == ExportForm::frmZELSAP ? RDNZELSAP_FORM_ZELSAP : RDNZELSAP_FORM_BESAP;
     }
-    rdnzelsap_forms forms_{};
+    rdnzelsap_forms forms_;
 };
+
+// A host that cannot show a modal form leaves the forms to the component.
+std::unique_ptr<FormPort> formPortFor(const rdnzelsap_forms* forms)
+{
+    if (forms && forms->show_modal)
+        return std::make_unique<CallbackFormPort>(*forms);
+    return ownFormPort();
+}
 
 [[noreturn]] void badValue(std::size_t index, const std::string& why)
 {
@@ -115,8 +118,8 @@ using namespace zelsap;
 using namespace zelsap::c_abi;
 
 struct rdnzelsap {
-    explicit rdnzelsap(const rdnzelsap_forms* forms) : port(forms), component(port) {}
-    CallbackFormPort port;
+    explicit rdnzelsap(const rdnzelsap_forms* forms) : port(formPortFor(forms)), component(*port) {}
+    std::unique_ptr<FormPort> port;
     zelsap::rdnZELSAP component;
     std::string lastError;
 
@@ -140,7 +143,14 @@ struct rdnzelsap {
 
 extern "C" {
 
-rdnzelsap* rdnzelsap_create(const rdnzelsap_forms* forms) { return new (std::nothrow) rdnzelsap(forms); }
+rdnzelsap* rdnzelsap_create(const rdnzelsap_forms* forms)
+{
+    try {
+        return new rdnzelsap(forms);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 int32_t rdnzelsap_zelsap_aufruf(rdnzelsap* object, const rdnzelsap_value* parameters, size_t count)
 {

@@ -45,8 +45,9 @@ typedef struct rdnzelsap_value {
 /* The two export forms. */
 enum rdnzelsap_form { RDNZELSAP_FORM_ZELSAP = 0, RDNZELSAP_FORM_BESAP = 1 };
 
-/* How the host shows the forms. show_modal returns when the form has been
- * closed, with 0 or an error number. Any callback may be NULL. */
+/* How the host shows the forms, if it shows them itself. show_modal returns
+ * when the form has been closed, with 0 or an error number; the other
+ * callbacks may be NULL. */
 typedef struct rdnzelsap_forms {
     void* user;
     int32_t (*show_modal)(void* user, int32_t form);
@@ -55,9 +56,11 @@ typedef struct rdnzelsap_forms {
     void (*unload)(void* user, int32_t form);
 } rdnzelsap_forms;
 
-/* Creates the component. The callbacks are copied; with NULL, the forms
- * cannot be shown and the entry methods fail after checking their
- * parameters. Returns NULL only when memory runs out. */
+/* Creates the component. The callbacks are copied. With NULL, or without
+ * show_modal, the component shows its own windows (Qt) on the calling
+ * thread: a host without a QApplication gets one for as long as a form is
+ * open, and without a display an entry call fails with error 429 after
+ * checking its parameters. Returns NULL only when memory runs out. */
 rdnzelsap* rdnzelsap_create(const rdnzelsap_forms* forms);
 
 /* ZELSAP_Aufruf and BeSAP_Aufruf with the host's call parameters. */

@@ -1,0 +1,53 @@
+// Loaded by the C host before the component: once the component has made
+// its QApplication, every window that comes up is noted (object name and
+// title) and closed through its own close path, as a user closing it would.
+// The C host reads what was seen through the C functions below.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+namespace {
+
+std::string gesehen;
+int anwendungen = 0;
+
+void schliessenWasOffenIst()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        gesehen += w->objectName().toStdString() + " \"" + w->windowTitle().toStdString() + "\"\n";
+        w->close();
+    }
+}
+
+// Runs in every QApplication constructor, before its event loop can run
+// timers: the watch starts from the first event the loop delivers.
+void anwendungGemacht()
+{
+    ++anwendungen;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        auto* takt = new QTimer(QCoreApplication::instance());
+        QObject::connect(takt, &QTimer::timeout, schliessenWasOffenIst);
+        takt->start(20);
+    });
+}
+
+const bool angemeldet = [] {
+    qAddPreRoutine(anwendungGemacht);
+    return true;
+}();
+
+} // namespace
+
+extern "C" {
+
+// The windows closed so far, one line each: object name and title.
+__attribute__((visibility("default"))) const char* fenster_gesehen() { return gesehen.c_str(); }
+// How many QApplication objects were made, and whether one lives now.
+__attribute__((visibility("default"))) int anwendungen_gemacht() { return anwendungen; }
+__attribute__((visibility("default"))) int anwendung_lebt() { return QCoreApplication::instance() != nullptr; }
+
+}

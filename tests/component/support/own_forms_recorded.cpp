@@ -1,0 +1,31 @@
+#include "support/own_forms_recorded.h"
+
+#include "component/abi/own_forms.h"
+
+namespace zelsap {
+namespace testing {
+
+std::vector<std::string>& ownFormCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+} // namespace testing
+
+namespace {
+
+class RecordedOwnForms : public RecordingFormPort {
+public:
+    ~RecordedOwnForms() override
+    {
+        auto& all = testing::ownFormCalls();
+        all.insert(all.end(), calls.begin(), calls.end());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<FormPort> c_abi::ownFormPort() { return std::make_unique<RecordedOwnForms>(); }
+
+} // namespace zelsap
