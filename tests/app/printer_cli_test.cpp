@@ -10,6 +10,7 @@
 #include <tuple>
 #include <fstream>
 #include <fcntl.h>
+#include <functional>
 #include <regex>
 #include <sys/wait.h>
 #include <thread>
@@ -199,46 +200,67 @@ std::string druckSpool(const fs::path& tmp)
     return {};
 }
 
-TEST(PrinterCli, PrintSystemGoneBeforeTheJobIsSentFailsTheRun)
+// The job is refused, or the print system goes away, after the printer was
+// checked and before the job is sent: the run fails, says why, and the SAP
+// file of an earlier run stays as it was.
+TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFile)
 {
-    CUPS_SERVER_OR_SKIP(server);
-    Mandant m("drucker_weg", "2005-03-31");
-    mitarbeiter(m, 300);
-    const fs::path spool = m.dir() / "tmp";
-    fs::create_directories(spool);
-    const fs::path err = m.dir() / "stderr.txt";
-    const pid_t kind = fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        ::setenv("TMPDIR", spool.c_str(), 1);
-        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        const std::string db = m.dbPfad();
-        ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--printer", "PDF",
-                static_cast<char*>(nullptr));
-        _exit(127);
+    struct Fall {
+        const char* name;
+        std::function<void(CupsServer&)> inzwischen;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"abgelehnt", [](CupsServer& s) { s.tool("cupsreject PDF"); }, "Der Drucker PDF nimmt keine Aufträge an"},
+        {"weg", [](CupsServer& s) { s.stop(); }, "Das Drucksystem ist nicht erreichbar"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CUPS_SERVER_OR_SKIP(server);
+        Mandant m(std::string("drucker_") + f.name, "2005-03-31");
+        mitarbeiter(m, 300);
+        const std::string frueher = "312054711""0000000001,00""0815""1\r\n";
+        std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << frueher;
+        const fs::path spool = m.dir() / "tmp";
+        fs::create_directories(spool);
+        const fs::path err = m.dir() / "stderr.txt";
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            ::setenv("TMPDIR", spool.c_str(), 1);
+            const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 2);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            const std::string db = m.dbPfad();
+            ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--printer", "PDF",
+                    static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The printout is spooled from its first line on: the printer was
+        // checked and the run is under way. Held still, the program meets
+        // what happens to the print system meanwhile when it sends the job.
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < ende && druckSpool(spool).empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(::kill(kind, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
+        f.inzwischen(server);
+        ::kill(kind, SIGCONT);
+        ::waitpid(kind, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(err);
+        const std::string meldungen((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(enthaelt(meldungen, f.meldung)) << meldungen;
+        EXPECT_TRUE(enthaelt(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
+        EXPECT_EQ(m.sapDatei(), frueher);
+        EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
+        if (std::string(f.name) == "abgelehnt") {
+            EXPECT_NE(server.tool("lpstat -W all -o PDF | grep -q PDF-"), 0) << "ein Auftrag ist doch angekommen";
+        }
     }
-    // The printout is spooled from its first line on: the printer was
-    // checked and the run is under way. Held still, the program loses its
-    // print system.
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < ende && druckSpool(spool).empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(::kill(kind, SIGSTOP), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
-    server.stop();
-    ::kill(kind, SIGCONT);
-    ::waitpid(kind, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    const std::string meldungen((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(enthaelt(meldungen, "Das Drucksystem ist nicht erreichbar")) << meldungen;
-    EXPECT_TRUE(enthaelt(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
-    EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
 }
 
 } // namespace
