@@ -37,31 +37,6 @@ void zweiAngestellte(Mandant& m, bool ohneMieter = false)
     m.fertig();
 }
 
-void tippen(ZelsapFormular& f, const char* feld, const QString& text)
-{
-    auto* edit = kind<QLineEdit>(f, feld);
-    ASSERT_NE(edit, nullptr) << feld;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void klicken(ZelsapFormular& f, const char* name)
-{
-    auto* knopf = kind<QAbstractButton>(f, name);
-    ASSERT_NE(knopf, nullptr) << name;
-    // Check and option boxes take clicks on their box and text only.
-    const bool box = knopf->isCheckable() && !qobject_cast<QPushButton*>(knopf);
-    QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
-}
-
-// The protocol goes to the PDF file whatever printers the machine has.
-void pdfWaehlen(ZelsapFormular& f)
-{
-    QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
-    box->setCurrentIndex(box->findData(-1));
-}
-
 // Object 105 in the month mode for 03.05, with the Euro box ticked.
 void auswahlTippen(ZelsapFormular& f, const QString& datei)
 {
@@ -75,9 +50,6 @@ void auswahlTippen(ZelsapFormular& f, const QString& datei)
 }
 
 QString text(ZelsapFormular& f, const char* label) { return kind<QLabel>(f, label)->text(); }
-
-// Presses Return in a range field: the default button "Exportieren" starts the run.
-void starten(ZelsapFormular& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
 
 // Runs `aktion` at the first yield of the run that finds it running.
 void imLauf(ZelsapFormular& f, std::function<void()> aktion)

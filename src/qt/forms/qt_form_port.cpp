@@ -2,6 +2,8 @@
 
 #include "export/frm_zelsap.h"
 
+#include <QEventLoop>
+
 namespace zelsap {
 
 QtFormPort::~QtFormPort() = default;
@@ -22,10 +24,17 @@ void QtFormPort::showModal(ExportForm form, SharedState& state)
     // The form is created anew for every entry call.
     formular_.reset();
     ZelsapFormular& f = laden(form, state);
-    f.fenster().setModal(true);
+    FrmZelsapFenster& fenster = f.fenster();
+    fenster.setWindowModality(Qt::ApplicationModal);
     if (beimOeffnen_)
         beimOeffnen_(f);
-    f.fenster().exec();
+    // The call returns when the form is closed. QDialog::exec would also
+    // return when ausblenden hides it, and the form would be lost with what
+    // the clerk had typed.
+    QEventLoop schleife;
+    QObject::connect(&fenster, &QDialog::finished, &schleife, &QEventLoop::quit);
+    fenster.show();
+    schleife.exec(QEventLoop::DialogExec);
     formular_.reset();
 }
 

@@ -1,7 +1,11 @@
 #include "support/formular_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,7 +52,7 @@ void modalAntworten(const char* knopf, int* gezaehlt)
 }
 
 void FormularTest::oeffnen(const std::vector<Variant>& parameter,
-                           const std::function<void(ZelsapFormular&)>& waehrendOffen)
+                           const std::function<void(ZelsapFormular&)>& waehrendOffen, ExportForm form)
 {
     QtFormPort port(dienste());
     port.setBeimOeffnen([&](ZelsapFormular& f) {
@@ -62,7 +66,36 @@ void FormularTest::oeffnen(const std::vector<Variant>& parameter,
         });
     });
     rdnZELSAP komponente(port);
-    komponente.ZELSAP_Aufruf(parameter);
+    if (form == ExportForm::frmBeSAP)
+        komponente.BeSAP_Aufruf(parameter);
+    else
+        komponente.ZELSAP_Aufruf(parameter);
+}
+
+void tippen(ZelsapFormular& f, const char* feld, const QString& text)
+{
+    auto* edit = kind<QLineEdit>(f, feld);
+    ASSERT_NE(edit, nullptr) << feld;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void klicken(ZelsapFormular& f, const char* name)
+{
+    auto* knopf = kind<QAbstractButton>(f, name);
+    ASSERT_NE(knopf, nullptr) << name;
+    // Check and option boxes take clicks on their box and text only.
+    const bool box = knopf->isCheckable() && !qobject_cast<QPushButton*>(knopf);
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
+}
+
+void starten(ZelsapFormular& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
+
+void pdfWaehlen(ZelsapFormular& f)
+{
+    QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
+    box->setCurrentIndex(box->findData(-1));
 }
 
 } // namespace zelsap::test

@@ -31,9 +31,11 @@ struct FormularTest {
     PeriodenDialogPort* perioden = nullptr;
     FormularDienste dienste();
 
-    // Opens the form modally for the client and runs `waehrendOffen` inside
-    // its event loop; the form must be closed when it returns.
-    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen);
+    // Opens the form modally for the client (through ZELSAP_Aufruf, or
+    // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event
+    // loop; the form must be closed when it returns.
+    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen,
+                 ExportForm form = ExportForm::frmZELSAP);
     int bildschirmBreite = 0;
 };
 
@@ -46,5 +48,13 @@ W* kind(ZelsapFormular& f, const char* name)
 {
     return f.fenster().findChild<W*>(QString::fromUtf8(name));
 }
+
+// What a clerk does on the form: types into a field (replacing its text),
+// clicks a button or box, starts the run with Return in a range field, and
+// keeps the protocol as a PDF file whatever printers the machine has.
+void tippen(ZelsapFormular& f, const char* feld, const QString& text);
+void klicken(ZelsapFormular& f, const char* name);
+void starten(ZelsapFormular& f);
+void pdfWaehlen(ZelsapFormular& f);
 
 } // namespace zelsap::test
