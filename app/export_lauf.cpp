@@ -239,6 +239,15 @@ std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::strin
     if (!std::filesystem::exists(db))
         throw RuntimeError(3024, "Datei nicht gefunden: " + db);
     Engine engine;
+    {
+        // A client database without password gets it before anything reads
+        // it, the client record included, as the form's load would give it.
+        SharedState state;
+        RecordingErrorReporter ungenutzt;
+        StderrMessageBox messages(false);
+        ConnectionContext verbindung{state, engine, ungenutzt, messages, {}};
+        DbOeffnenPruefen(verbindung, db);
+    }
     std::vector<Variant> parameter(AufrufParameterAnzahl);
     parameter[0] = std::filesystem::absolute(db).lexically_normal().string();
     parameter[2] = std::uint8_t{0};

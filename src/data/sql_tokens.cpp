@@ -12,6 +12,13 @@ namespace zelsap {
 
 namespace {
 
+// The marks that stand for a lifted number or text in a shape, and the one
+// that escapes such a byte where the text itself holds it: without it a
+// text holding the mark would share its shape with a text holding a literal.
+constexpr char NumberMark = '\x01';
+constexpr char StringMark = '\x02';
+constexpr char EscapeMark = '\x03';
+
 bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
 
 std::size_t quotedEnd(std::string_view text, std::size_t start, char close)
@@ -152,7 +159,7 @@ void literalShape(std::string_view text, std::string& shape, std::vector<Variant
                     ++j;
             }
             literals.emplace_back(std::move(value));
-            shape += '\x02';
+            shape += StringMark;
             shape += static_cast<char>(c);
         } else if (c == '[' || c == '`') {
             end = quotedEnd(text, i, c == '[' ? ']' : '`');
@@ -161,12 +168,14 @@ void literalShape(std::string_view text, std::string& shape, std::vector<Variant
                                        std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
             end = numberEnd(text, i);
             literals.push_back(numberLiteral(text.substr(i, end - i)));
-            shape += '\x01';
+            shape += NumberMark;
         } else if (wordChar(c)) {
             while (end < text.size() && wordChar(static_cast<unsigned char>(text[end])))
                 ++end;
             shape.append(text.substr(i, end - i));
         } else {
+            if (c == NumberMark || c == StringMark || c == EscapeMark)
+                shape += EscapeMark;
             shape += static_cast<char>(c);
         }
         i = end;

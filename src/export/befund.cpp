@@ -33,4 +33,18 @@ std::string mwstMonatsmitteText(Date gueltigAb)
         + " beginnt nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit seinem ersten Tag.";
 }
 
+std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
+                               const std::string& feld, const std::string& wert)
+{
+    return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
+        + " hat kein gültiges Datum (" + feld + " '" + wert + "'); sie fehlt in der SAP-Datei und im Protokoll.";
+}
+
+std::string zeichenImSatzText(const std::string& wo, const std::string& feld)
+{
+    return wo + feld
+        + " enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein Zeichen außerhalb "
+          "von Windows-1252).";
+}
+
 } // namespace zelsap

@@ -32,5 +32,10 @@ inline RuntimeError befundFehler(const std::string& text) { return RuntimeError(
 std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
                               Date bis);
 std::string mwstMonatsmitteText(Date gueltigAb);
+std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
+                               const std::string& feld, const std::string& wert);
+// `wo` ("Objekt 00105, Einheit 0012: ") and the field ("die Personalnummer")
+// of a text that would break a record (export/sap_record.h).
+std::string zeichenImSatzText(const std::string& wo, const std::string& feld);
 
 } // namespace zelsap

@@ -296,15 +296,19 @@ void FrmZelsap::PeriodeVoSelect()
         return;
     sapExport_->einheitSchreiben(sammlung_->ZliRecordset(), einheit(), ObjFeld("ObjRdStatusDatum").isNull()
                                      ? Date() : ObjFeld("ObjRdStatusDatum").asDate(),
-                                 [this] { return sammlung_->ortVoPostenRstTabSchreiben(); });
+                                 [this] { return sammlung_->ortVoPostenRstTabSchreiben(); },
+                                 sammlung_->nichtBewertetePosten());
 }
 
-ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr)
+ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent)
 {
     Procedure p(melder_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
     ExportSpaltenWerte w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
-    p.step([&] { w = sapExport_->spalten(einheit(), objPoNr); });
+    p.step([&] {
+        w = sapExport_->spalten(einheit(), objPoNr);
+        w.geschrieben = sapExport_->satzGeschrieben(einheit(), objPoNr, voPoMwstProzent);
+    });
     return w;
 }
 

@@ -200,7 +200,7 @@ public:
     void ObjPeriodeVoSelect() override { sammlung_->ObjPeriodeVoSelect(); }
     Recordset ZliNachSchluessel() override { return sammlung_->ZliNachSchluessel(); }
     Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung_->AllgSchlDataSelect(schlNr); }
-    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
+    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
     MwstTabelle& mwstTabelle() override { return u_.mwst; }
     EuroAusw& euroAusw() override { return euro_; }
 

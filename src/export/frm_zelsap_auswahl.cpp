@@ -11,10 +11,13 @@
 namespace zelsap {
 namespace {
 
-// Object numbers go into SQL as they are typed, so only plain digits pass.
+// Object numbers go into SQL as they are typed, so only plain digits pass;
+// with the unit number behind them they must still fit a 64-bit key.
+constexpr std::size_t HoechstStellen = 9;
+
 bool ganzeZahl(const std::string& text)
 {
-    if (text.empty() || text.size() > 9)
+    if (text.empty())
         return false;
     for (const char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c)))
@@ -37,9 +40,13 @@ FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
     for (const auto& [text, feld, name] :
          {std::tuple{trimmedVonObnr_, Steuerelement::inpVonObnr, "von"},
           std::tuple{trimmedBisObnr_, Steuerelement::inpBisObnr, "bis"}}) {
-        if (!ganzeZahl(text)) {
-            u_.messages.show(std::string("Die ") + variante_.bereich + " \"" + name + ":\" muss eine ganze Zahl sein.",
-                             MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+        const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
+        const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
+            : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
+                    + std::string(HoechstStellen, '9') + ")."
+                                           : std::string();
+        if (!fehler.empty()) {
+            u_.messages.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
             u_.view.setFocus(feld);
             return Pruefung::Abbruch;
         }

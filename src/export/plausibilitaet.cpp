@@ -1,12 +1,12 @@
 #include "export/plausibilitaet.h"
 
-#include "common/ansi_text.h"
 #include "common/field_text.h"
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/jet_error.h"
 #include "data/recordset.h"
 #include "export/posten_listung.h"
+#include "export/sap_record.h"
 
 #include <map>
 #include <optional>
@@ -21,25 +21,6 @@ std::string nrText(std::int64_t nr, const char* muster) { return Format(static_c
 std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
 
 int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
-
-// A line break, another control character or a character Windows-1252
-// lacks would cut or corrupt the record line.
-bool zerstoertSatz(const std::string& text)
-{
-    for (const unsigned char c : text)
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    try {
-        toWindows1252(text);
-        return false;
-    } catch (const RuntimeError&) {
-        return true;
-    }
-}
-
-const char* const ZeichenGrund =
-    " enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein Zeichen außerhalb "
-    "von Windows-1252).";
 
 // The units of an object an account names; none: every unit.
 using Einheiten = std::optional<std::set<std::int64_t>>;
@@ -150,7 +131,7 @@ private:
             }
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
-                e_.hinzufuegen(BefundArt::ZeichenImSatz, ort + "die Personalnummer" + ZeichenGrund);
+                e_.hinzufuegen(BefundArt::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             persnr.emplace(beNr, p);
         }
         return persnr;
@@ -196,7 +177,8 @@ private:
                 ohne.push_back(poNr);
             mit = mit || isPresent(lohncode);
             if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
-                e_.hinzufuegen(BefundArt::ZeichenImSatz, "Posten " + std::to_string(poNr) + ": der Lohncode" + ZeichenGrund);
+                e_.hinzufuegen(BefundArt::ZeichenImSatz,
+                              zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
         // Items without wage code are often meant not to be deducted; an employee
         // charged only such items gets no record at all, which is worth a look.

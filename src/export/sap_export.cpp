@@ -1,9 +1,11 @@
 #include "export/sap_export.h"
 
+#include "export/befund.h"
 #include "export/gebauter_ort.h"
 #include "export/sap_record.h"
 
 #include "common/field_text.h"
+#include "common/format.h"
 
 namespace zelsap {
 namespace {
@@ -13,6 +15,18 @@ std::string zahlText(const Variant& value)
     if (value.kind() == Variant::Kind::Double || value.kind() == Variant::Kind::Currency)
         return value.asCurrency().toPlainText();
     return value.asText();
+}
+
+std::string einheitKennung(const EinheitSchluessel& einheit)
+{
+    return fieldText(einheit.beObjNr) + "/" + fieldText(einheit.bnBeNr);
+}
+
+// "Objekt 00105, Einheit 0012, Posten 3: " for the reports of one line.
+std::string wo(const EinheitSchluessel& einheit, std::int32_t poNr)
+{
+    return "Objekt " + Format(static_cast<long long>(einheit.beObjNr.asLong()), "00000") + ", Einheit "
+        + Format(static_cast<long long>(einheit.bnBeNr.asLong()), "0000") + ", Posten " + std::to_string(poNr) + ": ";
 }
 
 } // namespace
@@ -83,32 +97,52 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
 }
 
 void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
-                                 const std::function<std::string()>& ort)
+                                 const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
     GebauterOrt melder(errors_, ort);
     Procedure p(melder, {});
+    geschriebeneEinheit_ = einheitKennung(einheit);
+    geschrieben_.clear();
     if (!EinheitSchluesselVorhanden(einheit) || zli.recordCount() == 0)
         return;
     if (!p.step([&] { zli.moveFirst(); }))
         return;
     while (!zli.eof()) {
-        const bool geschrieben = p.step([&] {
-            const ExportSpaltenWerte w = spalten(einheit, zli.field("ObjPoNr").asLong());
-            if (!isPresent(w.persnr) || !isPresent(w.lohncode))
-                return;
-            if (statusDatum.isZero())
-                throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
-            const Currency betrag = zli.field("VoPoBetrag").asCurrency();
-            datei_.zeileSchreiben(SapRecordZeile({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
-            ++bilanz_.saetze;
-            bilanz_.summe += betrag.roundedToCents();
-        });
-        if (!geschrieben)
+        if (!p.step([&] { zeileSchreiben(zli, einheit, statusDatum, nichtBewertet); }))
             ++bilanz_.ausgelassen;
         if (!p.step([&] { zli.moveNext(); }))
             break;
     }
     p.step([&] { zli.moveFirst(); });
+}
+
+void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+                               const std::set<std::int32_t>& nichtBewertet)
+{
+    const std::int32_t poNr = zli.field("ObjPoNr").asLong();
+    const ExportSpaltenWerte w = spalten(einheit, poNr);
+    if (!isPresent(w.persnr) || !isPresent(w.lohncode))
+        return;
+    if (nichtBewertet.count(poNr))
+        throw befundFehler(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
+                                               "für den Posten wird kein Satz geschrieben.");
+    // The record is left out whole rather than cut or written with another text.
+    if (zerstoertSatz(w.persnr.asText()))
+        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
+    if (zerstoertSatz(codeText(w.lohncode)))
+        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
+    if (statusDatum.isZero())
+        throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
+    const Currency betrag = zli.field("VoPoBetrag").asCurrency();
+    datei_.zeileSchreiben(SapRecordZeile({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+    geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
+    ++bilanz_.saetze;
+    bilanz_.summe += betrag.roundedToCents();
+}
+
+bool SapExport::satzGeschrieben(const EinheitSchluessel& einheit, std::int32_t poNr, const Variant& mwstProzent) const
+{
+    return einheitKennung(einheit) == geschriebeneEinheit_ && geschrieben_.count({poNr, fieldText(mwstProzent)}) > 0;
 }
 
 } // namespace zelsap

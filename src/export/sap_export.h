@@ -2,8 +2,9 @@
 // The SAP records of a unit: once the unit's charges are gathered, one
 // record per work-table line, with the line's total, in the lines' order.
 // A line gets a record when the unit's keys are present, its current tenant
-// has a personnel number and the item has a wage code; the protocol's
-// "exportiert" column asks the same question through spalten().
+// has a personnel number and the item has a wage code; a line whose fields
+// would break the record, or whose charges could not all be priced, is left
+// out with a report. The protocol's "exportiert" column asks satzGeschrieben().
 #include "common/currency.h"
 #include "common/date.h"
 #include "common/error_reporter.h"
@@ -15,7 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace zelsap {
 
@@ -44,10 +47,15 @@ public:
 
     // Writes the records of the unit's work-table lines. Errors are reported
     // under the location `ort` gives at that moment; a failing line writes
-    // nothing and the next line goes on. The work table is left on its
-    // first line.
+    // nothing and the next line goes on. The lines of the items in
+    // `nichtBewertet` (a charge of theirs could not be priced) get no record.
+    // The work table is left on its first line.
     void einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
-                          const std::function<std::string()>& ort);
+                          const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet = {});
+
+    // Whether the unit's work-table line of the item and VAT percentage is
+    // in the SAP file (asked after einheitSchreiben for that unit).
+    bool satzGeschrieben(const EinheitSchluessel& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
 
     const Bilanz& bilanz() const { return bilanz_; }
 
@@ -58,6 +66,8 @@ private:
     };
     const Mieter& mieter(const EinheitSchluessel& einheit);
     const Variant& lohncode(std::int32_t poNr);
+    void zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+                        const std::set<std::int32_t>& nichtBewertet);
 
     SapDatei& datei_;
     DataSource& BN_Data_;
@@ -67,6 +77,9 @@ private:
     Mieter mieter_;
     std::map<std::int32_t, Variant> lohncodes_;
     Bilanz bilanz_;
+    // The lines of the last unit written whose record is in the file.
+    std::string geschriebeneEinheit_;
+    std::set<std::pair<std::int32_t, std::string>> geschrieben_;
 };
 
 // Unit keys present: both non-null and not the empty text.

@@ -1,9 +1,28 @@
 #include "export/sap_record.h"
 
+#include "common/ansi_text.h"
 #include "common/field_text.h"
 #include "common/format.h"
+#include "common/runtime_error.h"
 
 namespace zelsap {
+
+bool zerstoertSatz(const std::string& feldUtf8)
+{
+    std::string bytes;
+    try {
+        bytes = toWindows1252(feldUtf8);
+    } catch (const RuntimeError&) {
+        return true;
+    }
+    for (const unsigned char c : bytes) {
+        // The five bytes Windows-1252 leaves free hold the C1 control characters.
+        const bool c1 = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+        if (c < 0x20 || c == 0x7F || c1)
+            return true;
+    }
+    return false;
+}
 
 std::string SapRecordZeile(const SapRecord& record, const RegionalSettings& settings)
 {

@@ -26,4 +26,8 @@ struct SapRecord {
 std::string SapRecordZeile(const SapRecord& record,
                            const RegionalSettings& settings = RegionalSettings::current());
 
+// A field text (UTF-8) that would cut or corrupt the record line: a line
+// break, any other control character, or a character Windows-1252 lacks.
+bool zerstoertSatz(const std::string& feldUtf8);
+
 } // namespace zelsap

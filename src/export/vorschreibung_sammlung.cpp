@@ -21,6 +21,9 @@ std::string zahlText(const Variant& value)
     return value.asCurrency().toPlainText();
 }
 
+// A stored date reads as a date; anything else in a date column is no date.
+bool keinDatum(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
+
 } // namespace
 
 VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
@@ -83,7 +86,10 @@ template <typename MakeSql>
 void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
 {
     gefunden_ = 0;
+    nichtBewertet_.clear();
     Procedure p(errors_, ortText);
+    if (umfang == Umfang::Einheit)
+        ungueltigeDatenMelden(p);
     // One transaction for the whole gathering instead of one per written line.
     std::optional<Transaction> transaktion;
     p.step([&] { transaktion.emplace(workDb_); });
@@ -133,6 +139,8 @@ void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::s
     while (!op.eof()) {
         if (zeileZaehlt(p, umfang)) {
             VoPostenSummeBilden();
+            if (!PostenBewertet)
+                nichtBewertet_.insert(PostenNr);
             if (PostenZaehlt) {
                 VoPostenRstTabSchreiben();
                 ++gefunden_;
@@ -152,9 +160,10 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
     PostenNetto = Currency();
     PostenMwst = Currency();
     PostenZaehlt = true;
+    PostenBewertet = false;
     std::int16_t monate = 0;
     Currency betrag;
-    p.step([&] {
+    const bool monateBekannt = p.step([&] {
         const Date ab = op.field("VoPoAbDatum").asDate();
         const Date bis = op.field("VoPoBisDatum").asDate();
         const Date start = ab < lauf_.TeilperiodeVon ? lauf_.TeilperiodeVon : ab;
@@ -168,13 +177,14 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
             --monate;
         PostenZaehlt = monate > 0;
     });
-    p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
+    const bool betragBekannt = p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
     p.step([&] {
         // The VAT is rounded per month before it is multiplied.
         const Currency monatsMwst = mwstAufCent(betrag, op.field("VoPoMwstProzent").asCurrency());
         PostenMwst = monatsMwst * static_cast<std::int64_t>(monate);
     });
-    p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); });
+    PostenBewertet = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
+        && betragBekannt;
     p.step([&] {
         const Variant text = op.field("PoKurzbezeich");
         PostenText = text.isNull() ? std::string() : text.asText();
@@ -210,6 +220,12 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
     p.step([&] {
         const Variant ab = op.field("VoPoAbDatum");
         const Variant bis = op.field("VoPoBisDatum");
+        // Reported with the unit's rows (ungueltigeDatenMelden); a text that
+        // happens to pass the period's comparison must not count either.
+        if (keinDatum(ab) || keinDatum(bis)) {
+            zaehlt = false;
+            return;
+        }
         if (ab.isNull() || bis.isNull() || bis.asDate() >= ab.asDate())
             return;
         zaehlt = false;
@@ -239,6 +255,25 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
     if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
         return;
     p.step([&] { throw befundFehler(mwstMonatsmitteText(gueltigAb)); });
+}
+
+void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
+{
+    Recordset vo;
+    if (!p.step([&] {
+            vo = q_.OP_Data.database().openRecordset(
+                "SELECT VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = " + lauf_.ObjNrText
+                + " AND VoPoBeNr = " + lauf_.BeNrText + " AND VoPoBetrag <> 0");
+        }))
+        return;
+    for (; !vo.eof(); vo.moveNext())
+        for (const char* feld : {"VoPoAbDatum", "VoPoBisDatum"})
+            p.step([&] {
+                const Variant datum = vo.field(feld);
+                if (keinDatum(datum))
+                    throw befundFehler(datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, vo.field("VoPoNr").asLong(),
+                                                          feld, datum.asText()));
+            });
 }
 
 std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const

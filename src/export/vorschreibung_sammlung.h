@@ -66,6 +66,9 @@ public:
     void ObjPeriodeVoSelect();
     // The charge rows the last selection found, over all its slices.
     std::int64_t gefundeneZeilen() const { return gefunden_; }
+    // The items of the last selection with a charge row that could not be
+    // priced (reported): their lines must not go to SAP.
+    const std::set<std::int32_t>& nichtBewertetePosten() const { return nichtBewertet_; }
 
     // SchlKurzBezeich of a general key; Null when there is none.
     Variant AllgSchlDataSelect(std::int32_t schlNr);
@@ -86,6 +89,8 @@ public:
     Currency PostenMwstProzent;
     // False when the row has no month of its own in the slice.
     bool PostenZaehlt = true;
+    // False when its months or its amount could not be worked out.
+    bool PostenBewertet = true;
 
 private:
     enum class Umfang { Einheit, Objekt };
@@ -97,6 +102,9 @@ private:
     bool zeileZaehlt(Procedure& p, Umfang umfang);
     const std::map<std::int32_t, MehrfachListung>& mehrfachListungen(Procedure& p);
     void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
+    // Charge rows of the unit whose dates are no dates: no selection of a
+    // period finds them, so they are reported here.
+    void ungueltigeDatenMelden(Procedure& p);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
     LaufZustand& lauf_;
@@ -109,6 +117,7 @@ private:
     Database workDb_;
     Recordset zli_;
     std::int64_t gefunden_ = 0;
+    std::set<std::int32_t> nichtBewertet_;
 
     // Items listed more than once for the object and slice last asked.
     struct ListungsStand {

@@ -70,7 +70,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     });
 
     ExportSpaltenWerte spalten;
-    p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr); });
+    p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr, zeile.voPoMwstProzent); });
     if (spalten.beSchluesselVorhanden) {
         p.step([&] { frame_.DruckTextRechts(std::to_string(zeile.objPoNr), mm(5), "GL"); });
         p.step([&] { frame_.DruckTextRechts(codeText(spalten.persnr), mm(98), "GL"); });
@@ -83,10 +83,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
             const bool aktiv = isTrueFlag(spalten.aktpas);
             frame_.DruckTextRechts(aktiv ? "aktiv" : "passiv", mm(160), "GL");
         });
-        p.step([&] {
-            const bool exportiert = isPresent(spalten.persnr) && isPresent(spalten.lohncode);
-            frame_.DruckTextRechts(exportiert ? "ja" : "nein", mm(185));
-        });
+        p.step([&] { frame_.DruckTextRechts(spalten.geschrieben ? "ja" : "nein", mm(185)); });
     } else {
         p.step([&] { frame_.DruckText("", mm(0)); });
     }

@@ -31,6 +31,7 @@ struct ExportSpaltenWerte {
     Variant persnr;                     // persnr of the unit's current tenant (BeAktuellBnNr); Null when none
     Variant aktpas;                     // aktpas of that tenant; Null when none
     Variant lohncode;                   // Lohncode of the item; Null when none
+    bool geschrieben = false;           // the line's record is in the SAP file
 };
 
 // Amount accumulators the totals print; the run resets them (per object,
@@ -141,8 +142,9 @@ public:
     virtual Recordset ZliNachSchluessel() = 0;
     // SchlKurzBezeich of general key schlNr; Null when there is none (errors reported inside).
     virtual Variant AllgSchlDataSelect(std::int32_t schlNr) = 0;
-    // Export columns for the current unit and work-table item objPoNr.
-    virtual ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) = 0;
+    // Export columns for the current unit and its work-table line of item
+    // objPoNr and VAT percentage voPoMwstProzent.
+    virtual ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) = 0;
 };
 
 } // namespace zelsap

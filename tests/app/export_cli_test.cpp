@@ -168,6 +168,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
     m.fertig();
     const std::pair<std::vector<std::string>, std::string> faelle[] = {
         {{"--objects", "1 OR 1=1"}, "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein."},
+        {{"--objects", "99999999999"}, "Die Objekt-Nr \"von:\" darf höchstens 9 Stellen haben (bis 999999999)."},
         {{"--objects", "120-100"}, "Bis-Auswahl kleiner Von-Auswahl ist ungültig"},
         {{"--month", "13.05"}, "\"Auswahl MM.JJ:\" ist kein gültiger Datumswert"},
         {{"--period", "03.05-01.05"}, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein."},
@@ -189,6 +190,21 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
     // "nein" to the question goes on with the export.
     const Ergebnis weiter = zelsap({"export", "--db", m.dbPfad(), "--month", "04.05", "--answer", "nein"}, m.dir());
     EXPECT_NE(weiter.err.find("  -> Nein"), std::string::npos) << weiter.err;
+}
+
+// A client database without password is encrypted before anything reads
+// it, the client record with its status month included.
+TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
+{
+    Mandant m("cli_klartext", "2005-03-31", "");
+    angestellter(m);
+    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.fertig();
+    ASSERT_EQ(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_NE(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
 }
 
 TEST(ExportCli, WrongUsageIsStatusTwo)

@@ -201,6 +201,11 @@ TEST_F(RecordsetTest, textsOfOneShapeKeepTheirOwnLiterals)
     EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 2.5 OR Name = 'Birnen'", {"Nr"}), Rows{"2"});
     EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 3 OR Name = \"it's\"", {"Nr"}), Rows{"3"});
     EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 0 OR Name = 'Äpfel'''", {"Nr"}), Rows{});
+    // The bytes that mark a literal in a shape, written into the text itself,
+    // make a shape of their own (a fuzz finding: "2" ran as a byte 1).
+    for (const char* mark : {"\x01", "\x03\x01"})
+        EXPECT_THROW(rows(std::string("SELECT Nr FROM T WHERE Nr = ") + mark, {"Nr"}), RuntimeError) << mark[0];
+    EXPECT_EQ(rows("SELECT Nr FROM T WHERE Nr = 3", {"Nr"}), Rows{"3"});
 
     EXPECT_EQ(rows("SELECT Nr, Betrag FROM T WHERE Nr > 0 ORDER BY 1", {"Nr"}), (Rows{"1", "2", "3"}));
     EXPECT_EQ(rows("SELECT Nr, Betrag FROM T WHERE Nr > 1 ORDER BY 2", {"Nr"}), (Rows{"3", "2"}));

@@ -21,12 +21,12 @@ std::string shell(const std::string& text)
 
 } // namespace
 
-Mandant::Mandant(const std::string& name, const std::string& statusIso)
+Mandant::Mandant(const std::string& name, const std::string& statusIso, const std::optional<std::string>& passwort)
 {
     dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "transfer");
-    db_ = createClientDatabase(engine_, dbPfad(), databasePassword());
+    db_ = createClientDatabase(engine_, dbPfad(), passwort.value_or(databasePassword()));
     rows_.mandant(statusIso);
     rows_.schluessel(1, "Nutzfläche");
 }

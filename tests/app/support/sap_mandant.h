@@ -5,6 +5,7 @@
 #include "support/client_rows.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace zelsap::test {
 class Mandant {
 public:
     // A new client in a fresh folder with its transfer folder, status month
-    // and one VAT row from 2000 (0, 10, 20, 15, 5, 7, 19).
-    Mandant(const std::string& name, const std::string& statusIso);
+    // and one VAT row from 2000 (0, 10, 20, 15, 5, 7, 19); encrypted with the
+    // component's password unless another one (or "") is given.
+    Mandant(const std::string& name, const std::string& statusIso, const std::optional<std::string>& passwort = {});
     ~Mandant();
 
     void sql(const std::string& text) { rows_.sql(text); }

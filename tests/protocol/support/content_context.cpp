@@ -92,7 +92,7 @@ Variant ContentContext::AllgSchlDataSelect(std::int32_t schlNr)
     return rs.recordCount() > 0 ? rs.field("SchlKurzBezeich") : Variant::null();
 }
 
-ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr)
+ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr, const Variant&)
 {
     exportSpaltenFuer.push_back(objPoNr);
     ExportSpaltenWerte werte;
@@ -112,6 +112,8 @@ ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr)
                                          + std::to_string(objPoNr));
     if (po.recordCount() > 0)
         werte.lohncode = po.field("Lohncode");
+    // Stands in for the record writer, which writes every such line here.
+    werte.geschrieben = isPresent(werte.persnr) && isPresent(werte.lohncode);
     return werte;
 }
 

@@ -113,7 +113,7 @@ struct ContentContext : RunContext {
     void ObjPeriodeVoSelect() override;
     Recordset ZliNachSchluessel() override;
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
-    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr) override;
+    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
 
 private:
     static Variant feld(const std::map<std::string, Variant>& werte, std::string_view name);
