@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh TARGET SECONDS   one target, for as long as you like;
 #                                    new inputs go to build-fuzz/corpus/TARGET
 #   scripts/fuzz.sh all SECONDS      each target in turn, SECONDS each
-#   scripts/fuzz.sh ci               each target briefly, fixed seed (CI)
+#   scripts/fuzz.sh ci               each target for a fixed number of runs
+#                                    from a fixed seed (CI; fails on a finding)
 # Targets: the names of fuzz/corpus/*. A failing input is written to
 # build-fuzz/artifacts/; keep it as a test case once it is fixed.
 set -euo pipefail
@@ -26,42 +27,44 @@ cmake --build "$build" -j"$(nproc)" --target zelsap_fuzzers >/dev/null
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# run TARGET SECONDS OUTPUT_CORPUS [libFuzzer options...]
+# run TARGET OUTPUT_CORPUS BOUND [libFuzzer options...]   (BOUND: -max_total_time=S or -runs=N)
 run() {
-  local target=$1 seconds=$2 corpus=$3
-  shift 3
+  local target=$1 corpus=$2
+  shift 2
   mkdir -p "$corpus"
-  echo "fuzz_$target: $seconds s"
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  echo "fuzz_$target: ${1#-}"
+  "$build/fuzz/fuzz_$target" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$@" \
       "$corpus" "$root/fuzz/corpus/$target" 2>"$build/fuzz-$target.log" \
     || { tail -n 60 "$build/fuzz-$target.log" >&2; echo "fuzz_$target FAILED" >&2; return 1; }
   grep -E '^stat::number_of_executed_units' "$build/fuzz-$target.log" | sed "s/^/  /"
 }
 
+# Runs per target in CI: about ten seconds each on two cores, a minute in all.
+declare -A ci_runs=([date_text]=20000 [ini_lesen]=60000 [jet_criteria]=30000 [jet_dialect]=3000
+                    [monats_feld]=300000 [number_text]=60000)
+
 case $1 in
   ci)
-    # About a minute in all; the seed is fixed so that a run is repeatable.
-    # New inputs go to a scratch folder, the corpus in the repo stays as it is.
+    # A fixed number of runs from a fixed seed, so that a run is repeatable
+    # and a finding fails the build. New inputs go to a scratch folder, the
+    # corpus in the repo stays as it is.
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     failed=0
-    # A time-bounded run reaches different inputs on a busy machine, so a
-    # finding here is shown for the log but does not fail the build; each
-    # one found is fixed and kept as a regular test case.
     for t in "${targets[@]}"; do
-      run "$t" 10 "$scratch/$t" -seed=1 || echo "fuzz_$t: finding above (not failing the build)" >&2
+      run "$t" "$scratch/$t" -runs="${ci_runs[$t]:-10000}" -seed=1 || failed=1
     done
-    exit 0
+    exit $failed
     ;;
   all)
     [ $# -eq 2 ] || usage
     failed=0
-    for t in "${targets[@]}"; do run "$t" "$2" "$build/corpus/$t" || failed=1; done
+    for t in "${targets[@]}"; do run "$t" "$build/corpus/$t" -max_total_time="$2" || failed=1; done
     exit $failed
     ;;
   *)
     [ $# -eq 2 ] && [ -d "fuzz/corpus/$1" ] || usage
-    run "$1" "$2" "$build/corpus/$1"
+    run "$1" "$build/corpus/$1" -max_total_time="$2"
     ;;
 esac
