@@ -172,9 +172,27 @@ void auswahl(const QString& pfad)
     aufnehmen(pfad);
 }
 
-// The export form on the demo client: idle, and once more while its run
-// goes on (photographed at the first yield of the running run).
-void exportFormular(const QString& leer, const QString& lauf)
+// Photographs the message box the form shows next, moved below the form,
+// and closes it.
+void meldungAufnehmen(QWidget& form, const QString& pfad)
+{
+    auto* takt = new QTimer(&form);
+    QObject::connect(takt, &QTimer::timeout, takt, [&form, takt, pfad] {
+        auto* meldung = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!meldung)
+            return;
+        takt->stop();
+        takt->deleteLater();
+        meldung->move(form.x(), form.y() + form.height() + 60);
+        aufnehmen(pfad);
+        meldung->close();
+    });
+    takt->start(50);
+}
+
+// The demo client, made anew in a scratch folder, and the call parameters
+// for it.
+std::vector<Variant> demoMandant()
 {
     const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
     QDir(ordner).removeRecursively();
@@ -190,12 +208,18 @@ void exportFormular(const QString& leer, const QString& lauf)
     parameter[2] = std::uint8_t{0};
     parameter[5] = Date::serial(2024, 12, 31);
     parameter[53] = std::int32_t{1};
-    ScriptedMessageBox meldungen; // no box stops the pictures
-    FormularDienste dienste;
-    dienste.messages = &meldungen;
-    QtFormPort formen(dienste);
+    return parameter;
+}
+
+// The export form on the demo client: idle, once more while its run goes on
+// (photographed at the first yield of the running run), and with the
+// message that ends the run.
+void exportFormular(const QString& leer, const QString& lauf, const QString& ende)
+{
+    const std::vector<Variant> parameter = demoMandant();
+    QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
-        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf] {
+        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende] {
             aufnehmen(leer);
             auto* takt = new QTimer(&f.fenster());
             bool fertig = false;
@@ -207,6 +231,7 @@ void exportFormular(const QString& leer, const QString& lauf)
                 aufnehmen(lauf);
             });
             takt->start(0);
+            meldungAufnehmen(f.fenster(), ende);
             QTest::keyClicks(f.fenster().findChild<QWidget*>("inpVonObnr"), "1");
             QTest::keyClicks(f.fenster().findChild<QWidget*>("inpBisObnr"), "99999");
             QTest::keyClick(f.fenster().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
@@ -215,6 +240,21 @@ void exportFormular(const QString& leer, const QString& lauf)
     });
     rdnZELSAP komponente(formen);
     komponente.ZELSAP_Aufruf(parameter);
+}
+
+// The account-number form on the demo client, as BeSAP_Aufruf opens it.
+void kontenFormular(const QString& pfad)
+{
+    const std::vector<Variant> parameter = demoMandant();
+    QtFormPort formen;
+    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+        QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
+            aufnehmen(pfad);
+            f.fenster().close();
+        });
+    });
+    rdnZELSAP komponente(formen);
+    komponente.BeSAP_Aufruf(parameter);
 }
 
 } // namespace
@@ -232,10 +272,12 @@ int main(int argc, char** argv)
         {"periode_auswahl", zelsap::periodeAuswahl}, {"von_bis_auswahl", zelsap::vonBisAuswahl},
         {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::optionen},
         {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
+        {"konten_formular", zelsap::kontenFormular},
     };
     int fehler = 0;
-    zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"));
-    for (const char* name : {"export_formular", "export_lauf"})
+    zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"),
+                           ordner.filePath("export_ende.png"));
+    for (const char* name : {"export_formular", "export_lauf", "export_ende"})
         if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
             ++fehler;
     for (const auto& [name, bild] : bilder) {
