@@ -1,6 +1,9 @@
 // A whole export typed into the real window and started with Return, and
 // the ways a run is interrupted: Esc, "Drucken abbrechen" and the close box.
+#include "support/cups_server.h"
 #include "support/formular_test.h"
+
+#include "ui/error_message_program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace zelsap::test {
 namespace {
@@ -91,7 +95,8 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
     ASSERT_EQ(cli.status, 0) << cli.err;
     EXPECT_TRUE(okIstDefault);
     ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\nPrüfung: 0 Befunde");
+    EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\nProtokoll: "
+                                              + (m.transfer() / "gui.pdf").string() + "\nPrüfung: 0 Befunde");
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(t.messages.shown()[0].title, "SAP Export");
     EXPECT_EQ(fileBytes((m.transfer() / "gui.txt").string()), fileBytes((m.transfer() / "cli.txt").string()));
@@ -144,7 +149,8 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_EQ(gefragt, 2);
     EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\n"
-                                                            "Prüfung: 1 Befund (zelsap check listet sie)"});
+                                                            "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
+                                                            + "\nPrüfung: 1 Befund (zelsap check listet sie)"});
     EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
                             "312054712""0000000412,50""0815""1\r\n");
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
@@ -200,6 +206,79 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     EXPECT_TRUE(offenNachLauf);
     EXPECT_EQ(gefragt, 1);
     EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+}
+
+// Keeps the error reports the form gives, as "number: text (location)".
+class Fehlerberichte : public ErrorMessageValues {
+public:
+    explicit Fehlerberichte(std::vector<std::string>& liste) : liste_(liste) {}
+    void anzeigen() override { liste_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
+
+private:
+    std::vector<std::string>& liste_;
+};
+
+// Picks an entry of the printer box as a click into its list does.
+void druckerWaehlen(ZelsapFormular& f, const char* name)
+{
+    QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
+    const int index = box->findText(QString::fromUtf8(name));
+    ASSERT_GE(index, 0) << name;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// The job number of "Protokoll: Drucker PDF, Auftrag PDF-ID" in a message; 0 when it is missing.
+int auftrag(const std::string& text)
+{
+    std::smatch m;
+    return std::regex_search(text, m, std::regex("Protokoll: Drucker PDF, Auftrag PDF-(\\d+)\n")) ? std::stoi(m[1]) : 0;
+}
+
+TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    Mandant m("fenster_drucker", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    std::vector<std::string> berichte;
+    t.siblings.add(AllgErrorName, [&] { return std::make_unique<Fehlerberichte>(berichte); });
+    QStringList eintraege;
+    QString vorgewaehlt;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
+        for (int i = 0; i < box->count(); ++i)
+            eintraege << box->itemText(i);
+        vorgewaehlt = box->currentText();
+        tippen(f, "inpVonObnr", "105");
+        tippen(f, "inpBisObnr", "105");
+        // A printer that refuses jobs is found out before anything is written.
+        druckerWaehlen(f, "Zu");
+        starten(f);
+        druckerWaehlen(f, "PDF");
+        starten(f);
+        // A stopped queue holds the job: the run ends with a warning.
+        druckerWaehlen(f, "Halt");
+        starten(f);
+        klicken(f, "cmdBeenden");
+    });
+    EXPECT_EQ(eintraege, QStringList({"Halt", "PDF", "Rand", "Zu", "PDF-Datei"}));
+    EXPECT_EQ(vorgewaehlt, "PDF") << "the system's default printer";
+    EXPECT_EQ(berichte, std::vector<std::string>{"482: Der Drucker Zu nimmt keine Aufträge an (rdnZELSAP, in cmdOK_Click)"});
+    ASSERT_EQ(t.messages.texts().size(), 2u);
+    const std::string ende = t.messages.texts()[0];
+    EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(ende.rfind("Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\n", 0), 0u) << ende;
+    const int id = auftrag(ende);
+    ASSERT_GT(id, 0) << ende;
+    EXPECT_NE(server.output(id), "") << server.logTail();
+    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+    const std::string gehalten = t.messages.texts()[1];
+    EXPECT_NE(gehalten.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << gehalten;
+    EXPECT_NE(gehalten.find("\nWarnung: Der Drucker Halt ist angehalten: der Auftrag Halt-"), std::string::npos)
+        << gehalten;
+    EXPECT_EQ(t.messages.shown()[1].icon, MsgIcon::Exclamation);
 }
 
 } // namespace

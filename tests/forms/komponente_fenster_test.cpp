@@ -121,7 +121,8 @@ TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     EXPECT_TRUE(frage.startsWith("genaue Pfad-Spezifikation")) << frage.toStdString();
     EXPECT_EQ(pfadName.toStdString(), (ordner / "Output.txt").string());
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 1 Satz in die SAP-Datei geschrieben.\n\n"
-                                                            "Prüfung: 0 Befunde"});
+                                                            "Protokoll: " + (ordner / "Output.pdf").string()
+                                                            + "\nPrüfung: 0 Befunde"});
     const std::string sap = fileBytes((ordner / "Output.txt").string());
     EXPECT_EQ(sap, "312054711""0000000350,00""0815""1\r\n");
     EXPECT_TRUE(fs::exists(ordner / "Output.pdf"));

@@ -103,8 +103,8 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
         connect(knopf, &QAbstractButton::clicked, this, [this, handler] { handlerAufrufen(handler); });
     };
     connect(u.cmdOK, &QPushButton::clicked, this, [this] {
-        if (vorDemLauf_)
-            vorDemLauf_();
+        if (vorDemLauf_ && !vorDemLauf_())
+            return;
         handlerAufrufen(&FrmZelsap::cmdOK_Click);
         if (nachDemLauf_)
             nachDemLauf_();

@@ -31,8 +31,8 @@ public:
     // outlive the window.
     void verbinden(FrmZelsap& logik);
     // Runs just before "Exportieren" starts the run (the host picks the
-    // print device there).
-    void setVorDemLauf(std::function<void()> aktion) { vorDemLauf_ = std::move(aktion); }
+    // print device there); false: the run does not start.
+    void setVorDemLauf(std::function<bool()> aktion) { vorDemLauf_ = std::move(aktion); }
     // Runs when "Exportieren" has done its work (the host reports the outcome).
     void setNachDemLauf(std::function<void()> aktion) { nachDemLauf_ = std::move(aktion); }
     // Runs when a printer entry is chosen in cmbPrinter.
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<Ui::FrmZelsapFenster> ui_;
     std::map<Steuerelement, QWidget*> controls_;
     FrmZelsap* logik_ = nullptr;
-    std::function<void()> vorDemLauf_;
+    std::function<bool()> vorDemLauf_;
     std::function<void()> nachDemLauf_;
     std::function<void(int)> druckerGewaehlt_;
     bool sanduhr_ = false;

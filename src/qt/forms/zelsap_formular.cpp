@@ -63,7 +63,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     fenster_.setObjectName(QString::fromUtf8(formName(form)));
     logik_ = std::make_unique<FrmZelsap>(u);
     fenster_.verbinden(*logik_);
-    fenster_.setVorDemLauf([this] { druckerFuerLauf(); });
+    fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
     fenster_.setNachDemLauf([this] { laufAusgangMelden(); });
     fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
 }
@@ -107,30 +107,55 @@ void ZelsapFormular::druckerGewaehlt(int index)
     druckerAuswahl_->cmbPrinter_Click(cmbPrinter_);
 }
 
-void ZelsapFormular::druckerFuerLauf()
+// A printer that cannot take the protocol (print system gone, queue
+// refusing jobs) is reported before anything is written.
+bool ZelsapFormular::druckerFuerLauf()
 {
     const QComboBox& box = fenster_.cmbPrinter();
     const bool pdf = box.currentIndex() < 0 ? druckerListe_.currentDeviceName().empty()
                                             : box.currentData().toInt() == PdfEintrag;
-    if (pdf)
-        drucker_.setTarget(QtPrintSurface::pdf(pdfPfad()));
-    else
-        drucker_.setTarget(QtPrintSurface::printer(druckerListe_.currentDeviceName()));
+    druckWarnungen_.clear();
+    protokollPdf_ = pdf ? pdfPfad() : std::string();
+    Procedure p(errors_, logik_->variante().programm() + ", in cmdOK_Click");
+    return p.step([&] {
+        std::unique_ptr<QtPrintSurface> ziel =
+            pdf ? QtPrintSurface::pdf(protokollPdf_)
+                : QtPrintSurface::printer(druckerListe_.currentDeviceName(),
+                                          [this](const std::string& warnung) { druckWarnungen_.push_back(warnung); });
+        druckerZiel_ = ziel.get();
+        drucker_.setTarget(std::move(ziel));
+    });
+}
+
+// Where the protocol of a finished run went.
+std::string ZelsapFormular::protokollText() const
+{
+    if (!druckerZiel_ || druckerZiel_->documentFailed())
+        return {};
+    if (const auto auftrag = druckerZiel_->printJob())
+        return "Protokoll: " + auftrag->description() + "\n";
+    return protokollPdf_.empty() ? std::string() : "Protokoll: " + protokollPdf_ + "\n";
 }
 
 // The clerk learns how the run ended, as the command line's exit status
-// tells it; a run that did not start has said why already.
+// tells it, where the protocol went and what the printer warned of; a run
+// that did not start has said why already.
 void ZelsapFormular::laufAusgangMelden()
 {
     using Art = LaufAusgang::Art;
     const LaufAusgang& ausgang = logik_->laufAusgang();
     if (ausgang.art == Art::NichtGestartet)
         return;
-    const MsgIcon icon = ausgang.art == Art::Fertig           ? MsgIcon::Information
-                         : ausgang.art == Art::Fehlgeschlagen ? MsgIcon::Critical
-                                                              : MsgIcon::Exclamation;
-    messages_->show(ausgang.text() + "\n\n" + pruefungText(logik_->pruefBefunde()), MsgButtons::OK, icon,
-                    "SAP Export");
+    std::string text = ausgang.text() + "\n\n";
+    if (ausgang.art == Art::Fertig || ausgang.art == Art::FertigMitAuslassungen)
+        text += protokollText();
+    for (const std::string& warnung : druckWarnungen_)
+        text += "Warnung: " + warnung + "\n";
+    text += pruefungText(logik_->pruefBefunde());
+    const MsgIcon icon = ausgang.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
+                         : ausgang.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
+                                                                                 : MsgIcon::Exclamation;
+    messages_->show(text, MsgButtons::OK, icon, "SAP Export");
 }
 
 } // namespace zelsap

@@ -17,6 +17,7 @@
 #include "qt/forms/perioden_dialoge.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
+#include "qt/qt_print_surface.h"
 #include "qt/qt_printer_collection.h"
 #include "qt/qt_run_yield.h"
 #include "qt/widgets/drucker_liste.h"
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelsap {
 
@@ -66,8 +68,9 @@ public:
 private:
     void pdfEintragAnfuegen();
     void druckerGewaehlt(int index);
-    void druckerFuerLauf();
+    bool druckerFuerLauf();
     void laufAusgangMelden();
+    std::string protokollText() const;
 
     SharedState& state_;
     FrmZelsapFenster fenster_;
@@ -85,6 +88,10 @@ private:
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;
     SwitchableSurface drucker_;
+    // The device of the last run: a printer (its job), or the PDF file.
+    QtPrintSurface* druckerZiel_ = nullptr;
+    std::string protokollPdf_;
+    std::vector<std::string> druckWarnungen_;
     QtFontList fonts_;
     QtPrinterCollection druckerListe_;
     MemoryRegistry registry_;
