@@ -4,6 +4,8 @@
 // run, 2 wrong usage.
 #include "command.h"
 
+#include "cli/parser.h"
+#include "cli/validators.h"
 #include "common/letzter_monatstag.h"
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
@@ -14,18 +16,12 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace {
 
 using zelsap::PruefAuswahl;
-
-constexpr const char* Aufruf = "--db PFAD [--objects VON-BIS | --accounts VON-BIS] [--month MM.JJ | --period MM.JJ-MM.JJ]";
-
-int falscherAufruf(const std::string& grund)
-{
-    std::cerr << "zelsap check: " << grund << "\nAufruf: zelsap check " << Aufruf << '\n';
-    return 2;
-}
+using zelsap::cli::help;
 
 bool zahl(const std::string& text, std::int64_t& wert)
 {
@@ -59,49 +55,38 @@ std::string periode(const std::string& von, const std::string& bis, PruefAuswahl
     return {};
 }
 
-std::string lesen(const zelsap::CommandArgs& args, std::string& db, PruefAuswahl& a)
+// Options that become the selection once they are all read.
+struct Texte {
+    std::string objekte, konten, monat, zeitraum;
+};
+
+// The selection from the options' texts; throws UsageError when one is no
+// range or month.
+PruefAuswahl auswahl(const Texte& t)
 {
-    bool auswahl = false;
-    bool zeitraum = false;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size())
-            return name.rfind("--", 0) == 0 ? name + " braucht einen Wert" : "unbekanntes Argument '" + name + "'";
-        const std::string& wert = args[i + 1];
-        std::string fehler;
-        if (name == "--db") {
-            db = wert;
-        } else if (name == "--objects" || name == "--accounts") {
-            if (auswahl)
-                return "--objects und --accounts schließen einander aus";
-            auswahl = true;
-            a.art = name == "--objects" ? PruefAuswahl::Art::Objekte : PruefAuswahl::Art::Konten;
-            fehler = bereich(name, wert, a);
-        } else if (name == "--month" || name == "--period") {
-            if (zeitraum)
-                return "--month und --period schließen einander aus";
-            zeitraum = true;
-            const auto strich = wert.find('-');
-            const bool monat = name == "--month";
-            if (!monat && strich == std::string::npos)
-                return "--period erwartet MM.JJ-MM.JJ";
-            a.modus = monat ? zelsap::PeriodenOption::Monatsauswahl : zelsap::PeriodenOption::Periodenauswahl;
-            fehler = monat ? periode(wert, wert, a) : periode(wert.substr(0, strich), wert.substr(strich + 1), a);
-        } else {
-            return "unbekannte Option '" + name + "'";
-        }
-        if (!fehler.empty())
-            return fehler;
+    PruefAuswahl a;
+    std::string fehler;
+    if (!t.objekte.empty() || !t.konten.empty()) {
+        const bool konten = !t.konten.empty();
+        a.art = konten ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
+        fehler = bereich(konten ? "--accounts" : "--objects", konten ? t.konten : t.objekte, a);
     }
-    return db.empty() ? "--db fehlt" : std::string();
+    if (fehler.empty() && !t.monat.empty()) {
+        a.modus = zelsap::PeriodenOption::Monatsauswahl;
+        fehler = periode(t.monat, t.monat, a);
+    }
+    if (fehler.empty() && !t.zeitraum.empty()) {
+        const auto strich = t.zeitraum.find('-');
+        a.modus = zelsap::PeriodenOption::Periodenauswahl;
+        fehler = periode(t.zeitraum.substr(0, strich), t.zeitraum.substr(strich + 1), a);
+    }
+    if (!fehler.empty())
+        throw zelsap::cli::UsageError(fehler);
+    return a;
 }
 
-int runCheck(const zelsap::CommandArgs& args)
+int runCheck(const std::string& db, const PruefAuswahl& auswahl)
 {
-    std::string db;
-    PruefAuswahl auswahl;
-    if (const std::string fehler = lesen(args, db, auswahl); !fehler.empty())
-        return falscherAufruf(fehler);
     try {
         if (!std::filesystem::exists(db))
             throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + db);
@@ -116,6 +101,24 @@ int runCheck(const zelsap::CommandArgs& args)
     }
 }
 
-const zelsap::CommandRegistration registration{"check", Aufruf, runCheck};
+zelsap::CommandRun defineCheck(CLI::App& befehl)
+{
+    auto db = std::make_shared<std::string>();
+    auto t = std::make_shared<Texte>();
+    befehl.add_option("--db", *db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+        ->type_name("PFAD")->required();
+    auto* objekte = befehl.add_option("--objects", t->objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
+        ->type_name("VON-BIS");
+    befehl.add_option("--accounts", t->konten, help("Kontonummernbereich aus dem Kontenstamm statt Objekten", "Objekte", "--accounts 600-699"))
+        ->type_name("VON-BIS")->excludes(objekte);
+    auto* monat = befehl.add_option("--month", t->monat, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
+        ->type_name("MM.JJ");
+    befehl.add_option("--period", t->zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
+        ->type_name("MM.JJ-MM.JJ")->check(zelsap::cli::monthRange())->excludes(monat);
+    return [db, t] { return runCheck(*db, auswahl(*t)); };
+}
+
+const zelsap::CommandRegistration registration{
+    "check", "prüft die Daten des Mandanten für eine Auswahl, schreibt nichts", defineCheck};
 
 } // namespace

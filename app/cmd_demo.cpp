@@ -3,22 +3,19 @@
 #include "command.h"
 #include "export_lauf.h"
 
+#include "cli/parser.h"
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace {
 
-int runDemo(const zelsap::CommandArgs& args)
+int runDemo(const std::filesystem::path& ordner)
 {
-    if (args.size() > 1 || (!args.empty() && args[0].rfind("--", 0) == 0)) {
-        std::cerr << "Aufruf: zelsap demo [ORDNER]\n";
-        return 2;
-    }
-    const std::filesystem::path ordner = args.empty() ? std::filesystem::path("demo") : std::filesystem::path(args[0]);
     const std::filesystem::path db = ordner / "mandant.db";
     const zelsap::app::BatchQtApplication qt;
     try {
@@ -50,6 +47,14 @@ int runDemo(const zelsap::CommandArgs& args)
     }
 }
 
-const zelsap::CommandRegistration registration{"demo", "[ORDNER]", runDemo};
+zelsap::CommandRun defineDemo(CLI::App& befehl)
+{
+    auto ordner = std::make_shared<std::string>("demo");
+    befehl.add_option("ORDNER", *ordner, zelsap::cli::help("Ordner für Demo-Mandant, SAP-Datei und Protokoll", "./demo", "zelsap demo /tmp/probe"));
+    return [ordner] { return runDemo(*ordner); };
+}
+
+const zelsap::CommandRegistration registration{
+    "demo", "legt einen Demo-Mandanten an und exportiert ihn (SAP-Datei und Protokoll)", defineDemo};
 
 } // namespace

@@ -3,141 +3,20 @@
 #include "command.h"
 #include "export_lauf.h"
 
+#include "cli/parser.h"
+#include "cli/validators.h"
 #include "common/runtime_error.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <memory>
 
 namespace {
 
 using zelsap::app::ExportOptionen;
 
-constexpr const char* Aufruf =
-    "--db PFAD [--objects VON-BIS | --accounts VON-BIS [--output-dir ORDNER]]"
-    " [--month MM.JJ | --period MM.JJ-MM.JJ] [--status-month MM.JJJJ]"
-    " [--file NAME] [--pdf PFAD | --printer NAME|default] [--answer ja|nein] [--workstation N]"
-    " [--[no-]grand-totals] [--[no-]euro] [--[no-]dispatch-address] [--[no-]bsst] [--[no-]leer]"
-    " [--[no-]item-numbers] [--[no-]invoice-duplicate]";
-
-int falscherAufruf(const std::string& grund)
+int runExport(const ExportOptionen& o)
 {
-    std::cerr << "zelsap export: " << grund << "\nAufruf: zelsap export " << Aufruf << '\n';
-    return 2;
-}
-
-bool teilen(const std::string& text, std::string& links, std::string& rechts)
-{
-    const auto strich = text.find('-');
-    if (strich == std::string::npos)
-        return false;
-    links = text.substr(0, strich);
-    rechts = text.substr(strich + 1);
-    return true;
-}
-
-std::optional<bool> ExportOptionen::*schalter(const std::string& name)
-{
-    static const std::map<std::string, std::optional<bool> ExportOptionen::*> schalter = {
-        {"grand-totals", &ExportOptionen::gesamtSummen},
-        {"euro", &ExportOptionen::euro},
-        {"dispatch-address", &ExportOptionen::versandadresse},
-        {"bsst", &ExportOptionen::bsst},
-        {"leer", &ExportOptionen::leer},
-        {"item-numbers", &ExportOptionen::postenNr},
-        {"invoice-duplicate", &ExportOptionen::rechnungsDuplikat},
-    };
-    const auto it = schalter.find(name);
-    return it == schalter.end() ? nullptr : it->second;
-}
-
-// Fills the options; returns an error text for wrong usage.
-std::string lesen(const zelsap::CommandArgs& args, ExportOptionen& o)
-{
-    bool monat = false;
-    bool periode = false;
-    bool objekte = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0)
-            return "unbekanntes Argument '" + a + "'";
-        const std::string name = a.substr(2);
-        const bool aus = name.rfind("no-", 0) == 0;
-        if (auto feld = schalter(aus ? name.substr(3) : name)) {
-            o.*feld = !aus;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return a + " braucht einen Wert";
-        const std::string& wert = args[++i];
-        if (name == "db") {
-            o.db = wert;
-        } else if (name == "objects" || name == "accounts") {
-            objekte = objekte || name == "objects";
-            if (name == "accounts")
-                o.formular = zelsap::ExportForm::frmBeSAP;
-            if (!teilen(wert, o.vonObjekt, o.bisObjekt))
-                o.vonObjekt = o.bisObjekt = wert;
-        } else if (name == "output-dir") {
-            if (wert.empty())
-                return "--output-dir erwartet einen Ordner";
-            // Kept in the client's settings, where a relative folder would mean nothing.
-            o.ausgabeOrdner = std::filesystem::absolute(wert).string();
-        } else if (name == "month") {
-            monat = true;
-            o.modus = ExportOptionen::Modus::Monat;
-            o.monatVon = wert;
-        } else if (name == "period") {
-            periode = true;
-            o.modus = ExportOptionen::Modus::Periode;
-            if (!teilen(wert, o.monatVon, o.monatBis))
-                return "--period erwartet MM.JJ-MM.JJ";
-        } else if (name == "status-month") {
-            o.statusMonat = wert;
-        } else if (name == "file") {
-            if (wert.empty() || wert.find('/') != std::string::npos)
-                return "--file erwartet einen Dateinamen ohne Ordner";
-            o.datei = wert;
-        } else if (name == "pdf") {
-            o.pdf = wert;
-        } else if (name == "printer") {
-            if (wert.empty())
-                return "--printer erwartet einen Druckernamen oder default";
-            o.drucker = wert;
-        } else if (name == "answer") {
-            if (wert != "ja" && wert != "nein")
-                return "--answer erwartet ja oder nein";
-            o.antwortJa = wert == "ja";
-        } else if (name == "workstation") {
-            char* ende = nullptr;
-            const long n = std::strtol(wert.c_str(), &ende, 10);
-            if (wert.empty() || *ende != '\0' || n < 0 || n > 9999)
-                return "--workstation erwartet eine Zahl von 0 bis 9999";
-            o.arbeitsplatz = static_cast<std::int32_t>(n);
-        } else {
-            return "unbekannte Option '" + a + "'";
-        }
-    }
-    if (o.db.empty())
-        return "--db fehlt";
-    if (monat && periode)
-        return "--month und --period schließen einander aus";
-    const bool konten = o.formular == zelsap::ExportForm::frmBeSAP;
-    if (objekte && konten)
-        return "--objects und --accounts schließen einander aus";
-    if (!o.ausgabeOrdner.empty() && !konten)
-        return "--output-dir gilt nur mit --accounts";
-    if (!o.pdf.empty() && o.drucker)
-        return "--pdf und --printer schließen einander aus";
-    return {};
-}
-
-int runExport(const zelsap::CommandArgs& args)
-{
-    ExportOptionen o;
-    if (const std::string fehler = lesen(args, o); !fehler.empty())
-        return falscherAufruf(fehler);
     const zelsap::app::BatchQtApplication qt;
     try {
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
@@ -157,6 +36,91 @@ int runExport(const zelsap::CommandArgs& args)
     }
 }
 
-const zelsap::CommandRegistration registration{"export", Aufruf, runExport};
+using zelsap::cli::help;
+
+// Option values that become several fields of the export's options.
+struct Texte {
+    std::string bereich;  // --objects or --accounts
+    std::string zeitraum; // --period
+    std::string antwort = "ja";
+};
+
+// "VON-BIS", or one value for both.
+void teilen(const std::string& text, std::string& von, std::string& bis)
+{
+    const auto strich = text.find('-');
+    von = text.substr(0, strich);
+    bis = strich == std::string::npos ? von : text.substr(strich + 1);
+}
+
+const CLI::Validator DateiOhneOrdner(
+    [](const std::string& wert) {
+        return wert.empty() || wert.find('/') != std::string::npos ? "erwartet einen Dateinamen ohne Ordner" : "";
+    },
+    "");
+
+// A check box of the protocol; neither --NAME nor --no-NAME keeps the
+// stored setting.
+void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& feld, const std::string& was)
+{
+    zelsap::cli::addSwitch(befehl, name, feld, help(was, "wie zuletzt im Formular gespeichert", "--no-" + name));
+}
+
+zelsap::CommandRun defineExport(CLI::App& befehl)
+{
+    auto o = std::make_shared<ExportOptionen>();
+    auto t = std::make_shared<Texte>();
+    befehl.add_option("--db", o->db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+        ->type_name("PFAD")->required();
+    auto* objekte = befehl.add_option("--objects", t->bereich, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
+        ->type_name("VON-BIS");
+    auto* konten = befehl.add_option("--accounts", t->bereich, help("Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)", "Objekte", "--accounts 600-699"))
+        ->type_name("VON-BIS")->excludes(objekte);
+    befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
+        ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"))->needs(konten);
+    auto* monat = befehl.add_option("--month", o->monatVon, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
+        ->type_name("MM.JJ");
+    auto* periode = befehl.add_option("--period", t->zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
+        ->type_name("MM.JJ-MM.JJ")->check(zelsap::cli::monthRange())->excludes(monat);
+    befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den die Komponente erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
+        ->type_name("MM.JJJJ");
+    befehl.add_option("--file", o->datei, help("Name der SAP-Datei im Ordner transfer", "wsasap.txt", "--file maerz.txt"))
+        ->type_name("NAME")->check(DateiOhneOrdner);
+    auto* pdf = befehl.add_option("--pdf", o->pdf, help("das Protokoll als PDF-Datei hierhin", "neben der SAP-Datei, gleicher Name", "--pdf protokoll.pdf"))
+        ->type_name("PFAD");
+    befehl.add_option("--printer", o->drucker, help("das Protokoll auf diesen CUPS-Drucker statt in eine PDF-Datei", "PDF-Datei", "--printer default"))
+        ->type_name("NAME|default")->check(zelsap::cli::notEmpty("einen Druckernamen oder default"))->excludes(pdf);
+    befehl.add_option("--answer", t->antwort, help("Antwort auf die Ja/Nein-Fragen des Laufs", "ja (hält an)", "--answer nein"))
+        ->type_name("ja|nein")->check(zelsap::cli::oneOf({"ja", "nein"}));
+    befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
+        ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
+    kaestchen(befehl, "grand-totals", o->gesamtSummen, "Gesamtsummen im Protokoll");
+    kaestchen(befehl, "euro", o->euro, "Euro-Ausweis im Protokoll");
+    kaestchen(befehl, "dispatch-address", o->versandadresse, "Versandadresse im Protokoll");
+    kaestchen(befehl, "bsst", o->bsst, "Bestandseinheiten-Stammdaten im Protokoll");
+    kaestchen(befehl, "leer", o->leer, "auch leere Einheiten im Protokoll");
+    kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
+    kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
+    return [o, t, konten, monat, periode] {
+        if (konten->count() > 0)
+            o->formular = zelsap::ExportForm::frmBeSAP;
+        if (!t->bereich.empty())
+            teilen(t->bereich, o->vonObjekt, o->bisObjekt);
+        if (monat->count() > 0)
+            o->modus = ExportOptionen::Modus::Monat;
+        if (periode->count() > 0) {
+            o->modus = ExportOptionen::Modus::Periode;
+            teilen(t->zeitraum, o->monatVon, o->monatBis);
+        }
+        // Kept in the client's settings, where a relative folder would mean nothing.
+        if (!o->ausgabeOrdner.empty())
+            o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();
+        o->antwortJa = t->antwort == "ja";
+        return runExport(*o);
+    };
+}
+
+const zelsap::CommandRegistration registration{
+    "export", "ein Export ohne Fenster, wie \"Exportieren\" im Exportformular", defineExport};
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "command.h"
 #include "export_lauf.h"
 
+#include "cli/parser.h"
+#include "cli/validators.h"
 #include "common/runtime_error.h"
 #include "component/rdn_zelsap.h"
 #include "qt/display.h"
@@ -10,14 +12,13 @@
 
 #include <QApplication>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace {
 
-constexpr const char* Aufruf =
-    "--db PFAD [--accounts] [--status-month MM.JJJJ] [--workstation N] [--help-file PFAD]";
+using zelsap::cli::help;
 
 // Entry 30 of the host's help-context table is the export form's context.
 constexpr std::int16_t HilfeKontextExport = 30;
@@ -30,42 +31,6 @@ struct GuiOptionen {
     bool konten = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
 };
 
-int falscherAufruf(const std::string& grund)
-{
-    std::cerr << "zelsap gui: " << grund << "\nAufruf: zelsap gui " << Aufruf << '\n';
-    return 2;
-}
-
-// Returns an error text for wrong usage.
-std::string lesen(const zelsap::CommandArgs& args, GuiOptionen& o)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--accounts") {
-            o.konten = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return "unbekannte Option oder fehlender Wert: " + a;
-        const std::string& wert = args[++i];
-        if (a == "--db")
-            o.db = wert;
-        else if (a == "--status-month")
-            o.statusMonat = wert;
-        else if (a == "--help-file")
-            o.hilfeDatei = wert;
-        else if (a == "--workstation") {
-            char* ende = nullptr;
-            const long n = std::strtol(wert.c_str(), &ende, 10);
-            if (wert.empty() || *ende != '\0' || n < 0 || n > 9999)
-                return "--workstation erwartet eine Zahl von 0 bis 9999, nicht '" + wert + "'";
-            o.arbeitsplatz = static_cast<std::int32_t>(n);
-        } else
-            return "unbekannte Option: " + a;
-    }
-    return o.db.empty() ? "--db fehlt" : "";
-}
-
 // The help page shipped beside the program (the build copies docs/ there).
 std::string standardHilfe()
 {
@@ -74,11 +39,8 @@ std::string standardHilfe()
     return neben.string();
 }
 
-int runGui(const zelsap::CommandArgs& args)
+int runGui(const GuiOptionen& o)
 {
-    GuiOptionen o;
-    if (const std::string fehler = lesen(args, o); !fehler.empty())
-        return falscherAufruf(fehler);
     if (!zelsap::displayAvailable()) {
         std::cerr << "zelsap gui: " << zelsap::noDisplayText() << ".\n"
                      "Das Exportformular braucht eine grafische Oberfläche; ohne Fenster exportiert "
@@ -111,6 +73,22 @@ int runGui(const zelsap::CommandArgs& args)
     }
 }
 
-const zelsap::CommandRegistration registration{"gui", Aufruf, runGui};
+zelsap::CommandRun defineGui(CLI::App& befehl)
+{
+    auto o = std::make_shared<GuiOptionen>();
+    befehl.add_option("--db", o->db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+        ->type_name("PFAD")->required();
+    befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
+    befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
+        ->type_name("MM.JJJJ");
+    befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
+        ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
+    befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
+        ->type_name("PFAD");
+    return [o] { return runGui(*o); };
+}
+
+const zelsap::CommandRegistration registration{
+    "gui", "öffnet das Exportformular, wie die Hausverwaltung es öffnet", defineGui};
 
 } // namespace

@@ -2,6 +2,7 @@
 // into a new encrypted client database.
 #include "command.h"
 
+#include "cli/parser.h"
 #include "data/client_connection.h"
 #include "common/currency.h"
 #include "common/format.h"
@@ -17,11 +18,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
 
-constexpr const char* Usage = "IN.mdb OUT.db [--mdb-password TEXT] [--only-client-tables] [--force]";
+using zelsap::cli::help;
 
 struct Arguments {
     std::string in, out;
@@ -30,39 +32,13 @@ struct Arguments {
     bool force = false;
 };
 
-// nullopt after a usage message.
-std::optional<Arguments> parse(const zelsap::CommandArgs& args)
+// The password not given as an option comes from the setting, which keeps
+// it out of the process list.
+void passwordFromSetting(Arguments& arguments)
 {
-    Arguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--mdb-password") {
-            if (i + 1 == args.size()) {
-                std::cerr << "zelsap import-mdb: --mdb-password braucht das Kennwort\n";
-                return std::nullopt;
-            }
-            parsed.password = args[++i];
-        } else if (arg == "--only-client-tables") {
-            parsed.onlyClientTables = true;
-        } else if (arg == "--force") {
-            parsed.force = true;
-        } else if (!arg.empty() && arg[0] != '-' && (parsed.in.empty() || parsed.out.empty())) {
-            (parsed.in.empty() ? parsed.in : parsed.out) = arg;
-        } else {
-            std::cerr << "zelsap import-mdb: unbekanntes Argument '" << arg << "'\n";
-            return std::nullopt;
-        }
-    }
-    if (parsed.out.empty()) {
-        std::cerr << "Aufruf: zelsap import-mdb " << Usage << '\n';
-        return std::nullopt;
-    }
-    if (!parsed.password) {
-        const char* setting = std::getenv("ZELSAP_MDB_PASSWORD");
-        if (setting && *setting)
-            parsed.password = setting;
-    }
-    return parsed;
+    const char* setting = std::getenv("ZELSAP_MDB_PASSWORD");
+    if (!arguments.password && setting && *setting)
+        arguments.password = setting;
 }
 
 std::atomic<bool> interrupted{false};
@@ -125,24 +101,21 @@ void openOnlyWithPassword(const zelsap::JetHeader& header, const std::optional<s
     }
 }
 
-int runImportMdb(const zelsap::CommandArgs& args)
+int runImportMdb(const Arguments& arguments)
 {
-    const std::optional<Arguments> arguments = parse(args);
-    if (!arguments)
-        return 2;
     const auto started = std::chrono::steady_clock::now();
     zelsap::ImportReport report;
     try {
         std::error_code ec;
-        if (std::filesystem::equivalent(arguments->in, arguments->out, ec))
+        if (std::filesystem::equivalent(arguments.in, arguments.out, ec))
             throw zelsap::ImportError("Quelle und Ziel sind dieselbe Datei.");
-        const zelsap::JetHeader header = zelsap::readJetHeader(arguments->in);
-        openOnlyWithPassword(header, arguments->password);
-        zelsap::MdbSource source(arguments->in, header);
+        const zelsap::JetHeader header = zelsap::readJetHeader(arguments.in);
+        openOnlyWithPassword(header, arguments.password);
+        zelsap::MdbSource source(arguments.in, header);
         InterruptScope interruptible;
         ProgressOnStderr progress;
-        report = zelsap::importTables(source, arguments->out,
-                                      {zelsap::databasePassword(), arguments->onlyClientTables, arguments->force},
+        report = zelsap::importTables(source, arguments.out,
+                                      {zelsap::databasePassword(), arguments.onlyClientTables, arguments.force},
                                       progress);
     } catch (const zelsap::ImportError& error) {
         std::cerr << "zelsap import-mdb: " << error.what() << '\n';
@@ -155,13 +128,31 @@ int runImportMdb(const zelsap::CommandArgs& args)
     std::cerr << report.tables.size() << " Tabellen, " << report.totalRows() << " Zeilen in "
               << secondsText(std::chrono::steady_clock::now() - started) << " übernommen.\n";
     if (!report.usable()) {
-        std::cout << "Mandantendatenbank geschrieben, aber für den Export unvollständig: " << arguments->out << '\n';
+        std::cout << "Mandantendatenbank geschrieben, aber für den Export unvollständig: " << arguments.out << '\n';
         return 3;
     }
-    std::cout << "Mandantendatenbank übernommen: " << arguments->out << '\n';
+    std::cout << "Mandantendatenbank übernommen: " << arguments.out << '\n';
     return 0;
 }
 
-const zelsap::CommandRegistration registration{"import-mdb", Usage, runImportMdb};
+zelsap::CommandRun defineImportMdb(CLI::App& command)
+{
+    auto a = std::make_shared<Arguments>();
+    command.add_option("IN.mdb", a->in, help("die Access-Datei (Jet 3, Jet 4 oder .accdb)", "keiner, Pflichtangabe", "zelsap import-mdb alt/mandant.mdb neu.db"))
+        ->required();
+    command.add_option("OUT.db", a->out, help("die neue Mandantendatenbank", "keiner, Pflichtangabe", "zelsap import-mdb alt.mdb hv/mandant.db"))
+        ->required();
+    command.add_option("--mdb-password", a->password, help("das Kennwort der Access-Datei (besser: Einstellung ZELSAP_MDB_PASSWORD)", "ohne Kennwort", "--mdb-password=geheim"))
+        ->type_name("TEXT");
+    command.add_flag("--only-client-tables", a->onlyClientTables, help("nur die Tabellen, die der Export braucht", "alle Tabellen", "--only-client-tables"));
+    command.add_flag("--force", a->force, help("ersetzt eine vorhandene OUT.db, erst wenn der Import ganz gelungen ist", "nie ersetzen", "--force"));
+    return [a] {
+        passwordFromSetting(*a);
+        return runImportMdb(*a);
+    };
+}
+
+const zelsap::CommandRegistration registration{
+    "import-mdb", "übernimmt eine Access-Mandantendatenbank in eine neue verschlüsselte", defineImportMdb};
 
 } // namespace

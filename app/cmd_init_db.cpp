@@ -2,33 +2,21 @@
 // component's tables, optionally with a demo client in it.
 #include "command.h"
 
+#include "cli/parser.h"
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace {
 
-int runInitDb(const zelsap::CommandArgs& args)
+using zelsap::cli::help;
+
+int runInitDb(const std::string& path, bool demo)
 {
-    std::string path;
-    bool demo = false;
-    for (const std::string& arg : args) {
-        if (arg == "--demo") {
-            demo = true;
-        } else if (path.empty() && !arg.empty() && arg[0] != '-') {
-            path = arg;
-        } else {
-            std::cerr << "zelsap init-db: unbekanntes Argument '" << arg << "'\n";
-            return 2;
-        }
-    }
-    if (path.empty()) {
-        std::cerr << "Aufruf: zelsap init-db PFAD [--demo]\n";
-        return 2;
-    }
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << path << '\n';
@@ -57,6 +45,17 @@ int runInitDb(const zelsap::CommandArgs& args)
     return 0;
 }
 
-const zelsap::CommandRegistration registration{"init-db", "PFAD [--demo]", runInitDb};
+zelsap::CommandRun defineInitDb(CLI::App& befehl)
+{
+    auto pfad = std::make_shared<std::string>();
+    auto demo = std::make_shared<bool>(false);
+    befehl.add_option("PFAD", *pfad, help("die neue Mandantendatenbank; eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
+        ->required();
+    befehl.add_flag("--demo", *demo, help("mit den Beispieldaten des Demo-Mandanten", "leer", "zelsap init-db probe.db --demo"));
+    return [pfad, demo] { return runInitDb(*pfad, *demo); };
+}
+
+const zelsap::CommandRegistration registration{
+    "init-db", "legt eine neue verschlüsselte Mandantendatenbank an (überschreibt nie)", defineInitDb};
 
 } // namespace

@@ -1,55 +1,32 @@
-// zelsap: runs the subcommand named by the first argument.
+// zelsap: runs the command named by the first argument.
 #include "command.h"
+#include "version.h"
 
-#include <algorithm>
-#include <cstring>
+#include "cli/parser.h"
+
 #include <iostream>
-
-namespace zelsap {
-
-namespace {
-std::vector<Command>& registry()
-{
-    static std::vector<Command> commands;
-    return commands;
-}
-} // namespace
-
-CommandRegistration::CommandRegistration(const char* name, const char* usage, int (*run)(const CommandArgs&))
-{
-    registry().push_back({name, usage, run});
-}
-
-std::vector<Command> registeredCommands()
-{
-    std::vector<Command> commands = registry();
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return std::strcmp(a.name, b.name) < 0; });
-    return commands;
-}
-
-} // namespace zelsap
-
-namespace {
-
-int usage()
-{
-    std::cerr << "Aufruf: zelsap BEFEHL [ARGUMENTE]\nBefehle:\n";
-    for (const zelsap::Command& command : zelsap::registeredCommands())
-        std::cerr << "  zelsap " << command.name << ' ' << command.usage << '\n';
-    return 2;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
-    const std::string name = argv[1];
-    for (const zelsap::Command& command : zelsap::registeredCommands())
-        if (name == command.name)
-            return command.run(zelsap::CommandArgs(argv + 2, argv + argc));
-    std::cerr << "zelsap: unbekannter Befehl '" << name << "'\n";
-    return usage();
+    const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
+    if (argc < 2) {
+        std::cerr << parser->program->help();
+        return 2;
+    }
+    if (const std::optional<int> status = zelsap::cli::parse(*parser->program, argc, argv, std::cout, std::cerr))
+        return *status;
+    if (parser->version) {
+        std::cout << zelsap::app::versionText();
+        return 0;
+    }
+    for (const auto& [command, run] : parser->commands) {
+        if (!command->parsed())
+            continue;
+        try {
+            return run();
+        } catch (const zelsap::cli::UsageError& e) {
+            return zelsap::cli::wrongUsage(*command, e.what(), std::cerr);
+        }
+    }
+    return zelsap::cli::wrongUsage(*parser->program, "Befehl fehlt", std::cerr);
 }

@@ -5,6 +5,8 @@
 // font: one line of right- and left-aligned columns per row, a bold name
 // line and rules per unit, the rows spread evenly over P pages, each page
 // under a head like the protocol's.
+#include "cli/parser.h"
+#include "cli/validators.h"
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/sql_connection.h"
@@ -92,12 +94,6 @@ void kopf(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft)
     leer(s);
 }
 
-int usage()
-{
-    std::cerr << "Aufruf: zelsap_bench_floor --db PFAD --pages SEITEN [--out ORDNER]\n";
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,19 +101,16 @@ int main(int argc, char** argv)
     std::string db;
     std::string out;
     long pages = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--db")
-            db = argv[i + 1];
-        else if (flag == "--pages")
-            pages = std::atol(argv[i + 1]);
-        else if (flag == "--out")
-            out = argv[i + 1];
-        else
-            return usage();
-    }
-    if (db.empty() || pages <= 0 || argc % 2 == 0)
-        return usage();
+    const auto parser = zelsap::cli::newParser("zelsap_bench_floor", "Was ein Export des Mandanten nicht unterbieten kann: "
+                                                                    "ein Lauf über die Vorschreibungen mit PDF.");
+    parser->add_option("--db", db, zelsap::cli::help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db bench/gross.db"))
+        ->type_name("PFAD")->required();
+    parser->add_option("--pages", pages, zelsap::cli::help("Seiten des PDF", "keiner, Pflichtangabe", "--pages 4000"))
+        ->type_name("SEITEN")->required()->check(zelsap::cli::wholeNumber(1, 10000000));
+    parser->add_option("--out", out, zelsap::cli::help("Ordner für Text und PDF", "transfer neben der Datenbank", "--out /tmp"))
+        ->type_name("ORDNER");
+    if (const auto status = zelsap::cli::parse(*parser, argc, argv, std::cout, std::cerr))
+        return *status;
     if (out.empty())
         out = (std::filesystem::path(db).parent_path() / "transfer").string();
     if (!std::getenv("QT_QPA_PLATFORM"))

@@ -3,6 +3,8 @@
 // employee with a personnel number, and 8 charge rows, one per charge item;
 // every item carries a wage code. The status month is March 2024; a VAT
 // change in July 2024 lies outside it, so a standard run takes one slice.
+#include "cli/parser.h"
+#include "cli/validators.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/database.h"
@@ -64,33 +66,22 @@ Variant text(const std::string& s) { return Variant(s); }
 Variant num(double d) { return Variant(d); }
 Variant whole(int n) { return Variant(static_cast<std::int32_t>(n)); }
 
-int usage()
-{
-    std::cerr << "Aufruf: zelsap_bench_gen PFAD [--units N] [--per-object M]\n";
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
-    const std::string path = argv[1];
+    std::string path;
     int units = 50000;
     int perObject = 100;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        const int value = std::atoi(argv[i + 1]);
-        if (flag == "--units")
-            units = value;
-        else if (flag == "--per-object")
-            perObject = value;
-        else
-            return usage();
-    }
-    if (units <= 0 || perObject <= 0 || perObject > 9999 || argc % 2 != 0)
-        return usage();
+    const auto parser = zelsap::cli::newParser("zelsap_bench_gen", "Eine große Mandantendatenbank, um den Export zu messen.");
+    parser->add_option("PFAD", path, zelsap::cli::help("die neue Mandantendatenbank", "keiner, Pflichtangabe", "zelsap_bench_gen bench/gross.db"))
+        ->required();
+    parser->add_option("--units", units, zelsap::cli::help("Einheiten, jede mit einem Mieter und 8 Vorschreibungen", "50000", "--units 1000"))
+        ->type_name("N")->check(zelsap::cli::wholeNumber(1, 100000000));
+    parser->add_option("--per-object", perObject, zelsap::cli::help("Einheiten je Objekt", "100", "--per-object 40"))
+        ->type_name("M")->check(zelsap::cli::wholeNumber(1, 9999));
+    if (const auto status = zelsap::cli::parse(*parser, argc, argv, std::cout, std::cerr))
+        return *status;
     const int objects = (units + perObject - 1) / perObject;
     try {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path() / "transfer");

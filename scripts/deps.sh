@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libgtest-dev qt6-base-dev libgl-dev
+packages=(build-essential cmake pkg-config libgtest-dev libcli11-dev qt6-base-dev libgl-dev
           libsqlcipher-dev sqlcipher mdbtools-dev mdbtools fonts-liberation poppler-utils
           libcups2-dev cups cups-client cups-bsd cups-filters printer-driver-cups-pdf
           xvfb xauth clang libclang-rt-14-dev)

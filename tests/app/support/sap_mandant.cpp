@@ -50,10 +50,16 @@ std::string Mandant::sapDatei() const { return fileBytes((transfer() / "wsasap.t
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne)
 {
+    return ausfuehren(ZELSAP_BINARY, args, scratch, ohne);
+}
+
+Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne)
+{
     std::string befehl = "env";
     for (const auto& name : ohne)
         befehl += " -u " + shell(name);
-    befehl += " " + shell(ZELSAP_BINARY);
+    befehl += " " + shell(programm);
     for (const auto& a : args)
         befehl += " " + shell(a);
     const auto out = scratch / "stdout.txt";

@@ -60,8 +60,12 @@ struct Ergebnis {
     std::string err;
 };
 
-// Runs the zelsap program with the arguments, without the environment
-// variables named in `ohne`.
+// Runs a program with the arguments, without the environment variables
+// named in `ohne`; its standard output and error go through `scratch`.
+Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {});
+
+// Runs the zelsap program so.
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne = {});
 

@@ -1,0 +1,49 @@
+#include "cli/validators.h"
+
+#include <charconv>
+
+namespace zelsap::cli {
+
+// CLI11 puts the option's name before the text: "--workstation: erwartet ...".
+CLI::Validator wholeNumber(long min, long max)
+{
+    return CLI::Validator(
+        [min, max](std::string& value) -> std::string {
+            long n = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (error == std::errc() && end == value.data() + value.size() && n >= min && n <= max)
+                return {};
+            return "erwartet eine Zahl von " + std::to_string(min) + " bis " + std::to_string(max) + ", nicht '" +
+                   value + "'";
+        },
+        "");
+}
+
+CLI::Validator oneOf(std::vector<std::string> words)
+{
+    return CLI::Validator(
+        [words](std::string& value) -> std::string {
+            for (const std::string& word : words)
+                if (value == word)
+                    return {};
+            std::string list;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == words.size() ? " oder " : ", ") + words[i];
+            return "erwartet " + list;
+        },
+        "");
+}
+
+CLI::Validator notEmpty(const std::string& expected)
+{
+    return CLI::Validator([expected](std::string& value) { return value.empty() ? "erwartet " + expected : ""; },
+                          "");
+}
+
+CLI::Validator monthRange()
+{
+    return CLI::Validator(
+        [](std::string& value) { return value.find('-') == std::string::npos ? "erwartet MM.JJ-MM.JJ" : ""; }, "");
+}
+
+} // namespace zelsap::cli

@@ -1,0 +1,135 @@
+#include "command.h"
+
+#include "cli/parser.h"
+#include "support/mdb_test_files.h"
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+Names parserNames(const CLI::App& command)
+{
+    const std::vector<std::string> names = cli::optionNames(command);
+    return Names(names.begin(), names.end());
+}
+
+// The option names in the left column of a help text: "  --euro, --no-euro   ...".
+Names helpNames(const std::string& help)
+{
+    Names names;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  -", 0) != 0)
+            continue;
+        std::istringstream column(line.substr(0, line.find("   ", 2)));
+        for (std::string name; column >> name;)
+            if (name[0] == '-')
+                names.insert(name.back() == ',' ? name.substr(0, name.size() - 1) : name);
+    }
+    return names;
+}
+
+// The options the man page names under OPTIONEN, per subsection
+// (".SS zelsap", ".SS zelsap export", ...): those of the tag lines of .TP.
+std::map<std::string, Names> manPageNames()
+{
+    std::ifstream in(fs::path(ZELSAP_SOURCE_DIR) / "docs" / "zelsap.1");
+    std::map<std::string, Names> sections;
+    std::string section;
+    bool options = false;
+    bool tag = false;
+    const std::regex name(R"((^|[^\w-])(--?[a-z][a-z-]*))");
+    for (std::string line; std::getline(in, line);) {
+        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        if (line.rfind(".SH", 0) == 0)
+            options = line.find("OPTIONEN") != std::string::npos;
+        else if (options && line.rfind(".SS", 0) == 0)
+            section = std::regex_replace(line.substr(4), std::regex("\""), "");
+        else if (options && tag)
+            for (std::sregex_iterator m(line.begin(), line.end(), name), end; m != end; ++m)
+                sections[section].insert((*m)[2]);
+        tag = options && line.rfind(".TP", 0) == 0;
+    }
+    return sections;
+}
+
+TEST(CliConventions, HelpOfEveryCommandNamesEveryOptionOfItsParserAndExitsZero)
+{
+    const fs::path dir = freshFolder("app/cli_hilfe");
+    const std::unique_ptr<Parser> parser = buildParser();
+    for (const auto& [command, run] : parser->commands) {
+        for (const char* flag : {"--help", "-h"}) {
+            const Ergebnis e = zelsap({command->get_name(), flag}, dir);
+            EXPECT_EQ(e.status, 0) << command->get_name();
+            EXPECT_EQ(e.err, "");
+            EXPECT_EQ(helpNames(e.out), parserNames(*command)) << e.out;
+            EXPECT_NE(e.out.find("Standard: "), std::string::npos);
+            EXPECT_NE(e.out.find("Beispiel: "), std::string::npos);
+        }
+    }
+    const Ergebnis top = zelsap({"--help"}, dir);
+    EXPECT_EQ(top.status, 0);
+    EXPECT_EQ(helpNames(top.out), parserNames(*parser->program)) << top.out;
+    for (const auto& [command, run] : parser->commands)
+        EXPECT_NE(top.out.find("\n  " + command->get_name() + " "), std::string::npos) << command->get_name();
+}
+
+TEST(CliConventions, TheManPageNamesTheOptionsOfEveryCommandThatTheParserKnows)
+{
+    const std::unique_ptr<Parser> parser = buildParser();
+    const std::map<std::string, Names> man = manPageNames();
+    std::map<std::string, Names> expected = {{"zelsap", parserNames(*parser->program)}};
+    for (const auto& [command, run] : parser->commands)
+        expected["zelsap " + command->get_name()] = parserNames(*command);
+    EXPECT_EQ(man, expected);
+}
+
+TEST(CliConventions, VersionAndWrongUsage)
+{
+    const fs::path dir = freshFolder("app/cli_version");
+    const Ergebnis version = zelsap({"--version"}, dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^zelsap \d+\.\d+ \(.+\)\nQt 6\.\d+\.\d+\nSQLCipher \d)")))
+        << version.out;
+    const Ergebnis option = zelsap({"export", "--db", "x.db", "--objekts", "100"}, dir);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find("unbekannte Option '--objekts' (gemeint ist wohl --objects)"), std::string::npos)
+        << option.err;
+    const Ergebnis command = zelsap({"exprot", "--db", "x.db"}, dir);
+    EXPECT_EQ(command.status, 2);
+    EXPECT_NE(command.err.find("unbekannter Befehl 'exprot' (gemeint ist wohl export)"), std::string::npos)
+        << command.err;
+    EXPECT_EQ(zelsap({}, dir).status, 2);
+}
+
+TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)
+{
+    const fs::path dir = freshFolder("app/cli_bench");
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {{"--help", 0}, {"-h", 0}, {"--gibt-es-nicht x.db", 2}, {"x.db --units null", 2}};
+    for (const auto& c : cases) {
+        const Ergebnis e = ausfuehren(
+            "/bin/sh", {"-c", "cd \"$1\" && exec \"$2\" " + c.args, "sh", dir.string(), ZELSAP_BENCH_GEN}, dir);
+        EXPECT_EQ(e.status, c.status) << c.args << e.err;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"stderr.txt", "stdout.txt"})) << c.args;
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
