@@ -40,6 +40,8 @@ struct Komponente {
     rdnzelsap* (*create)(const rdnzelsap_forms*);
     int32_t (*zelsap_aufruf)(rdnzelsap*, const rdnzelsap_value*, size_t);
     int32_t (*besap_aufruf)(rdnzelsap*, const rdnzelsap_value*, size_t);
+    int32_t (*einblenden)(rdnzelsap*);
+    int32_t (*ausblenden)(rdnzelsap*);
     const char* (*last_error)(const rdnzelsap*);
     void (*release)(rdnzelsap*);
 };
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
     HOLEN(bibliothek, "rdnzelsap_create", k.create);
     HOLEN(bibliothek, "rdnzelsap_zelsap_aufruf", k.zelsap_aufruf);
     HOLEN(bibliothek, "rdnzelsap_besap_aufruf", k.besap_aufruf);
+    HOLEN(bibliothek, "rdnzelsap_einblenden", k.einblenden);
+    HOLEN(bibliothek, "rdnzelsap_ausblenden", k.ausblenden);
     HOLEN(bibliothek, "rdnzelsap_last_error", k.last_error);
     HOLEN(bibliothek, "rdnzelsap_release", k.release);
     HOLEN(haken, "fenster_gesehen", h.gesehen);
@@ -125,7 +129,12 @@ int main(int argc, char** argv)
     erwarten(besap == 0, "BeSAP_Aufruf gibt 0 zurück");
     erwarten(strstr(h.gesehen(), "\nfrmBeSAP \"") != NULL, "BeSAP_Aufruf zeigt frmBeSAP");
     erwarten(h.anwendungen() == 2 && !h.lebt(), "eine neue Anwendung für den zweiten Aufruf");
+    /* einblenden shows the form without a call: its application lives
+     * until the form is unloaded with the component. */
+    erwarten(k.einblenden(komponente) == 0 && h.lebt(), "einblenden macht eine Anwendung für das Formular");
+    erwarten(k.ausblenden(komponente) == 0 && h.lebt(), "ausblenden lässt das Formular geladen");
     k.release(komponente);
+    erwarten(!h.lebt(), "mit der Komponente endet ihre Anwendung");
     fprintf(stderr, "Fenster:\n%s", h.gesehen());
     return fehler;
 }
