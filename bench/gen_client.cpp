@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(std::filesystem::path(path).parent_path() / "transfer");
         zelsap::Engine engine;
         zelsap::Database db = zelsap::createClientDatabase(engine, path, zelsap::databasePassword());
-        zelsap::SqlConnection& c = *db.connection();
+        zelsap::SqlConnection& c = zelsap::embeddedConnection(db);
         zelsap::Transaction transaction(db);
 
         Insert obj(c, "INSERT INTO ObjDaten VALUES (" + placeholders(15) + ")");

@@ -4,6 +4,7 @@
 #include "data/jet_error.h"
 #include "data/recordset_open.h"
 #include "data/recordset_state.h"
+#include "data/postgres/pg_connection.h"
 #include "data/sql_connection.h"
 
 #include <filesystem>
@@ -28,14 +29,27 @@ std::string passwordOfConnect(std::string_view connect)
 
 // Shared opens of one file with one password share a connection.
 struct Engine::Pool {
-    std::map<std::string, std::weak_ptr<SqlConnection>> shared;
+    std::map<std::string, std::weak_ptr<Connection>> shared;
 };
 
 Engine::Engine(EngineOptions options) : options_(options), pool_(std::make_unique<Pool>()) {}
 Engine::~Engine() = default;
 
+bool isServerAddress(std::string_view name)
+{
+    return name.starts_with("postgresql://") || name.starts_with("postgres://");
+}
+
 Database Engine::openDatabase(const std::string& path, bool exclusive, bool readOnly, const std::string& connect)
 {
+    if (isServerAddress(path)) {
+        const std::string key = std::string(readOnly ? "r\n" : "w\n") + path;
+        if (auto existing = pool_->shared[key].lock(); existing && existing->isOpen())
+            return Database(existing);
+        std::shared_ptr<Connection> connection = PgConnection::open(path, readOnly);
+        pool_->shared[key] = connection;
+        return Database(connection);
+    }
     OpenRequest request;
     request.path = path;
     request.password = passwordOfConnect(connect);
@@ -56,6 +70,8 @@ Database Engine::openDatabase(const std::string& path, bool exclusive, bool read
 
 Database Engine::createDatabase(const std::string& path, const std::string& locale, std::int32_t)
 {
+    if (isServerAddress(path))
+        return Database(PgConnection::open(path, false));
     OpenRequest request;
     request.path = path;
     request.password = passwordOfConnect(locale);
@@ -65,7 +81,7 @@ Database Engine::createDatabase(const std::string& path, const std::string& loca
 }
 
 Database::Database() = default;
-Database::Database(std::shared_ptr<SqlConnection> connection) : connection_(std::move(connection)) {}
+Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
 Database::~Database() = default;
 Database::Database(const Database&) = default;
 Database& Database::operator=(const Database&) = default;
@@ -73,7 +89,7 @@ Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 
 namespace {
-SqlConnection& openConnection(const std::shared_ptr<SqlConnection>& connection)
+Connection& openConnection(const std::shared_ptr<Connection>& connection)
 {
     if (!connection || !connection->isOpen())
         throw jetError(jet_error::ObjectInvalid);
@@ -86,14 +102,15 @@ bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
 const std::string& Database::name() const
 {
     static const std::string none;
-    return connection_ ? connection_->request().path : none;
+    return connection_ ? connection_->name() : none;
 }
+
+bool Database::onServer() const { return connection_ && connection_->dialect() == SqlDialect::Postgres; }
 
 void Database::execute(std::string_view jetSql)
 {
-    SqlConnection& connection = openConnection(connection_);
-    const TranslatedSql& sql = connection.translate(jetSql);
-    recordsAffected_ = connection.run(connection.prepare(sql.sql, sql.parameters, &sql), &sql);
+    Connection& connection = openConnection(connection_);
+    recordsAffected_ = connection.execute(connection.translate(jetSql));
 }
 
 std::int64_t Database::recordsAffected() const { return recordsAffected_; }
@@ -105,7 +122,7 @@ Recordset Database::openRecordset(std::string_view jetSql)
 
 void Database::openRecordsetInto(Recordset& rs, std::string_view jetSql)
 {
-    SqlConnection& connection = openConnection(connection_);
+    Connection& connection = openConnection(connection_);
     const TranslatedSql& sql = connection.translate(jetSql);
     Recordset::State* state = rs.state();
     if (state && state->connection == connection_ && state->sql.sql == sql.sql) {
@@ -118,12 +135,7 @@ void Database::openRecordsetInto(Recordset& rs, std::string_view jetSql)
 
 void Database::setPassword(const std::string& oldPassword, const std::string& newPassword)
 {
-    SqlConnection& connection = openConnection(connection_);
-    if (oldPassword != connection.request().password)
-        throw jetError(jet_error::NotAValidPassword);
-    if (!connection.request().exclusive)
-        throw jetError(jet_error::ExclusiveInUse, connection.request().path);
-    connection.rewriteWithPassword(newPassword);
+    openConnection(connection_).setPassword(oldPassword, newPassword);
 }
 
 void Database::close() { connection_.reset(); }

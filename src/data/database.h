@@ -1,6 +1,7 @@
 #pragma once
 // The database engine: opens and creates database files (SQLCipher, whose
-// password is real encryption) and runs Jet SQL texts on them through the
+// password is real encryption) or connects to a PostgreSQL server named by
+// a connection address, and runs Jet SQL texts on either through the
 // dialect layer. Every failure is a RuntimeError with the Jet error number
 // (data/jet_error.h).
 #include "data/recordset.h"
@@ -12,7 +13,7 @@
 
 namespace zelsap {
 
-class SqlConnection;
+class Connection;
 
 // An open database. Copies share the connection; the file is closed when
 // the last copy and the last recordset on it are closed.
@@ -26,7 +27,10 @@ public:
     Database& operator=(Database&&) noexcept;
 
     bool isOpen() const;
+    // The path, or the server address (never with a password).
     const std::string& name() const;
+    // True on a PostgreSQL server.
+    bool onServer() const;
 
     // Runs a DDL or DML statement (Jet SQL). Error 3376 for DROP TABLE of a
     // missing table, 3010 for CREATE TABLE of an existing one.
@@ -47,11 +51,11 @@ public:
 
     void close();
 
-    explicit Database(std::shared_ptr<SqlConnection> connection);
-    const std::shared_ptr<SqlConnection>& connection() const { return connection_; }
+    explicit Database(std::shared_ptr<Connection> connection);
+    const std::shared_ptr<Connection>& connection() const { return connection_; }
 
 private:
-    std::shared_ptr<SqlConnection> connection_;
+    std::shared_ptr<Connection> connection_;
     std::int64_t recordsAffected_ = 0;
 };
 
@@ -76,6 +80,10 @@ public:
 
     // Opens a database. `connect` is a Jet connect text; its "pwd=" part
     // (any case, up to the next ";") is the password, none when absent.
+    // A server address (isServerAddress) connects to PostgreSQL instead:
+    // the server's own login applies (PGPASSWORD, ~/.pgpass) and the
+    // connect text, `exclusive` and the file errors do not; errors 3151
+    // (server not reached, login refused: 3031) and 3024 (no such database).
     // Exclusive opens hold an exclusive lock on the file until closed; a
     // file opened exclusively elsewhere fails with 3045 (3356 when this open
     // is the exclusive one). Errors: 3024 file not found, 3044 directory not
@@ -84,7 +92,8 @@ public:
                           const std::string& connect = {});
 
     // Creates a new empty database (error 3204 when the file exists, 3044
-    // when its directory is missing). `locale` is the Jet collating text; a
+    // when its directory is missing). On a server, connects to the
+    // database, which the server's administrator has made. `locale` is the Jet collating text; a
     // "pwd=" part in it encrypts the new database. `options` (Jet format
     // version) is accepted and has no effect: there is one file format.
     Database createDatabase(const std::string& path, const std::string& locale = {},
@@ -97,6 +106,10 @@ private:
     EngineOptions options_;
     std::unique_ptr<Pool> pool_;
 };
+
+// Whether a database name is a PostgreSQL connection address
+// ("postgresql://user@host:port/dbname" or "postgres://...").
+bool isServerAddress(std::string_view name);
 
 // The "pwd=" part of a Jet connect text; empty when there is none.
 std::string passwordOfConnect(std::string_view connect);

@@ -1,6 +1,7 @@
 #include "data/jet_dialect.h"
 
 #include "data/jet_error.h"
+#include "data/postgres/pg_dialect.h"
 #include "data/sql_tokens.h"
 
 #include <charconv>
@@ -118,7 +119,7 @@ SqlTokens rewriteIsnull(const SqlTokens& tokens, std::size_t from, std::size_t t
     return out;
 }
 
-std::string sqliteType(const std::string& jetType)
+std::string columnType(const std::string& jetType, SqlDialect dialect)
 {
     static const char* const integers[] = {"integer", "int", "long", "short", "smallint", "byte",
                                            "tinyint", "counter", "autoincrement", "yesno", "bit",
@@ -131,24 +132,28 @@ std::string sqliteType(const std::string& jetType)
                                         "nvarchar"};
     static const char* const dates[] = {"date", "datetime", "time", "timestamp"};
     const SqlToken word{K::Word, jetType};
+    const bool server = dialect == SqlDialect::Postgres;
     for (const char* t : integers)
         if (word.isWord(t))
-            return "INTEGER";
+            return server ? "integer" : "INTEGER";
+    // Money exact to four places on the server; SQLite has no such type.
     for (const char* t : reals)
         if (word.isWord(t))
-            return "REAL";
+            return server ? "numeric(19,4)" : "REAL";
+    // Jet compares texts without regard to case (the collation is made
+    // with the client schema).
     for (const char* t : texts)
         if (word.isWord(t))
-            return "TEXT";
+            return server ? "text COLLATE jet_ci" : "TEXT";
     for (const char* t : dates)
         if (word.isWord(t))
-            return "DATE";
+            return server ? "date" : "DATE";
     return jetType;
 }
 
 // Jet type names of the column definitions to SQLite types; a size such as
 // Text(20) is dropped (SQLite would ignore it anyway).
-void mapColumnTypes(SqlTokens& tokens)
+void mapColumnTypes(SqlTokens& tokens, SqlDialect dialect)
 {
     const std::size_t open = [&] {
         for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -179,7 +184,7 @@ void mapColumnTypes(SqlTokens& tokens)
         } else {
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i),
                        tokens.begin() + static_cast<std::ptrdiff_t>(type));
-            out.push_back({K::Word, sqliteType(tokens[type].text)});
+            out.push_back({K::Word, columnType(tokens[type].text, dialect)});
             std::size_t rest = type + 1;
             const std::size_t size = nextSolid(tokens, rest);
             if (size < end && tokens[size].isPunct("("))
@@ -256,7 +261,8 @@ void detectUpdatable(const SqlTokens& tokens, TranslatedSql& out)
     const auto first = list.find_first_not_of(" \t\r\n");
     const auto last = list.find_last_not_of(" \t\r\n");
     out.selectList = first == std::string::npos ? std::string() : list.substr(first, last - first + 1);
-    out.rowidSql = "SELECT " + out.selectList + ", rowid " + joinTokens(tokens, from);
+    out.fromClause = joinTokens(tokens, from);
+    out.rowidSql = "SELECT " + out.selectList + ", rowid " + out.fromClause;
 }
 
 // Jet has no comments: "a--1" is a minus minus one and "a/*b" no text at
@@ -270,7 +276,7 @@ void separateCommentMarks(SqlTokens& tokens)
 
 } // namespace
 
-TranslatedSql translateJetSql(std::string_view jetSql)
+TranslatedSql translateJetSql(std::string_view jetSql, SqlDialect dialect)
 {
     TranslatedSql out;
     SqlTokens tokens = tokenizeSql(jetSql);
@@ -293,12 +299,16 @@ TranslatedSql translateJetSql(std::string_view jetSql)
     if (verb.isWord("DELETE") && second < tokens.size() && tokens[second].isPunct("*"))
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(second));
     if (out.isCreateTable)
-        mapColumnTypes(tokens);
+        mapColumnTypes(tokens, dialect);
     if (out.isQuery || verb.isWord("INSERT") || verb.isWord("UPDATE") || verb.isWord("DELETE"))
         liftLiterals(tokens, out.parameters);
     separateCommentMarks(tokens);
+    if (dialect == SqlDialect::Postgres)
+        renderForServer(tokens, out);
     if (!transform)
         detectUpdatable(tokens, out);
+    if (dialect == SqlDialect::Postgres)
+        out.rowidSql.clear();
     out.sql = joinTokens(tokens);
     return out;
 }

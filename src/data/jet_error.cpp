@@ -51,6 +51,9 @@ std::string_view standardText(std::int32_t number)
     case jet_error::FileExists: return "Datei '%s' existiert bereits.";
     case jet_error::UnknownField: return "Das Feld '%s' wird nicht erkannt.";
     case jet_error::CriteriaSyntax: return "Syntaxfehler in Ausdruck.";
+    case jet_error::ConnectionFailed: return "Verbindung zum Datenbankserver '%s' fehlgeschlagen.";
+    case jet_error::WriteConflict:
+        return "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht.";
     default: return "Fehler des Datenbankmoduls.";
     }
 }

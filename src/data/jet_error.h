@@ -40,7 +40,9 @@ inline constexpr std::int32_t CannotOpen = 3051;         // no permission, not a
 inline constexpr std::int32_t DatabaseExists = 3204;     // create over an existing file
 inline constexpr std::int32_t FileExists = 58;
 inline constexpr std::int32_t UnknownField = 3070;       // criteria name no field
-inline constexpr std::int32_t CriteriaSyntax = 3077;     // malformed criteria text           // VB: file already exists
+inline constexpr std::int32_t CriteriaSyntax = 3077;     // malformed criteria text
+inline constexpr std::int32_t ConnectionFailed = 3151;   // database server not reached
+inline constexpr std::int32_t WriteConflict = 3197;      // the row was changed by another user
 } // namespace jet_error
 
 // The error with the number's standard German text. `subject` fills the

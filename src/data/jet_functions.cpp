@@ -11,9 +11,7 @@
 
 namespace zelsap {
 
-namespace {
-
-std::optional<Date> dateOfText(std::string text)
+std::optional<Date> jetDateValue(std::string text)
 {
     const auto first = text.find_first_not_of(" \t");
     const auto last = text.find_last_not_of(" \t");
@@ -25,6 +23,8 @@ std::optional<Date> dateOfText(std::string text)
             return iso;
     return RegionalSettings::current().parseShortDate(text);
 }
+
+namespace {
 
 // DateValue(text): the date of a text in the regional short date pattern
 // (or ISO), in the stored form.
@@ -44,7 +44,7 @@ void dateValue(sqlite3_context* context, int, sqlite3_value** argv)
         break;
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arg));
-        date = dateOfText(text ? text : "");
+        date = jetDateValue(text ? text : "");
         if (!date) {
             const std::string message = std::string("DateValue: kein Datum: '") + (text ? text : "") + "'";
             sqlite3_result_error(context, message.c_str(), -1);

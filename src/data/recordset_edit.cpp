@@ -8,7 +8,7 @@ std::vector<Variant> Recordset::State::fetchRow(std::int64_t rowid)
 {
     if (fetchSql.empty())
         fetchSql = "SELECT " + sql.selectList + " FROM [" + sql.updatableTable + "] WHERE rowid = ?";
-    sqlite3_stmt* statement = connection->prepare(fetchSql, {Variant(static_cast<double>(rowid))});
+    sqlite3_stmt* statement = sqlite().prepare(fetchSql, {Variant(static_cast<double>(rowid))});
     std::vector<Variant> row;
     if (sqlite3_step(statement) == SQLITE_ROW)
         row = readRow(statement, 0);
@@ -46,7 +46,9 @@ const std::string& writeSql(Recordset::State& s, bool insert, const std::string&
 
 } // namespace
 
-void Recordset::State::write()
+void Recordset::State::write() { connection->write(*this); }
+
+void Recordset::State::writeSqlite()
 {
     const bool adding = mode == Mode::AddNew;
     std::optional<std::vector<Variant>> built = writtenRow();
@@ -64,13 +66,13 @@ void Recordset::State::write()
     std::int64_t rowid = 0;
     bool written = true; // the row is as built (when it could be built)
     if (adding) {
-        connection->run(connection->prepare(writeSql(*this, true, mask), values));
-        rowid = sqlite3_last_insert_rowid(connection->handle());
+        sqlite().run(sqlite().prepare(writeSql(*this, true, mask), values));
+        rowid = sqlite3_last_insert_rowid(sqlite().handle());
     } else {
         rowid = rowids[static_cast<std::size_t>(position)];
         if (!values.empty()) {
             values.emplace_back(static_cast<double>(rowid));
-            written = connection->run(connection->prepare(writeSql(*this, false, mask), values)) == 1;
+            written = sqlite().run(sqlite().prepare(writeSql(*this, false, mask), values)) == 1;
             if (written && writesRowid(mask))
                 rowids[static_cast<std::size_t>(position)] = rowid = rowidAfterWrite(rowid);
         }
@@ -83,15 +85,24 @@ void Recordset::State::write()
         if (row.empty()) // the row no longer meets the table's view of it; keep what was written
             row = buffer;
     }
-    if (adding) {
+    placeWritten(std::move(row), rowid, {});
+}
+
+void Recordset::State::placeWritten(std::vector<Variant> row, std::int64_t rowid, std::vector<Variant> key)
+{
+    if (mode == Mode::AddNew) {
         const bool atEof = position >= count();
         rows.push_back(std::move(row));
         rowids.push_back(rowid);
+        if (!key.empty())
+            keys.push_back(std::move(key));
         lastModified = count() - 1;
         if (atEof)
             position = count();
     } else {
         rows[static_cast<std::size_t>(position)] = std::move(row);
+        if (!key.empty())
+            keys[static_cast<std::size_t>(position)] = std::move(key);
         lastModified = position;
     }
 }

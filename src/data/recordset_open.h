@@ -7,9 +7,9 @@
 
 namespace zelsap {
 
-class SqlConnection;
+class Connection;
 
-Recordset openRecordsetOn(std::shared_ptr<SqlConnection> connection, TranslatedSql sql);
+Recordset openRecordsetOn(std::shared_ptr<Connection> connection, TranslatedSql sql);
 
 // Field names compare without regard to case (ASCII and the German umlauts).
 std::string foldFieldName(std::string_view name);

@@ -110,19 +110,21 @@ void Recordset::State::describe(sqlite3_stmt* statement, int trailing)
     writeFacts = {};
 }
 
-void Recordset::State::load()
+void Recordset::State::load() { connection->load(*this); }
+
+void Recordset::State::loadSqlite()
 {
     sqlite3_stmt* statement = nullptr;
     updatable = !sql.rowidSql.empty();
     if (updatable) {
         try {
-            statement = connection->prepare(sql.rowidSql, sql.parameters, &sql);
+            statement = sqlite().prepare(sql.rowidSql, sql.parameters, &sql);
         } catch (const RuntimeError&) {
             updatable = false; // a view or a table without rowid: read only
         }
     }
     if (!statement)
-        statement = connection->prepare(sql.sql, sql.parameters, &sql);
+        statement = sqlite().prepare(sql.sql, sql.parameters, &sql);
     // The rowid comes last, so that ORDER BY 1 still means the first field.
     const int trailing = updatable ? 1 : 0;
     rows.clear();
@@ -137,7 +139,7 @@ void Recordset::State::load()
             rowids.push_back(sqlite3_column_int64(statement, static_cast<int>(names.size())));
     }
     if (rc != SQLITE_DONE) {
-        RuntimeError error = connection->errorOf(rc, &sql);
+        RuntimeError error = sqlite().errorOf(rc, &sql);
         sqlite3_reset(statement);
         rows.clear();
         rowids.clear();
@@ -207,7 +209,7 @@ std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from
     return -1;
 }
 
-Recordset openRecordsetOn(std::shared_ptr<SqlConnection> connection, TranslatedSql sql)
+Recordset openRecordsetOn(std::shared_ptr<Connection> connection, TranslatedSql sql)
 {
     auto state = std::make_unique<Recordset::State>();
     state->connection = std::move(connection);

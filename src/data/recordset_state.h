@@ -17,7 +17,7 @@
 namespace zelsap {
 
 struct Recordset::State {
-    std::shared_ptr<SqlConnection> connection;
+    std::shared_ptr<Connection> connection;
     TranslatedSql sql;
     bool updatable = false;
     std::vector<std::string> names;
@@ -27,7 +27,10 @@ struct Recordset::State {
     std::vector<Affinity> affinities;
     std::unordered_map<std::string, std::int32_t> index; // folded name -> field
     std::vector<std::vector<Variant>> rows;
+    // Which row of the table each row is: its rowid on the embedded engine,
+    // the values of the table's key on a server.
     std::vector<std::int64_t> rowids;
+    std::vector<std::vector<Variant>> keys;
     std::int64_t position = 0; // -1 = BOF, rows.size() = EOF
     bool noMatch = false;
     enum class Mode { None, Edit, AddNew } mode = Mode::None;
@@ -49,7 +52,10 @@ struct Recordset::State {
     std::int64_t count() const { return static_cast<std::int64_t>(rows.size()); }
     bool current() const { return position >= 0 && position < count(); }
 
+    // Runs the query (through the engine) and reads the result whole.
     void load();
+    void loadSqlite();
+    SqlConnection& sqlite() const { return static_cast<SqlConnection&>(*connection); }
     // Names, kinds and source columns of the statement's result, but for
     // `trailing` columns at its end.
     void describe(sqlite3_stmt* statement, int trailing);
@@ -72,6 +78,10 @@ struct Recordset::State {
     std::int64_t find(std::string_view criteria, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);
     void write();
+    void writeSqlite();
+    // After a write: the row at the position (Edit) or a new last row
+    // (AddNew), with the recordset's position and LastModified.
+    void placeWritten(std::vector<Variant> row, std::int64_t rowid, std::vector<Variant> key);
 
     // What a written row can be built from without reading it back: the
     // table has no triggers and no two fields show the same column; and

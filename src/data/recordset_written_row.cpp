@@ -63,17 +63,17 @@ bool tableColumns(SqlConnection& connection, const std::string& table,
 
 bool Recordset::State::plainTable()
 {
-    const std::int64_t version = schemaVersion(*connection);
+    const std::int64_t version = schemaVersion(sqlite());
     if (version == writeFacts.schemaVersion && writeFacts.rowidAlias.size() == names.size())
         return writeFacts.plain;
     writeFacts = {};
     writeFacts.schemaVersion = version;
     std::unordered_map<std::string, TableColumn> columns;
-    tableColumns(*connection, sql.updatableTable, columns);
+    tableColumns(sqlite(), sql.updatableTable, columns);
     int keyColumns = 0;
     for (const auto& [name, column] : columns)
         keyColumns += column.keyPosition > 0 ? 1 : 0;
-    bool plain = !columns.empty() && !hasTriggers(*connection, sql.updatableTable);
+    bool plain = !columns.empty() && !hasTriggers(sqlite(), sql.updatableTable);
     std::unordered_set<std::string> seen;
     for (const std::string& source : sourceColumns) {
         const std::string folded = foldFieldName(source);
@@ -106,7 +106,7 @@ std::int64_t Recordset::State::rowidAfterWrite(std::int64_t before)
         if (!changed[c] || !writeFacts.rowidAlias[c])
             continue;
         // The rowid compares as a number, so the value finds its row as stored.
-        sqlite3_stmt* statement = connection->prepare(
+        sqlite3_stmt* statement = sqlite().prepare(
             "SELECT rowid FROM [" + sql.updatableTable + "] WHERE rowid = ?", {buffer[c]});
         const bool found = sqlite3_step(statement) == SQLITE_ROW;
         const std::int64_t rowid = found ? sqlite3_column_int64(statement, 0) : before;

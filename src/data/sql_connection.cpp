@@ -1,7 +1,8 @@
 #include "data/sql_connection.h"
 
 #include "data/jet_error.h"
-#include "data/sql_tokens.h"
+#include "data/database.h"
+#include "data/recordset_state.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t StatementCacheLimit = 512;
-constexpr std::size_t TranslationCacheLimit = 2048;
 
 std::string directoryOf(const std::string& path)
 {
@@ -126,7 +126,10 @@ void bindParameter(sqlite3_stmt* statement, int index, const Variant& value)
     }
 }
 
-SqlConnection::SqlConnection(OpenRequest request) : request_(std::move(request)) {}
+SqlConnection::SqlConnection(OpenRequest request)
+    : request_(std::move(request)), translations_(SqlDialect::Sqlite)
+{
+}
 
 std::shared_ptr<SqlConnection> SqlConnection::open(const OpenRequest& request)
 {
@@ -213,47 +216,29 @@ sqlite3* SqlConnection::handle() const
     return db_;
 }
 
-namespace {
+const TranslatedSql& SqlConnection::translate(std::string_view jetSql) { return translations_.translate(jetSql); }
 
-bool startsWithWord(std::string_view text, std::string_view word)
+std::int64_t SqlConnection::execute(const TranslatedSql& sql) { return run(prepare(sql.sql, sql.parameters, &sql), &sql); }
+
+void SqlConnection::load(Recordset::State& state) { state.loadSqlite(); }
+
+void SqlConnection::write(Recordset::State& state) { state.writeSqlite(); }
+
+void SqlConnection::setPassword(const std::string& oldPassword, const std::string& newPassword)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text.size() - first >= word.size() &&
-           ::strncasecmp(text.data() + first, word.data(), word.size()) == 0;
+    if (oldPassword != request_.password)
+        throw jetError(jet_error::NotAValidPassword);
+    if (!request_.exclusive)
+        throw jetError(jet_error::ExclusiveInUse, request_.path);
+    rewriteWithPassword(newPassword);
 }
 
-} // namespace
-
-const TranslatedSql& SqlConnection::translate(std::string_view jetSql)
+SqlConnection& embeddedConnection(const Database& db)
 {
-    // Most texts differ from one another only in their literals; their
-    // shape finds the translation without taking the text apart again.
-    literalShape(jetSql, shape_, literals_);
-    const auto byShape = shapes_.find(shape_);
-    bool shapeKnown = byShape != shapes_.end();
-    if (shapeKnown && byShape->second) {
-        byShape->second->parameters = literals_;
-        return *byShape->second;
-    }
-    std::string key(jetSql);
-    if (const auto found = translations_.find(key); found != translations_.end())
-        return found->second;
-    TranslatedSql translated = translateJetSql(jetSql);
-    if (translations_.size() >= TranslationCacheLimit || shapes_.size() >= TranslationCacheLimit) {
-        translations_.clear();
-        shapes_.clear();
-        shapeKnown = false;
-    }
-    // A shape stands for all its texts only where the translation lifted
-    // exactly the literals of the text (not so in ORDER BY, DDL or a
-    // crosstab, whose values name columns).
-    if (!shapeKnown) {
-        const bool general = translated.parameters == literals_ && !startsWithWord(jetSql, "TRANSFORM");
-        auto& entry = shapes_[shape_];
-        if (general)
-            return *(entry = std::move(translated));
-    }
-    return translations_.emplace(std::move(key), std::move(translated)).first->second;
+    auto* connection = dynamic_cast<SqlConnection*>(db.connection().get());
+    if (!connection || !connection->isOpen())
+        throw jetError(jet_error::ObjectInvalid);
+    return *connection;
 }
 
 sqlite3_stmt* SqlConnection::prepare(const std::string& sql, const std::vector<Variant>& parameters,

@@ -4,7 +4,9 @@
 // Internal to the data layer.
 #include "common/runtime_error.h"
 #include "common/variant.h"
+#include "data/connection.h"
 #include "data/jet_dialect.h"
+#include "data/translation_cache.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -26,7 +28,9 @@ struct OpenRequest {
     std::int32_t cacheSizeKiB = 4096;
 };
 
-class SqlConnection {
+class Database;
+
+class SqlConnection : public Connection {
 public:
     // Opens and checks the key at once (a wrong key shows only at the first
     // read). Jet errors 3024, 3044, 3031, 3343, 3045, 3356, 3204.
@@ -35,14 +39,18 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
-    bool isOpen() const { return db_ != nullptr; }
+    SqlDialect dialect() const override { return SqlDialect::Sqlite; }
+    bool isOpen() const override { return db_ != nullptr; }
+    const std::string& name() const override { return request_.path; }
     sqlite3* handle() const;  // error 3420 when closed
     const OpenRequest& request() const { return request_; }
-    void close();
+    void close() override;
 
-    // The dialect's translation of a Jet text, remembered: the same texts
-    // come again and again (one per unit or charge row).
-    const TranslatedSql& translate(std::string_view jetSql);
+    const TranslatedSql& translate(std::string_view jetSql) override;
+    std::int64_t execute(const TranslatedSql& sql) override;
+    void load(Recordset::State& state) override;
+    void write(Recordset::State& state) override;
+    void setPassword(const std::string& oldPassword, const std::string& newPassword) override;
 
     // A prepared statement for the text, from the cache; parameters bound.
     // The statement is reset; callers step it and reset it again.
@@ -69,13 +77,12 @@ private:
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
-    std::unordered_map<std::string, TranslatedSql> translations_;
-    // Translations by the shape of their text; empty for a shape whose
-    // texts must each be translated.
-    std::unordered_map<std::string, std::optional<TranslatedSql>> shapes_;
-    std::string shape_;              // scratch of translate
-    std::vector<Variant> literals_;  // scratch of translate
+    TranslationCache translations_;
 };
+
+// The connection of a database on the embedded engine; error 3420 for a
+// closed one or one on a server.
+SqlConnection& embeddedConnection(const Database& db);
 
 void bindParameter(sqlite3_stmt* statement, int index, const Variant& value);
 // The ISO date text of a date as stored.

@@ -11,7 +11,7 @@ SqlConnection& connectionOf(Database& db)
 {
     if (!db.isOpen())
         throw jetError(jet_error::ObjectInvalid);
-    return *db.connection();
+    return embeddedConnection(db);
 }
 
 // Prepares a plain SQLite text (no dialect: names here are the file's own).

@@ -1,10 +1,13 @@
 // The system's own SQL texts, assembled as the export assembles them, run
 // through the dialect on a fixture whose expected rows are worked out by
 // hand from the Jet semantics (left joins give Null, crosstab columns are
-// named by their values, DateValue compares whole days).
+// named by their values, DateValue compares whole days), on the embedded
+// engine and on a PostgreSQL server alike.
 #include "support/fixture.h"
+#include "support/pg_server.h"
 
 #include "data/database.h"
+#include "data/jet_dialect.h"
 #include "data/jet_error.h"
 
 #include <gtest/gtest.h>
@@ -103,19 +106,29 @@ const std::string AeSelect = std::string("SELECT * FROM AllgEinstellungen") + " 
                              " OR AllgEinstNr = 12 OR AllgEinstNr = 13" +
                              " OR AllgEinstNr = 201 OR AllgEinstNr = 204 or AllgEinstNr=350";
 
-class SystemQueries : public ::testing::Test {
+class SystemQueries : public ::testing::TestWithParam<SqlDialect> {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine = new Engine;
-        path = test::makeFixtureDb(*engine, test::scratchDir("system_queries") + "/M001.db");
-    }
     static void TearDownTestSuite()
     {
         delete engine;
         engine = nullptr;
     }
-    void SetUp() override { db = engine->openDatabase(path, false, false, ";pwd=" + test::FixturePassword); }
+    void SetUp() override
+    {
+        if (!engine)
+            engine = new Engine;
+        if (onServer()) {
+            PG_SERVER_OR_SKIP(server);
+            if (serverAddress.empty())
+                serverAddress = test::makeFixtureDb(*engine, server.newDatabase("system_queries"));
+            db = engine->openDatabase(serverAddress);
+            return;
+        }
+        if (path.empty())
+            path = test::makeFixtureDb(*engine, test::scratchDir("system_queries") + "/M001.db");
+        db = engine->openDatabase(path, false, false, ";pwd=" + test::FixturePassword);
+    }
+    static bool onServer() { return GetParam() == SqlDialect::Postgres; }
 
     Rows query(const std::string& sql, const std::vector<std::string>& fields)
     {
@@ -123,15 +136,26 @@ protected:
         return dump(rs, fields);
     }
 
+    // A database for the work table: a file, or a database of its own on the server.
+    Database workDatabase()
+    {
+        if (onServer())
+            return engine->openDatabase(test::PgServer::shared().newDatabase("system_queries_work"));
+        return engine->createDatabase(test::scratchDir("system_queries_work") + "/WRK1.db");
+    }
+
     static inline Engine* engine = nullptr;
-    static inline std::string path;
+    static inline std::string path, serverAddress;
     Database db;
 };
+
+INSTANTIATE_TEST_SUITE_P(Engines, SystemQueries, ::testing::Values(SqlDialect::Sqlite, SqlDialect::Postgres),
+                         [](const auto& info) { return info.param == SqlDialect::Sqlite ? "Embedded" : "Server"; });
 
 const std::vector<std::string> ChargeFields = {"VoPoNr", "ObjPoNr", "ObjPoPlazierungNr", "ObjPoSchlPos", "PoKurzBezeich",
                                                "VoPoMwstProzent", "VoPoBetrag", "VoPoAbDatum"};
 
-TEST_F(SystemQueries, unitChargesOfAMonthWithUnlistedItemFirstAndNullsFromTheLeftJoins)
+TEST_P(SystemQueries, unitChargesOfAMonthWithUnlistedItemFirstAndNullsFromTheLeftJoins)
 {
     EXPECT_EQ(query(periodeVoSelect("00105", "0001", "01.03.2024", "31.03.2024"), ChargeFields),
               (Rows{"8|Null|Null|Null|Waschküche|20|12.5|2024-01-01",
@@ -140,7 +164,7 @@ TEST_F(SystemQueries, unitChargesOfAMonthWithUnlistedItemFirstAndNullsFromTheLef
                     "2|2|2|2|Betriebskosten|10|81|2024-03-02"}));
 }
 
-TEST_F(SystemQueries, dateValueComparisonIncludesTheBoundaryDayOnly)
+TEST_P(SystemQueries, dateValueComparisonIncludesTheBoundaryDayOnly)
 {
     // The row of 80 ends on 01.03.2024: in from that day, out from the next.
     EXPECT_EQ(query(periodeVoSelect("00105", "0001", "02.03.2024", "31.03.2024"), {"VoPoBetrag"}),
@@ -150,13 +174,13 @@ TEST_F(SystemQueries, dateValueComparisonIncludesTheBoundaryDayOnly)
               (Rows{"8|12.5", "1|350", "2|79", "2|80", "3|18.9"}));
 }
 
-TEST_F(SystemQueries, objectChargesOrderedByPlacementRateAndStart)
+TEST_P(SystemQueries, objectChargesOrderedByPlacementRateAndStart)
 {
     EXPECT_EQ(query(objPeriodeVoSelect("00105", "01.03.2024", "31.03.2024"), {"VoPoNr", "VoPoMwstProzent", "VoPoBetrag"}),
               (Rows{"8|20|12.5", "1|10|350", "1|20|333.33", "2|10|80", "2|10|81", "2|20|100"}));
 }
 
-TEST_F(SystemQueries, unitQueryJoinsOnlyTheCurrentTenantInEachMode)
+TEST_P(SystemQueries, unitQueryJoinsOnlyTheCurrentTenantInEachMode)
 {
     const std::vector<std::string> fields = {"BeBeNr", "BnName", "BnMwstProzent", "BeArt", "ObjAnschrift"};
     const std::string standard = " Bestandseinheitsdaten.BeObjNr = 00105 AND (Bestandseinheitsdaten.BeBeNr between 0 and 9999)  "
@@ -168,7 +192,7 @@ TEST_F(SystemQueries, unitQueryJoinsOnlyTheCurrentTenantInEachMode)
     EXPECT_EQ(query(unitQuery("BeObjNr = 00105"), {"BeBeNr"}), (Rows{"1", "2", "3"}));
 }
 
-TEST_F(SystemQueries, objectQueryLeavesOutObjectsMarkedForMonthlyTransfer)
+TEST_P(SystemQueries, objectQueryLeavesOutObjectsMarkedForMonthlyTransfer)
 {
     Recordset rs = db.openRecordset(objectQuery("100", "200"));
     EXPECT_EQ(dump(rs, {"ObjNummer", "ObjNationalitätSymb", "ObjRdStatusDatum", "ObjUID", "ObjGueltigBisDatum"}),
@@ -177,7 +201,7 @@ TEST_F(SystemQueries, objectQueryLeavesOutObjectsMarkedForMonthlyTransfer)
     EXPECT_EQ(rs.field("objrdstatusdatum").kind(), Variant::Kind::Date);
 }
 
-TEST_F(SystemQueries, keySumsCrosstabHasOneColumnPerTenantVatClass)
+TEST_P(SystemQueries, keySumsCrosstabHasOneColumnPerTenantVatClass)
 {
     Recordset rs = db.openRecordset(keySums("00105", "1", "01.03.2024"));
     ASSERT_EQ(rs.fieldCount(), 4);
@@ -191,7 +215,7 @@ TEST_F(SystemQueries, keySumsCrosstabHasOneColumnPerTenantVatClass)
     EXPECT_EQ(query(keySums("00107", "1", "01.03.2024"), {"0"}), Rows{});
 }
 
-TEST_F(SystemQueries, grandTotalsCrosstabAndItsVatSum)
+TEST_P(SystemQueries, grandTotalsCrosstabAndItsVatSum)
 {
     Recordset rs = db.openRecordset(grandTotals("100", "200", "01.03.2024"));
     ASSERT_EQ(rs.fieldCount(), 6);
@@ -208,7 +232,7 @@ TEST_F(SystemQueries, grandTotalsCrosstabAndItsVatSum)
     EXPECT_EQ(query(grandVat("10", "100", "200", "5", "10", "01.03.2024"), {"SelectMwst"}), Rows{"Null"});
 }
 
-TEST_F(SystemQueries, objectTotalsLookups)
+TEST_P(SystemQueries, objectTotalsLookups)
 {
     const std::string itemKey = std::string("SELECT ObjPoSchlPos, ObjSchlSchlNr") + " FROM ObjEntgPoDaten INNER JOIN ObjSchlDaten" +
                                 " ON (ObjEntgPoDaten.ObjPoSchlPos = ObjSchlDaten.ObjSchlPos)" +
@@ -231,7 +255,7 @@ TEST_F(SystemQueries, objectTotalsLookups)
     EXPECT_EQ(query("SELECT MAX(PoNr) AS PoNrMax FROM AllgPostenDaten", {"PoNrMax"}), Rows{"8"});
 }
 
-TEST_F(SystemQueries, recordLookupsOfTheSapFileAndTheClientRecord)
+TEST_P(SystemQueries, recordLookupsOfTheSapFileAndTheClientRecord)
 {
     EXPECT_EQ(query("SELECT * from Bestandnehmerdaten where bnobjnr=105 and bnbenr=1", {"persnr", "aktpas"}),
               Rows{"004711|1"});
@@ -239,7 +263,7 @@ TEST_F(SystemQueries, recordLookupsOfTheSapFileAndTheClientRecord)
     EXPECT_EQ(query("SELECT * FROM AllgMandDaten; ", {"MandEurKurs", "MandMonStatusDatum"}), Rows{"13.7603|2024-03-01"});
 }
 
-TEST_F(SystemQueries, vatCorrectionOfAChargeRowWritesTheClientDatabase)
+TEST_P(SystemQueries, vatCorrectionOfAChargeRowWritesTheClientDatabase)
 {
     const std::string select = std::string("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE ") + "VoPoObjNr = 00105" +
                                " AND VoPoBeNr = 0002" + " AND VoPoNr = 2" + " AND VoPoAbdatum = DATEVALUE('01.01.2024')";
@@ -255,7 +279,7 @@ TEST_F(SystemQueries, vatCorrectionOfAChargeRowWritesTheClientDatabase)
     EXPECT_EQ(query(select, {"VoPoMwstProzent"}), Rows{"20"});
 }
 
-TEST_F(SystemQueries, settingsRowsAreFoundOrAddedAndPositionedOn)
+TEST_P(SystemQueries, settingsRowsAreFoundOrAddedAndPositionedOn)
 {
     Recordset rs = db.openRecordset(AeSelect);
     EXPECT_EQ(rs.recordCount(), 2);
@@ -277,10 +301,9 @@ TEST_F(SystemQueries, settingsRowsAreFoundOrAddedAndPositionedOn)
     EXPECT_EQ(db.recordsAffected(), 1);
 }
 
-TEST_F(SystemQueries, workTableIsCreatedWithMoneyAsRealAndItsKeyEnforced)
+TEST_P(SystemQueries, workTableIsCreatedWithMoneyAsRealAndItsKeyEnforced)
 {
-    const std::string dir = test::scratchDir("system_queries_work");
-    Database work = engine->createDatabase(dir + "/WRK1.db");
+    Database work = workDatabase();
     try {
         work.execute("DROP TABLE ZliVorschreibungen");
         ADD_FAILURE() << "dropping a missing table must fail";

@@ -1,0 +1,245 @@
+#include "data/postgres/pg_connection.h"
+
+#include "data/jet_error.h"
+#include "data/postgres/pg_dialect.h"
+
+#include <cstdio>
+
+namespace zelsap {
+
+namespace {
+
+constexpr std::size_t StatementCacheLimit = 512;
+
+// The server's words for a failed connection, as libpq passes them on.
+bool says(const std::string& message, const char* words) { return message.find(words) != std::string::npos; }
+
+std::string firstLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+void refusePasswordInAddress(const std::string& address)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
+    if (!options) {
+        const std::string reason = error ? firstLine(error) : std::string();
+        PQfreemem(error);
+        // libpq's text may quote the address; it is ours, not the server's.
+        throw RuntimeError(jet_error::ConnectionFailed, "Die Adresse des Datenbankservers ist ungültig (" + reason + ").");
+    }
+    bool password = false;
+    for (PQconninfoOption* option = options; option->keyword; ++option)
+        password = password || (std::string(option->keyword) == "password" && option->val && *option->val);
+    PQconninfoFree(options);
+    if (password)
+        throw RuntimeError(jet_error::ConnectionFailed,
+                           "Die Adresse des Datenbankservers darf kein Passwort enthalten: "
+                           "es gehört in PGPASSWORD oder ~/.pgpass.");
+}
+
+RuntimeError connectError(PGconn* conn, const std::string& address)
+{
+    const std::string message = firstLine(PQerrorMessage(conn));
+    if (PQconnectionNeedsPassword(conn))
+        return RuntimeError(jet_error::NotAValidPassword,
+                            "Der Datenbankserver verlangt ein Passwort (PGPASSWORD oder ~/.pgpass): " + address);
+    if (says(message, "password authentication failed") || says(message, "authentication failed") ||
+        says(message, "no pg_hba.conf entry") || says(message, "role \""))
+        return RuntimeError(jet_error::NotAValidPassword,
+                            "Der Datenbankserver hat die Anmeldung abgelehnt (Benutzer oder Passwort falsch): " + address);
+    if (says(message, "database \"") && says(message, "does not exist"))
+        return RuntimeError(jet_error::FileNotFound, "Die Datenbank gibt es auf dem Server nicht: " + address);
+    return jetError(jet_error::ConnectionFailed, address, message);
+}
+
+struct Bound {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    std::vector<Oid> types;
+    std::string signature;
+};
+
+constexpr Oid Int8 = 20, Numeric = 1700, DateOid = 1082, Unknown = 0;
+
+std::string exactText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// Parameters as text, each with the type the server is to take it as: texts
+// as "unknown", so that the server reads them as what they are compared
+// with or stored in (a date column's ISO text).
+Bound bind(const std::vector<Variant>& parameters, const TranslatedSql* context)
+{
+    Bound out;
+    out.texts.resize(parameters.size());
+    out.values.resize(parameters.size(), nullptr);
+    out.types.resize(parameters.size(), Unknown);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        Variant value = parameters[i];
+        if (context)
+            for (const std::size_t at : context->dateValueParameters)
+                if (at == i && value.kind() == Variant::Kind::String) {
+                    const auto date = jetDateValue(value.asText());
+                    if (!date)
+                        throw jetError(jet_error::DataTypeMismatch, {}, "DateValue: kein Datum: '" + value.asText() + "'");
+                    value = Variant(*date);
+                }
+        using K = Variant::Kind;
+        switch (value.kind()) {
+        case K::Empty:
+        case K::Null: out.signature += 'n'; continue;
+        case K::Boolean: out.texts[i] = value.asBoolean() ? "1" : "0"; out.types[i] = Int8; break;
+        case K::Byte:
+        case K::Integer:
+        case K::Long: out.texts[i] = std::to_string(value.asLong()); out.types[i] = Int8; break;
+        case K::Currency: out.texts[i] = value.asCurrency().toPlainText(); out.types[i] = Numeric; break;
+        case K::Double: out.texts[i] = exactText(value.asDouble()); out.types[i] = Numeric; break;
+        case K::Date: out.texts[i] = value.asDate().toIso(); out.types[i] = DateOid; break;
+        case K::String: out.texts[i] = value.asText(); break;
+        case K::IntegerArray: throwTypeMismatch("Datenfeld als Feldwert");
+        }
+        out.values[i] = out.texts[i].c_str();
+        out.signature += out.types[i] == Int8 ? 'i' : out.types[i] == Numeric ? 'm' : out.types[i] == DateOid ? 'd' : 't';
+    }
+    return out;
+}
+
+bool succeeded(const PGresult* result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+} // namespace
+
+PgConnection::PgConnection(PGconn* conn, std::string name) : conn_(conn), name_(std::move(name)) {}
+
+std::shared_ptr<PgConnection> PgConnection::open(const std::string& address, bool readOnly)
+{
+    refusePasswordInAddress(address);
+    const char* keywords[] = {"dbname", "fallback_application_name", "client_encoding", "connect_timeout", nullptr};
+    const char* values[] = {address.c_str(), "zelsap", "UTF8", "10", nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 1);
+    if (!conn)
+        throw jetError(jet_error::ConnectionFailed, address, "kein Speicher");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        RuntimeError error = connectError(conn, address);
+        PQfinish(conn);
+        throw error;
+    }
+    std::shared_ptr<PgConnection> connection(new PgConnection(conn, address));
+    // ISO dates whatever the server's settings; doubles read back exactly.
+    std::string settings = "SET DateStyle = ISO, YMD; SET extra_float_digits = 3; SET TimeZone = 'UTC'";
+    if (readOnly)
+        settings += "; SET default_transaction_read_only = on";
+    PgResult result(PQexec(conn, settings.c_str()));
+    if (!succeeded(result.get()))
+        throw connection->errorOf(result.get(), nullptr);
+    return connection;
+}
+
+PgConnection::~PgConnection() { close(); }
+
+void PgConnection::close()
+{
+    if (conn_) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    prepared_.clear();
+    tables_.clear();
+}
+
+PGconn* PgConnection::handle() const
+{
+    if (!conn_)
+        throw jetError(jet_error::ObjectInvalid);
+    return conn_;
+}
+
+const TranslatedSql& PgConnection::translate(std::string_view jetSql) { return translations_.translate(jetSql); }
+
+std::int64_t PgConnection::execute(const TranslatedSql& sql)
+{
+    // The dialect gives text columns Jet's comparison without regard to case.
+    if (sql.isCreateTable && !collationMade_) {
+        run("CREATE COLLATION IF NOT EXISTS jet_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)", {});
+        collationMade_ = true;
+    }
+    PgResult result = run(sql.sql, sql.parameters, &sql);
+    if (sql.isCreateTable || sql.isDropTable)
+        tables_.clear();
+    const char* changed = PQcmdTuples(result.get());
+    return changed && *changed ? std::stoll(changed) : 0;
+}
+
+PgResult PgConnection::run(const std::string& sql, const std::vector<Variant>& parameters, const TranslatedSql* context)
+{
+    PGconn* conn = handle();
+    const Bound bound = bind(parameters, context);
+    const int count = static_cast<int>(parameters.size());
+    // Statements of the system's texts, which come again and again, are
+    // prepared; the rest (DDL, transactions) run once as they are.
+    const bool prepare = context && (context->isQuery || count > 0);
+    PgResult result;
+    if (!prepare) {
+        result.reset(PQexecParams(conn, sql.c_str(), count, bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
+    } else {
+        const std::string key = sql + '\x1f' + bound.signature;
+        auto found = prepared_.find(key);
+        if (found == prepared_.end()) {
+            if (prepared_.size() >= StatementCacheLimit) {
+                PgResult dropped(PQexec(conn, "DEALLOCATE ALL"));
+                prepared_.clear();
+            }
+            const std::string name = "z" + std::to_string(prepared_.size() + 1);
+            PgResult made(PQprepare(conn, name.c_str(), sql.c_str(), count, bound.types.data()));
+            if (!succeeded(made.get()))
+                throw errorOf(made.get(), context);
+            found = prepared_.emplace(key, name).first;
+        }
+        result.reset(PQexecPrepared(conn, found->second.c_str(), count, bound.values.data(), nullptr, nullptr, 0));
+    }
+    if (!succeeded(result.get()))
+        throw errorOf(result.get(), context);
+    return result;
+}
+
+const PgConnection::Table& PgConnection::table(const std::string& name)
+{
+    const std::string folded = serverFoldedName(name);
+    if (const auto found = tables_.find(folded); found != tables_.end())
+        return found->second;
+    const std::vector<Variant> relation = {Variant(serverQuotedName(folded))};
+    Table table;
+    PgResult columns = run("SELECT attnum, attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 "
+                           "ORDER BY attnum",
+                           relation);
+    for (int row = 0; row < PQntuples(columns.get()); ++row) {
+        const auto number = static_cast<std::size_t>(std::stoi(PQgetvalue(columns.get(), row, 0)));
+        table.columns.resize(std::max(table.columns.size(), number));
+        table.columns[number - 1] = PQgetvalue(columns.get(), row, 1);
+    }
+    PgResult key = run("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                       "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass($1) AND i.indisprimary "
+                       "ORDER BY array_position(i.indkey::int2[], a.attnum)",
+                       relation);
+    for (int row = 0; row < PQntuples(key.get()); ++row)
+        table.key.emplace_back(PQgetvalue(key.get(), row, 0));
+    return tables_.emplace(folded, std::move(table)).first->second;
+}
+
+void PgConnection::setPassword(const std::string&, const std::string&)
+{
+    // The server's logins are its administrator's business.
+    throw jetError(jet_error::NotAValidPassword, {}, "Datenbankserver");
+}
+
+} // namespace zelsap
