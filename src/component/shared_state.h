@@ -30,6 +30,10 @@ struct SharedState {
     bool gAbbruch = false;
     bool gObjEnde = false;
     std::string gWorkDbPfad;
+    // With a client database on a server there is no folder beside it: the
+    // local folder that stands for it (setting 350), for the output files
+    // and the work database.
+    std::string gLokalerOrdner;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
     // Results of the period dialogs and the caller they were opened for.
     Date PeriodeVon;                   // first day of the chosen period; zero: none

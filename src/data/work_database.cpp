@@ -74,6 +74,14 @@ std::string workDatabasePath(const std::string& clientDbPath, std::int64_t works
     return (dir / "TEMP" / ("WRK" + std::to_string(workstation) + ".db")).string();
 }
 
+std::string clientFolderPath(const SharedState& state)
+{
+    if (!isServerAddress(state.gDbName))
+        return state.gDbName;
+    const std::string folder = state.gLokalerOrdner.empty() ? std::string("./") : state.gLokalerOrdner;
+    return (fs::path(folder) / "mandant").string();
+}
+
 bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
 {
     try {
@@ -110,7 +118,7 @@ void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& repo
     if (state.gDbName.empty())
         return;
     for (std::int64_t offset = 0;; offset += NameStep) {
-        const std::string path = workDatabasePath(state.gDbName, workstation + offset);
+        const std::string path = workDatabasePath(clientFolderPath(state), workstation + offset);
         state.gWorkDbPfad = path;
         try {
             if (!ensureWorkDatabase(engine, path, access2000))

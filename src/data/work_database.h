@@ -12,6 +12,10 @@
 
 namespace zelsap {
 
+// A path whose folder is the client's: the client database's own, or with
+// a client database on a server the local folder that stands for it.
+std::string clientFolderPath(const SharedState& state);
+
 // The work database's path for a client database and a workstation number.
 std::string workDatabasePath(const std::string& clientDbPath, std::int64_t workstation);
 

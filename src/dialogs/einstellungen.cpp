@@ -1,6 +1,9 @@
 #include "dialogs/einstellungen.h"
 
+#include "data/database.h"
+
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
 namespace zelsap {
@@ -27,6 +30,13 @@ std::string kriterium(std::int32_t nummer) { return "AllgEinstNr = " + std::to_s
 
 std::string EinstellungsPfadStandard(const std::string& dbName)
 {
+    // A server database has no folder; the workstation's working folder
+    // stands for it until setting 350 names one.
+    if (isServerAddress(dbName)) {
+        std::error_code ec;
+        const std::string here = std::filesystem::current_path(ec).string();
+        return ec ? std::string("./") : here + "/";
+    }
     // Paths here are case-sensitive, so the folder keeps its spelling.
     const auto schnitt = dbName.find_last_of("/\\");
     return schnitt == std::string::npos ? std::string() : dbName.substr(0, schnitt + 1);

@@ -103,6 +103,16 @@ void FrmZelsap::ausgabeOrdnerLaden()
             AusgabePfad += '/';
         ausgabePfadText_ = AusgabePfad + txt_dateiname;
         u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
+    } else if (isServerAddress(u_.state.gDbName)) {
+        // No folder beside a server database: the one of setting 350
+        // stands for it.
+        if (AusgabePfad.empty())
+            AusgabePfad = EinstellungsPfadStandard(u_.state.gDbName);
+        if (AusgabePfad.back() != '/')
+            AusgabePfad += '/';
+        u_.state.gLokalerOrdner = AusgabePfad;
+        AusgabePfad += "transfer/";
+        ausgabePfadText_ = AusgabePfad;
     } else {
         const auto schnitt = u_.state.gDbName.find_last_of("/\\");
         // A bare file name lies in the working directory.
@@ -110,6 +120,8 @@ void FrmZelsap::ausgabeOrdnerLaden()
             + "/transfer/";
         ausgabePfadText_ = AusgabePfad;
     }
+    if (variante_.konten() && isServerAddress(u_.state.gDbName))
+        u_.state.gLokalerOrdner = AusgabePfad;
     u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
     u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
 }

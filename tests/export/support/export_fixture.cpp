@@ -4,6 +4,12 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/mwst_laden.h"
+#include "support/pg_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 
 namespace zelsap::test {
@@ -16,12 +22,41 @@ double EinfacheFlaeche::measureWidth(const FontSpec& font, const std::string& te
     return static_cast<double>(zeichen) * font.size * 0.2;
 }
 
+namespace {
+
+// With ZELSAP_TEST_CLIENT_ON_SERVER set, every client of these tests lives
+// on the tests' PostgreSQL server; without a server they are all skipped.
+bool clientOnServer()
+{
+    const char* setting = std::getenv("ZELSAP_TEST_CLIENT_ON_SERVER");
+    return setting && *setting;
+}
+
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (clientOnServer() && !PgServer::shared().available())
+            GTEST_SKIP() << PgServer::shared().skipReason();
+    }
+};
+
+[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+} // namespace
+
 ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
 {
     dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "export" / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "transfer");
-    const std::string pfad = (dir_ / "mandant.db").string();
+    std::string pfad = (dir_ / "mandant.db").string();
+    if (clientOnServer()) {
+        pfad = PgServer::shared().newDatabase(name);
+        // The local folder of a server client (setting 350, by default the
+        // working folder) stands where the client's folder would.
+        std::filesystem::current_path(dir_);
+    }
     db_ = createClientDatabase(engine, pfad, databasePassword());
     rows_.mandant(statusMonat.toIso());
     state.gDbName = pfad;

@@ -1,0 +1,147 @@
+// What the PostgreSQL engine does beyond running the system's texts: the
+// messages of a connection that fails, Jet's comparisons, exact money, and
+// recordsets that write by their table's key while others write too.
+#include "support/fixture.h"
+#include "support/pg_server.h"
+
+#include "data/client_schema.h"
+#include "data/database.h"
+#include "data/jet_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace zelsap {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// PGPASSWORD for the duration of a test.
+class PasswordSetting {
+public:
+    explicit PasswordSetting(const std::string& password) { ::setenv("PGPASSWORD", password.c_str(), 1); }
+    ~PasswordSetting() { ::setenv("PGPASSWORD", test::TestPgPassword.c_str(), 1); }
+};
+
+RuntimeError openFailure(const std::string& address)
+{
+    Engine engine;
+    try {
+        engine.openDatabase(address);
+    } catch (const RuntimeError& error) {
+        return error;
+    }
+    return RuntimeError(0, "geöffnet");
+}
+
+TEST(ServerEngine, aFailedConnectionSaysWhatFailedAndNeverThePassword)
+{
+    PG_SERVER_OR_SKIP(server);
+    const std::string secret = "Geheim-4711-Kennwort";
+    const std::string existing = server.newDatabase("connect");
+    struct Case {
+        std::string address;
+        std::string password;
+        std::int32_t number;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"postgresql://zelsap@127.0.0.1:1/mandant", secret, jet_error::ConnectionFailed, "Datenbankserver"},
+        {existing, secret, jet_error::NotAValidPassword, "Anmeldung abgelehnt"},
+        {server.address("gibtsnicht"), test::TestPgPassword, jet_error::FileNotFound, "gibt es auf dem Server nicht"},
+        {"postgresql://zelsap:" + secret + "@127.0.0.1:" + std::to_string(server.port()) + "/postgres",
+         test::TestPgPassword, jet_error::ConnectionFailed, "darf kein Passwort enthalten"},
+    };
+    for (const Case& c : cases) {
+        PasswordSetting password(c.password);
+        const RuntimeError error = openFailure(c.address);
+        EXPECT_EQ(error.number(), c.number) << c.address;
+        EXPECT_NE(error.description().find(c.says), std::string::npos) << error.description();
+        EXPECT_EQ(error.description().find(secret), std::string::npos) << error.description();
+    }
+}
+
+class ServerClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PG_SERVER_OR_SKIP(server);
+        address = test::makeFixtureDb(engine, server.newDatabase("server_client"));
+        db = engine.openDatabase(address);
+    }
+    Rows query(const std::string& sql, const std::vector<std::string>& fields)
+    {
+        Recordset rs = db.openRecordset(sql);
+        return test::dump(rs, fields);
+    }
+
+    Engine engine;
+    std::string address;
+    Database db;
+};
+
+TEST_F(ServerClient, textsCompareWithoutRegardToCaseAsInJet)
+{
+    EXPECT_EQ(query("SELECT PoNr FROM AllgPostenDaten WHERE PoKurzBezeich = 'HAUPTMIETZINS'", {"PoNr"}), Rows{"1"});
+    EXPECT_EQ(query("SELECT BnBnNr FROM BestandnehmerDaten WHERE BnName = 'größ öztürk'", {"BnBnNr"}), Rows{"2"});
+}
+
+TEST_F(ServerClient, moneyAddsUpExactly)
+{
+    for (int i = 0; i < 10; ++i)
+        db.execute("INSERT INTO Vorschreibungen (VoPoObjNr, VoPoBeNr, VoPoNr, VoPoMwstProzent, VoPoBetrag, VoPoAbDatum, "
+                   "VoPoBisDatum) VALUES (200, 1, 1, 20, 0.1, '2024-01-01', '2024-12-31')");
+    Recordset rs = db.openRecordset("SELECT SUM(VoPoBetrag) AS s FROM Vorschreibungen WHERE VoPoObjNr = 200");
+    EXPECT_EQ(rs.field("s").asDouble(), 1.0);
+}
+
+TEST_F(ServerClient, aTableWithoutKeyIsReadOnlyAndTheChargesHaveOne)
+{
+    Recordset keys = db.openRecordset("SELECT * FROM BeSchlDaten");
+    EXPECT_FALSE(keys.updatable());
+    try {
+        keys.edit();
+        ADD_FAILURE() << "a table without key cannot be edited";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::NotUpdatable);
+    }
+    EXPECT_TRUE(db.openRecordset("SELECT VoPoMwstProzent FROM Vorschreibungen").updatable());
+}
+
+TEST_F(ServerClient, aRowChangedByAnotherWorkstationIsNotOverwrittenBlindly)
+{
+    Engine other;
+    Database elsewhere = other.openDatabase(address);
+    Recordset rs = db.openRecordset("SELECT * FROM AllgEinstellungen WHERE AllgEinstNr = 10");
+    ASSERT_EQ(rs.recordCount(), 1);
+    // The other workstation's write of another row stays; a row it removed
+    // is not brought back.
+    elsewhere.execute("UPDATE AllgEinstellungen SET AllgEinstWert = '0' WHERE AllgEinstNr = 13");
+    elsewhere.execute("DELETE * FROM AllgEinstellungen WHERE AllgEinstNr = 10");
+    rs.edit();
+    rs.setField("AllgEinstWert", Variant("0"));
+    try {
+        rs.update();
+        ADD_FAILURE() << "the row is gone";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::WriteConflict);
+    }
+    EXPECT_EQ(query("SELECT * FROM AllgEinstellungen ORDER BY AllgEinstNr", {"AllgEinstNr", "AllgEinstWert"}),
+              (Rows{"13|0", "99|x"}));
+}
+
+TEST_F(ServerClient, aDatabaseThatHoldsAClientIsNotMadeAgain)
+{
+    db.close();
+    try {
+        createClientDatabase(engine, address, {});
+        ADD_FAILURE() << "the client tables exist";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::DatabaseExists);
+        EXPECT_NE(error.description().find("bereits die Tabellen eines Mandanten"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace zelsap
