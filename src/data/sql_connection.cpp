@@ -233,6 +233,19 @@ void SqlConnection::setPassword(const std::string& oldPassword, const std::strin
     rewriteWithPassword(newPassword);
 }
 
+bool SqlConnection::isWhole() const
+{
+    if (!db_)
+        return false;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
+    const unsigned char* verdict =
+        statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
+    const bool whole = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+    sqlite3_finalize(statement);
+    return whole;
+}
+
 SqlConnection& embeddedConnection(const Database& db)
 {
     auto* connection = dynamic_cast<SqlConnection*>(db.connection().get());
@@ -342,12 +355,7 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
         check.create = false;
         SqlConnection verify(check);
         verify.openHandle();
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(verify.handle(), "PRAGMA quick_check", -1, &statement, nullptr);
-        const unsigned char* verdict =
-            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
-        const bool whole = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-        sqlite3_finalize(statement);
+        const bool whole = verify.isWhole();
         verify.close();
         if (!whole)
             throw jetError(jet_error::DatabaseCorrupt, fresh);

@@ -61,6 +61,9 @@ public:
     // Prepares, binds and runs a plain SQLite text (not cached).
     void runDirect(const std::string& sql, const std::vector<Variant>& parameters = {});
 
+    // True when SQLite's quick check finds the file whole. Never throws.
+    bool isWhole() const;
+
     // The Jet error of a failed SQLite call on this connection.
     RuntimeError errorOf(int code, const TranslatedSql* context = nullptr) const;
 

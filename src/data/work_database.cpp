@@ -1,6 +1,7 @@
 #include "data/work_database.h"
 
 #include "data/jet_error.h"
+#include "data/sql_connection.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,13 +37,10 @@ std::int64_t workstationNumber(const Variant& parameter)
     return parameter.asLong();
 }
 
-// Makes the work database at `path` valid; false when it cannot be made.
-bool ensureWorkDatabase(Engine& engine, const std::string& path, bool access2000)
+// Replaces whatever is at `path` by an empty database; false when its
+// folder cannot be made.
+bool newWorkDatabase(Engine& engine, const std::string& path, bool access2000)
 {
-    if (inUseElsewhere(path))
-        throw jetError(jet_error::FileInUse, path);
-    if (access2000 && WorkDbOeffnenTest(engine, path))
-        return true;
     std::error_code ec;
     fs::remove(path, ec);
     fs::remove(path + "-journal", ec); // a journal of a replaced file must not be replayed into the new one
@@ -55,7 +53,35 @@ bool ensureWorkDatabase(Engine& engine, const std::string& path, bool access2000
         if (error.number() != jet_error::DatabaseExists)
             throw;
     }
-    return WorkDbOeffnenTest(engine, path);
+    return true;
+}
+
+// Its journal is kept in memory, so a run that died in the middle of a
+// write (a full disk, a killed process) can leave the file damaged or
+// unreadable. It holds nothing that a run does not build anew: such a file
+// is replaced by an empty one.
+Database openedWhole(Engine& engine, const std::string& path)
+{
+    try {
+        Database db = engine.openDatabase(path, true, false, {});
+        if (embeddedConnection(db).isWhole())
+            return db;
+    } catch (const RuntimeError& error) {
+        if (error.number() != jet_error::DatabaseCorrupt && error.number() != jet_error::UnrecognizedFormat)
+            throw;
+    }
+    newWorkDatabase(engine, path, true);
+    return engine.openDatabase(path, true, false, {});
+}
+
+// Makes the work database at `path` valid; false when it cannot be made.
+bool ensureWorkDatabase(Engine& engine, const std::string& path, bool access2000)
+{
+    if (inUseElsewhere(path))
+        throw jetError(jet_error::FileInUse, path);
+    if (access2000 && WorkDbOeffnenTest(engine, path))
+        return true;
+    return newWorkDatabase(engine, path, access2000) && WorkDbOeffnenTest(engine, path);
 }
 
 bool quiet(std::int32_t number)
@@ -85,8 +111,8 @@ std::string clientFolderPath(const SharedState& state)
 bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
 {
     try {
-        engine.openDatabase(path, false, true, {}).close();
-        return true;
+        Database db = engine.openDatabase(path, false, true, {});
+        return embeddedConnection(db).isWhole();
     } catch (const std::exception&) {
         return false;
     }
@@ -94,7 +120,7 @@ bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
 
 Database openWorkDatabase(Engine& engine, const std::string& path)
 {
-    Database db = engine.openDatabase(path, true, false, {});
+    Database db = openedWhole(engine, path);
     // Scratch data, rebuilt by every run: no need to wait for the disk.
     db.execute("PRAGMA synchronous = OFF");
     db.execute("PRAGMA journal_mode = MEMORY");

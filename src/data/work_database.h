@@ -29,8 +29,8 @@ std::string workDatabasePath(const std::string& clientDbPath, std::int64_t works
 void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& reporter,
                          MessageBoxPort& messages);
 
-// True when the file opens as a valid work database (and is not in use
-// by another run). Never throws.
+// True when the file opens as a valid, undamaged work database (and is not
+// in use by another run). Never throws.
 bool WorkDbOeffnenTest(Engine& engine, const std::string& path);
 
 // Opens the work database for a run: exclusively, so that other runs see

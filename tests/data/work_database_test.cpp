@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 
 #include "data/jet_error.h"
+#include "data/sql_connection.h"
 #include "data/work_database.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,29 @@ TEST_F(WorkDatabase, validOneIsReusedABrokenOneReplaced)
     EXPECT_TRUE(reporter.entries.empty());
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
+// A run that died in the middle of a write leaves the file damaged (its
+// journal was in memory): the next run starts from an empty one.
+TEST_F(WorkDatabase, aDamagedOneIsMadeAnewWhenTheRunOpensIt)
+{
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    check();
+    {
+        Database work = openWorkDatabase(engine, state.gWorkDbPfad);
+        work.execute("CREATE TABLE ZliVorschreibungen (x Text)");
+        for (int i = 0; i < 50; ++i)
+            work.execute("INSERT INTO ZliVorschreibungen VALUES ('" + std::string(200, 'x') + "')");
+    }
+    std::string bytes = test::fileBytes(state.gWorkDbPfad);
+    ASSERT_GT(bytes.size(), 3u * 4096);
+    bytes.replace(4096, 4096, std::string(4096, '\x5a')); // the table's first page
+    test::writeFile(state.gWorkDbPfad, bytes);
+
+    Database work = openWorkDatabase(engine, state.gWorkDbPfad);
+    EXPECT_TRUE(embeddedConnection(work).isWhole());
+    EXPECT_THROW(work.execute("DROP TABLE ZliVorschreibungen"), RuntimeError); // gone, not damaged
+    EXPECT_NO_THROW(work.execute("CREATE TABLE ZliVorschreibungen (x Text)"));
 }
 
 TEST_F(WorkDatabase, aFolderThatCannotBeMadeIsSaid)

@@ -48,17 +48,20 @@ void Mandant::einheit(int obj, int be, int aktuellBn, int art)
 std::string Mandant::sapDatei() const { return fileBytes((transfer() / "wsasap.txt").string()); }
 
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                const std::vector<std::string>& ohne)
+                const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
 {
-    return ausfuehren(ZELSAP_BINARY, args, scratch, ohne);
+    return ausfuehren(ZELSAP_BINARY, args, scratch, ohne, mit);
 }
 
 Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
-                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne)
+                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne,
+                    const std::vector<std::string>& mit)
 {
     std::string befehl = "env";
     for (const auto& name : ohne)
         befehl += " -u " + shell(name);
+    for (const auto& setzung : mit)
+        befehl += " " + shell(setzung);
     befehl += " " + shell(programm);
     for (const auto& a : args)
         befehl += " " + shell(a);

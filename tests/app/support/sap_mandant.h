@@ -61,13 +61,15 @@ struct Ergebnis {
 };
 
 // Runs a program with the arguments, without the environment variables
-// named in `ohne`; its standard output and error go through `scratch`.
+// named in `ohne` and with the settings NAME=VALUE in `mit`; its standard
+// output and error go through `scratch`.
 Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
-                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {});
+                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {},
+                    const std::vector<std::string>& mit = {});
 
 // Runs the zelsap program so.
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                const std::vector<std::string>& ohne = {});
+                const std::vector<std::string>& ohne = {}, const std::vector<std::string>& mit = {});
 
 // The text of a PDF file, laid out (pdftotext -layout).
 std::string pdfText(const std::filesystem::path& pdf);
