@@ -43,6 +43,7 @@ struct Texte {
     std::string bereich;  // --objects or --accounts
     std::string zeitraum; // --period
     std::string antwort = "ja";
+    bool still = false;   // --quiet
 };
 
 // "VON-BIS", or one value for both.
@@ -101,6 +102,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     kaestchen(befehl, "leer", o->leer, "auch leere Einheiten im Protokoll");
     kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
     kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
+    befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
     return [o, t, konten, monat, periode] {
         if (konten->count() > 0)
             o->formular = zelsap::ExportForm::frmBeSAP;
@@ -116,6 +118,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
         if (!o->ausgabeOrdner.empty())
             o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();
         o->antwortJa = t->antwort == "ja";
+        o->fortschritt = !t->still;
         return runExport(*o);
     };
 }

@@ -1,5 +1,6 @@
 #include "export_lauf.h"
 
+#include "fortschritt_anzeige.h"
 #include "protokoll_sink.h"
 #include "stderr_message_box.h"
 
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace zelsap::app {
 namespace {
 
@@ -35,15 +38,25 @@ volatile std::sig_atomic_t strgC = 0;
 
 extern "C" void aufStrgC(int) { strgC = 1; }
 
-// Ctrl-C acts as the cancel button answered "Ja".
-class StrgCYield : public RunYieldPort {
+// The run's yields: Ctrl-C acts as the cancel button answered "Ja", and
+// the progress is shown now and then.
+class BatchYield : public RunYieldPort {
 public:
     FrmZelsap* form = nullptr;
+    FortschrittsAnzeige* fortschritt = nullptr;
     void DoEvents() override
     {
         if (strgC && form) {
             strgC = 0;
             form->cmdDruckenAbbrechen_Click();
+        }
+        if (fortschritt && form && fortschritt->faellig()) {
+            // Only a display: whatever it cannot read now must not reach the
+            // run's error report; the next yield shows it again.
+            try {
+                fortschritt->zeigen(form->fortschritt());
+            } catch (const std::exception&) {
+            }
         }
     }
 };
@@ -99,6 +112,14 @@ std::int64_t schreibfehlerAb()
     return n && *n ? std::strtoll(n, nullptr, 10) : 0;
 }
 
+// Where the protocol is drawn; the test seam draws it on the run's thread,
+// to compare with.
+QtPrintSurface::Drawing zeichnen()
+{
+    const char* direkt = std::getenv("ZELSAP_TEST_DIRECT_DRAWING");
+    return direkt && std::string(direkt) == "1" ? QtPrintSurface::Drawing::Direct : QtPrintSurface::Drawing::OwnThread;
+}
+
 class BatchFormPort : public FormPort {
 public:
     BatchFormPort(Engine& engine, const ExportOptionen& o, ExportErgebnis& ergebnis)
@@ -114,7 +135,7 @@ public:
         MwstTabelle mwst(errors, messages);
         mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
         StilleExportFormView view;
-        StrgCYield yield;
+        BatchYield yield;
         ScriptedAbbruchDialog abbruch(ScriptedAbbruchDialog::Antwort::Ja);
         QtFontList fonts;
 
@@ -123,12 +144,14 @@ public:
         if (o_.drucker) {
             // An unreachable print system, an unknown printer or one that
             // refuses jobs is found out before anything is written.
-            drucker = QtPrintSurface::printer(*o_.drucker, [](const std::string& warnung) {
-                std::cerr << "zelsap export: Warnung: " << warnung << '\n';
-            });
+            drucker = QtPrintSurface::printer(
+                *o_.drucker,
+                [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
+                zeichnen());
         } else {
             // Beside the SAP file, whose folder and name the form knows once loaded.
-            drucker = std::make_unique<QtPrintSurface>(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()));
+            drucker = QtPrintSurface::on(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()),
+                                         zeichnen());
         }
         std::unique_ptr<OptionenSetzen> optionen;
         if (o_.postenNr)
@@ -176,7 +199,12 @@ public:
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+        std::optional<FortschrittsAnzeige> fortschritt;
+        if (o_.fortschritt)
+            yield.fortschritt = &fortschritt.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1);
         form.cmdOK_Click();
+        yield.fortschritt = nullptr;
+        fortschritt.reset();
 
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;

@@ -38,6 +38,8 @@ struct ExportOptionen {
     std::optional<std::string> drucker;
     bool antwortJa = true;
     std::int32_t arbeitsplatz = 1;
+    // Progress on standard error while the run lasts (--quiet: none).
+    bool fortschritt = true;
     // Check boxes of the protocol; unset keeps the stored setting.
     std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
 };
@@ -89,7 +91,9 @@ void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
 // RuntimeError when the component refuses the call (a missing database).
 // The environment variable ZELSAP_TEST_FAIL_WRITE=N makes the Nth write of
 // the SAP file and the protocol PDF (counted together) and every later one
-// fail as on a full disk: a test seam.
+// fail as on a full disk: a test seam. The protocol is drawn on a thread of
+// its own; ZELSAP_TEST_DIRECT_DRAWING=1 draws it on the run's thread, as a
+// test compares.
 ExportErgebnis exportAusfuehren(const ExportOptionen& optionen);
 
 } // namespace zelsap::app

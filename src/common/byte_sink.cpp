@@ -63,8 +63,8 @@ ByteSinkWrapper WriteFaults::wrapper()
 
 bool WriteFaults::nextWriteFails()
 {
-    ++writes_;
-    return failAt_ > 0 && writes_ >= failAt_;
+    const std::int64_t write = ++writes_;
+    return failAt_ > 0 && write >= failAt_;
 }
 
 } // namespace zelsap

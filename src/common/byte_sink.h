@@ -2,6 +2,7 @@
 // Where the bytes of an output file go. The outputs of a run (the SAP file
 // and the protocol PDF) write through this port, so that a test can put a
 // sink in front that fails at a chosen write, as a full disk would.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +40,8 @@ std::unique_ptr<ByteSink> wrapped(const ByteSinkWrapper& wrapper, std::unique_pt
 
 // Test seam: counts the writes of every sink it is put in front of and
 // fails the Nth (counted from 1 over all of them) and every later one, as
-// a disk that has filled up. With N = 0 nothing fails.
+// a disk that has filled up. With N = 0 nothing fails. The protocol is
+// written from its drawing thread too, so the count is shared safely.
 class WriteFaults {
 public:
     explicit WriteFaults(std::int64_t failAt = 0) : failAt_(failAt) {}
@@ -59,8 +61,8 @@ public:
     std::int64_t writes() const { return writes_; }
 
 private:
-    std::int64_t failAt_;
-    std::int64_t writes_ = 0;
+    std::atomic<std::int64_t> failAt_;
+    std::atomic<std::int64_t> writes_ = 0;
 };
 
 } // namespace zelsap

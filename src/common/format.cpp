@@ -18,8 +18,9 @@ struct NumberPattern {
     int decimals;
 };
 
-constexpr std::array<NumberPattern, 8> NumberPatterns{{
+constexpr std::array<NumberPattern, 9> NumberPatterns{{
     {"#,##0.00", 1, true, 2},
+    {"#,##0", 1, true, 0},
     {"#,##.00", 0, true, 2},
     {"0000000000.00", 10, false, 2},
     {"00000", 5, false, 0},

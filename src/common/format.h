@@ -1,6 +1,6 @@
 #pragma once
 // VB's Format for exactly the patterns this system uses:
-// "#,##0.00", "#,##.00", "0000000000.00", "00000", "0000", "000", "00", "#00",
+// "#,##0.00", "#,##.00", "#,##0", "0000000000.00", "00000", "0000", "000", "00", "#00",
 // "mm.yyyy", "mm.yy", "dd", "DD", "yyyy", "YYYY", "yy", "YY", "dd.mm.yyyy"
 // and the short date (Format(date) without pattern). Amounts round halves
 // away from zero; negative amounts get a leading minus (an amount that rounds

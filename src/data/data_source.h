@@ -30,6 +30,7 @@ public:
     void refresh();
     // The result of the last refresh; error 3420 before the first one.
     Recordset& recordset();
+    bool refreshed() const { return refreshed_; }
     // The database of this data source (opened on demand).
     Database& database();
 

@@ -20,6 +20,7 @@
 #include "common/output_lock.h"
 #include "export/form_variante.h"
 #include "export/lauf_ausgang.h"
+#include "export/lauf_fortschritt.h"
 #include "export/lauf_melder.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
@@ -158,6 +159,8 @@ public:
     std::int64_t pruefBefunde() const { return pruefBefunde_; }
     // How the last run ended (for the closing message and the exit status).
     const LaufAusgang& laufAusgang() const { return ausgang_; }
+    // How far the run has come (read at its yields).
+    LaufFortschritt fortschritt();
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }

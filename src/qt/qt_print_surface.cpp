@@ -2,6 +2,7 @@
 
 #include "common/runtime_error.h"
 
+#include "qt/drawing_thread.h"
 #include "qt/qt_font_list.h"
 
 #include <QBuffer>
@@ -26,14 +27,21 @@ QtPrintSurface::~QtPrintSurface()
         sink_->discard();
 }
 
-std::unique_ptr<QtPrintSurface> QtPrintSurface::pdf(const std::string& path, ByteSinkWrapper wrapper)
+std::unique_ptr<QtPrintSurface> QtPrintSurface::pdf(const std::string& path, ByteSinkWrapper wrapper, Drawing drawing)
 {
-    return std::make_unique<QtPrintSurface>(makePdfSink(path, std::move(wrapper)));
+    return on(makePdfSink(path, std::move(wrapper)), drawing);
 }
 
-std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name, PrinterWarning warn)
+std::unique_ptr<QtPrintSurface> QtPrintSurface::printer(const std::string& name, PrinterWarning warn, Drawing drawing)
 {
-    return std::make_unique<QtPrintSurface>(makePrinterSink(cups::findQueue(name), std::move(warn)));
+    return on(makePrinterSink(cups::findQueue(name), std::move(warn)), drawing);
+}
+
+std::unique_ptr<QtPrintSurface> QtPrintSurface::on(std::unique_ptr<PageSink> sink, Drawing drawing)
+{
+    if (drawing == Drawing::OwnThread)
+        sink = drawnOnOwnThread(std::move(sink));
+    return std::make_unique<QtPrintSurface>(std::move(sink));
 }
 
 QFont QtPrintSurface::qfont(const FontSpec& wanted) { return entry(wanted).font; }

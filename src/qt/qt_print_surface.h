@@ -26,15 +26,23 @@ public:
     explicit QtPrintSurface(std::unique_ptr<PageSink> sink);
     ~QtPrintSurface() override;  // an unfinished document is discarded
 
+    // Where the pages are drawn: on the caller's thread, or on a drawing
+    // thread of their own while the caller goes on (qt/drawing_thread.h).
+    enum class Drawing { Direct, OwnThread };
+
     // A PDF file at `path` (written when the document ends).
     // `wrapper` goes in front of the file's writes (a test seam).
-    static std::unique_ptr<QtPrintSurface> pdf(const std::string& path, ByteSinkWrapper wrapper = {});
+    static std::unique_ptr<QtPrintSurface> pdf(const std::string& path, ByteSinkWrapper wrapper = {},
+                                               Drawing drawing = Drawing::Direct);
     // The printer `name` of the print system ("default": the system's
     // default printer), printed when the document ends. Error 482 when the
     // print system is not reachable, there is no such printer or it refuses
     // jobs. `warn` gets what the printer warns of (see page_sink.h); a
     // window shows it, a batch run writes it out.
-    static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn = {});
+    static std::unique_ptr<QtPrintSurface> printer(const std::string& name, PrinterWarning warn = {},
+                                                   Drawing drawing = Drawing::Direct);
+    // `sink` drawn as `drawing` says.
+    static std::unique_ptr<QtPrintSurface> on(std::unique_ptr<PageSink> sink, Drawing drawing);
 
     std::string deviceName() const override { return sink_->deviceName(); }
     std::string outputFile() const override { return sink_->outputFile(); }

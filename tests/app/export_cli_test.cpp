@@ -336,6 +336,8 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
     const std::string meldungen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(meldungen.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << meldungen;
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+    for (const auto& e : std::filesystem::directory_iterator(m.transfer()))
+        EXPECT_NE(e.path().filename().string().rfind(".wsasap.pdf", 0), 0u) << "a scratch file is left: " << e.path();
     const std::string inhalt = m.sapDatei();
     ASSERT_FALSE(inhalt.empty());
     EXPECT_EQ(inhalt.substr(inhalt.size() - 2), "\r\n"); // whole lines only

@@ -119,9 +119,11 @@ bool ZelsapFormular::druckerFuerLauf()
     Procedure p(errors_, logik_->variante().programm() + ", in cmdOK_Click");
     return p.step([&] {
         std::unique_ptr<QtPrintSurface> ziel =
-            pdf ? QtPrintSurface::pdf(protokollPdf_)
-                : QtPrintSurface::printer(druckerListe_.currentDeviceName(),
-                                          [this](const std::string& warnung) { druckWarnungen_.push_back(warnung); });
+            pdf ? QtPrintSurface::pdf(protokollPdf_, {}, QtPrintSurface::Drawing::OwnThread)
+                : QtPrintSurface::printer(
+                      druckerListe_.currentDeviceName(),
+                      [this](const std::string& warnung) { druckWarnungen_.push_back(warnung); },
+                      QtPrintSurface::Drawing::OwnThread);
         druckerZiel_ = ziel.get();
         drucker_.setTarget(std::move(ziel));
     });

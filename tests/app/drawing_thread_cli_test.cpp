@@ -1,0 +1,160 @@
+// The protocol drawn on its own thread is the protocol drawn on the run's
+// thread, page for page.
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three objects of 40 employees with two items each, some passive, some
+// businesses with 20 % VAT: pages full of unit blocks, breaks inside them,
+// object and grand totals in bold and underlined fonts.
+void dreiObjekte(Mandant& m)
+{
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.posten(4, "Betriebskosten", 10, "816");
+    m.sql("BEGIN");
+    for (int obj = 101; obj <= 103; ++obj) {
+        m.objekt(obj, "2005-03-31");
+        m.objPosten(obj, 3, 1);
+        m.objPosten(obj, 4, 2);
+        for (int be = 1; be <= 40; ++be) {
+            m.einheit(obj, be, 1);
+            m.mieter(obj, be, 1, "Mieterin Nr. " + std::to_string(obj * 100 + be), std::to_string(4000 + be),
+                     be % 3 == 0 ? 0 : 1, be % 10 == 0 ? 20 : 10);
+            m.vorschreibung(obj, be, 3, 300 + be * 7.25, 10, "2005-01-01", "2005-12-31");
+            m.vorschreibung(obj, be, 4, 80 + be, 10, "2005-01-01", "2005-12-31");
+        }
+    }
+    m.sql("COMMIT");
+    m.fertig();
+}
+
+// The pages of a PDF as small grey images, one file each.
+std::vector<std::string> seitenbilder(const fs::path& pdf)
+{
+    const fs::path dir = pdf.parent_path() / (pdf.stem().string() + "-seiten");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string befehl = "pdftoppm -r 40 -gray '" + pdf.string() + "' '" + (dir / "s").string() + "'";
+    if (std::system(befehl.c_str()) != 0)
+        return {};
+    std::vector<fs::path> dateien;
+    for (const auto& e : fs::directory_iterator(dir))
+        dateien.push_back(e.path());
+    std::sort(dateien.begin(), dateien.end());
+    std::vector<std::string> bilder;
+    for (const auto& d : dateien)
+        bilder.push_back(fileBytes(d.string()));
+    return bilder;
+}
+
+TEST(ZeichnenImEigenenThread, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
+{
+    Mandant m("zeichnen_thread", "2005-03-31");
+    dreiObjekte(m);
+    const auto lauf = [&](const std::string& name, bool direkt) {
+        if (direkt)
+            ::setenv("ZELSAP_TEST_DIRECT_DRAWING", "1", 1);
+        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--file", name + ".txt", "--pdf",
+                                   (m.transfer() / (name + ".pdf")).string(), "--grand-totals"},
+                                  m.dir());
+        ::unsetenv("ZELSAP_TEST_DIRECT_DRAWING");
+        EXPECT_EQ(e.status, 0) << e.err;
+    };
+    lauf("direkt", true);
+    lauf("thread", false);
+
+    EXPECT_EQ(fileBytes((m.transfer() / "thread.txt").string()), fileBytes((m.transfer() / "direkt.txt").string()));
+    const std::string text = pdfText(m.transfer() / "thread.pdf");
+    EXPECT_EQ(text, pdfText(m.transfer() / "direkt.pdf")); // pages end in a form feed
+    EXPECT_NE(text.find("Mieterin Nr. 10340"), std::string::npos);
+
+    const auto direkt = seitenbilder(m.transfer() / "direkt.pdf");
+    const auto thread = seitenbilder(m.transfer() / "thread.pdf");
+    ASSERT_GE(direkt.size(), 10u);
+    ASSERT_EQ(thread.size(), direkt.size());
+    for (std::size_t seite = 0; seite < direkt.size(); ++seite)
+        EXPECT_TRUE(thread[seite] == direkt[seite]) << "Seite " << seite + 1;
+}
+
+// A client whose export takes a while: 40 objects of 50 employees.
+void zweitausendEinheiten(Mandant& m)
+{
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.sql("BEGIN");
+    for (int obj = 1; obj <= 40; ++obj) {
+        m.objekt(obj, "2005-03-31");
+        m.objPosten(obj, 3, 1);
+        for (int be = 1; be <= 50; ++be) {
+            m.einheit(obj, be, 1);
+            m.mieter(obj, be, 1, "Mieter", std::to_string(1000 + be));
+            m.vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
+        }
+    }
+    m.sql("COMMIT");
+    m.fertig();
+}
+
+bool beginnt(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
+
+TEST(ZeichnenImEigenenThread, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
+{
+    Mandant m("zeichnen_ordner_weg", "2005-03-31");
+    zweitausendEinheiten(m);
+    const fs::path ordner = m.dir() / "protokolle";
+    fs::create_directories(ordner);
+    const std::string pdf = (ordner / "wsasap.pdf").string();
+
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const int fd = ::open((m.dir() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const std::string db = m.dbPfad();
+        ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--pdf", pdf.c_str(), "--quiet",
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the protocol's scratch file is there the drawing is under way.
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool gezeichnet = false;
+    while (!gezeichnet && std::chrono::steady_clock::now() < ende) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(ordner, ec))
+            gezeichnet = gezeichnet || beginnt(e.path(), ".wsasap.pdf.zelsap-");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(gezeichnet);
+    fs::remove_all(ordner);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string meldungen = fileBytes((m.dir() / "stderr.txt").string());
+    EXPECT_NE(meldungen.find("Fehler beim Zugriff auf Pfad/Datei: " + pdf), std::string::npos) << meldungen;
+    EXPECT_NE(meldungen.find("Export fehlgeschlagen"), std::string::npos) << meldungen;
+    // A failed run puts no SAP file in place and leaves no scratch file.
+    EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.txt"));
+    EXPECT_FALSE(fs::exists(ordner));
+    for (const auto& e : fs::directory_iterator(m.transfer()))
+        EXPECT_FALSE(beginnt(e.path(), ".wsasap")) << e.path();
+}
+
+} // namespace
+} // namespace zelsap::test
