@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <signal.h>
 
 namespace zelsap {
 
@@ -183,8 +184,12 @@ private:
     // The drawing thread: draws batch after batch until the sink goes.
     void run()
     {
-        // Named, so that a profile tells the drawing from the run.
+        // Named, so that a profile tells the drawing from the run; Ctrl-C
+        // and other signals go to the run's thread, which acts on them.
         pthread_setname_np(pthread_self(), "zelsap-drawing");
+        sigset_t alle;
+        sigfillset(&alle);
+        pthread_sigmask(SIG_BLOCK, &alle, nullptr);
         std::unique_lock lock(mutex_);
         while (true) {
             workWaiting_.wait(lock, [this] { return stop_ || !queue_.empty(); });
