@@ -88,7 +88,7 @@ PruefAuswahl auswahl(const Texte& t)
 int runCheck(const std::string& db, const PruefAuswahl& auswahl)
 {
     try {
-        if (!std::filesystem::exists(db))
+        if (!zelsap::isServerAddress(db) && !std::filesystem::exists(db))
             throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + db);
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
@@ -105,7 +105,7 @@ zelsap::CommandRun defineCheck(CLI::App& befehl)
 {
     auto db = std::make_shared<std::string>();
     auto t = std::make_shared<Texte>();
-    befehl.add_option("--db", *db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+    befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
     auto* objekte = befehl.add_option("--objects", t->objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
         ->type_name("VON-BIS");

@@ -6,6 +6,7 @@
 #include "cli/parser.h"
 #include "cli/validators.h"
 #include "common/runtime_error.h"
+#include "data/database.h"
 
 #include <filesystem>
 #include <iostream>
@@ -71,14 +72,14 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
 {
     auto o = std::make_shared<ExportOptionen>();
     auto t = std::make_shared<Texte>();
-    befehl.add_option("--db", o->db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+    befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
     auto* objekte = befehl.add_option("--objects", t->bereich, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
         ->type_name("VON-BIS");
     auto* konten = befehl.add_option("--accounts", t->bereich, help("Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)", "Objekte", "--accounts 600-699"))
         ->type_name("VON-BIS")->excludes(objekte);
-    befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
-        ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"))->needs(konten);
+    befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert; mit einem Mandanten auf einem Server: der Ordner dieses Arbeitsplatzes für transfer/ und TEMP/, nicht gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
+        ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"));
     auto* monat = befehl.add_option("--month", o->monatVon, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
         ->type_name("MM.JJ");
     auto* periode = befehl.add_option("--period", t->zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
@@ -103,6 +104,13 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
     kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
     befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
+    // The folder of a workstation only means something where the client has
+    // no folder of its own.
+    befehl.parse_complete_callback([o, konten] {
+        if (!o->ausgabeOrdner.empty() && konten->count() == 0 && !zelsap::isServerAddress(o->db))
+            throw CLI::ValidationError("--output-dir",
+                                       "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
+    });
     return [o, t, konten, monat, periode] {
         if (konten->count() > 0)
             o->formular = zelsap::ExportForm::frmBeSAP;

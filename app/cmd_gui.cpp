@@ -76,7 +76,7 @@ int runGui(const GuiOptionen& o)
 zelsap::CommandRun defineGui(CLI::App& befehl)
 {
     auto o = std::make_shared<GuiOptionen>();
-    befehl.add_option("--db", o->db, help("die Mandantendatenbank", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+    befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
     befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))

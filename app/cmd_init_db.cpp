@@ -15,28 +15,46 @@ namespace {
 
 using zelsap::cli::help;
 
-int runInitDb(const std::string& path, bool demo)
+// On a server the database is the administrator's: the client tables go
+// into it in one transaction, the demo rows in another.
+int initServerDb(const std::string& address, bool demo)
+{
+    zelsap::Engine engine;
+    zelsap::Database db = zelsap::createClientDatabase(engine, address, {});
+    if (demo)
+        zelsap::fillDemoData(db);
+    return 0;
+}
+
+int initFileDb(const std::string& path, bool demo)
 {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << path << '\n';
-        return 1;
-    }
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ec);
+    zelsap::Engine engine;
+    zelsap::Database db = zelsap::createClientDatabase(engine, path, zelsap::databasePassword());
     try {
-        zelsap::Engine engine;
-        zelsap::Database db = zelsap::createClientDatabase(engine, path, zelsap::databasePassword());
-        try {
-            if (demo)
-                zelsap::fillDemoData(db);
-        } catch (...) {
-            db.close();
-            std::filesystem::remove(path, ec); // made by this command, and not whole
-            throw;
-        }
+        if (demo)
+            zelsap::fillDemoData(db);
+    } catch (...) {
         db.close();
+        std::filesystem::remove(path, ec); // made by this command, and not whole
+        throw;
+    }
+    return 0;
+}
+
+int runInitDb(const std::string& path, bool demo)
+{
+    const bool server = zelsap::isServerAddress(path);
+    std::error_code ec;
+    if (!server && std::filesystem::exists(path, ec)) {
+        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << path << '\n';
+        return 1;
+    }
+    try {
+        server ? initServerDb(path, demo) : initFileDb(path, demo);
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap init-db: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
@@ -49,7 +67,7 @@ zelsap::CommandRun defineInitDb(CLI::App& befehl)
 {
     auto pfad = std::make_shared<std::string>();
     auto demo = std::make_shared<bool>(false);
-    befehl.add_option("PFAD", *pfad, help("die neue Mandantendatenbank; eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
+    befehl.add_option("PFAD", *pfad, help("die neue Mandantendatenbank: eine Datei, oder eine leere Datenbank auf einem PostgreSQL-Server (postgresql://benutzer@rechner:port/datenbank); eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
         ->required();
     befehl.add_flag("--demo", *demo, help("mit den Beispieldaten des Demo-Mandanten", "leer", "zelsap init-db probe.db --demo"));
     return [pfad, demo] { return runInitDb(*pfad, *demo); };

@@ -158,6 +158,9 @@ public:
             optionen = std::make_unique<OptionenSetzen>(*o_.postenNr);
 
         ScriptedInputBox ordnerFrage;
+        const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
+        if (eigenerOrdner)
+            state.gLokalerOrdner = o_.ausgabeOrdner;
         FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts,
                                    optionen.get()};
         umgebung.form = formular;
@@ -167,7 +170,7 @@ public:
         yield.form = &form;
         form.Form_Initialize();
         form.Form_Load();
-        if (!o_.ausgabeOrdner.empty()) {
+        if (!o_.ausgabeOrdner.empty() && !eigenerOrdner) {
             ordnerFrage.script({o_.ausgabeOrdner});
             form.cmd_pfad_Click();
         }
@@ -264,7 +267,8 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
 std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::string& statusMonat,
                                          std::int32_t arbeitsplatz)
 {
-    if (!std::filesystem::exists(db))
+    const bool server = isServerAddress(db);
+    if (!server && !std::filesystem::exists(db))
         throw RuntimeError(3024, "Datei nicht gefunden: " + db);
     Engine engine;
     {
@@ -277,7 +281,7 @@ std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::strin
         DbOeffnenPruefen(verbindung, db);
     }
     std::vector<Variant> parameter(AufrufParameterAnzahl);
-    parameter[0] = std::filesystem::absolute(db).lexically_normal().string();
+    parameter[0] = server ? db : std::filesystem::absolute(db).lexically_normal().string();
     parameter[2] = std::uint8_t{0};
     parameter[4] = std::string("Access 2000;");
     parameter[5] = statusMonat.empty() ? clientStatusMonat(engine, db) : statusMonatAusText(statusMonat);

@@ -31,8 +31,9 @@ struct SharedState {
     bool gObjEnde = false;
     std::string gWorkDbPfad;
     // With a client database on a server there is no folder beside it: the
-    // local folder that stands for it (setting 350), for the output files
-    // and the work database.
+    // local folder that stands for it, for the output files and the work
+    // database. The host may name it (each workstation its own); else it
+    // is the folder of setting 350.
     std::string gLokalerOrdner;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
     // Results of the period dialogs and the caller they were opened for.

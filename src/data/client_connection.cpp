@@ -59,6 +59,11 @@ Variant DatenquellenVerbinden(ConnectionContext& context, const std::vector<Data
 
 void DbOeffnenPruefen(ConnectionContext& context, const std::string& path)
 {
+    // A server keeps its own logins: a database there has no password to set.
+    if (isServerAddress(path)) {
+        context.engine.openDatabase(path).close();
+        return;
+    }
     try {
         Database db = context.engine.openDatabase(path, false, false, ";pwd=" + databasePassword());
         db.close();

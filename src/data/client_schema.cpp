@@ -115,6 +115,15 @@ const char* const Indexes[] = {
 
 } // namespace
 
+const std::vector<std::string>& clientTableNames()
+{
+    static const std::vector<std::string> names = {
+        "ObjDaten",       "BestandseinheitsDaten", "BestandnehmerDaten", "Vorschreibungen", "AllgPostenDaten",
+        "ObjEntgPoDaten", "ObjSchlDaten",          "BeSchlDaten",        "AllgSchluesselDaten", "Versandadressen",
+        "AllgMandDaten",  "AllgEinstellungen",     "AllgMwstDaten",      "ObjKanzleiKontenstamm"};
+    return names;
+}
+
 void createClientSchema(Database& db)
 {
     Transaction transaction(db);

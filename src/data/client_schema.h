@@ -4,15 +4,21 @@
 #include "data/database.h"
 
 #include <string>
+#include <vector>
 
 namespace zelsap {
+
+// The tables of a client database, in the order they are created.
+const std::vector<std::string>& clientTableNames();
 
 // Creates the tables and indexes of a client database on an open, empty
 // database (all in one transaction).
 void createClientSchema(Database& db);
 
 // Creates a new encrypted client database with the schema. Refuses (error
-// 58, "Datei existiert bereits") to touch an existing file.
+// 58, "Datei existiert bereits") to touch an existing file. A server
+// address names an existing database that must not hold a client yet
+// (error 3204); its password is the server's business.
 Database createClientDatabase(Engine& engine, const std::string& path, const std::string& password);
 
 // Fills an empty client database with a small Viennese client: objects

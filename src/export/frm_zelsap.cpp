@@ -104,9 +104,11 @@ void FrmZelsap::ausgabeOrdnerLaden()
         ausgabePfadText_ = AusgabePfad + txt_dateiname;
         u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
     } else if (isServerAddress(u_.state.gDbName)) {
-        // No folder beside a server database: the one of setting 350
-        // stands for it.
-        if (AusgabePfad.empty())
+        // No folder beside a server database: the workstation's own, when
+        // the host names one, else the one of setting 350 stands for it.
+        if (!u_.state.gLokalerOrdner.empty())
+            AusgabePfad = u_.state.gLokalerOrdner;
+        else if (AusgabePfad.empty())
             AusgabePfad = EinstellungsPfadStandard(u_.state.gDbName);
         if (AusgabePfad.back() != '/')
             AusgabePfad += '/';

@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/pg_server.h"
 
+#include "data/client_copy.h"
 #include "data/client_schema.h"
 #include "data/database.h"
 #include "data/jet_error.h"
@@ -141,6 +142,34 @@ TEST_F(ServerClient, aDatabaseThatHoldsAClientIsNotMadeAgain)
         EXPECT_EQ(error.number(), jet_error::DatabaseExists);
         EXPECT_NE(error.description().find("bereits die Tabellen eines Mandanten"), std::string::npos);
     }
+}
+
+TEST(ServerEngine, aCopyThatWouldLoseAValueLeavesTheTargetAsItWas)
+{
+    PG_SERVER_OR_SKIP(server);
+    Engine engine;
+    const std::string file = test::makeFixtureDb(engine, test::scratchDir("copy_loses") + "/M001.db");
+    {
+        // Five decimals: more than a money column of the server holds.
+        Database db = engine.openDatabase(file, false, false, ";pwd=" + test::FixturePassword);
+        db.execute("UPDATE BeSchlDaten SET BeSchlBetrag = 50.12345 WHERE BeSchlBeNr = 1 AND BeSchlSchlPos = 1 "
+                   "AND BeSchlBetrag = 50.5");
+    }
+    const std::string target = server.newDatabase("copy_loses");
+    std::vector<std::string> done;
+    try {
+        copyClientDatabase(engine, file, target, test::FixturePassword,
+                           [&](const CopiedTable& table) { done.push_back(table.name); });
+        ADD_FAILURE() << "the copy must not round the key amount";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(error.description().find("Tabelle BeSchlDaten"), std::string::npos) << error.description();
+    }
+    EXPECT_EQ(done.size(), 7u); // the tables before it
+    Database left = engine.openDatabase(target);
+    EXPECT_EQ(left.openRecordset("SELECT COUNT(*) AS n FROM information_schema.tables WHERE table_schema = 'public'")
+                  .field("n")
+                  .asLong(),
+              0);
 }
 
 } // namespace

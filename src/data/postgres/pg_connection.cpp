@@ -134,6 +134,8 @@ std::shared_ptr<PgConnection> PgConnection::open(const std::string& address, boo
         PQfinish(conn);
         throw error;
     }
+    // The server's notices are no business of the user's terminal.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     std::shared_ptr<PgConnection> connection(new PgConnection(conn, address));
     // ISO dates whatever the server's settings; doubles read back exactly.
     std::string settings = "SET DateStyle = ISO, YMD; SET extra_float_digits = 3; SET TimeZone = 'UTC'";

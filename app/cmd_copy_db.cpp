@@ -1,0 +1,61 @@
+// zelsap copy-db QUELLE ZIEL: a client database copied between the
+// encrypted file and a PostgreSQL server, in either direction, into a new
+// target only, each table checked row by row against its source.
+#include "command.h"
+
+#include "cli/parser.h"
+#include "common/runtime_error.h"
+#include "data/client_connection.h"
+#include "data/client_copy.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using zelsap::cli::help;
+
+int runCopyDb(const std::string& source, const std::string& target)
+{
+    if (!zelsap::isServerAddress(source) && !std::filesystem::exists(source)) {
+        std::cerr << "zelsap copy-db: Datei nicht gefunden: " << source << '\n';
+        return 1;
+    }
+    std::error_code ec;
+    if (!zelsap::isServerAddress(target) && std::filesystem::exists(target, ec)) {
+        std::cerr << "zelsap copy-db: Ziel existiert bereits, nichts geändert: " << target << '\n';
+        return 1;
+    }
+    std::int64_t rows = 0;
+    try {
+        zelsap::Engine engine;
+        zelsap::copyClientDatabase(engine, source, target, zelsap::databasePassword(),
+                                   [&](const zelsap::CopiedTable& table) {
+                                       std::cerr << table.name << ": " << table.rows << " Zeilen\n";
+                                       rows += table.rows;
+                                   });
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap copy-db: Fehler " << error.number() << ": " << error.description()
+                  << "\nNichts kopiert; das Ziel ist wie zuvor.\n";
+        return 1;
+    }
+    std::cout << "Mandant kopiert: " << rows << " Zeilen, jede geprüft, nach " << target << '\n';
+    return 0;
+}
+
+zelsap::CommandRun defineCopyDb(CLI::App& befehl)
+{
+    auto quelle = std::make_shared<std::string>();
+    auto ziel = std::make_shared<std::string>();
+    befehl.add_option("QUELLE", *quelle, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank", "keiner, Pflichtangabe", "zelsap copy-db hv/mandant.db postgresql://hv@server/mandant"))
+        ->required();
+    befehl.add_option("ZIEL", *ziel, help("eine neue Datei oder eine leere Datenbank auf dem Server; ein vorhandener Mandant bleibt unberührt", "keiner, Pflichtangabe", "zelsap copy-db postgresql://hv@server/mandant kopie.db"))
+        ->required();
+    return [quelle, ziel] { return runCopyDb(*quelle, *ziel); };
+}
+
+const zelsap::CommandRegistration registration{
+    "copy-db", "kopiert einen Mandanten zwischen Datei und PostgreSQL-Server, Zeile für Zeile geprüft", defineCopyDb};
+
+} // namespace

@@ -1,0 +1,129 @@
+// The zelsap program with the client database on the tests' PostgreSQL
+// server: made by init-db, copied there and back by copy-db, exported by
+// two workstations at once, and the messages of a server that cannot be used.
+#include "support/pg_server.h"
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "app" / "server" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir / "transfer");
+    return dir;
+}
+
+// zelsap run in a folder of its own: for a server client, the folder of its
+// output files and work database unless setting 350 names another.
+Ergebnis zelsapIn(const fs::path& folder, const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"-C", folder.string(), ZELSAP_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    return ausfuehren("env", all, folder);
+}
+
+std::string sapOf(const fs::path& folder) { return fileBytes((folder / "transfer" / "wsasap.txt").string()); }
+
+TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
+{
+    PG_SERVER_OR_SKIP(server);
+    const fs::path datei = freshFolder("datei"), aufServer = freshFolder("auf_server"), zurueck = freshFolder("zurueck");
+    const std::string address = server.newDatabase("copy_demo");
+    ASSERT_EQ(zelsapIn(datei, {"init-db", "mandant.db", "--demo"}).status, 0);
+
+    Ergebnis hin = zelsapIn(datei, {"copy-db", "mandant.db", address});
+    ASSERT_EQ(hin.status, 0) << hin.err;
+    EXPECT_NE(hin.err.find("Vorschreibungen: "), std::string::npos) << hin.err;
+    Ergebnis her = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
+    ASSERT_EQ(her.status, 0) << her.err;
+
+    for (const auto& [folder, db] : {std::pair{datei, std::string("mandant.db")}, {aufServer, address},
+                                     {zurueck, std::string("mandant.db")}}) {
+        const Ergebnis e = zelsapIn(folder, {"export", "--db", db});
+        ASSERT_EQ(e.status, 0) << folder << ": " << e.err;
+    }
+    EXPECT_GT(sapOf(datei).size(), 100u);
+    EXPECT_EQ(sapOf(aufServer), sapOf(datei));
+    EXPECT_EQ(sapOf(zurueck), sapOf(datei));
+    EXPECT_EQ(pdfText(aufServer / "transfer" / "wsasap.pdf"), pdfText(datei / "transfer" / "wsasap.pdf"));
+
+    // Into a new target only: neither the file nor the server's client is touched.
+    EXPECT_EQ(zelsapIn(zurueck, {"copy-db", address, "mandant.db"}).status, 1);
+    const Ergebnis nochmal = zelsapIn(datei, {"copy-db", "mandant.db", address});
+    EXPECT_EQ(nochmal.status, 1);
+    EXPECT_NE(nochmal.err.find("bereits die Tabellen eines Mandanten"), std::string::npos) << nochmal.err;
+    EXPECT_EQ(zelsapIn(aufServer, {"export", "--db", address}).status, 0);
+    EXPECT_EQ(sapOf(aufServer), sapOf(datei));
+}
+
+TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
+{
+    PG_SERVER_OR_SKIP(server);
+    const fs::path allein = freshFolder("allein"), platz1 = freshFolder("platz1"), platz2 = freshFolder("platz2");
+    const std::string address = server.newDatabase("two_workstations");
+    ASSERT_EQ(zelsapIn(allein, {"init-db", address, "--demo"}).status, 0);
+    ASSERT_EQ(zelsapIn(allein, {"export", "--db", address}).status, 0);
+
+    Ergebnis erster, zweiter;
+    // Each workstation has a folder of its own for its files.
+    const auto exportIn = [&](const fs::path& folder, const char* platz, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"export", "--db", address, "--workstation", platz, "--output-dir", folder.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return zelsapIn(folder, args);
+    };
+    std::thread eins([&] { erster = exportIn(platz1, "1"); });
+    std::thread zwei([&] { zweiter = exportIn(platz2, "2"); });
+    eins.join();
+    zwei.join();
+    ASSERT_EQ(erster.status, 0) << erster.err;
+    ASSERT_EQ(zweiter.status, 0) << zweiter.err;
+    EXPECT_EQ(sapOf(platz1), sapOf(allein));
+    EXPECT_EQ(sapOf(platz2), sapOf(allein));
+    EXPECT_TRUE(fs::exists(platz2 / "TEMP" / "WRK2.db"));
+
+    // A setting one workstation stores holds for the next run of the other.
+    const std::string ohne = pdfText(platz2 / "transfer" / "wsasap.pdf");
+    ASSERT_EQ(exportIn(platz1, "1", {"--item-numbers"}).status, 0);
+    ASSERT_EQ(exportIn(platz2, "2").status, 0);
+    EXPECT_NE(pdfText(platz2 / "transfer" / "wsasap.pdf"), ohne);
+    EXPECT_EQ(pdfText(platz2 / "transfer" / "wsasap.pdf"), pdfText(platz1 / "transfer" / "wsasap.pdf"));
+}
+
+TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)
+{
+    PG_SERVER_OR_SKIP(server);
+    const fs::path folder = freshFolder("unbrauchbar");
+    const std::string address = server.newDatabase("wrong_password");
+    ASSERT_EQ(zelsapIn(folder, {"init-db", address, "--demo"}).status, 0);
+    struct Case {
+        std::string address, password, says;
+    };
+    const std::string secret = "Falsch-0815-Kennwort";
+    const Case cases[] = {
+        {"postgresql://zelsap@127.0.0.1:1/mandant", TestPgPassword, "Verbindung zum Datenbankserver"},
+        {address, secret, "Anmeldung abgelehnt"},
+        {server.address("fehlt"), TestPgPassword, "gibt es auf dem Server nicht"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("PGPASSWORD", c.password.c_str(), 1);
+        const Ergebnis e = zelsapIn(folder, {"export", "--db", c.address});
+        ::setenv("PGPASSWORD", TestPgPassword.c_str(), 1);
+        EXPECT_EQ(e.status, 1) << c.address << ": " << e.err;
+        EXPECT_NE(e.err.find(c.says), std::string::npos) << e.err;
+        EXPECT_EQ(e.err.find(secret), std::string::npos) << e.err;
+        EXPECT_FALSE(fs::exists(folder / "transfer" / "wsasap.txt")) << c.address;
+        EXPECT_FALSE(fs::exists(folder / "TEMP")) << c.address;
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
