@@ -5,6 +5,14 @@ namespace {
 
 std::string saetzeText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " Satz" : " Sätze"); }
 
+// Most error texts end with a full stop of their own.
+std::string ohnePunkt(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 } // namespace
 
 std::string LaufAusgang::text() const
@@ -18,7 +26,7 @@ std::string LaufAusgang::text() const
     case Art::Angehalten:
         return "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in der SAP-Datei.";
     case Art::Fehlgeschlagen:
-        return "Export fehlgeschlagen: " + ursache + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
+        return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
     return {};
 }

@@ -1,3 +1,4 @@
+#include "export/lauf_ausgang.h"
 #include "export/lauf_melder.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,19 @@ TEST(LaufMelder, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
     EXPECT_EQ(f.melder.meldungen(), 1);
     f.melder.laufBeenden();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A|6|Überlauf", "ort S|57|Platte voll"}));
+}
+
+// The closing sentence of a failed run names its cause once, with one full
+// stop, whether the cause's text brings its own or not.
+TEST(LaufAusgang, FailedRunNamesItsCauseInOneSentence)
+{
+    for (const char* ursache : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
+        LaufAusgang ausgang;
+        ausgang.art = LaufAusgang::Art::Fehlgeschlagen;
+        ausgang.ursache = ursache;
+        EXPECT_EQ(ausgang.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
+                                  "früheren Laufs ist unverändert.");
+    }
 }
 
 } // namespace
