@@ -11,6 +11,8 @@
 #include "qt/forms/qt_form_port.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 
 #include <filesystem>
 #include <iostream>
@@ -29,18 +31,32 @@ struct GuiOptionen {
     std::int32_t arbeitsplatz = 1;
     std::string hilfeDatei;
     bool konten = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
+    bool dbFragen = false; // without --db, ask for it (started from the desktop menu)
 };
 
-// The help page shipped beside the program (the build copies docs/ there).
+// The help page shipped with the program: beside it in the build tree
+// (the build copies docs/ there), under share/zelsap when installed.
 std::string standardHilfe()
 {
-    const std::filesystem::path neben =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "docs" / "zelsap-hilfe.html";
-    return neben.string();
+    const std::filesystem::path programm(QCoreApplication::applicationDirPath().toStdString());
+    const std::filesystem::path neben = programm / "docs" / "zelsap-hilfe.html";
+    if (std::filesystem::exists(neben))
+        return neben.string();
+    return (programm.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
 }
 
-int runGui(const GuiOptionen& o)
+// The client database the clerk picks; empty when the dialog is cancelled.
+std::string mandantWaehlen()
 {
+    return QFileDialog::getOpenFileName(nullptr, "Mandantendatenbank öffnen", QDir::homePath(),
+                                        "Mandantendatenbanken (*.db);;Alle Dateien (*)")
+        .toStdString();
+}
+
+int runGui(GuiOptionen o)
+{
+    if (o.db.empty() && !o.dbFragen)
+        throw zelsap::cli::UsageError("--db fehlt");
     if (!zelsap::displayAvailable()) {
         std::cerr << "zelsap gui: " << zelsap::noDisplayText() << ".\n"
                      "Das Exportformular braucht eine grafische Oberfläche; ohne Fenster exportiert "
@@ -51,6 +67,12 @@ int runGui(const GuiOptionen& o)
     char name[] = "zelsap";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    if (o.db.empty())
+        o.db = mandantWaehlen();
+    if (o.db.empty()) {
+        std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
+        return 1;
+    }
     try {
         std::vector<zelsap::Variant> parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
@@ -76,8 +98,9 @@ int runGui(const GuiOptionen& o)
 zelsap::CommandRun defineGui(CLI::App& befehl)
 {
     auto o = std::make_shared<GuiOptionen>();
-    befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
-        ->type_name("PFAD")->required();
+    befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe außer mit --ask-db", "--db hv/mandant.db"))
+        ->type_name("PFAD");
+    befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
     befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
         ->type_name("MM.JJJJ");

@@ -9,5 +9,7 @@ cmake --build build-test -j"$(nproc)"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 cd ..
+# The Debian package, unpacked and tried (a release build of its own).
+scripts/package-test.sh
 # The fuzz targets, briefly (about a minute), on the corpus in fuzz/corpus.
 scripts/fuzz.sh ci
