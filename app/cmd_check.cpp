@@ -2,10 +2,10 @@
 // export of the selection wrong or silently incomplete, before anything is
 // written. Exit 0 nothing found, 3 findings listed, 1 the check could not
 // run, 2 wrong usage.
+#include "auswahl_optionen.h"
 #include "command.h"
 
 #include "cli/parser.h"
-#include "cli/validators.h"
 #include "common/letzter_monatstag.h"
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
@@ -55,30 +55,24 @@ std::string periode(const std::string& von, const std::string& bis, PruefAuswahl
     return {};
 }
 
-// Options that become the selection once they are all read.
-struct Texte {
-    std::string objekte, konten, monat, zeitraum;
-};
-
 // The selection from the options' texts; throws UsageError when one is no
 // range or month.
-PruefAuswahl auswahl(const Texte& t)
+PruefAuswahl auswahl(const zelsap::app::AuswahlTexte& t)
 {
     PruefAuswahl a;
     std::string fehler;
-    if (!t.objekte.empty() || !t.konten.empty()) {
-        const bool konten = !t.konten.empty();
-        a.art = konten ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
-        fehler = bereich(konten ? "--accounts" : "--objects", konten ? t.konten : t.objekte, a);
+    if (t.objekte || t.konten) {
+        a.art = t.konten ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
+        fehler = bereich(t.konten ? "--accounts" : "--objects", t.konten ? *t.konten : *t.objekte, a);
     }
-    if (fehler.empty() && !t.monat.empty()) {
+    if (fehler.empty() && t.monat) {
         a.modus = zelsap::PeriodenOption::Monatsauswahl;
-        fehler = periode(t.monat, t.monat, a);
+        fehler = periode(*t.monat, *t.monat, a);
     }
-    if (fehler.empty() && !t.zeitraum.empty()) {
-        const auto strich = t.zeitraum.find('-');
+    if (fehler.empty() && t.zeitraum) {
+        const auto strich = t.zeitraum->find('-');
         a.modus = zelsap::PeriodenOption::Periodenauswahl;
-        fehler = periode(t.zeitraum.substr(0, strich), t.zeitraum.substr(strich + 1), a);
+        fehler = periode(t.zeitraum->substr(0, strich), t.zeitraum->substr(strich + 1), a);
     }
     if (!fehler.empty())
         throw zelsap::cli::UsageError(fehler);
@@ -104,17 +98,10 @@ int runCheck(const std::string& db, const PruefAuswahl& auswahl)
 zelsap::CommandRun defineCheck(CLI::App& befehl)
 {
     auto db = std::make_shared<std::string>();
-    auto t = std::make_shared<Texte>();
+    auto t = std::make_shared<zelsap::app::AuswahlTexte>();
     befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    auto* objekte = befehl.add_option("--objects", t->objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
-        ->type_name("VON-BIS");
-    befehl.add_option("--accounts", t->konten, help("Kontonummernbereich aus dem Kontenstamm statt Objekten", "Objekte", "--accounts 600-699"))
-        ->type_name("VON-BIS")->excludes(objekte);
-    auto* monat = befehl.add_option("--month", t->monat, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
-        ->type_name("MM.JJ");
-    befehl.add_option("--period", t->zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
-        ->type_name("MM.JJ-MM.JJ")->check(zelsap::cli::monthRange())->excludes(monat);
+    zelsap::app::auswahlOptionen(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
     return [db, t] { return runCheck(*db, auswahl(*t)); };
 }
 

@@ -1,5 +1,6 @@
 // zelsap export --db PATH [...]: one export without a window, as
 // "Exportieren" on the export form runs it.
+#include "auswahl_optionen.h"
 #include "command.h"
 #include "export_lauf.h"
 
@@ -41,8 +42,7 @@ using zelsap::cli::help;
 
 // Option values that become several fields of the export's options.
 struct Texte {
-    std::string bereich;  // --objects or --accounts
-    std::string zeitraum; // --period
+    zelsap::app::AuswahlTexte auswahl;
     std::string antwort = "ja";
     bool still = false;   // --quiet
 };
@@ -74,16 +74,9 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     auto t = std::make_shared<Texte>();
     befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    auto* objekte = befehl.add_option("--objects", t->bereich, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
-        ->type_name("VON-BIS");
-    auto* konten = befehl.add_option("--accounts", t->bereich, help("Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)", "Objekte", "--accounts 600-699"))
-        ->type_name("VON-BIS")->excludes(objekte);
+    zelsap::app::auswahlOptionen(befehl, t->auswahl, "Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)");
     befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert; mit einem Mandanten auf einem Server: der Ordner dieses Arbeitsplatzes für transfer/ und TEMP/, nicht gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
         ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"));
-    auto* monat = befehl.add_option("--month", o->monatVon, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
-        ->type_name("MM.JJ");
-    auto* periode = befehl.add_option("--period", t->zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
-        ->type_name("MM.JJ-MM.JJ")->check(zelsap::cli::monthRange())->excludes(monat);
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den die Komponente erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
         ->type_name("MM.JJJJ");
     befehl.add_option("--file", o->datei, help("Name der SAP-Datei im Ordner transfer", "wsasap.txt", "--file maerz.txt"))
@@ -106,21 +99,24 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
     // The folder of a workstation only means something where the client has
     // no folder of its own.
-    befehl.parse_complete_callback([o, konten] {
-        if (!o->ausgabeOrdner.empty() && konten->count() == 0 && !zelsap::isServerAddress(o->db))
+    befehl.parse_complete_callback([o, t] {
+        if (!o->ausgabeOrdner.empty() && !t->auswahl.konten && !zelsap::isServerAddress(o->db))
             throw CLI::ValidationError("--output-dir",
                                        "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
     });
-    return [o, t, konten, monat, periode] {
-        if (konten->count() > 0)
+    return [o, t] {
+        const zelsap::app::AuswahlTexte& a = t->auswahl;
+        if (a.konten)
             o->formular = zelsap::ExportForm::frmBeSAP;
-        if (!t->bereich.empty())
-            teilen(t->bereich, o->vonObjekt, o->bisObjekt);
-        if (monat->count() > 0)
+        if (a.objekte || a.konten)
+            teilen(a.konten ? *a.konten : *a.objekte, o->vonObjekt, o->bisObjekt);
+        if (a.monat) {
             o->modus = ExportOptionen::Modus::Monat;
-        if (periode->count() > 0) {
+            o->monatVon = *a.monat;
+        }
+        if (a.zeitraum) {
             o->modus = ExportOptionen::Modus::Periode;
-            teilen(t->zeitraum, o->monatVon, o->monatBis);
+            teilen(*a.zeitraum, o->monatVon, o->monatBis);
         }
         // Kept in the client's settings, where a relative folder would mean nothing.
         if (!o->ausgabeOrdner.empty())

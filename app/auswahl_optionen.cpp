@@ -1,0 +1,22 @@
+#include "auswahl_optionen.h"
+
+#include "cli/parser.h"
+#include "cli/validators.h"
+
+namespace zelsap::app {
+
+using cli::help;
+
+void auswahlOptionen(CLI::App& befehl, AuswahlTexte& t, const std::string& kontenHilfe)
+{
+    auto* objekte = befehl.add_option("--objects", t.objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
+        ->type_name("VON-BIS");
+    befehl.add_option("--accounts", t.konten, help(kontenHilfe, "Objekte", "--accounts 600-699"))
+        ->type_name("VON-BIS")->excludes(objekte);
+    auto* monat = befehl.add_option("--month", t.monat, help("ein Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
+        ->type_name("MM.JJ");
+    befehl.add_option("--period", t.zeitraum, help("ein Zeitraum von Monaten", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
+        ->type_name("MM.JJ-MM.JJ")->check(cli::monthRange())->excludes(monat);
+}
+
+} // namespace zelsap::app
