@@ -153,8 +153,9 @@ public:
             drucker = QtPrintSurface::on(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()),
                                          zeichnen());
         }
+        // A trial run takes the box for itself without storing it.
         std::unique_ptr<OptionenSetzen> optionen;
-        if (o_.postenNr)
+        if (o_.postenNr && !o_.probelauf)
             optionen = std::make_unique<OptionenSetzen>(*o_.postenNr);
 
         ScriptedInputBox ordnerFrage;
@@ -176,6 +177,10 @@ public:
         }
         if (optionen)
             form.cmdOptionen_Click();
+        else if (o_.postenNr)
+            state.PoNrDrucken = *o_.postenNr;
+        state.KontrollsummenDrucken = o_.kontrollsummen;
+        form.chkProbelauf = o_.probelauf ? 1 : 0;
         form.inpVonObnr = o_.vonObjekt;
         form.inpBisObnr = o_.bisObjekt;
         switch (o_.modus) {
@@ -196,9 +201,7 @@ public:
         form.txt_dateiname_Change();
         ergebnis_.sapPfad = form.ausgabePfadText();
         if (!o_.drucker)
-            protokoll = o_.pdf.empty()
-                ? form.AusgabePfad + std::filesystem::path(form.txt_dateiname).stem().string() + ".pdf"
-                : o_.pdf;
+            protokoll = o_.pdf.empty() ? form.protokollPdfPfad() : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
@@ -211,6 +214,7 @@ public:
 
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
+        ergebnis_.kontrollsummen = form.sapBilanz().kontrollsummen;
         ergebnis_.ausgang = form.laufAusgang();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
@@ -302,13 +306,19 @@ BatchQtApplication::~BatchQtApplication() = default;
 
 void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
 {
-    out << "SAP-Datei: " << e.sapPfad << '\n';
+    if (e.ausgang.probelauf)
+        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << e.sapPfad << ")\n";
+    else
+        out << "SAP-Datei: " << e.sapPfad << '\n';
     if (!e.protokollPfad.empty())
         out << "Protokoll: " << e.protokollPfad << '\n';
     if (!e.druckAuftrag.empty())
         out << "Protokoll: " << e.druckAuftrag << '\n';
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
+    out << "Kontrollsummen:\n";
+    for (const std::string& zeile : KontrollsummenText(e.kontrollsummen))
+        out << "  " << zeile << '\n';
     out << pruefungText(e.befunde) << '\n';
     if (e.ausgang.art == LaufAusgang::Art::FertigMitAuslassungen)
         out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";

@@ -6,6 +6,7 @@
 #include "common/variant.h"
 #include "component/form_port.h"
 #include "export/lauf_ausgang.h"
+#include "payroll/kontrollsummen.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -40,6 +41,10 @@ struct ExportOptionen {
     std::int32_t arbeitsplatz = 1;
     // Progress on standard error while the run lasts (--quiet: none).
     bool fortschritt = true;
+    // A trial run: counts and prints, writes nothing but its protocol.
+    bool probelauf = false;
+    // The last protocol page "Kontrollsummen".
+    bool kontrollsummen = false;
     // Check boxes of the protocol; unset keeps the stored setting.
     std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
 };
@@ -51,6 +56,7 @@ struct ExportErgebnis {
     bool protokollFehlgeschlagen = false; // the protocol could not be finished or printed
     std::int64_t saetze = 0;
     Currency summe;
+    Kontrollsummen kontrollsummen;
     std::int64_t befunde = 0; // of the plausibility check of the selection
     LaufAusgang ausgang;
 };

@@ -36,6 +36,7 @@ struct SharedState {
     // is the folder of setting 350.
     std::string gLokalerOrdner;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
+    bool KontrollsummenDrucken = false; // options dialog, for the session: last page "Kontrollsummen"
     // Results of the period dialogs and the caller they were opened for.
     Date PeriodeVon;                   // first day of the chosen period; zero: none
     Date PeriodeBis;                   // last day of the chosen period; zero: none

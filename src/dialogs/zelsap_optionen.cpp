@@ -44,6 +44,7 @@ void ZelsapOptionen::schliessen()
     if (geschlossen_)
         return;
     AeUpdateCheck();
+    state_.KontrollsummenDrucken = chkKontrollsummen;
     geschlossen_ = true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The options dialog "Zinsliste Optionen": one check box for setting 12
 // (print the charge-item numbers). However the dialog is left, the box is
-// stored, and the shared PoNrDrucken follows the stored value.
+// stored, and the shared PoNrDrucken follows the stored value. A second box
+// asks for the control totals page; it holds for the session and is not
+// stored, so that the protocol stays as it was unless a clerk asks.
 #include "common/error_reporter.h"
 #include "common/online_hilfe.h"
 #include "component/shared_state.h"
@@ -15,6 +17,7 @@ class ZelsapOptionen {
 public:
     static constexpr const char* Caption = "Zinsliste Optionen";
     static constexpr const char* PoNrCaption = "Postennummern in Zinsliste mitdrucken";
+    static constexpr const char* KontrollsummenCaption = "Kontrollsummen je Lohnart drucken";
 
     // `aeData` is the dialog's own data source on the client database.
     ZelsapOptionen(SharedState& state, DataSource& aeData, ErrorReporter& errors)
@@ -22,7 +25,11 @@ public:
 
     // Connects nothing itself: the caller has pointed AeData at the client
     // database. Loads the check box.
-    void Form_Load() { AeSelect(); }
+    void Form_Load()
+    {
+        AeSelect();
+        chkKontrollsummen = state_.KontrollsummenDrucken;
+    }
     void AeSelect();
     void AeUpdateCheck();
 
@@ -34,6 +41,7 @@ public:
     void cmdHilfe_Click(OnlineHilfe& hilfe);
 
     bool chkPoNrDrucken = false;
+    bool chkKontrollsummen = false;
     bool geschlossen() const { return geschlossen_; }
 
 private:

@@ -104,6 +104,9 @@ public:
     std::int16_t chkBSSTSeperat = 0;
     std::int16_t chkLeer = 0;
     std::int16_t chkZLalsRE = 0;
+    // "Probelauf (nichts schreiben)": the run writes no SAP file, no
+    // settings, no corrected charge row and no ledger entry.
+    std::int16_t chkProbelauf = 0;
     std::string txt_dateiname;
     std::string AusgabePfad;
 
@@ -150,6 +153,10 @@ public:
     bool laeuft() const { return u_.state.gLaeuft; }
     // The output path shown in lblEzPfadName.
     const std::string& ausgabePfadText() const { return ausgabePfadText_; }
+    // Where the protocol is kept as a PDF file: beside the SAP file with its
+    // name, a trial run's under a name of its own, so that it never takes
+    // the place of a real run's protocol.
+    std::string protokollPdfPfad() const;
     const LaufZustand& lauf() const { return lauf_; }
     // Records and their sum written by the last run.
     const SapExport::Bilanz& sapBilanz() const { return sapExport_->bilanz(); }
@@ -188,6 +195,7 @@ public:
     std::string VonObjNrText() const override { return trimmedVonObnr_; }
     std::string BisObjNrText() const override { return trimmedBisObnr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
+    bool Probelauf() const override { return probelauf_; }
     std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
     std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }
     std::int32_t& GedruckteBeZaehler() override { return lauf_.GedruckteBeZaehler; }
@@ -217,6 +225,7 @@ public:
     MandantKopfDaten mandant() const override;
     bool objektSummenLaufen() const override { return lauf_.objSummenLaufen; }
     bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
+    bool probelauf() const override { return probelauf_; }
 
     PrintState& druckStatus() { return druck_; }
     PageFrame& seitenRahmen() { return *rahmen_; }
@@ -239,6 +248,9 @@ private:
     void SchreibfehlerAbbruch();
     bool AusgabenVorbereiten();
     void laufAbschliessen();
+    void ausgangBestimmen();
+    // The run's entry in the ledger beside the SAP file, and the copy of the file.
+    void laufbuchSchreiben(bool dateiUebernommen);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
     void kontrollkaestchenZeigen();
@@ -292,6 +304,9 @@ private:
     std::string gespeicherteCaption_;
     Date gespeichertesStatusDatum_;
     bool laufGestartet_ = false;
+    bool probelauf_ = false;
+    // The run was stopped by an object-status question answered "Ja".
+    bool durchFrageAngehalten_ = false;
     std::int64_t pruefBefunde_ = 0;
     std::int32_t hilfeKontext_ = 0;
 };

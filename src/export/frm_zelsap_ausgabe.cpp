@@ -4,6 +4,9 @@
 #include "export/frm_zelsap.h"
 
 #include "common/output_scratch_file.h"
+#include "payroll/laufbuch.h"
+
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -21,6 +24,12 @@ std::string rechnerName()
 
 } // namespace
 
+std::string FrmZelsap::protokollPdfPfad() const
+{
+    const std::filesystem::path datei(txt_dateiname.empty() ? std::string("wsasap.txt") : txt_dateiname);
+    return AusgabePfad + datei.stem().string() + (chkProbelauf == 1 ? "-probelauf" : "") + ".pdf";
+}
+
 bool FrmZelsap::AusgabenVorbereiten()
 {
     Procedure p(melder_, ort("cmdOK_Click"));
@@ -28,7 +37,8 @@ bool FrmZelsap::AusgabenVorbereiten()
     if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});
     const std::string fehler = AusgabenPruefen(
-        ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"}});
+        ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
+                   {laufbuchPfadFuer(AusgabePfad + txt_dateiname), "das Laufbuch"}});
     if (!fehler.empty()) {
         p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });
         return false;

@@ -6,6 +6,7 @@
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
 #include "export/plausibilitaet.h"
+#include "protocol/control_totals_page.h"
 
 namespace zelsap {
 namespace {
@@ -17,6 +18,8 @@ Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
 void FrmZelsap::cmdOK_Click()
 {
     laufGestartet_ = false;
+    probelauf_ = chkProbelauf == 1;
+    durchFrageAngehalten_ = false;
     ausgang_ = LaufAusgang();
     inpVonBenr = "0";
     inpBisBenr = "9999";
@@ -43,21 +46,33 @@ void FrmZelsap::laufAbschliessen()
 {
     Procedure p(melder_, ort("cmdOK_Click"));
     // A finished run, and one the user stopped, put their records in place
-    // of the earlier file; a failed one leaves that file as it was.
-    if (laufGestartet_ && !melder_.abbruchFehler())
-        p.step([&] { sapDatei_.uebernehmen(); });
+    // of the earlier file; a failed one leaves that file as it was, and a
+    // trial run drops its records.
+    const bool uebernommen = laufGestartet_ && !melder_.abbruchFehler() && !probelauf_
+        && p.step([&] { sapDatei_.uebernehmen(); });
     sapDatei_.verwerfen();
+    ausgangBestimmen();
+    if (laufGestartet_ && !probelauf_) {
+        laufbuchSchreiben(uebernommen);
+        ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
+    }
     sperren_.clear();
+    melder_.laufBeenden();
+}
 
+void FrmZelsap::ausgangBestimmen()
+{
     using Art = LaufAusgang::Art;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
     ausgang_.saetze = bilanz.saetze;
+    ausgang_.summe = bilanz.summe;
     ausgang_.ausgelassen = bilanz.ausgelassen;
     ausgang_.meldungen = melder_.meldungen();
     if (const auto& fehler = melder_.abbruchFehler()) {
         ausgang_.art = Art::Fehlgeschlagen;
         ausgang_.ursache = fehler->description();
         ausgang_.saetze = 0;
+        ausgang_.summe = Currency();
     } else if (!laufGestartet_) {
         ausgang_.art = Art::NichtGestartet;
     } else if (u_.state.gAbbruch) {
@@ -65,7 +80,7 @@ void FrmZelsap::laufAbschliessen()
     } else {
         ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
     }
-    melder_.laufBeenden();
+    ausgang_.probelauf = probelauf_;
 }
 
 void FrmZelsap::PlausibilitaetPruefen()
@@ -123,6 +138,18 @@ void FrmZelsap::laufDurchfuehren()
         ~MwstMelder() { tabelle.setReporter(vorher); }
     } mwstMelder{u_.mwst, u_.mwst.reporter()};
     u_.mwst.setReporter(melder_);
+    // The shared Euro flag is also the stored setting the next run compares
+    // its box with: a trial run, which stores nothing, gives it back.
+    struct EuroZurueck {
+        bool& flag;
+        bool wert;
+        bool probelauf;
+        ~EuroZurueck()
+        {
+            if (probelauf)
+                flag = wert;
+        }
+    } euroZurueck{s.EuroAusweisen, s.EuroAusweisen, probelauf_};
 
     lauf_.summen = ProtokollSummen();
     u_.view.setCaption(Steuerelement::lblObjNr, "");
@@ -173,6 +200,11 @@ void FrmZelsap::laufDurchfuehren()
     if (!s.gAbbruch) {
         if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
             u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
+        if (s.KontrollsummenDrucken && !melder_.abbruchFehler()) {
+            // A page of its own, continuing neither the units nor the totals.
+            lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
+            p.step([&] { KontrollsummenSeite(*rahmen_, sapExport_->bilanz().kontrollsummen); });
+        }
         // The records are on the disk before the protocol is handed on.
         p.step([&] { sapDatei_.sichern(); });
         if (!s.gAbbruch)
@@ -209,6 +241,9 @@ void FrmZelsap::objektSchleife()
 
 void FrmZelsap::EinstellungenSpeichern()
 {
+    // A trial run leaves the client's settings as they are.
+    if (probelauf_)
+        return;
     Procedure p(melder_, ort("cmdOK_Click"));
     const std::pair<std::int16_t, std::int16_t> paare[] = {
         {chkGesSummeDrucken, gespeichert_.gesSummeDrucken},
@@ -247,6 +282,7 @@ bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::strin
     u_.view.setFocus(fokus);
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
+    durchFrageAngehalten_ = true;
     VerarbeitungEnde();
     return true;
 }

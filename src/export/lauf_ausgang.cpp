@@ -1,5 +1,7 @@
 #include "export/lauf_ausgang.h"
 
+#include "common/format.h"
+
 namespace zelsap {
 namespace {
 
@@ -17,6 +19,8 @@ std::string ohnePunkt(std::string text)
 
 std::string LaufAusgang::text() const
 {
+    if (probelauf && art != Art::NichtGestartet)
+        return probelaufText();
     switch (art) {
     case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
     case Art::Fertig: return "Export beendet: " + saetzeText(saetze) + " in die SAP-Datei geschrieben.";
@@ -35,6 +39,22 @@ std::string pruefungText(std::int64_t befunde)
 {
     return "Prüfung: " + std::to_string(befunde) + (befunde == 1 ? " Befund" : " Befunde")
         + (befunde > 0 ? " (zelsap check listet sie)" : "");
+}
+
+std::string LaufAusgang::probelaufText() const
+{
+    const std::string nichts = " Es wurde nichts geschrieben.";
+    switch (art) {
+    case Art::Fertig: return "Probelauf beendet: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
+    case Art::FertigMitAuslassungen:
+        return "Probelauf beendet, aber unvollständig: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00")
+            + ", " + saetzeText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+            + nichts;
+    case Art::Angehalten: return "Probelauf abgebrochen." + nichts;
+    case Art::Fehlgeschlagen: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;
+    case Art::NichtGestartet: break;
+    }
+    return {};
 }
 
 } // namespace zelsap

@@ -1,6 +1,8 @@
 #pragma once
 // How the last run of an export form ended: what the window's closing
 // message says and what the batch run's exit status tells.
+#include "common/currency.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,12 +18,17 @@ struct LaufAusgang {
     };
     Art art = Art::NichtGestartet;
     std::int64_t saetze = 0;      // records in the SAP file
+    Currency summe;               // their sum
     std::int64_t ausgelassen = 0; // records left out, each reported
     std::int64_t meldungen = 0;   // errors reported, repeats included
     std::string ursache;          // Fehlgeschlagen: the error that stopped the run
+    bool probelauf = false;       // a trial run: nothing was written
 
     // One German sentence for the closing message.
     std::string text() const;
+
+private:
+    std::string probelaufText() const;
 };
 
 // The line of a run's summary that names the findings of the plausibility

@@ -138,6 +138,8 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
     ++bilanz_.saetze;
     bilanz_.summe += betrag.roundedToCents();
+    bilanz_.kontrollsummen.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
+    bilanz_.stichtage.insert(statusDatum);
 }
 
 bool SapExport::satzGeschrieben(const EinheitSchluessel& einheit, std::int32_t poNr, const Variant& mwstProzent) const

@@ -11,6 +11,7 @@
 #include "data/data_source.h"
 #include "data/recordset.h"
 #include "export/sap_datei.h"
+#include "payroll/kontrollsummen.h"
 #include "protocol/run_context.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
         std::int64_t saetze = 0;
         Currency summe; // of the amounts as written (whole cents)
         std::int64_t ausgelassen = 0; // records left out for an error, each reported
+        Kontrollsummen kontrollsummen; // of the records as written
+        std::set<Date> stichtage;      // the status dates the records carry
     };
 
     SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);

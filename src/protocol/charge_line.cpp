@@ -49,7 +49,8 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     });
     if (satzErmittelt)
         p.step([&] {
-            if (!zeile.voPoMwstProzent.isNull() && zeile.voPoMwstProzent.asCurrency() != mwst.MwstProzent)
+            if (!ctx_.Probelauf() && !zeile.voPoMwstProzent.isNull()
+                && zeile.voPoMwstProzent.asCurrency() != mwst.MwstProzent)
                 mwstKorrigieren(zeile, mwst.MwstProzent);
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });

@@ -78,17 +78,7 @@ void GrandTotals::GesamtSelect()
 
 void GrandTotals::GesamtSummenUeberschr()
 {
-    PrintSurface& s = frame_.surface();
-    if (!frame_.state().gDruckUnterdrueckt)
-        s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
-    frame_.SeitenwechselPruefen();
-    frame_.DruckText("");
-    frame_.TrennlinieBetraege();
-    frame_.FettAn();
-    frame_.DruckText("G E S A M T - S U M M E N", mm(15), "GL");
-    frame_.FettAus();
-    frame_.DruckText("(alle gedruckten Objekte):", Currency::fromDouble(s.currentX()) + mm(3));
-    frame_.TrennlinieBetraege();
+    SeitenUeberschrift(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
     ProtokollSummen& summen = ctx_.Summen();
     summen.objNetto = Currency();
     summen.objMwst = Currency();

@@ -56,6 +56,8 @@ public:
     // Set while the object totals print / while a unit's charge lines print.
     virtual bool objektSummenLaufen() const = 0;
     virtual bool beZeilenLaufen() const = 0;
+    // A trial run: every page says so in its title line.
+    virtual bool probelauf() const = 0;
 };
 
 // A plain implementation: the values are public fields.
@@ -69,6 +71,7 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     MandantKopfDaten mandantDaten;
     bool objektSummen = false;
     bool beZeilen = false;
+    bool probe = false;
 
     PeriodenOption periodenOption() const override { return option; }
     Date periodeVon() const override { return von; }
@@ -79,6 +82,7 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     MandantKopfDaten mandant() const override { return mandantDaten; }
     bool objektSummenLaufen() const override { return objektSummen; }
     bool beZeilenLaufen() const override { return beZeilen; }
+    bool probelauf() const override { return probe; }
 };
 
 } // namespace zelsap

@@ -110,6 +110,8 @@ void PageFrame::Ueberschriften()
 
     const bool duplikat = header_.rechnungsDuplikat();
     std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : "Protokoll zum SAP-Export";
+    if (header_.probelauf())
+        titel = "PROBELAUF  " + titel;
     std::string periode;
     switch (header_.periodenOption()) {
     case PeriodenOption::Standard:

@@ -100,6 +100,8 @@ public:
     virtual std::string BisObjNrText() const = 0;
     // gAbbruch: the user cancelled.
     virtual bool Abbruch() const = 0;
+    // A trial run writes nothing into the client database.
+    virtual bool Probelauf() const = 0;
 
     // Run's unit counter (32-bit).
     virtual std::int32_t& BeZaehler() = 0;

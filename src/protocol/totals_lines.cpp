@@ -62,4 +62,19 @@ void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten)
         s.setCurrentY(s.currentY() + 1);
 }
 
+void SeitenUeberschrift(PageFrame& frame, const std::string& titel, const std::string& zusatz)
+{
+    PrintSurface& s = frame.surface();
+    if (!frame.state().gDruckUnterdrueckt)
+        s.setCurrentY((frame.state().gSeitenLimit + mm(1)).toDouble());
+    frame.SeitenwechselPruefen();
+    frame.DruckText("");
+    frame.TrennlinieBetraege();
+    frame.FettAn();
+    frame.DruckText(titel, mm(15), "GL");
+    frame.FettAus();
+    frame.DruckText(zusatz, Currency::fromDouble(s.currentX()) + mm(3));
+    frame.TrennlinieBetraege();
+}
+
 } // namespace zelsap

@@ -37,6 +37,11 @@ void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Curr
 void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtokollSummen& summen,
                            const std::string& bruttoModus);
 
+// The heading of a page of its own: a new page (unless output is
+// suppressed), then between two amounts rules the bold title at 15 mm and
+// the note 3 mm after it.
+void SeitenUeberschrift(PageFrame& frame, const std::string& titel, const std::string& zusatz);
+
 // The item's three sums at the saved position, under a rule from 52 to 132.
 void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten);
 

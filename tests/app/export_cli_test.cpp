@@ -11,6 +11,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace zelsap::test {
@@ -34,6 +36,48 @@ void garageArt99(Mandant& m)
     m.mieter(105, 90, 1, "Garage Huber", "4711");
     m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
+}
+
+using Summen = std::map<std::pair<std::string, std::string>, std::pair<long long, long long>>;
+
+// Records and cents per wage code and aktiv/passiv, from the records of the
+// file, read with a pattern of their own.
+Summen summenAusDatei(const std::string& sap)
+{
+    static const std::regex satz(R"(^\d{2}\d{1,2}\d{2}\d+?(-?)(\d{10}),(\d{2})(\d{4,})([01])\r$)");
+    Summen summen;
+    std::istringstream zeilen(sap);
+    std::string zeile;
+    while (std::getline(zeilen, zeile)) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(zeile, m, satz)) << zeile;
+        const long long cent = (std::stoll(m[2]) * 100 + std::stoll(m[3])) * (m[1] == "-" ? -1 : 1);
+        auto& s = summen[{m[4], m[5] == "1" ? "aktiv" : "passiv"}];
+        ++s.first;
+        s.second += cent;
+    }
+    return summen;
+}
+
+// The control totals the run printed in its summary ("Gesamt" under "").
+Summen summenAusAusgabe(const std::string& out)
+{
+    Summen summen;
+    std::istringstream zeilen(out.substr(out.find("Kontrollsummen:")));
+    std::string zeile;
+    std::getline(zeilen, zeile);
+    std::getline(zeilen, zeile); // the heading
+    while (std::getline(zeilen, zeile) && zeile.rfind("  ", 0) == 0) {
+        std::istringstream felder(zeile);
+        std::string code, flag, anzahl, betrag;
+        felder >> code;
+        if (code != "Gesamt")
+            felder >> flag;
+        felder >> anzahl >> betrag;
+        std::erase_if(betrag, [](char c) { return c == '.' || c == ','; });
+        summen[{code, flag}] = {std::stoll(anzahl), std::stoll(betrag)};
+    }
+    return summen;
 }
 
 struct GoldenFall {
@@ -151,6 +195,15 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         EXPECT_EQ(m.sapDatei(), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
+        // The control totals are those of the file itself.
+        Summen ausDatei = summenAusDatei(m.sapDatei());
+        std::pair<long long, long long> gesamt;
+        for (const auto& [schluessel, summe] : ausDatei) {
+            gesamt.first += summe.first;
+            gesamt.second += summe.second;
+        }
+        ausDatei[{"Gesamt", ""}] = gesamt;
+        EXPECT_EQ(summenAusAusgabe(e.out), ausDatei) << e.out;
     }
 }
 

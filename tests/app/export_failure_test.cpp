@@ -230,15 +230,16 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
                                     frueher.dir);
     EXPECT_EQ(daneben.status, 0) << daneben.err;
     EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.lock", ".wsasap.txt.zelsap-g7h8i9",
-                                                  ".wsasap.txt.zelsap-kurz", "andere.pdf", "andere.txt", "wsasap.pdf",
-                                                  "wsasap.txt"}));
+                                                  ".wsasap.txt.zelsap-kurz", "andere.pdf", "andere.txt", "wsasap.archiv",
+                                                  "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
 
     // Once the lock is free, the next run for it clears its own leftovers.
     fremd.release();
     const Ergebnis frei = frueher.exportieren();
     EXPECT_EQ(frei.status, 0) << frei.err;
     EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
-                                                  "andere.txt", "wsasap.pdf", "wsasap.txt"}));
+                                                  "andere.txt", "wsasap.archiv", "wsasap.ledger", "wsasap.pdf",
+                                                  "wsasap.txt"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace zelsap::test {
@@ -220,8 +221,12 @@ TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
                                             "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
     EXPECT_EQ(form.lauf().BeZaehler, 2); // no unit after the one whose record failed
     EXPECT_EQ(f.sapDatei(), "alt\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.sapPfad().parent_path()),
-                            std::filesystem::directory_iterator()), 1); // no scratch file left
+    // No scratch file left; the ledger records the failure.
+    std::vector<std::string> dateien;
+    for (const auto& e : std::filesystem::directory_iterator(f.sapPfad().parent_path()))
+        dateien.push_back(e.path().filename().string());
+    std::sort(dateien.begin(), dateien.end());
+    EXPECT_EQ(dateien, (std::vector<std::string>{"wsasap.ledger", "wsasap.txt"}));
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
     EXPECT_FALSE(f.state.gLaeuft);

@@ -53,7 +53,7 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
 {
     oeffnen([&](ZelsapFormular& f) {
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
-        EXPECT_EQ(f.fenster().size(), QSize(620, 423));
+        EXPECT_EQ(f.fenster().size(), QSize(620, 441));
         EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
         EXPECT_EQ(kind<QPushButton>(f, "cmdOK")->text(), "Exportieren");
         EXPECT_EQ(kind<QLabel>(f, "lblAuswMonStatus")->text(), "03.2005");
@@ -156,7 +156,7 @@ TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
     t.bildschirmBreite = 1024; // step 3 on 1024 pixels: k = 10, factor 2.0
     oeffnen([&](ZelsapFormular& f) {
-        EXPECT_EQ(f.fenster().size(), QSize(1240, 846));
+        EXPECT_EQ(f.fenster().size(), QSize(1240, 882));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
         EXPECT_EQ(kind(f, "inpVonObnr")->geometry(), QRect(176, 68, 160, 44));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 16.0);
@@ -168,7 +168,7 @@ TEST_F(ScalingTest, NoIniNoScaling)
 {
     t.bildschirmBreite = 1024;
     oeffnen([&](ZelsapFormular& f) {
-        EXPECT_EQ(f.fenster().size(), QSize(620, 423));
+        EXPECT_EQ(f.fenster().size(), QSize(620, 441));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(412, 290, 98, 32));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 8.0);
     });

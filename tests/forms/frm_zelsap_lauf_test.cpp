@@ -122,6 +122,27 @@ TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
 }
 
+TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
+{
+    Mandant m("fenster_probelauf", "2005-03-31");
+    zweiAngestellte(m);
+    FormularTest t;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        auswahlTippen(f, "gui.txt");
+        klicken(f, "chkProbelauf");
+        starten(f);
+        klicken(f, "cmdBeenden");
+    });
+    ASSERT_EQ(t.messages.texts().size(), 1u);
+    const std::string meldung = t.messages.texts()[0];
+    EXPECT_EQ(meldung.rfind("Probelauf beendet: 2 Sätze, Summe 762,50. Es wurde nichts geschrieben.\n\n", 0), 0u)
+        << meldung;
+    EXPECT_NE(meldung.find("gui-probelauf.pdf"), std::string::npos) << meldung;
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "gui.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.ledger"));
+    EXPECT_NE(pdfText(m.transfer() / "gui-probelauf.pdf").find("PROBELAUF"), std::string::npos);
+}
+
 TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
 {
     Mandant m("fenster_esc_nein", "2005-03-31");

@@ -26,18 +26,21 @@ protected:
     }
 
     // Opens the dialog as the export form does, ticks the box or not, and
-    // leaves it as given.
-    void bedienen(bool umschalten, Verlassen wie)
+    // leaves it as given; `warAn` gets whether the box was ticked when it opened.
+    void bedienen(bool umschalten, Verlassen wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
     {
         DataSource ae(engine_, "AeData");
         ae.setDatabaseName(pfad_);
         ae.setConnect(";pwd=" + databasePassword());
         ZelsapOptionen dialog(state_, ae, errors_);
         dialog.Form_Load();
-        waehrendModal([umschalten, wie](QWidget& fenster) {
+        waehrendModal([umschalten, wie, box, warAn](QWidget& fenster) {
             EXPECT_EQ(fenster.windowTitle().toStdString(), "Zinsliste Optionen");
+            auto* kaestchen = fenster.findChild<QCheckBox*>(box);
+            if (warAn)
+                *warAn = kaestchen->isChecked();
             if (umschalten)
-                QTest::mouseClick(fenster.findChild<QCheckBox*>("chkPoNrDrucken"), Qt::LeftButton);
+                QTest::mouseClick(kaestchen, Qt::LeftButton);
             switch (wie) {
             case Verlassen::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
             case Verlassen::Abbrechen:
@@ -86,6 +89,22 @@ TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
     EXPECT_EQ(wert12(), "-1");
     EXPECT_TRUE(state_.PoNrDrucken);
     EXPECT_TRUE(errors_.entries.empty());
+}
+
+// The control totals page is asked for per session: the box starts as the
+// session has it and writes nothing into the client's settings.
+TEST_F(OptionenFenster, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
+{
+    bool warAn = true;
+    bedienen(true, Verlassen::Abbrechen, "chkKontrollsummen", &warAn);
+    EXPECT_FALSE(warAn);
+    EXPECT_TRUE(state_.KontrollsummenDrucken);
+    bedienen(false, Verlassen::OK, "chkKontrollsummen", &warAn);
+    EXPECT_TRUE(warAn);
+    EXPECT_TRUE(state_.KontrollsummenDrucken);
+    Recordset r = db_.openRecordset("SELECT COUNT(*) AS n FROM AllgEinstellungen WHERE AllgEinstNr <> 12");
+    EXPECT_EQ(r.field("n").asLong(), 0);
+    EXPECT_EQ(wert12(), "0");
 }
 
 TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)

@@ -152,7 +152,8 @@ void FrmZelsapFenster::eingabenVerbinden()
     const std::pair<QCheckBox*, std::int16_t FrmZelsap::*> boxen[] = {
         {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
         {u.chkVersandadrDrucken, &FrmZelsap::chkVersandadrDrucken}, {u.chkBSSTSeperat, &FrmZelsap::chkBSSTSeperat},
-        {u.chkLeer, &FrmZelsap::chkLeer}, {u.chkZLalsRE, &FrmZelsap::chkZLalsRE}};
+        {u.chkLeer, &FrmZelsap::chkLeer}, {u.chkZLalsRE, &FrmZelsap::chkZLalsRE},
+        {u.chkProbelauf, &FrmZelsap::chkProbelauf}};
     for (const auto& [box, wert] : boxen)
         connect(box, &QCheckBox::toggled, this,
                 [this, w = wert](bool an) { logik_->*w = static_cast<std::int16_t>(an ? 1 : 0); });

@@ -15,6 +15,8 @@ FrmZelsapOptionen::FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHilfe* hilfe,
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui_->chkPoNrDrucken->setChecked(dialog_.chkPoNrDrucken);
     connect(ui_->chkPoNrDrucken, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkPoNrDrucken = an; });
+    ui_->chkKontrollsummen->setChecked(dialog_.chkKontrollsummen);
+    connect(ui_->chkKontrollsummen, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkKontrollsummen = an; });
     connect(ui_->OKButton, &QPushButton::clicked, this, [this] {
         dialog_.OKButton_Click();
         done(QDialog::Accepted);

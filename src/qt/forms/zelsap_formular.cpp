@@ -94,11 +94,7 @@ void ZelsapFormular::pdfEintragAnfuegen()
         box.setCurrentIndex(box.count() - 1);
 }
 
-std::string ZelsapFormular::pdfPfad() const
-{
-    const std::filesystem::path datei(logik_->txt_dateiname.empty() ? std::string("wsasap.txt") : logik_->txt_dateiname);
-    return logik_->AusgabePfad + datei.stem().string() + ".pdf";
-}
+std::string ZelsapFormular::pdfPfad() const { return logik_->protokollPdfPfad(); }
 
 void ZelsapFormular::druckerGewaehlt(int index)
 {

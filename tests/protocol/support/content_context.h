@@ -47,6 +47,7 @@ struct ContentContext : RunContext {
     std::string vonObj = "105";
     std::string bisObj = "106";
     bool abbruch = false;
+    bool probelauf = false;
     std::int32_t beZaehler = 0;
     std::int32_t objBeZaehler = 0;
     std::int32_t gedruckt = 0;
@@ -95,6 +96,7 @@ struct ContentContext : RunContext {
     std::string VonObjNrText() const override { return vonObj; }
     std::string BisObjNrText() const override { return bisObj; }
     bool Abbruch() const override { return abbruch; }
+    bool Probelauf() const override { return probelauf; }
     std::int32_t& BeZaehler() override { return beZaehler; }
     std::int32_t& ObjBeZaehler() override { return objBeZaehler; }
     std::int32_t& GedruckteBeZaehler() override { return gedruckt; }

@@ -1,0 +1,54 @@
+// zelsap diff --db PATH [--from N] [--to N]: the SAP files of two runs of
+// the ledger compared per personnel number and wage code.
+#include "command.h"
+#include "laufbuch_aufruf.h"
+
+#include "cli/parser.h"
+#include "cli/validators.h"
+#include "common/regional_settings.h"
+#include "common/runtime_error.h"
+#include "payroll/lauf_vergleich.h"
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using zelsap::cli::help;
+
+struct Laeufe {
+    std::optional<std::int64_t> von, bis;
+};
+
+int runDiff(const std::string& laufbuch, const Laeufe& laeufe)
+{
+    try {
+        const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "diff");
+        const zelsap::LaufVergleich v = zelsap::laeufeVergleichen(
+            buch, laufbuch, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
+        for (const std::string& hinweis : v.hinweise)
+            std::cerr << "zelsap diff: Hinweis: " << hinweis << '\n';
+        for (const std::string& zeile : v.text)
+            std::cout << zeile << '\n';
+        return 0;
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap diff: " << error.description() << '\n';
+        return 1;
+    }
+}
+
+zelsap::CommandRun defineDiff(CLI::App& befehl)
+{
+    auto ort = zelsap::app::laufbuchOptionen(befehl);
+    auto laeufe = std::make_shared<Laeufe>();
+    befehl.add_option("--from", laeufe->von, help("der ältere Lauf, Nummer wie zelsap runs sie listet", "der vorletzte beendete Lauf mit unveränderter Datei", "--from 12"))
+        ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
+    befehl.add_option("--to", laeufe->bis, help("der neuere Lauf", "der letzte beendete Lauf mit unveränderter Datei", "--to 14"))
+        ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
+    return [ort, laeufe] { return runDiff(ort->pfad(), *laeufe); };
+}
+
+const zelsap::CommandRegistration registration{
+    "diff", "vergleicht die SAP-Dateien zweier Läufe je Personalnummer und Lohnart", defineDiff};
+
+} // namespace

@@ -1,0 +1,33 @@
+// zelsap runs --db PATH: the ledger of runs, newest first.
+#include "command.h"
+#include "laufbuch_aufruf.h"
+
+#include "common/runtime_error.h"
+#include "payroll/lauf_vergleich.h"
+
+#include <iostream>
+
+namespace {
+
+int runRuns(const std::string& laufbuch)
+{
+    try {
+        const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "runs");
+        for (const std::string& zeile : zelsap::laufListeText(buch))
+            std::cout << zeile << '\n';
+        return 0;
+    } catch (const zelsap::RuntimeError& error) {
+        std::cerr << "zelsap runs: " << error.description() << '\n';
+        return 1;
+    }
+}
+
+zelsap::CommandRun defineRuns(CLI::App& befehl)
+{
+    auto ort = zelsap::app::laufbuchOptionen(befehl);
+    return [ort] { return runRuns(ort->pfad()); };
+}
+
+const zelsap::CommandRegistration registration{"runs", "listet das Laufbuch der Exporte, den neuesten zuerst", defineRuns};
+
+} // namespace

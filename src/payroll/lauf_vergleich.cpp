@@ -1,0 +1,152 @@
+#include "payroll/lauf_vergleich.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+#include "payroll/sap_differenz.h"
+#include "payroll/text_tabelle.h"
+
+#include <algorithm>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t UngueltigerAufruf = 5;
+
+// "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
+std::string zeitText(const std::string& zeit)
+{
+    if (zeit.size() < 16 || zeit[4] != '-' || zeit[10] != 'T')
+        return zeit;
+    return zeit.substr(8, 2) + "." + zeit.substr(5, 2) + "." + zeit.substr(0, 4) + " " + zeit.substr(11, 5);
+}
+
+std::string periodeText(const LaufbuchEintrag& e)
+{
+    if (!e.periodeVon || !e.periodeBis)
+        return e.modus;
+    if (e.modus == "Monat")
+        return Format(*e.periodeVon, "mm.yyyy");
+    return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
+}
+
+bool beendet(const LaufbuchEintrag& e) { return e.ende == LaufEnde::Beendet || e.ende == LaufEnde::Unvollstaendig; }
+
+const LaufbuchEintrag& eintragNr(const Laufbuch& buch, std::int64_t nr)
+{
+    for (const LaufbuchEintrag& e : buch.eintraege)
+        if (e.nr == nr)
+            return e;
+    throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
+}
+
+std::string geaendertText(const LaufbuchEintrag& e)
+{
+    return "Lauf " + std::to_string(e.nr) + ": die Datei " + e.datei
+        + " wurde seit dem Lauf geändert, und das Laufbuch hat keine Kopie von ihr";
+}
+
+struct Gewaehlt {
+    const LaufbuchEintrag* eintrag;
+    RunDatei datei;
+};
+
+Gewaehlt genannterLauf(const Laufbuch& buch, const std::string& laufbuchPfad, std::int64_t nr)
+{
+    const LaufbuchEintrag& e = eintragNr(buch, nr);
+    if (!e.hatDatei())
+        throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
+                                                  + laufEndeText(e.ende) + ")");
+    const auto datei = dateiDesLaufs(e, laufbuchPfad);
+    if (!datei)
+        throw RuntimeError(UngueltigerAufruf, geaendertText(e) + "; sie wird nicht verglichen");
+    return {&e, *datei};
+}
+
+// The finished runs whose file can be read, oldest first; the finished
+// ones whose file has changed are named in `hinweise`.
+std::vector<Gewaehlt> vergleichbareLaeufe(const Laufbuch& buch, const std::string& laufbuchPfad,
+                                          std::vector<std::string>& hinweise)
+{
+    std::vector<Gewaehlt> laeufe;
+    for (const LaufbuchEintrag& e : buch.eintraege) {
+        if (!beendet(e) || !e.hatDatei())
+            continue;
+        if (const auto datei = dateiDesLaufs(e, laufbuchPfad))
+            laeufe.push_back({&e, *datei});
+        else
+            hinweise.push_back(geaendertText(e) + "; nicht verglichen");
+    }
+    return laeufe;
+}
+
+std::string laufZeile(const char* rolle, const Gewaehlt& g)
+{
+    const LaufbuchEintrag& e = *g.eintrag;
+    return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
+        + ", " + std::to_string(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
+}
+
+} // namespace
+
+std::vector<std::string> laufListeText(const Laufbuch& buch)
+{
+    using A = TextTabelle::Ausrichtung;
+    TextTabelle tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
+                         {"Sätze", A::Rechts}, {"Summe", A::Rechts}, {"Ende"}, {"Datei"}});
+    for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
+        const LaufbuchEintrag& e = *it;
+        tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
+                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), std::to_string(e.saetze),
+                       Format(e.summe, "#,##0.00"), laufEndeText(e.ende), e.datei});
+    }
+    return tabelle.zeilen();
+}
+
+LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuchPfad, std::optional<std::int64_t> von,
+                                std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
+{
+    LaufVergleich vergleich;
+    std::vector<Gewaehlt> kandidaten;
+    if (!von || !bis)
+        kandidaten = vergleichbareLaeufe(buch, laufbuchPfad, vergleich.hinweise);
+    auto vorher = [&](std::int64_t nr) -> std::optional<Gewaehlt> {
+        std::optional<Gewaehlt> letzter;
+        for (const Gewaehlt& g : kandidaten)
+            if (g.eintrag->nr < nr)
+                letzter = g;
+        return letzter;
+    };
+
+    std::optional<Gewaehlt> neu = bis ? std::optional(genannterLauf(buch, laufbuchPfad, *bis)) : std::nullopt;
+    if (!neu && !kandidaten.empty())
+        neu = kandidaten.back();
+    std::optional<Gewaehlt> alt = von ? std::optional(genannterLauf(buch, laufbuchPfad, *von))
+                                      : neu ? vorher(neu->eintrag->nr) : std::nullopt;
+    if (!alt || !neu) {
+        std::string text = "Zum Vergleich fehlen zwei beendete Läufe, deren SAP-Datei noch so vorliegt, wie der Lauf sie schrieb";
+        for (const std::string& h : vergleich.hinweise)
+            text += "\n" + h;
+        throw RuntimeError(UngueltigerAufruf, text);
+    }
+
+    for (const Gewaehlt* g : {&*alt, &*neu})
+        if (g->datei.kopie)
+            vergleich.hinweise.push_back("Lauf " + std::to_string(g->eintrag->nr) + ": die Datei " + g->eintrag->datei
+                                         + " wurde seit dem Lauf ersetzt; verglichen wird die Kopie des Laufbuchs");
+    const GeleseneSapDatei altDatei = sapDateiLesen(alt->datei.pfad, alt->eintrag->stichtage, dezimaltrenner);
+    const GeleseneSapDatei neuDatei = sapDateiLesen(neu->datei.pfad, neu->eintrag->stichtage, dezimaltrenner);
+    for (const auto& [g, d] : {std::pair{&*alt, &altDatei}, std::pair{&*neu, &neuDatei}})
+        for (std::int64_t zeile : d->unlesbar)
+            vergleich.hinweise.push_back(g->datei.pfad + ", Zeile " + std::to_string(zeile)
+                                         + ": kein Satz der SAP-Datei, nicht verglichen");
+
+    vergleich.text.push_back(laufZeile("alt", *alt));
+    vergleich.text.push_back(laufZeile("neu", *neu));
+    vergleich.text.push_back("");
+    const SapDifferenz differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
+    for (std::string& zeile : differenzText(differenz))
+        vergleich.text.push_back(std::move(zeile));
+    return vergleich;
+}
+
+} // namespace zelsap

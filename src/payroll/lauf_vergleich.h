@@ -1,0 +1,27 @@
+#pragma once
+// What "zelsap runs" and "zelsap diff" show of the ledger: the runs as a
+// table, newest first, and the difference between the files of two runs.
+#include "payroll/laufbuch.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+std::vector<std::string> laufListeText(const Laufbuch& buch);
+
+struct LaufVergleich {
+    std::vector<std::string> hinweise; // files read from the ledger's copy, runs left out
+    std::vector<std::string> text;     // which runs, then the difference table
+};
+
+// Compares the files of runs `von` and `bis` (numbers as listed). Without
+// them: the last two finished runs whose file can be read with its recorded
+// hash; a file changed since its run is never compared, and is named.
+// Throws a RuntimeError with a German message when no comparison can be made.
+LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuchPfad, std::optional<std::int64_t> von,
+                                std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
+
+} // namespace zelsap

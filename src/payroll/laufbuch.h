@@ -1,0 +1,45 @@
+#pragma once
+// The ledger of runs beside the SAP file ("wsasap.ledger": one JSON line
+// per run) and the copies of the files it records ("wsasap.archiv/<hash>.txt"),
+// which keep a month's file comparable after the next run has replaced it.
+#include "payroll/laufbuch_eintrag.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+// The ledger of the folder a SAP file is written to.
+std::string laufbuchPfadFuer(const std::string& sapPfad);
+// Where the ledger keeps the copy of a file with this hash.
+std::string archivPfad(const std::string& laufbuchPfad, const std::string& sha256);
+
+// Appends the entry as one line with one write, synced to the disk. A line
+// that a crash cut off before is closed first, so that it cannot swallow
+// this one. Throws a RuntimeError when the ledger cannot be written.
+void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& eintrag);
+
+struct Laufbuch {
+    std::vector<LaufbuchEintrag> eintraege; // in the order of the file
+    std::vector<std::string> warnungen;     // lines skipped, one German sentence each
+};
+
+// Reads the ledger; lines that are no entry (cut off, damaged) are skipped
+// with a warning. Throws a RuntimeError when the file cannot be read; a
+// missing ledger throws 53 ("Datei nicht gefunden").
+Laufbuch laufbuchLesen(const std::string& laufbuchPfad);
+
+// Keeps a copy of the file with its hash beside the ledger (once per hash).
+// Throws a RuntimeError when it cannot.
+void dateiArchivieren(const std::string& sapPfad, const std::string& laufbuchPfad, const std::string& sha256);
+
+// Where the file of a run can be read with the hash the ledger recorded: the
+// file itself when unchanged, else the ledger's copy; nullopt when neither.
+struct RunDatei {
+    std::string pfad;
+    bool kopie = false; // the file itself has changed or is gone since the run
+};
+std::optional<RunDatei> dateiDesLaufs(const LaufbuchEintrag& eintrag, const std::string& laufbuchPfad);
+
+} // namespace zelsap

@@ -1,0 +1,77 @@
+#include "payroll/sap_differenz.h"
+
+#include "common/format.h"
+#include "payroll/kontrollsummen.h"
+#include "payroll/text_tabelle.h"
+
+#include <map>
+#include <optional>
+
+namespace zelsap {
+namespace {
+
+using Schluessel = std::pair<std::string, std::string>;
+
+struct Ordnung {
+    bool operator()(const Schluessel& a, const Schluessel& b) const
+    {
+        if (a.first != b.first)
+            return codeVor(a.first, b.first);
+        return codeVor(a.second, b.second);
+    }
+};
+
+struct Paar {
+    std::optional<Currency> alt;
+    std::optional<Currency> neu;
+};
+
+const char* artText(Differenz::Art art)
+{
+    switch (art) {
+    case Differenz::Art::Neu: return "neu";
+    case Differenz::Art::Weg: return "weg";
+    case Differenz::Art::Geaendert: return "geändert";
+    }
+    return "";
+}
+
+} // namespace
+
+SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu)
+{
+    SapDifferenz ergebnis;
+    std::map<Schluessel, Paar, Ordnung> paare;
+    for (const GelesenerSatz& s : alt) {
+        auto& wert = paare[{s.persnr, s.lohncode}].alt;
+        wert = wert.value_or(Currency()) + s.betrag;
+        ergebnis.altSumme += s.betrag;
+    }
+    for (const GelesenerSatz& s : neu) {
+        auto& wert = paare[{s.persnr, s.lohncode}].neu;
+        wert = wert.value_or(Currency()) + s.betrag;
+        ergebnis.neuSumme += s.betrag;
+    }
+    for (const auto& [schluessel, paar] : paare) {
+        if (paar.alt && paar.neu && *paar.alt == *paar.neu)
+            continue;
+        const Differenz::Art art = !paar.alt ? Differenz::Art::Neu : !paar.neu ? Differenz::Art::Weg : Differenz::Art::Geaendert;
+        ergebnis.zeilen.push_back({art, schluessel.first, schluessel.second, paar.alt.value_or(Currency()),
+                                   paar.neu.value_or(Currency())});
+    }
+    return ergebnis;
+}
+
+std::vector<std::string> differenzText(const SapDifferenz& d)
+{
+    using A = TextTabelle::Ausrichtung;
+    TextTabelle tabelle({{""}, {"Personalnr"}, {"Lohnart"}, {"alt", A::Rechts}, {"neu", A::Rechts}, {"Differenz", A::Rechts}});
+    auto betrag = [](Currency c) { return Format(c, "#,##0.00"); };
+    for (const Differenz& z : d.zeilen)
+        tabelle.zeile({artText(z.art), z.persnr, z.lohncode, z.art == Differenz::Art::Neu ? "" : betrag(z.alt),
+                       z.art == Differenz::Art::Weg ? "" : betrag(z.neu), betrag(z.differenz())});
+    tabelle.zeile({"Gesamt", "", "", betrag(d.altSumme), betrag(d.neuSumme), betrag(d.neuSumme - d.altSumme)});
+    return tabelle.zeilen();
+}
+
+} // namespace zelsap

@@ -1,0 +1,34 @@
+#pragma once
+// The difference between two SAP files per personnel number and wage code:
+// what payroll wants to know before it imports this month's file. Records
+// of the same number and code are added up within each file.
+#include "common/currency.h"
+#include "payroll/sap_datei_lesen.h"
+
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+struct Differenz {
+    enum class Art { Neu, Weg, Geaendert };
+    Art art = Art::Geaendert;
+    std::string persnr;
+    std::string lohncode;
+    Currency alt; // zero for a new one
+    Currency neu; // zero for one gone
+    Currency differenz() const { return neu - alt; }
+};
+
+struct SapDifferenz {
+    std::vector<Differenz> zeilen; // by personnel number, then wage code
+    Currency altSumme;
+    Currency neuSumme;
+};
+
+SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu);
+
+// The difference as a table of German text lines, with a total line.
+std::vector<std::string> differenzText(const SapDifferenz& differenz);
+
+} // namespace zelsap

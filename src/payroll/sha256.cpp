@@ -1,0 +1,81 @@
+#include "payroll/sha256.h"
+
+#include "common/runtime_error.h"
+
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t PfadZugriffsfehler = 75;
+
+class Hash {
+public:
+    Hash() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free)
+    {
+        if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) != 1)
+            throw RuntimeError(7, "SHA-256 ist nicht verfügbar");
+    }
+    void dazu(const char* daten, std::size_t laenge) { EVP_DigestUpdate(ctx_.get(), daten, laenge); }
+    std::string hex()
+    {
+        unsigned char wert[EVP_MAX_MD_SIZE];
+        unsigned int laenge = 0;
+        EVP_DigestFinal_ex(ctx_.get(), wert, &laenge);
+        static const char ziffern[] = "0123456789abcdef";
+        std::string text;
+        for (unsigned int i = 0; i < laenge; ++i) {
+            text += ziffern[wert[i] >> 4];
+            text += ziffern[wert[i] & 0x0F];
+        }
+        return text;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx_;
+};
+
+} // namespace
+
+std::string sha256Text(const std::string& bytes)
+{
+    Hash h;
+    h.dazu(bytes.data(), bytes.size());
+    return h.hex();
+}
+
+std::optional<std::string> sha256Datei(const std::string& pfad)
+{
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden: " + std::strerror(errno));
+    }
+    Hash h;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int fehler = errno;
+            ::close(fd);
+            throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden: " + std::strerror(fehler));
+        }
+        if (n == 0)
+            break;
+        h.dazu(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return h.hex();
+}
+
+} // namespace zelsap
