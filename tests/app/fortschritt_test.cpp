@@ -109,18 +109,7 @@ std::string aufEinemTerminal(const std::vector<std::string>& args, const std::st
 TEST(Fortschritt, ShownOnATerminalAndNotWithQuiet)
 {
     Mandant m("fortschritt_terminal", "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.sql("BEGIN");
-    for (int obj = 1; obj <= 20; ++obj) {
-        m.objekt(obj, "2005-03-31");
-        m.objPosten(obj, 3, 1);
-        for (int be = 1; be <= 40; ++be) {
-            m.einheit(obj, be, 1);
-            m.mieter(obj, be, 1, "Mieter", std::to_string(1000 + be));
-            m.vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
-        }
-    }
-    m.sql("COMMIT");
+    m.mitarbeiterObjekte(20, 40);
     m.fertig();
     const std::string summe = (m.dir() / "stdout.txt").string();
 

@@ -119,4 +119,20 @@ std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, co
     return out;
 }
 
+void Mandant::mitarbeiterObjekte(int objekte, int einheiten)
+{
+    posten(3, "Hauptmiete", 10, "815");
+    sql("BEGIN");
+    for (int obj = 1; obj <= objekte; ++obj) {
+        objekt(obj, "2005-03-31");
+        objPosten(obj, 3, 1);
+        for (int be = 1; be <= einheiten; ++be) {
+            einheit(obj, be, 1);
+            mieter(obj, be, 1, "Mieter", std::to_string(1000 + be));
+            vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
+        }
+    }
+    sql("COMMIT");
+}
+
 } // namespace zelsap::test

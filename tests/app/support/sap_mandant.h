@@ -39,6 +39,9 @@ public:
         rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
     }
     void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
+    // A client whose export takes a while: `objekte` objects of `einheiten`
+    // employees, each charged item 3 "Hauptmiete" (wage code 815) all year.
+    void mitarbeiterObjekte(int objekte, int einheiten);
     // Closes the database so that the program can open it.
     void fertig() { db_.close(); }
 
