@@ -1,4 +1,5 @@
 #include "support/cups_server.h"
+#include "support/shell.h"
 
 #include <cups/cups.h>
 
@@ -18,14 +19,6 @@ namespace {
 const std::string Script = std::string(ZELSAP_SOURCE_DIR) + "/tests/support/cups_server.sh";
 // Where cups-pdf puts its output when no configuration of its own names a folder.
 const std::filesystem::path CupsPdfSpool = "/var/spool/cups-pdf";
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 

@@ -1,4 +1,5 @@
 #include "support/pg_server.h"
+#include "support/shell.h"
 
 #include <libpq-fe.h>
 
@@ -17,14 +18,6 @@ namespace zelsap::test {
 namespace {
 
 const std::string Script = std::string(ZELSAP_SOURCE_DIR) + "/tests/support/pg_server.sh";
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::string fileText(const std::string& path)
 {
