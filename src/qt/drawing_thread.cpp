@@ -1,3 +1,9 @@
+// GCC 12 at -O2 takes the moved-from alternatives of a command variant for
+// uninitialised (a false report, gone in GCC 13); it would stop the default
+// optimised build.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "qt/drawing_thread.h"
 
 #include <algorithm>
