@@ -51,13 +51,14 @@ Currency Currency::fromDouble(double value)
     const double scaled = value * Scale;
     if (std::fabs(scaled) > 9.2e18)
         throwOverflow();
-    // Money read from the database has at most four decimals: its scaled
-    // value lies next to a whole number, and below 10^9 the decimal text
-    // (15 digits) reads as exactly that number, so the text can be skipped.
+    // Below 10^9 the decimal text (15 digits) lies within 5e-3 of the scaled
+    // value: unless that value sits near a half, text and double round alike
+    // and the text can be skipped. Money from the database (next to a whole
+    // number) and measured text widths take this way.
     if (std::fabs(value) < 1e9) {
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 1e-3)
-            return Currency(static_cast<std::int64_t>(whole));
+        const double unten = std::floor(scaled);
+        if (std::fabs(scaled - unten - 0.5) > 0.01)
+            return Currency(static_cast<std::int64_t>(std::nearbyint(scaled)));
     }
     try {
         return parse(doubleToText(value));

@@ -151,6 +151,9 @@ void SqlConnection::openHandle()
     int flags = request_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (request_.create)
         flags |= SQLITE_OPEN_CREATE;
+    // A connection lives on the thread that opened it (the protocol's drawing
+    // thread never reads data): SQLite's lock around every call buys nothing.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(request_.path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -7,6 +7,8 @@
 #include "export/gebauter_ort.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace zelsap {
@@ -40,6 +42,7 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     listungen_ = ListungsStand();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
+    ungueltigeDaten_ = UngueltigeDaten();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
     p.step([&] {
         try {
@@ -259,20 +262,48 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 
 void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
 {
+    if (ungueltigeDaten_.objNr != lauf_.ObjNrText)
+        ungueltigeDatenLesen(p);
+    std::int64_t beNr = 0;
+    const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
+    if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
+        return;
+    const auto einheit = ungueltigeDaten_.jeEinheit.find(beNr);
+    if (einheit == ungueltigeDaten_.jeEinheit.end())
+        return;
+    for (const UngueltigesDatum& d : einheit->second)
+        p.step([&] {
+            throw befundFehler(
+                datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+        });
+}
+
+void VorschreibungsSammlung::ungueltigeDatenLesen(Procedure& p)
+{
+    ungueltigeDaten_ = {lauf_.ObjNrText, {}};
     Recordset vo;
     if (!p.step([&] {
             vo = q_.OP_Data.database().openRecordset(
-                "SELECT VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = " + lauf_.ObjNrText
-                + " AND VoPoBeNr = " + lauf_.BeNrText + " AND VoPoBetrag <> 0");
+                "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = "
+                + lauf_.ObjNrText + " AND VoPoBetrag <> 0");
         }))
         return;
     for (; !vo.eof(); vo.moveNext())
         for (const char* feld : {"VoPoAbDatum", "VoPoBisDatum"})
             p.step([&] {
                 const Variant datum = vo.field(feld);
-                if (keinDatum(datum))
-                    throw befundFehler(datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, vo.field("VoPoNr").asLong(),
-                                                          feld, datum.asText()));
+                if (!keinDatum(datum))
+                    return;
+                // The unit's own query compared VoPoBeNr with a whole number:
+                // a unit number that is no whole number belongs to no unit.
+                const Variant beNr = vo.field("VoPoBeNr");
+                if (beNr.isNull() || !beNr.isNumeric())
+                    return;
+                const double nr = beNr.asDouble();
+                if (!(std::abs(nr) < 1e15) || nr != std::trunc(nr))
+                    return;
+                ungueltigeDaten_.jeEinheit[static_cast<std::int64_t>(nr)].push_back(
+                    {vo.field("VoPoNr"), feld, datum.asText()});
             });
 }
 

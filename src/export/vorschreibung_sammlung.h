@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zelsap {
 
@@ -105,6 +107,9 @@ private:
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here.
     void ungueltigeDatenMelden(Procedure& p);
+    // Such rows of the whole object, read once for all its units: a query
+    // per unit cost more than the rest of the unit's gathering.
+    void ungueltigeDatenLesen(Procedure& p);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
     LaufZustand& lauf_;
@@ -128,6 +133,16 @@ private:
     // What the run has reported, so that each is reported once.
     std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
     std::set<Date> gemeldeteMwstZeilen_;
+    // Charge rows with a date that is no date, of the object last read, by unit.
+    struct UngueltigesDatum {
+        Variant voPoNr;
+        const char* feld;
+        std::string wert;
+    };
+    struct UngueltigeDaten {
+        std::optional<std::string> objNr;
+        std::map<std::int64_t, std::vector<UngueltigesDatum>> jeEinheit;
+    } ungueltigeDaten_;
 };
 
 } // namespace zelsap

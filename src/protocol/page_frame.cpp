@@ -79,6 +79,7 @@ void PageFrame::SeitenwechselPruefen()
     if (state_.gSeitenNr == std::numeric_limits<std::int16_t>::max())
         throwOverflow();
     ++state_.gSeitenNr;
+    ++state_.seitenImLauf;
     Ueberschriften();
 }
 

@@ -8,6 +8,7 @@ void PrintState::startRun()
     gUeberschriftLaeuft = false;
     gSeiteBegonnen = false;
     gSeitenNr = 0;
+    seitenImLauf = 0;
     gGL = "GL";
 }
 

@@ -19,6 +19,8 @@ struct PrintState {
     bool gSeiteBegonnen = false;
     // Page being printed, counted per object; 16 bit, overflow is error 6.
     std::int16_t gSeitenNr = 0;
+    // Pages begun in the whole run, for its progress.
+    std::int32_t seitenImLauf = 0;
     // Lowest CurrentY a line may start at on the current page (mm).
     Currency gSeitenLimit;
     // TextHeight("A") of the base font, measured by PrinterInitialisieren.

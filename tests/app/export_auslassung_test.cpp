@@ -62,6 +62,8 @@ TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     };
     for (const std::string& meldung : meldungen)
         EXPECT_NE(e.err.find(meldung), std::string::npos) << meldung << "\n" << e.err;
+    // Read once for the object, reported with its own unit only.
+    EXPECT_EQ(e.err.find("kein gültiges Datum"), e.err.rfind("kein gültiges Datum")) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 7"), std::string::npos) << e.out;
 
     // "ja" for the one record written, "nein" for each line left out; the

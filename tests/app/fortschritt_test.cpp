@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zelsap::test {
 namespace {
@@ -119,6 +122,12 @@ TEST(Fortschritt, ShownOnATerminalAndNotWithQuiet)
     // The line is gone when the run ends; the summary stands as before.
     EXPECT_NE(terminal.find("\r\x1b[K", terminal.rfind("Objekte ")), std::string::npos) << terminal;
     EXPECT_NE(fileBytes(summe).find("Sätze: 800\n"), std::string::npos);
+    // The pages of the whole run so far, not the page of the object at hand.
+    std::vector<long> seiten;
+    for (auto at = terminal.find("Seiten "); at != std::string::npos; at = terminal.find("Seiten ", at + 1))
+        seiten.push_back(std::stol(terminal.substr(at + 7)));
+    ASSERT_FALSE(seiten.empty()) << terminal;
+    EXPECT_TRUE(std::is_sorted(seiten.begin(), seiten.end())) << terminal;
 
     const std::string still = aufEinemTerminal({"export", "--db", m.dbPfad(), "--quiet"}, summe);
     EXPECT_EQ(still.find("Objekte"), std::string::npos) << still;

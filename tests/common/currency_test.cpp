@@ -1,9 +1,12 @@
 #include "common/currency.h"
+#include "common/number_text.h"
 #include "common/runtime_error.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +35,33 @@ TEST(Currency, FromDoubleReadsStoredAmountsAsTheirDecimalText)
                                  + std::to_string(std::abs(cents % 100));
         const std::string signedText = cents < 0 && cents > -100 ? "-" + text : text;
         EXPECT_EQ(Currency::fromDouble(cents / 100.0).raw(), Currency::parse(signedText).raw()) << signedText;
+    }
+}
+
+TEST(Currency, FromDoubleRoundsAnyValueAsItsDecimalTextReads)
+{
+    // Values with more than four decimals (text widths, quotients), near a
+    // half of the fourth decimal and far from it, up to the 10^9 bound.
+    // What the decimal text says, or the nearest whole scaled value where
+    // the text has an exponent.
+    const auto alsText = [](double value) {
+        try {
+            return Currency::parse(zelsap::doubleToText(value)).raw();
+        } catch (const zelsap::RuntimeError&) {
+            return static_cast<std::int64_t>(std::llround(value * 1e4));
+        }
+    };
+    std::uint64_t x = 88172645463325252u;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double magnitude = std::pow(10.0, static_cast<double>(x % 13) - 3);
+        double value = static_cast<double>(x >> 11) / 9007199254740992.0 * magnitude;
+        if (i % 3 == 0) // a half of the fourth decimal, give or take a little
+            value = (std::floor(value * 1e4) + 0.5 + (static_cast<double>(x % 2001) - 1000) * 1e-5) / 1e4;
+        if (i % 2)
+            value = -value;
+        EXPECT_EQ(Currency::fromDouble(value).raw(), alsText(value))
+            << zelsap::doubleToText(value, 17);
     }
 }
 
