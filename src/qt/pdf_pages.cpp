@@ -115,6 +115,7 @@ void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
         discard();
         protocolDeviceFailed(PathFileAccessError, name, "kann nicht beschrieben werden");
     }
+    glyphs_ = std::make_unique<GlyphRuns>(*writer_, painter_->layoutDirection());
 }
 
 void PdfPages::check()
@@ -139,7 +140,13 @@ void PdfPages::text(const QFont& font, QPointF topLeftMm, const QString& text)
         ascent_ = QFontMetricsF(font, &device).ascent();
         fontSet_ = true;
     }
-    painter_->drawText(QPointF(topLeftMm.x() * s, topLeftMm.y() * s + ascent_), text);
+    const QPointF baseline(topLeftMm.x() * s, topLeftMm.y() * s + ascent_);
+    if (const GlyphRuns::Shaped* shaped = glyphs_->shaped(font, text)) {
+        for (const QGlyphRun& run : shaped->runs)
+            painter_->drawGlyphRun(baseline - QPointF(0, shaped->ascent), run);
+    } else {
+        painter_->drawText(baseline, text);
+    }
     check();
 }
 
@@ -168,6 +175,7 @@ void PdfPages::complete()
     check();
     painter_->end();
     painter_.reset();
+    glyphs_.reset();
     writer_.reset();
     device_->flushBuffer();
     check();
@@ -206,6 +214,7 @@ void PdfPages::discard()
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();
+    glyphs_.reset();
     writer_.reset();
     device_.reset();
     if (spoolFd_ >= 0)

@@ -4,6 +4,7 @@
 #include "common/byte_sink.h"
 #include "common/output_scratch_file.h"
 #include "common/runtime_error.h"
+#include "qt/glyph_runs.h"
 
 #include <QFont>
 #include <QRectF>
@@ -61,6 +62,7 @@ private:
     std::optional<RuntimeError> failure_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<GlyphRuns> glyphs_; // of this document
     // Text is placed by its top-left corner, Qt draws at the baseline: the
     // ascent of the font in use is kept.
     QFont font_;

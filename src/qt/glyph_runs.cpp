@@ -1,0 +1,60 @@
+#include "qt/glyph_runs.h"
+
+#include <QPaintDevice>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace zelsap {
+
+namespace {
+
+// Enough for every amount and name of a few pages; the bound keeps memory
+// flat over a run of any length.
+constexpr qsizetype MaxTexts = 4096;
+
+bool drawnAsLaidOut(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+    });
+}
+
+} // namespace
+
+GlyphRuns::GlyphRuns(QPaintDevice& device, Qt::LayoutDirection direction) : device_(device), direction_(direction) {}
+
+const GlyphRuns::Shaped* GlyphRuns::shaped(const QFont& font, const QString& text)
+{
+    if (!drawnAsLaidOut(text))
+        return nullptr;
+    auto f = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexts& e) { return e.font == font; });
+    if (f == fonts_.end())
+        f = fonts_.insert(fonts_.end(), FontTexts{font, {}});
+    if (const auto found = f->texts.constFind(text); found != f->texts.constEnd())
+        return found->asText ? nullptr : &found.value();
+    if (f->texts.size() >= MaxTexts)
+        f->texts.clear();
+
+    QTextLayout layout(text, font, &device_);
+    QTextOption option;
+    option.setTextDirection(direction_);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Shaped s;
+    if (line.isValid()) {
+        s.runs = line.glyphRuns();
+        s.ascent = line.ascent();
+    }
+    s.asText = s.runs.size() > 1 && (font.underline() || font.strikeOut() || font.overline());
+    const Shaped& neu = f->texts.insert(text, std::move(s)).value();
+    return neu.asText ? nullptr : &neu;
+}
+
+} // namespace zelsap

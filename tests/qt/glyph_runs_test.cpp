@@ -1,0 +1,125 @@
+// Cached glyph runs put on the page what drawText puts there.
+#include "qt/support/run_tool.h"
+
+#include "qt/glyph_runs.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Zeile {
+    QFont font;
+    QString text;
+};
+
+// Protocol fonts and texts, with what they hold at their edges: umlauts and
+// the euro sign, ligature candidates, kerning pairs, characters the font
+// lacks (drawn from another font), a text with a line break, an empty one.
+std::vector<Zeile> zeilen()
+{
+    QFont normal("Arial Narrow");
+    normal.setPointSizeF(9);
+    QFont fett = normal;
+    fett.setBold(true);
+    QFont unterstrichen = normal;
+    unterstrichen.setUnderline(true);
+    QFont gross("Arial Narrow");
+    gross.setPointSizeF(12);
+    std::vector<Zeile> z;
+    for (const QFont& font : {normal, fett, unterstrichen, gross})
+        for (const char* text : {"Liegenschaft: Praterstraße 1, 1010 Wien", "Müller & Söhne, Österreich", "1.234,56 €",
+                                 "Objekt gesamt:", "offizielle Auflage AV To Wa", "Ω ≠ → 漢字 ✓", "47\r\n12", "",
+                                 "  350,00 "})
+            z.push_back({font, QString::fromUtf8(text)});
+    return z;
+}
+
+// Draws every line at its top-left corner, through `draw`, into a PDF file.
+void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPointF, const Zeile&)>& draw)
+{
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    double y = 500;
+    for (int seite = 0; seite < 2; ++seite) {
+        if (seite > 0)
+            writer.newPage();
+        for (const Zeile& z : zeilen()) {
+            draw(painter, QPointF(400 + seite * 37.5, y), z);
+            y += 400;
+        }
+        y = 700.25;
+    }
+}
+
+std::string bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
+{
+    const std::string dir = scratchDir("glyph_runs");
+    zeichnen(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Zeile& z) {
+        p.setFont(z.font);
+        p.drawText(topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent()), z.text);
+    });
+    std::unique_ptr<GlyphRuns> runs;
+    int alsText = 0;
+    zeichnen(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Zeile& z) {
+        if (!runs)
+            runs = std::make_unique<GlyphRuns>(*p.device());
+        const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent());
+        // Twice: the second time the text comes from the cache.
+        for (int mal = 0; mal < 2; ++mal) {
+            if (const GlyphRuns::Shaped* s = runs->shaped(z.font, z.text)) {
+                if (mal == 1)
+                    for (const QGlyphRun& run : s->runs)
+                        p.drawGlyphRun(baseline - QPointF(0, s->ascent), run);
+            } else if (mal == 1) {
+                ++alsText;
+                p.setFont(z.font);
+                p.drawText(baseline, z.text);
+            }
+        }
+    });
+    // The line break in each font, and the underlined text that needs a
+    // second font, on each page.
+    EXPECT_EQ(alsText, 2 * 5);
+
+    const ToolResult text = runTool({"pdftotext", "-layout", dir + "/text.pdf", "-"});
+    const ToolResult glyphen = runTool({"pdftotext", "-layout", dir + "/runs.pdf", "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("Müller & Söhne"), std::string::npos) << text.output;
+    EXPECT_EQ(glyphen.output, text.output);
+
+    for (const char* name : {"text", "runs"})
+        ASSERT_EQ(runTool({"pdftoppm", "-r", "200", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,
+                  0);
+    for (const char* seite : {"-1.pgm", "-2.pgm"}) {
+        const std::string a = bytes(dir + "/text" + seite);
+        ASSERT_FALSE(a.empty()) << seite;
+        EXPECT_TRUE(a == bytes(dir + "/runs" + seite)) << "Seite " << seite << " sieht anders aus";
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
