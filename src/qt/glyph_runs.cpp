@@ -15,8 +15,10 @@ namespace {
 // flat over a run of any length.
 constexpr qsizetype MaxTexts = 4096;
 
-bool drawnAsLaidOut(const QString& text)
+bool drawnAsLaidOut(const QFont& font, const QString& text)
 {
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
     return std::none_of(text.begin(), text.end(), [](QChar c) {
         const QChar::Category category = c.category();
         return category == QChar::Other_Control || category == QChar::Separator_Line
@@ -30,13 +32,13 @@ GlyphRuns::GlyphRuns(QPaintDevice& device, Qt::LayoutDirection direction) : devi
 
 const GlyphRuns::Shaped* GlyphRuns::shaped(const QFont& font, const QString& text)
 {
-    if (!drawnAsLaidOut(text))
+    if (!drawnAsLaidOut(font, text))
         return nullptr;
     auto f = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexts& e) { return e.font == font; });
     if (f == fonts_.end())
         f = fonts_.insert(fonts_.end(), FontTexts{font, {}});
     if (const auto found = f->texts.constFind(text); found != f->texts.constEnd())
-        return found->asText ? nullptr : &found.value();
+        return &found.value();
     if (f->texts.size() >= MaxTexts)
         f->texts.clear();
 
@@ -52,9 +54,7 @@ const GlyphRuns::Shaped* GlyphRuns::shaped(const QFont& font, const QString& tex
         s.runs = line.glyphRuns();
         s.ascent = line.ascent();
     }
-    s.asText = s.runs.size() > 1 && (font.underline() || font.strikeOut() || font.overline());
-    const Shaped& neu = f->texts.insert(text, std::move(s)).value();
-    return neu.asText ? nullptr : &neu;
+    return &f->texts.insert(text, std::move(s)).value();
 }
 
 } // namespace zelsap

@@ -21,7 +21,6 @@ public:
     struct Shaped {
         QList<QGlyphRun> runs; // placed on a line whose top-left corner is the origin
         double ascent = 0;     // of that line: the baseline lies this far below the origin
-        bool asText = false;   // see shaped()
     };
 
     // The texts of one device (its resolution shapes them).
@@ -30,8 +29,9 @@ public:
     // `text` in `font` as drawText would lay it out on one line; nullptr for
     // a text that holds a line break or another control character, which
     // drawText treats its own way, and for an underlined (struck, overlined)
-    // text that needs a second font for some of its characters, whose line
-    // drawText draws once in the first font's place: draw those as text.
+    // font, whose line drawText places from other metrics (a few
+    // thousandths of a device unit apart, and once for all the fonts a text
+    // needs): draw those as text.
     const Shaped* shaped(const QFont& font, const QString& text);
 
 private:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,15 +102,22 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
             }
         }
     });
-    // The line break in each font, and the underlined text that needs a
-    // second font, on each page.
-    EXPECT_EQ(alsText, 2 * 5);
+    // On each page every text of the underlined font, and the line break in
+    // each of the other three.
+    EXPECT_EQ(alsText, 2 * (9 + 3));
 
     const ToolResult text = runTool({"pdftotext", "-layout", dir + "/text.pdf", "-"});
     const ToolResult glyphen = runTool({"pdftotext", "-layout", dir + "/runs.pdf", "-"});
     ASSERT_EQ(text.exitCode, 0) << text.output;
     EXPECT_NE(text.output.find("Müller & Söhne"), std::string::npos) << text.output;
     EXPECT_EQ(glyphen.output, text.output);
+    // Every word in the same box, to a millionth of a point.
+    const auto woerter = [&](const std::string& name) {
+        const std::string out = runTool({"pdftotext", "-bbox", dir + "/" + name + ".pdf", "-"}).output;
+        return out.substr(std::min(out.find("<page"), out.size()));
+    };
+    EXPECT_FALSE(woerter("text").empty());
+    EXPECT_EQ(woerter("runs"), woerter("text"));
 
     for (const char* name : {"text", "runs"})
         ASSERT_EQ(runTool({"pdftoppm", "-r", "200", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,
