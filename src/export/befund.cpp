@@ -13,6 +13,7 @@ const char* befundArtName(BefundArt art)
     case BefundArt::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
     case BefundArt::PostenMehrfach: return "mehrfach eingetragene Posten";
     case BefundArt::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";
+    case BefundArt::DatumUngueltig: return "Vorschreibungen mit ungültigem Datum";
     case BefundArt::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
     case BefundArt::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
     case BefundArt::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";

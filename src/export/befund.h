@@ -17,11 +17,12 @@ enum class BefundArt {
     ZeichenImSatz,       // personnel number or wage code would break a record
     PostenMehrfach,      // an item listed more than once for the same time
     DatumVerkehrt,       // a charge row that ends before it starts
+    DatumUngueltig,      // a charge row whose date is no date
     MwstMonatsmitte,     // a VAT row that starts inside a month
     PostenUnbekannt,     // a charge of an item missing from AllgPostenDaten
     ObjektStatusSpaeter, // an object's status month after the client's
 };
-inline constexpr std::size_t BefundArtAnzahl = 9;
+inline constexpr std::size_t BefundArtAnzahl = 10;
 
 // The name of a kind in the count at the end of the check.
 const char* befundArtName(BefundArt art);

@@ -7,6 +7,7 @@
 #include "data/recordset.h"
 #include "export/posten_listung.h"
 #include "export/sap_record.h"
+#include "export/ungueltige_daten.h"
 
 #include <map>
 #include <optional>
@@ -140,6 +141,11 @@ private:
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
                                 const std::map<std::int64_t, Variant>& persnr)
     {
+        for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
+            if (persnr.count(beNr))
+                for (const UngueltigesDatum& d : daten)
+                    e_.hinzufuegen(BefundArt::DatumUngueltig,
+                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         Recordset vo = db_.openRecordset(
             "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, PoNr, Lohncode FROM Vorschreibungen LEFT JOIN "
             "AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr WHERE VoPoObjNr = " + obj
@@ -157,6 +163,8 @@ private:
             const std::string be = nrText(beNr, "0000");
             const Variant ab = vo.field("VoPoAbDatum");
             const Variant ende = vo.field("VoPoBisDatum");
+            if (keinDatum(ab) || keinDatum(ende))
+                continue; // listed above; the run leaves the row out
             if (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate())
                 e_.hinzufuegen(BefundArt::DatumVerkehrt,
                                datumVerkehrtText(obj, be, static_cast<std::int32_t>(poNr), ab.asDate(), ende.asDate()));

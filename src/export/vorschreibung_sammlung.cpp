@@ -5,10 +5,10 @@
 #include "data/transaction.h"
 #include "export/befund.h"
 #include "export/gebauter_ort.h"
+#include "export/ungueltige_daten.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace zelsap {
@@ -22,9 +22,6 @@ std::string zahlText(const Variant& value)
         return std::to_string(value.asLong());
     return value.asCurrency().toPlainText();
 }
-
-// A stored date reads as a date; anything else in a date column is no date.
-bool keinDatum(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
 
 } // namespace
 
@@ -42,7 +39,7 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     listungen_ = ListungsStand();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
-    ungueltigeDaten_ = UngueltigeDaten();
+    ungueltigeDaten_ = UngueltigeDatenStand();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
     p.step([&] {
         try {
@@ -262,8 +259,10 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 
 void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
 {
-    if (ungueltigeDaten_.objNr != lauf_.ObjNrText)
-        ungueltigeDatenLesen(p);
+    if (ungueltigeDaten_.objNr != lauf_.ObjNrText) {
+        ungueltigeDaten_ = {lauf_.ObjNrText, {}};
+        p.step([&] { ungueltigeDaten_.jeEinheit = UngueltigeDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText); });
+    }
     std::int64_t beNr = 0;
     const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
     if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
@@ -276,35 +275,6 @@ void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
             throw befundFehler(
                 datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
         });
-}
-
-void VorschreibungsSammlung::ungueltigeDatenLesen(Procedure& p)
-{
-    ungueltigeDaten_ = {lauf_.ObjNrText, {}};
-    Recordset vo;
-    if (!p.step([&] {
-            vo = q_.OP_Data.database().openRecordset(
-                "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = "
-                + lauf_.ObjNrText + " AND VoPoBetrag <> 0");
-        }))
-        return;
-    for (; !vo.eof(); vo.moveNext())
-        for (const char* feld : {"VoPoAbDatum", "VoPoBisDatum"})
-            p.step([&] {
-                const Variant datum = vo.field(feld);
-                if (!keinDatum(datum))
-                    return;
-                // The unit's own query compared VoPoBeNr with a whole number:
-                // a unit number that is no whole number belongs to no unit.
-                const Variant beNr = vo.field("VoPoBeNr");
-                if (beNr.isNull() || !beNr.isNumeric())
-                    return;
-                const double nr = beNr.asDouble();
-                if (!(std::abs(nr) < 1e15) || nr != std::trunc(nr))
-                    return;
-                ungueltigeDaten_.jeEinheit[static_cast<std::int64_t>(nr)].push_back(
-                    {vo.field("VoPoNr"), feld, datum.asText()});
-            });
 }
 
 std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const

@@ -12,6 +12,7 @@
 #include "export/lauf_zustand.h"
 #include "export/posten_listung.h"
 #include "export/run_yield.h"
+#include "export/ungueltige_daten.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace zelsap {
 
@@ -105,11 +105,10 @@ private:
     const std::map<std::int32_t, MehrfachListung>& mehrfachListungen(Procedure& p);
     void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
     // Charge rows of the unit whose dates are no dates: no selection of a
-    // period finds them, so they are reported here.
+    // period finds them, so they are reported here. They are read once for
+    // the whole object: a query per unit cost more than the rest of the
+    // unit's gathering.
     void ungueltigeDatenMelden(Procedure& p);
-    // Such rows of the whole object, read once for all its units: a query
-    // per unit cost more than the rest of the unit's gathering.
-    void ungueltigeDatenLesen(Procedure& p);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
     LaufZustand& lauf_;
@@ -133,15 +132,10 @@ private:
     // What the run has reported, so that each is reported once.
     std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
     std::set<Date> gemeldeteMwstZeilen_;
-    // Charge rows with a date that is no date, of the object last read, by unit.
-    struct UngueltigesDatum {
-        Variant voPoNr;
-        const char* feld;
-        std::string wert;
-    };
-    struct UngueltigeDaten {
+    // Charge rows with a date that is no date, of the object last read.
+    struct UngueltigeDatenStand {
         std::optional<std::string> objNr;
-        std::map<std::int64_t, std::vector<UngueltigesDatum>> jeEinheit;
+        UngueltigeDaten jeEinheit;
     } ungueltigeDaten_;
 };
 

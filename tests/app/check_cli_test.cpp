@@ -38,6 +38,10 @@ void einBefundJeArt(Mandant& m)
     m.vorschreibung(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 3, 5, 40, 20, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 3, 77, 5, 20, "2005-01-01", "2005-12-31");
+    // A file that did not come from init-db may hold any text in a date column.
+    m.vorschreibung(105, 3, 4, 2.5, 10, "2005-01-01", "2005-12-31");
+    m.sql("PRAGMA ignore_check_constraints = 1");
+    m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc' WHERE VoPoObjNr = 105 AND VoPoBeNr = 3 AND VoPoBetrag = 2.5");
     m.einheit(105, 4, 1);
     m.mieter(105, 4, 1, "Zeilen Umbruch", "47\n11");
     m.einheit(105, 5, 1);
@@ -64,6 +68,8 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
         "Objekt 00105, Einheit 0002: die Einheit hat keine Art (BeArt leer); der Export für den Status-Monat lässt sie aus.",
         "Objekt 00105, Einheit 0004: die Personalnummer enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, "
         "Steuerzeichen oder ein Zeichen außerhalb von Windows-1252).",
+        "Objekt 00105, Einheit 0003: die Vorschreibung des Postens 4 hat kein gültiges Datum (VoPoBisDatum 'abc'); sie "
+        "fehlt in der SAP-Datei und im Protokoll.",
         "Objekt 00105, Einheit 0003: die Vorschreibung des Postens 3 endet (20.03.2005) vor ihrem Beginn (31.03.2005); "
         "sie wird nicht gezählt.",
         "Posten 5: der Lohncode enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein "
@@ -82,19 +88,20 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
         "  2 Personalnummern oder Lohncodes mit unzulässigen Zeichen",
         "  1 mehrfach eingetragene Posten",
         "  1 Vorschreibungen mit Ende vor dem Beginn",
+        "  1 Vorschreibungen mit ungültigem Datum",
         "  1 MwSt-Zeilen, die nicht am Monatsersten beginnen",
         "  1 Vorschreibungen von Posten, die AllgPostenDaten nicht kennt",
         "  1 Objekte mit Status-Monat nach dem des Mandanten",
-        "Befunde gesamt: 10"}));
+        "Befunde gesamt: 11"}));
 
     // The export checks its selection first and goes on; object 106 alone has one finding.
     const Ergebnis alle = zelsap({"export", "--db", m.dbPfad()}, m.dir());
-    EXPECT_NE(alle.out.find("Prüfung: 10 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
+    EXPECT_NE(alle.out.find("Prüfung: 11 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
     EXPECT_NE(alle.out.find("Sätze: "), std::string::npos);
     // Account 7 names unit 3 of object 105 only.
     const Ergebnis konto = zelsap({"check", "--db", m.dbPfad(), "--accounts", "7"}, m.dir());
     EXPECT_EQ(konto.status, 3);
-    EXPECT_NE(konto.out.find("Befunde gesamt: 5\n"), std::string::npos) << konto.out;
+    EXPECT_NE(konto.out.find("Befunde gesamt: 6\n"), std::string::npos) << konto.out;
     EXPECT_EQ(konto.out.find("Einheit 0001"), std::string::npos) << konto.out;
     const Ergebnis eines = zelsap({"export", "--db", m.dbPfad(), "--objects", "106-106", "--answer", "nein"}, m.dir());
     EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;

@@ -1,0 +1,30 @@
+#pragma once
+// Charge rows whose dates are no dates. A file that did not come from
+// init-db may hold any text in a date column; no selection of a period finds
+// such rows reliably, so the run and the check look for them object by
+// object and report them with their unit.
+#include "common/variant.h"
+#include "data/database.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+// A stored date reads as a date; anything else in a date column is no date.
+inline bool keinDatum(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
+
+struct UngueltigesDatum {
+    Variant voPoNr;
+    const char* feld; // "VoPoAbDatum" or "VoPoBisDatum"
+    std::string wert;
+};
+
+// The object's charge rows (with an amount) holding a date that is no date,
+// by unit number, each unit's in the order the table gives them.
+using UngueltigeDaten = std::map<std::int64_t, std::vector<UngueltigesDatum>>;
+UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText);
+
+} // namespace zelsap
