@@ -106,8 +106,7 @@ private:
     void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
-    // the whole object: a query per unit cost more than the rest of the
-    // unit's gathering.
+    // the whole object: a query per unit took a tenth of the run.
     void ungueltigeDatenMelden(Procedure& p);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
 
