@@ -32,13 +32,14 @@ GlyphRuns::GlyphRuns(QPaintDevice& device, Qt::LayoutDirection direction) : devi
 
 const GlyphRuns::Shaped* GlyphRuns::shaped(const QFont& font, const QString& text)
 {
-    if (!drawnAsLaidOut(font, text))
-        return nullptr;
     auto f = std::find_if(fonts_.begin(), fonts_.end(), [&](const FontTexts& e) { return e.font == font; });
     if (f == fonts_.end())
         f = fonts_.insert(fonts_.end(), FontTexts{font, {}});
     if (const auto found = f->texts.constFind(text); found != f->texts.constEnd())
         return &found.value();
+    // Only texts laid out are kept: a text found needs no second look.
+    if (!drawnAsLaidOut(font, text))
+        return nullptr;
     if (f->texts.size() >= MaxTexts)
         f->texts.clear();
 
