@@ -60,25 +60,18 @@ std::string outputFile(int jobId)
 
 CupsServer::CupsServer()
 {
-    char dir[] = "/tmp/zelsap-cups-XXXXXX";
-    if (!::mkdtemp(dir)) {
+    const ServerScriptStart started = startServerScript(Script, "zelsap-cups");
+    if (started.dir.empty()) {
         reason_ = "kein Ordner für den CUPS-Server";
         return;
     }
-    dir_ = dir;
-    const std::string out = dir_ + ".start";
-    const int status = exitStatus(std::system((shellQuoted(Script) + " start " + shellQuoted(dir_) + " >" + shellQuoted(out) + " 2>&1").c_str()));
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(out);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    if (status != 0) {
-        reason_ = text.empty() ? "cups_server.sh endete mit " + std::to_string(status) : text;
+    dir_ = started.dir;
+    if (started.status != 0) {
+        reason_ = started.output.empty() ? "cups_server.sh endete mit " + std::to_string(started.status) : started.output;
         std::filesystem::remove_all(dir_);
         return;
     }
-    socket_ = text;
+    socket_ = started.output;
     useServer(socket_);
 }
 
@@ -88,12 +81,12 @@ CupsServer::~CupsServer()
     for (const auto& file : outputs_)
         std::filesystem::remove(file, ignored);
     if (!dir_.empty())
-        std::system((shellQuoted(Script) + " stop " + shellQuoted(dir_) + " >/dev/null 2>&1").c_str());
+        stopServerScript(Script, dir_);
 }
 
 void CupsServer::stop()
 {
-    std::system((shellQuoted(Script) + " stop " + shellQuoted(dir_) + " >/dev/null 2>&1").c_str());
+    stopServerScript(Script, dir_);
     dir_.clear();
 }
 

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zelsap::test {
@@ -46,17 +45,13 @@ PgServer::PgServer()
     if (const char* file = std::getenv("ZELSAP_TEST_PG_STATE"); file && std::filesystem::exists(file)) {
         state = fileText(file);
     } else {
-        char dir[] = "/tmp/zelsap-pg-XXXXXX";
-        if (!::mkdtemp(dir)) {
+        const ServerScriptStart started = startServerScript(Script, "zelsap-pg");
+        if (started.dir.empty()) {
             reason_ = "kein Ordner für den PostgreSQL-Server";
             return;
         }
-        ownDir_ = dir;
-        const std::string out = ownDir_ + ".start";
-        const int raw = std::system((shellQuoted(Script) + " start " + shellQuoted(ownDir_) + " >" + shellQuoted(out) + " 2>&1").c_str());
-        const std::string text = fileText(out);
-        std::filesystem::remove(out);
-        state = WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? text : "skip " + text;
+        ownDir_ = started.dir;
+        state = started.status == 0 ? started.output : "skip " + started.output;
     }
     if (state.rfind("skip ", 0) == 0 || state.empty()) {
         reason_ = state.empty() ? "kein PostgreSQL-Server für den Test" : state.substr(5);
@@ -70,7 +65,7 @@ PgServer::PgServer()
 PgServer::~PgServer()
 {
     if (!ownDir_.empty())
-        std::system((shellQuoted(Script) + " stop " + shellQuoted(ownDir_) + " >/dev/null 2>&1").c_str());
+        stopServerScript(Script, ownDir_);
 }
 
 std::string PgServer::address(const std::string& database) const
