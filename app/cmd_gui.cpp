@@ -2,6 +2,7 @@
 // the host application opens it (ZELSAP_Aufruf with the call parameters).
 #include "command.h"
 #include "export_lauf.h"
+#include "mandant_wahl.h"
 
 #include "cli/parser.h"
 #include "cli/validators.h"
@@ -9,6 +10,8 @@
 #include "component/rdn_zelsap.h"
 #include "qt/display.h"
 #include "qt/forms/qt_form_port.h"
+#include "qt/german_translations.h"
+#include "qt/qt_message_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +49,7 @@ std::string standardHilfe()
 }
 
 // The client database the clerk picks; empty when the dialog is cancelled.
-std::string mandantWaehlen()
+std::string mandantDialog()
 {
     return QFileDialog::getOpenFileName(nullptr, "Mandantendatenbank öffnen", QDir::homePath(),
                                         "Mandantendatenbanken (*.db);;Alle Dateien (*)")
@@ -67,14 +70,21 @@ int runGui(GuiOptionen o)
     char name[] = "zelsap";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    if (o.db.empty())
-        o.db = mandantWaehlen();
+    zelsap::loadGermanQtTranslations(app);
+    std::vector<zelsap::Variant> parameter;
     if (o.db.empty()) {
-        std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
-        return 1;
+        zelsap::QtMessageBox meldungen;
+        auto wahl = zelsap::app::mandantWaehlen(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz);
+        if (!wahl) {
+            std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
+            return 1;
+        }
+        o.db = wahl->db;
+        parameter = std::move(wahl->parameter);
     }
     try {
-        std::vector<zelsap::Variant> parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
+        if (parameter.empty())
+            parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
@@ -91,6 +101,10 @@ int runGui(GuiOptionen o)
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap gui: Fehler " << error.number() << ": " << error.description() << '\n';
+        // Started from the menu, nobody reads standard error.
+        if (o.dbFragen)
+            zelsap::QtMessageBox().show("Fehler " + std::to_string(error.number()) + ": " + error.description(),
+                                        zelsap::MsgButtons::OK, zelsap::MsgIcon::Critical, "SAP Export");
         return 1;
     }
 }

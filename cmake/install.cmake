@@ -29,7 +29,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs need without linking it: the protocol's fonts (Qt's
-# platform plugins for X11 and offscreen come with libqt6gui6).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# platform plugins for X11 and offscreen come with libqt6gui6) and Qt's
+# German translations, so that its standard dialogs speak German.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

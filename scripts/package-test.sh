@@ -54,7 +54,7 @@ completions=$(PATH="$root/usr/bin:$PATH" bash -c '
 [ "$completions" = $'export\n--objects' ] || fail "Vervollständigung: $completions"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libsqlcipher0 libmdb3 libcups2 fonts-liberation; do
+for package in libqt6widgets6 libqt6gui6 libsqlcipher0 libmdb3 libcups2 fonts-liberation qt6-translations-l10n; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends nennt $package nicht: $depends"
 done
 # Every dependency is a real Debian package (installed here by scripts/deps.sh).

@@ -13,12 +13,14 @@
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
 #include "qt/forms/frm_zelsap_optionen.h"
+#include "qt/german_translations.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_message_box.h"
 #include "qt/widgets/input_feld.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -159,6 +161,56 @@ void fehlermeldung(const QString& pfad)
     aufnehmen(pfad);
 }
 
+// The report a button into a host program gives where the program is missing.
+void stammFehlt(const QString& pfad)
+{
+    QtErrorMessageProgram programm;
+    programm.setFehlerNr(429);
+    programm.setFehlerText("Das Programm BE-Stamm ist auf diesem Arbeitsplatz nicht eingerichtet.\n\nEs gehört zur "
+                           "Hausverwaltung, aus der der Export aufgerufen wird: sie meldet es beim Aufruf unter dem "
+                           "Namen \"rdnBeStamm\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst "
+                           "ist davon nicht betroffen.");
+    programm.setProgrammName("rdnZELSAP");
+    programm.setFehlerOrt("rdnZELSAP, in cmdBeStamm_Click");
+    const auto fenster = programm.fenster();
+    fenster->show();
+    aufnehmen(pfad);
+}
+
+// A message with a short text under the standard title.
+void kurzeMeldung(const QString& pfad)
+{
+    QTimer::singleShot(300, [pfad] {
+        aufnehmen(pfad);
+        if (QWidget* meldung = QApplication::activeModalWidget())
+            meldung->close();
+    });
+    QtMessageBox().show("Pfad nicht gefunden", MsgButtons::OK, MsgIcon::None, {});
+}
+
+// The file dialog of "zelsap gui --ask-db", in Qt's German.
+void dateiDialog(const QString& pfad)
+{
+    QFileDialog dialog(nullptr, "Mandantendatenbank öffnen", QDir::tempPath(),
+                       "Mandantendatenbanken (*.db);;Alle Dateien (*)");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    aufnehmen(pfad);
+}
+
+void kontenAuswahl(const QString& pfad)
+{
+    const std::vector<AuswahlZeile> zeilen = {
+        {{105, 1, 1000}, {"1000", "00105", "0001", "Personalwohnungen"}},
+        {{105, 2, 1000}, {"1000", "00105", "0002", "Personalwohnungen"}},
+        {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
+        {{318, 0, 2000}, {"2000", "00318", "alle", "Hausbesorger Favoriten"}},
+    };
+    FrmAuswahl fenster(AuswahlArt::Konto, zeilen);
+    fenster.show();
+    aufnehmen(pfad);
+}
+
 void auswahl(const QString& pfad)
 {
     const std::vector<AuswahlZeile> zeilen = {
@@ -212,14 +264,14 @@ std::vector<Variant> demoMandant()
 }
 
 // The export form on the demo client: idle, once more while its run goes on
-// (photographed at the first yield of the running run), and with the
-// message that ends the run.
-void exportFormular(const QString& leer, const QString& lauf, const QString& ende)
+// (photographed at the first yield of the running run), with the message
+// that ends the run, and idle again after it.
+void exportFormular(const QString& leer, const QString& lauf, const QString& ende, const QString& danach)
 {
     const std::vector<Variant> parameter = demoMandant();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
-        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende] {
+        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende, danach] {
             aufnehmen(leer);
             auto* takt = new QTimer(&f.fenster());
             bool fertig = false;
@@ -235,6 +287,29 @@ void exportFormular(const QString& leer, const QString& lauf, const QString& end
             QTest::keyClicks(f.fenster().findChild<QWidget*>("inpVonObnr"), "1");
             QTest::keyClicks(f.fenster().findChild<QWidget*>("inpBisObnr"), "99999");
             QTest::keyClick(f.fenster().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
+            aufnehmen(danach);
+            f.fenster().close();
+        });
+    });
+    rdnZELSAP komponente(formen);
+    komponente.ZELSAP_Aufruf(parameter);
+}
+
+// The export form with a month chosen through "Monats- Auswahl": the option
+// and field it set, the pressed button and the caption.
+void periodeGewaehlt(const QString& pfad)
+{
+    const std::vector<Variant> parameter = demoMandant();
+    QtFormPort formen;
+    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+        QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
+            QTimer::singleShot(300, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QTest::keyClicks(dialog->findChild<InputFeld*>("inpAuswPeriode"), "11.24");
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            });
+            QTest::mouseClick(f.fenster().findChild<QPushButton*>("cmdMonatAuswahl"), Qt::LeftButton);
+            aufnehmen(pfad);
             f.fenster().close();
         });
     });
@@ -263,6 +338,7 @@ void kontenFormular(const QString& pfad)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    zelsap::loadGermanQtTranslations(app);
     if (argc != 2) {
         std::cerr << "Aufruf: zelsap_screenshots ORDNER\n";
         return 2;
@@ -272,12 +348,14 @@ int main(int argc, char** argv)
         {"periode_auswahl", zelsap::periodeAuswahl}, {"von_bis_auswahl", zelsap::vonBisAuswahl},
         {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::optionen},
         {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
-        {"konten_formular", zelsap::kontenFormular},
+        {"konten_formular", zelsap::kontenFormular}, {"konten_auswahl", zelsap::kontenAuswahl},
+        {"stamm_fehlt", zelsap::stammFehlt},         {"pfad_nicht_gefunden", zelsap::kurzeMeldung},
+        {"datei_dialog", zelsap::dateiDialog},       {"periode_gewaehlt", zelsap::periodeGewaehlt},
     };
     int fehler = 0;
     zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"),
-                           ordner.filePath("export_ende.png"));
-    for (const char* name : {"export_formular", "export_lauf", "export_ende"})
+                           ordner.filePath("export_ende.png"), ordner.filePath("export_danach.png"));
+    for (const char* name : {"export_formular", "export_lauf", "export_ende", "export_danach"})
         if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
             ++fehler;
     for (const auto& [name, bild] : bilder) {

@@ -3,6 +3,7 @@
 #include "common/ini_lesen.h"
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,6 +60,19 @@ std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::str
     while (scale <= static_cast<double>(whole))
         scale *= 10;
     return static_cast<float>(1.0 + static_cast<double>(whole) / scale);
+}
+
+float SkalierFaktorBegrenzen(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
+                             int flaecheBreite, int flaecheHoehe)
+{
+    if (breite <= 0 || hoehe <= 0)
+        return faktor;
+    const double passt = std::min(static_cast<double>(flaecheBreite - rahmenBreite) / breite,
+                                  static_cast<double>(flaecheHoehe - rahmenHoehe) / hoehe);
+    if (passt >= faktor)
+        return faktor;
+    // Rounded down to hundredths, so that the rounded pixels fit too.
+    return static_cast<float>(std::max(1.0, std::floor(passt * 100) / 100));
 }
 
 Schrift skalierteSchrift(const Schrift& schrift, const std::string& formSchriftName, float faktor)

@@ -21,6 +21,13 @@ std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::str
 // Reads the two values from the INI file at `iniPfad` and computes the factor.
 std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad);
 
+// The factor, at most `faktor`, at which a form of `breite` × `hoehe` pixels
+// with a window frame of `rahmenBreite` × `rahmenHoehe` still fits into an
+// area of `flaecheBreite` × `flaecheHoehe`: a form never grows beyond the
+// screen. Never below 1: a form too large already keeps its design size.
+float SkalierFaktorBegrenzen(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
+                             int flaecheBreite, int flaecheHoehe);
+
 struct Schrift {
     std::string name;
     double groesse = 0;

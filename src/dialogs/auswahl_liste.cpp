@@ -28,17 +28,41 @@ std::int32_t zahl(const Recordset& r, const char* feld)
     return v.isNull() ? 0 : v.asLong();
 }
 
+// An account without a unit stands for every unit of its object.
+std::vector<AuswahlZeile> KontenLesen(Database& db)
+{
+    std::vector<AuswahlZeile> zeilen;
+    Recordset r = db.openRecordset(
+        "SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm ORDER BY KtoNr, KtoObjNr, KtoBeNr");
+    for (; !r.eof(); r.moveNext()) {
+        const std::int32_t kto = zahl(r, "KtoNr");
+        const std::int32_t obj = zahl(r, "KtoObjNr");
+        const bool alleBe = r.field("KtoBeNr").isNull();
+        const std::int32_t be = alleBe ? 0 : zahl(r, "KtoBeNr");
+        zeilen.push_back({{obj, static_cast<std::int16_t>(be), kto},
+                          {std::to_string(kto), Format(static_cast<long long>(obj), "00000"),
+                           alleBe ? std::string("alle") : Format(static_cast<long long>(be), "0000"),
+                           text(r, "KtoBezeich")}});
+    }
+    return zeilen;
+}
+
 } // namespace
 
 std::vector<std::string> AuswahlUeberschriften(AuswahlArt art)
 {
-    if (art == AuswahlArt::Objekt)
-        return {"Obj-Nr", "Anschrift"};
-    return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
+    switch (art) {
+    case AuswahlArt::Objekt: return {"Obj-Nr", "Anschrift"};
+    case AuswahlArt::Einheit: return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
+    case AuswahlArt::Konto: return {"Konto-Nr", "Obj-Nr", "Be-Nr", "Bezeichnung"};
+    }
+    return {};
 }
 
 std::vector<AuswahlZeile> AuswahlListeLesen(Database& db, AuswahlArt art)
 {
+    if (art == AuswahlArt::Konto)
+        return KontenLesen(db);
     std::vector<AuswahlZeile> zeilen;
     if (art == AuswahlArt::Objekt) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");

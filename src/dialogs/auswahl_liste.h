@@ -1,7 +1,8 @@
 #pragma once
 // The lists the selection program offers: the client's objects (number,
-// address) or rental units (object, unit, name of the current tenant), in
-// number order.
+// address), rental units (object, unit, name of the current tenant) or the
+// accounts of the account master (account, object, unit, text), in number
+// order.
 #include "data/database.h"
 #include "ui/auswahl_programm.h"
 

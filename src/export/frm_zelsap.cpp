@@ -76,11 +76,9 @@ void FrmZelsap::Form_Load()
     chkVersandadrDrucken = gespeichert_.versandadrDrucken;
     chkEuroAusweisen = s.EuroAusweisen ? 1 : 0;
     kontrollkaestchenZeigen();
-    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
-                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
-        u_.view.setVisible(c, false);
     periodenAuswahl = PeriodenOption::Standard;
     u_.view.setWert(Steuerelement::OptZliStandard, 1);
+    periodenFelderZeigen();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     WorkDbsCheckAnlegen(s, u_.engine, melder_, u_.messages);
@@ -101,7 +99,6 @@ void FrmZelsap::ausgabeOrdnerLaden()
             AusgabePfad = EinstellungsPfadStandard(u_.state.gDbName);
         if (AusgabePfad.empty() || AusgabePfad.back() != '/')
             AusgabePfad += '/';
-        ausgabePfadText_ = AusgabePfad + txt_dateiname;
         u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
     } else if (isServerAddress(u_.state.gDbName)) {
         // No folder beside a server database: the workstation's own, when
@@ -114,18 +111,18 @@ void FrmZelsap::ausgabeOrdnerLaden()
             AusgabePfad += '/';
         u_.state.gLokalerOrdner = AusgabePfad;
         AusgabePfad += "transfer/";
-        ausgabePfadText_ = AusgabePfad;
     } else {
         const auto schnitt = u_.state.gDbName.find_last_of("/\\");
         // A bare file name lies in the working directory.
         AusgabePfad = (schnitt == std::string::npos ? std::string(".") : u_.state.gDbName.substr(0, schnitt))
             + "/transfer/";
-        ausgabePfadText_ = AusgabePfad;
     }
     if (variante_.konten() && isServerAddress(u_.state.gDbName))
         u_.state.gLokalerOrdner = AusgabePfad;
     u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
-    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+    // "Ausgabedatei:" names the file the run will write from the start,
+    // not only its folder.
+    txt_dateiname_Change();
 }
 
 void FrmZelsap::AESelect()
@@ -192,36 +189,6 @@ bool FrmZelsap::Form_QueryUnload()
 }
 
 void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
-
-void FrmZelsap::OptZliStandard_Click()
-{
-    periodenAuswahl = PeriodenOption::Standard;
-    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
-                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
-        u_.view.setVisible(c, false);
-    u_.view.setFocus(Steuerelement::inpVonObnr);
-}
-
-void FrmZelsap::optZliMonAusw_Click()
-{
-    periodenAuswahl = PeriodenOption::Monatsauswahl;
-    u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl MM.JJ:");
-    u_.view.setVisible(Steuerelement::inpAuswPeriodeTxt, true);
-    u_.view.setVisible(Steuerelement::inpAuswPeriode, true);
-    u_.view.setVisible(Steuerelement::inpAuswPeriodeBisTxt, false);
-    u_.view.setVisible(Steuerelement::inpAuswPeriodeBis, false);
-    u_.view.setFocus(Steuerelement::inpAuswPeriode);
-}
-
-void FrmZelsap::optZliPeriodeAusw_Click()
-{
-    periodenAuswahl = PeriodenOption::Periodenauswahl;
-    u_.view.setCaption(Steuerelement::inpAuswPeriodeTxt, "Auswahl von MM.JJ:");
-    for (const Steuerelement c : {Steuerelement::inpAuswPeriodeTxt, Steuerelement::inpAuswPeriodeBisTxt,
-                                  Steuerelement::inpAuswPeriode, Steuerelement::inpAuswPeriodeBis})
-        u_.view.setVisible(c, true);
-    u_.view.setFocus(Steuerelement::inpAuswPeriode);
-}
 
 void FrmZelsap::txt_dateiname_Change()
 {

@@ -123,6 +123,8 @@ public:
     void optZliMonAusw_Click();
     void optZliPeriodeAusw_Click();
     void txt_dateiname_Change();
+    void inpAuswPeriode_Change();
+    void inpAuswPeriodeBis_Change();
     void cmdOptionen_Click();
     // The output-folder dialog of frmBeSAP; no action on frmZELSAP.
     void cmd_pfad_Click();
@@ -249,15 +251,22 @@ private:
     bool AusgabenVorbereiten();
     void laufAbschliessen();
     void ausgangBestimmen();
+    void laufStatusZeigen();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void laufbuchSchreiben(bool dateiUebernommen);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
     void kontrollkaestchenZeigen();
     void periodenKnopf(Steuerelement knopf, bool vonBis);
+    void periodenFelderZeigen();
+    void periodeSetzen(PeriodenOption option, const std::string& von, const std::string& bis);
+    void periodeAnzeigen();
+    void periodeBeenden(bool zurueck);
     template <typename Aufruf>
     void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
-    void stammAufrufen(const char* prozedur, const char* programm);
+    void stammAufrufen(const char* prozedur, const char* programm, const char* anzeige);
+    // frmBeSAP: the selection buttons choose an account; false on frmZELSAP.
+    bool kontoWaehlen(const char* prozedur);
     void bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe);
     std::vector<DataSource*> datenquellen();
     EinheitSchluessel einheit() const;
@@ -298,11 +307,18 @@ private:
     std::string trimmedVonObnr_;
     std::string trimmedBisObnr_;
     bool geschlossen_ = false;
-    // The period buttons: a dialog period is active, and what it replaced.
-    bool gPeriodeAktiv_ = false;
-    std::string formCaption_ = "SAP Export";
-    std::string gespeicherteCaption_;
-    Date gespeichertesStatusDatum_;
+    // The period a button's dialog put into the option buttons and fields,
+    // and what it replaced; none while no button is pressed.
+    struct PeriodenWahl {
+        PeriodenOption option = PeriodenOption::Standard;
+        std::string von, bis;
+    };
+    struct DialogPeriode {
+        Steuerelement knopf = Steuerelement::cmdMonatAuswahl;
+        PeriodenWahl gesetzt, vorher;
+        Date statusDatum;
+    };
+    std::optional<DialogPeriode> dialogPeriode_;
     bool laufGestartet_ = false;
     bool probelauf_ = false;
     // The run was stopped by an object-status question answered "Ja".

@@ -7,41 +7,62 @@
 #include "ui/auswahl_programm.h"
 
 namespace zelsap {
+namespace {
+
+// The clerk learns which program is missing and where it would come from;
+// the report keeps its number for the support.
+std::string nichtEingerichtet(const char* anzeige, const char* programm)
+{
+    return std::string("Das Programm ") + anzeige + " ist auf diesem Arbeitsplatz nicht eingerichtet.\n\n"
+        + "Es gehört zur Hausverwaltung, aus der der Export aufgerufen wird: sie meldet es beim Aufruf unter dem Namen \""
+        + programm + "\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst ist davon nicht betroffen.";
+}
+
+template <typename Programm>
+std::unique_ptr<Programm> erzeugen(const SiblingRegistry* siblings, const char* programm, const char* anzeige)
+{
+    try {
+        if (siblings)
+            return siblings->createAs<Programm>(programm);
+    } catch (const RuntimeError& e) {
+        if (e.number() != CannotCreateObject)
+            throw;
+    }
+    throw RuntimeError(CannotCreateObject, nichtEingerichtet(anzeige, programm));
+}
+
+} // namespace
 
 template <typename Aufruf>
 void FrmZelsap::hostProgrammAufrufen(const char* prozedur, Aufruf aufruf)
 {
     Procedure p(u_.errors, ort(prozedur));
     u_.view.setMousePointer(11);
-    p.step([&] {
-        if (!u_.siblings)
-            throw RuntimeError(CannotCreateObject, "Objekterstellung durch ActiveX-Komponente nicht möglich");
-        aufruf(*u_.siblings);
-    });
+    p.step(aufruf);
     u_.view.setMousePointer(0);
     u_.view.setDefault(Steuerelement::cmdOK);
     u_.view.setFocus(Steuerelement::inpVonObnr);
 }
 
-void FrmZelsap::stammAufrufen(const char* prozedur, const char* programm)
+void FrmZelsap::stammAufrufen(const char* prozedur, const char* programm, const char* anzeige)
 {
-    hostProgrammAufrufen(prozedur, [&](const SiblingRegistry& siblings) {
-        siblings.createAs<StammProgramm>(programm)->aufruf(u_.state.gAufrufParameter);
+    hostProgrammAufrufen(prozedur, [&] {
+        erzeugen<StammProgramm>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
     });
 }
 
-void FrmZelsap::cmdBeStamm_Click() { stammAufrufen("cmdBeStamm_Click", BeStammName); }
+void FrmZelsap::cmdBeStamm_Click() { stammAufrufen("cmdBeStamm_Click", BeStammName, "BE-Stamm"); }
 
 void FrmZelsap::cmdMandStamm_Click()
 {
     u_.state.gProgrammName = MandStammName;
-    stammAufrufen("cmdMandStamm_Click", MandStammName);
+    stammAufrufen("cmdMandStamm_Click", MandStammName, "Mandantendaten Stamm");
 }
 
 void FrmZelsap::cmdPoStamm_Click()
 {
     u_.state.gProgrammName = PoSlStammName;
-    stammAufrufen("cmdPoStamm_Click", PoSlStammName);
+    stammAufrufen("cmdPoStamm_Click", PoSlStammName, "Posten Stamm");
 }
 
 void FrmZelsap::bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe)
@@ -57,12 +78,29 @@ void FrmZelsap::bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int
     }
 }
 
+// On frmBeSAP the range fields hold account numbers: both selection buttons
+// list the accounts of the account master and fill the chosen one.
+bool FrmZelsap::kontoWaehlen(const char* prozedur)
+{
+    if (!variante_.konten())
+        return false;
+    hostProgrammAufrufen(prozedur, [&] {
+        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "Konto Auswahlhilfe")
+                                      ->KontoAuswahl(u_.state.gAufrufParameter);
+        if (e.ktoNr > 0)
+            bereichSetzen(e.ktoNr, e.ktoNr, 1, 9999);
+    });
+    return true;
+}
+
 void FrmZelsap::cmdObjAusw_Click()
 {
     u_.state.gProgrammName = variante_.programm();
-    hostProgrammAufrufen("cmdObjAusw_Click", [&](const SiblingRegistry& siblings) {
-        const AuswahlErgebnis e =
-            siblings.createAs<AuswahlProgramm>(AuswahlProgrammName)->ObjektAuswahl(u_.state.gAufrufParameter);
+    if (kontoWaehlen("cmdObjAusw_Click"))
+        return;
+    hostProgrammAufrufen("cmdObjAusw_Click", [&] {
+        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "Objekt Auswahlhilfe")
+                                      ->ObjektAuswahl(u_.state.gAufrufParameter);
         if (e.objNr > 0)
             bereichSetzen(e.objNr, e.objNr, 1, 9999);
     });
@@ -70,9 +108,11 @@ void FrmZelsap::cmdObjAusw_Click()
 
 void FrmZelsap::cmdBeAusw_Click()
 {
-    hostProgrammAufrufen("cmdBeAusw_Click", [&](const SiblingRegistry& siblings) {
-        const AuswahlErgebnis e =
-            siblings.createAs<AuswahlProgramm>(AuswahlProgrammName)->BeAuswahl(u_.state.gAufrufParameter);
+    if (kontoWaehlen("cmdBeAusw_Click"))
+        return;
+    hostProgrammAufrufen("cmdBeAusw_Click", [&] {
+        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "BE-Auswahlhilfe")
+                                      ->BeAuswahl(u_.state.gAufrufParameter);
         if (e.objNr > 0)
             bereichSetzen(e.objNr, e.objNr, e.beNr, e.beNr);
     });

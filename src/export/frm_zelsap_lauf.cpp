@@ -21,6 +21,7 @@ void FrmZelsap::cmdOK_Click()
     probelauf_ = chkProbelauf == 1;
     durchFrageAngehalten_ = false;
     ausgang_ = LaufAusgang();
+    laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
@@ -58,6 +59,15 @@ void FrmZelsap::laufAbschliessen()
     }
     sperren_.clear();
     melder_.laufBeenden();
+    laufStatusZeigen();
+}
+
+// Once the run is over the progress label no longer says it runs: it says
+// how the run ended, in the words of the closing message.
+void FrmZelsap::laufStatusZeigen()
+{
+    u_.view.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
+    u_.view.setCaption(Steuerelement::lblDruckLaeuft, ausgang_.kurzText());
 }
 
 void FrmZelsap::ausgangBestimmen()

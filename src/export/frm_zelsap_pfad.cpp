@@ -83,8 +83,7 @@ void FrmZelsap::cmd_pfad_Click()
             && p.step([&] { EinstellungSetzen(AEData, 350, AusgabePfad); }))
             pfadGespeichert_ = AusgabePfad;
     }
-    ausgabePfadText_ = AusgabePfad + txt_dateiname;
-    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+    txt_dateiname_Change();
 }
 
 } // namespace zelsap

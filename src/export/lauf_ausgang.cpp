@@ -5,7 +5,7 @@
 namespace zelsap {
 namespace {
 
-std::string saetzeText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " Satz" : " Sätze"); }
+std::string saetzeText(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0") + (n == 1 ? " Satz" : " Sätze"); }
 
 // Most error texts end with a full stop of their own.
 std::string ohnePunkt(std::string text)
@@ -23,9 +23,12 @@ std::string LaufAusgang::text() const
         return probelaufText();
     switch (art) {
     case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
-    case Art::Fertig: return "Export beendet: " + saetzeText(saetze) + " in die SAP-Datei geschrieben.";
+    case Art::Fertig:
+        return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
+            + " in die SAP-Datei geschrieben.";
     case Art::FertigMitAuslassungen:
-        return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " geschrieben, " + saetzeText(ausgelassen)
+        return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
+            + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
             + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.");
     case Art::Angehalten:
         return "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in der SAP-Datei.";
@@ -33,6 +36,16 @@ std::string LaufAusgang::text() const
         return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
     return {};
+}
+
+std::string LaufAusgang::kurzText() const
+{
+    if (art == Art::NichtGestartet)
+        return {};
+    // The closing message opens with these words ("Export beendet",
+    // "Probelauf abgebrochen" ...); the figures after them stay in the message.
+    const std::string ganz = text();
+    return ganz.substr(0, ganz.find_first_of(":."));
 }
 
 std::string pruefungText(std::int64_t befunde)

@@ -26,6 +26,9 @@ struct LaufAusgang {
 
     // One German sentence for the closing message.
     std::string text() const;
+    // The words the closing message opens with, for the form's status
+    // label once the run is over; empty for a run that did not start.
+    std::string kurzText() const;
 
 private:
     std::string probelaufText() const;

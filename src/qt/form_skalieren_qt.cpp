@@ -2,12 +2,12 @@
 
 #include "common/form_skalieren.h"
 #include "common/ini_lesen.h"
+#include "qt/qt_screen.h"
 
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace zelsap {
@@ -25,6 +25,22 @@ QFont skaliert(const QFont& font, const std::string& formSchriftName, float fakt
     out.setFamily(QString::fromStdString(neu.name));
     out.setPointSizeF(neu.groesse);
     return out;
+}
+
+// The window manager's frame around the window (title bar and border),
+// which Qt learns only once the window is shown: what common frames take.
+constexpr int RahmenBreite = 10;
+constexpr int RahmenHoehe = 40;
+
+// A window that was placed by the form (not by the system) is moved back
+// onto the screen where its scaled position would put part of it off.
+void aufDenBildschirm(QWidget& form, const ScreenArea& flaeche)
+{
+    if (!form.isWindow() || !form.testAttribute(Qt::WA_Moved))
+        return;
+    const int rechts = flaeche.left + flaeche.width - RahmenBreite - form.width();
+    const int unten = flaeche.top + flaeche.height - RahmenHoehe - form.height();
+    form.move(std::max(flaeche.left, std::min(form.x(), rechts)), std::max(flaeche.top, std::min(form.y(), unten)));
 }
 
 } // namespace
@@ -61,20 +77,20 @@ void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchri
     }
 }
 
-std::optional<float> FormSkalieren(QWidget& form, int bildschirmBreite, const std::string& iniPfad)
+
+std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& bildschirm, const std::string& iniPfad)
 {
-    const auto faktor = SkalierFaktorErmitteln(bildschirmBreite, iniPfad);
-    if (faktor)
-        FormSkalieren(form, *faktor);
+    auto faktor = SkalierFaktorErmitteln(bildschirm.widthPixels(), iniPfad);
+    if (!faktor)
+        return faktor;
+    const ScreenArea flaeche = bildschirm.availableArea();
+    *faktor = SkalierFaktorBegrenzen(*faktor, form.width(), form.height(), RahmenBreite, RahmenHoehe, flaeche.width,
+                                     flaeche.height);
+    FormSkalieren(form, *faktor);
+    aufDenBildschirm(form, flaeche);
     return faktor;
 }
 
-std::optional<float> FormSkalieren(QWidget& form)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return FormSkalieren(form, screen->geometry().width(), iniDateiPfad());
-}
+std::optional<float> FormSkalieren(QWidget& form) { return FormSkalieren(form, QtScreen(), iniDateiPfad()); }
 
 } // namespace zelsap

@@ -1,7 +1,9 @@
 #pragma once
 // FormSkalieren on real windows: the factor of the per-user INI file and the
 // screen width enlarges the window's size and position, its font, and the
-// geometry and font of every control in it.
+// geometry and font of every control in it, never beyond the screen.
+#include "ui/screen.h"
+
 #include <optional>
 #include <string>
 
@@ -15,9 +17,10 @@ namespace zelsap {
 // from the form; "Small Fonts" gives way to the form's font name.
 void FormSkalieren(QWidget& form, float faktor, bool formGroesse = true, bool formSchrift = true);
 
-// The factor for a screen `bildschirmBreite` pixels wide from the INI file at
-// `iniPfad`, applied to `form`; returns it (nullopt: nothing was scaled).
-std::optional<float> FormSkalieren(QWidget& form, int bildschirmBreite, const std::string& iniPfad);
+// The factor for `bildschirm` from the INI file at `iniPfad`, lowered so
+// that the window keeps to the screen's available area, applied to `form`;
+// returns it (nullopt: nothing was scaled).
+std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& bildschirm, const std::string& iniPfad);
 
 // As above for the primary screen and the user's INI file.
 std::optional<float> FormSkalieren(QWidget& form);

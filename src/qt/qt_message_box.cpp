@@ -1,6 +1,7 @@
 #include "qt/qt_message_box.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +50,24 @@ QString titel(const std::string& title)
     return QString::fromStdString(title.empty() ? std::string(StandardMeldungsTitel) : title);
 }
 
+// Room the window manager's title bar takes beside the title: its icon and
+// its buttons.
+constexpr int TitelleistenKnoepfe = 150;
+
+// The window manager draws the title in a bar as wide as the box; a box
+// only as wide as a short text ("Pfad nicht gefunden") cuts it off.
+void titelPlatzLassen(QMessageBox& box)
+{
+    auto* raster = qobject_cast<QGridLayout*>(box.layout());
+    if (!raster)
+        return;
+    QFont fett = box.font();
+    fett.setBold(true);
+    const int breite = QFontMetrics(fett).horizontalAdvance(box.windowTitle()) + TitelleistenKnoepfe;
+    raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0, 1,
+                    raster->columnCount());
+}
+
 } // namespace
 
 QWidget* dialogBesitzer()
@@ -63,6 +82,7 @@ MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIco
     QMessageBox box(qtIcon(icon), titel(title), QString::fromStdString(text), QMessageBox::NoButton,
                     dialogBesitzer());
     box.setObjectName("MsgBox");
+    titelPlatzLassen(box);
     std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
     for (const Knopf& k : knoepfe(buttons)) {
         QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);

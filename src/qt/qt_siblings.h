@@ -11,11 +11,12 @@
 namespace zelsap {
 
 // The selection program: opens the client database of call parameter 0
-// and shows its objects or units in a modal list.
+// and shows its objects, units or accounts in a modal list.
 class QtAuswahlProgramm : public AuswahlProgramm {
 public:
     AuswahlErgebnis ObjektAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Objekt); }
     AuswahlErgebnis BeAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Einheit); }
+    AuswahlErgebnis KontoAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Konto); }
 
 private:
     AuswahlErgebnis waehlen(Parameter& parameter, AuswahlArt art);

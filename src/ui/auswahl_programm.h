@@ -1,7 +1,8 @@
 #pragma once
 // The host's selection program ("Objekt Auswahlhilfe", "BE-Auswahlhilfe"):
-// lets the user pick one of the client's objects or rental units and
-// reports the choice, which the export form puts into its range fields.
+// lets the user pick one of the client's objects or rental units (or, for
+// the account-number form, an account of the account master) and reports
+// the choice, which the export form puts into its range fields.
 #include "common/variant.h"
 #include "ui/sibling_components.h"
 
@@ -14,12 +15,14 @@ namespace zelsap {
 
 inline constexpr const char* AuswahlProgrammName = "rdnAuswahlhilfe";
 
-enum class AuswahlArt { Objekt, Einheit };
+enum class AuswahlArt { Objekt, Einheit, Konto };
 
-// The object and unit chosen; object 0 when nothing was chosen.
+// The object and unit chosen, or the account with the object and unit it
+// names; object and account 0 when nothing was chosen.
 struct AuswahlErgebnis {
     std::int32_t objNr = 0;
     std::int16_t beNr = 0;
+    std::int32_t ktoNr = 0;
 };
 
 class AuswahlProgramm : public SiblingComponent {
@@ -28,6 +31,7 @@ public:
     using Parameter = std::array<Variant, 101>;
     virtual AuswahlErgebnis ObjektAuswahl(Parameter& parameter) = 0;
     virtual AuswahlErgebnis BeAuswahl(Parameter& parameter) = 0;
+    virtual AuswahlErgebnis KontoAuswahl(Parameter& parameter) = 0;
 };
 
 // The range fields of the export form after a choice.
@@ -46,6 +50,7 @@ public:
     explicit ScriptedAuswahlProgramm(AuswahlErgebnis ergebnis) : ergebnis_(ergebnis) {}
     AuswahlErgebnis ObjektAuswahl(Parameter&) override { return ergebnis_; }
     AuswahlErgebnis BeAuswahl(Parameter&) override { return ergebnis_; }
+    AuswahlErgebnis KontoAuswahl(Parameter&) override { return ergebnis_; }
 
 private:
     AuswahlErgebnis ergebnis_;

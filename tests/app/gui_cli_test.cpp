@@ -1,6 +1,10 @@
+#include "mandant_wahl.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
 
 namespace zelsap::test {
 namespace {
@@ -26,6 +30,37 @@ TEST(GuiCli, WrongUsage)
     EXPECT_NE(konten.err.find("--db fehlt"), std::string::npos) << konten.err;
     const Ergebnis platz = zelsap({"gui", "--db", "x.db", "--workstation", "zwei"}, ZELSAP_TEST_TMP);
     EXPECT_EQ(platz.status, 2);
+}
+
+// Started from the menu: a file that is no client database is named in a
+// window and the file dialog comes again, until one opens or it is cancelled.
+TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
+{
+    Mandant m("gui_falsche_datei", "2005-03-31");
+    m.fertig();
+    const std::string falsch = (m.dir() / "notizen.txt").string();
+    std::ofstream(falsch) << "keine Datenbank\n";
+    for (const bool abbrechen : {true, false}) {
+        std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPfad()};
+        ScriptedMessageBox meldungen;
+        const auto wahl = app::mandantWaehlen(
+            [&] {
+                const std::string d = gewaehlt.front();
+                gewaehlt.pop_front();
+                return d;
+            },
+            meldungen, "", 1);
+        EXPECT_TRUE(gewaehlt.empty());
+        ASSERT_EQ(meldungen.shown().size(), 1u);
+        EXPECT_EQ(meldungen.shown()[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(meldungen.shown()[0].text.rfind("Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen", 0), 0u)
+            << meldungen.shown()[0].text;
+        ASSERT_EQ(wahl.has_value(), !abbrechen);
+        if (wahl) {
+            EXPECT_EQ(wahl->db, m.dbPfad());
+            EXPECT_EQ(wahl->parameter[5].asDate(), Date::serial(2005, 3, 31));
+        }
+    }
 }
 
 } // namespace

@@ -96,8 +96,9 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
     EXPECT_EQ(form.lauf().BeZaehler, 2);
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
-    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                Verarbeitung angehalten");
-    EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Grau);
+    // Idle again: the label says how the run ended, not that it is held.
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export abgebrochen");
+    EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Schaltflaeche);
     EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdOK);
     EXPECT_FALSE(f.view.visible(Steuerelement::picLatsch));
     EXPECT_TRUE(f.view.visible(Steuerelement::cmdOK));
@@ -233,12 +234,18 @@ TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fehlgeschlagen);
     EXPECT_NE(form.laufAusgang().ursache.find("wsasap.txt"), std::string::npos) << form.laufAusgang().ursache;
     EXPECT_NE(form.laufAusgang().text().find("Export fehlgeschlagen"), std::string::npos);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export fehlgeschlagen");
 
     // The next run without the fault writes the whole file.
     volleplatte.reset(0);
     form.cmdOK_Click();
     EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fertig) << alleMeldungen(f);
     EXPECT_EQ(form.laufAusgang().saetze, 3);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export beendet");
+    // A click the selection refuses leaves no word of an earlier run.
+    form.inpVonObnr = "x";
+    form.cmdOK_Click();
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "export/host_programme.h"
 #include "ui/auswahl_programm.h"
 #include "ui/error_message_program.h"
+#include "ui/screen.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +61,7 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
         EXPECT_EQ(kind<QLabel>(f, "lblAuswMonStatus")->text(), "03.2005");
         EXPECT_EQ(kind<QLabel>(f, "lblObjNr")->text(), "00000");
         EXPECT_EQ(kind<QLineEdit>(f, "txt_dateiname")->text(), "wsasap.txt");
-        EXPECT_EQ(f.logik().ausgabePfadText(), (m.transfer() / "").string());
+        EXPECT_EQ(kind<QLabel>(f, "lblEzPfadName")->text().toStdString(), (m.transfer() / "wsasap.txt").string());
         EXPECT_EQ(kind(f, "picLatsch")->geometry().bottomRight(), kind(f, "cmdOK")->geometry().bottomRight());
         for (const char* versteckt : {"picLatsch", "cmdDruckenAbbrechen", "inpAuswPeriode", "inpAuswPeriodeBis",
                                       "inpAuswPeriodeTxt", "inpAuswPeriodeBisTxt"})
@@ -72,6 +74,26 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
             EXPECT_EQ(box->currentText(), "PDF-Datei (kein Drucker installiert)");
         }
     });
+}
+
+// "Ausgabedatei:" names the file the run will write after every keystroke.
+TEST_F(FormularFenster, OutputFileLabelFollowsEveryKeystroke)
+{
+    std::vector<std::string> gezeigt;
+    oeffnen([&](ZelsapFormular& f) {
+        auto* feld = kind<QLineEdit>(f, "txt_dateiname");
+        const auto label = [&] { return kind<QLabel>(f, "lblEzPfadName")->text().toStdString(); };
+        tippen(f, "txt_dateiname", "probe.txt");
+        gezeigt.push_back(label());
+        QTest::keyClick(feld, Qt::Key_End);
+        QTest::keyClick(feld, Qt::Key_X);
+        gezeigt.push_back(label());
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        gezeigt.push_back(label());
+        EXPECT_EQ(f.logik().txt_dateiname, "probe.txt");
+    });
+    const std::string ordner = m.transfer().string() + "/";
+    EXPECT_EQ(gezeigt, (std::vector<std::string>{ordner + "probe.txt", ordner + "probe.txtx", ordner + "probe.txt"}));
 }
 
 TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
@@ -105,7 +127,8 @@ Knopf knopf(ZelsapFormular& f, const char* name)
 TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
 {
     ScriptedPeriodenDialog perioden;
-    perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK}});
+    perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
+                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}});
     t.perioden = &perioden;
     const QColor hellrot(0xFF, 0x80, 0x90);
     oeffnen([&](ZelsapFormular& f) {
@@ -117,14 +140,23 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
         EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
-        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Von-Bis-Periode-Auswahl");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
 
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl");
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Monats- Auswahl");
+        EXPECT_TRUE(kind<QAbstractButton>(f, "OptZliStandard")->isChecked());
+        // The left button ends the right one's period: nothing stays red.
+        QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
+        EXPECT_TRUE(kind<QAbstractButton>(f, "optZliPeriodeAusw")->isChecked());
+        EXPECT_EQ(kind<QLineEdit>(f, "inpAuswPeriodeBis")->text(), "03.05");
+        QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
         // The script is used up: the dialog is left with Esc, no period.
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
@@ -153,8 +185,9 @@ protected:
 
 TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
 {
-    std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
-    t.bildschirmBreite = 1024; // step 3 on 1024 pixels: k = 10, factor 2.0
+    std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=10\n";
+    const FixedScreen bildschirm(1920, 1200); // step 10: factor 2.0
+    t.bildschirm = &bildschirm;
     oeffnen([&](ZelsapFormular& f) {
         EXPECT_EQ(f.fenster().size(), QSize(1240, 882));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
@@ -164,9 +197,34 @@ TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
     });
 }
 
+// Step 3 on a 1024-pixel screen asks for factor 2.0, 1240 × 882 pixels:
+// the form grows only as far as the screen's free area takes it.
+TEST_F(ScalingTest, AScaledFormKeepsToTheScreen)
+{
+    std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
+    const FixedScreen bildschirm(1024, 768, {0, 0, 1024, 740}); // a panel takes 28 pixels
+    t.bildschirm = &bildschirm;
+    oeffnen([&](ZelsapFormular& f) {
+        // Placed by its frame's corner; a title bar of up to 40 pixels fits below it.
+        const QRect fenster(f.fenster().pos(), f.fenster().size());
+        EXPECT_GT(fenster.width(), 900);
+        EXPECT_LE(fenster.x() + fenster.width() + 10, 1024);
+        EXPECT_LE(fenster.y() + fenster.height() + 40, 740);
+        EXPECT_GE(fenster.left(), 0);
+        EXPECT_GE(fenster.top(), 0);
+        // The ratio of the design stays: each control as the form grows.
+        const double faktor = fenster.width() / 620.0;
+        EXPECT_NEAR(fenster.height(), 441 * faktor, 1.0);
+        EXPECT_NEAR(kind(f, "cmdBeenden")->geometry().right(), 611 * faktor, 1.0);
+        EXPECT_LE(kind(f, "cmdBeenden")->geometry().right(), fenster.width());
+        EXPECT_NEAR(kind(f, "cmdOK")->font().pointSizeF(), 8.0 * faktor, 0.01);
+    });
+}
+
 TEST_F(ScalingTest, NoIniNoScaling)
 {
-    t.bildschirmBreite = 1024;
+    const FixedScreen bildschirm(1024, 768);
+    t.bildschirm = &bildschirm;
     oeffnen([&](ZelsapFormular& f) {
         EXPECT_EQ(f.fenster().size(), QSize(620, 441));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(412, 290, 98, 32));

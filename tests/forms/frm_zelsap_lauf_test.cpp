@@ -95,7 +95,7 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
     ASSERT_EQ(cli.status, 0) << cli.err;
     EXPECT_TRUE(okIstDefault);
     ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\nProtokoll: "
+    EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\nProtokoll: "
                                               + (m.transfer() / "gui.pdf").string() + "\nPrüfung: 0 Befunde");
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(t.messages.shown()[0].title, "SAP Export");
@@ -163,13 +163,14 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
             QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
         });
         starten(f);
-        EXPECT_EQ(text(f, "lblDruckLäuft"), "                   Verarbeitung läuft");
+        // Idle again: the label no longer claims a run.
+        EXPECT_EQ(text(f, "lblDruckLäuft"), "Export beendet");
         QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Escape); // idle: closes
     });
     EXPECT_TRUE(abbrechenSichtbar);
     EXPECT_EQ(gefragt, 2);
     EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
-    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\n"
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
                                                             + "\nPrüfung: 1 Befund (zelsap check listet sie)"});
     EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
@@ -289,7 +290,7 @@ TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
     ASSERT_EQ(t.messages.texts().size(), 2u);
     const std::string ende = t.messages.texts()[0];
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
-    EXPECT_EQ(ende.rfind("Export beendet: 2 Sätze in die SAP-Datei geschrieben.\n\n", 0), 0u) << ende;
+    EXPECT_EQ(ende.rfind("Export beendet: 2 Sätze mit der Summe ", 0), 0u) << ende;
     const int id = auftrag(ende);
     ASSERT_GT(id, 0) << ende;
     EXPECT_NE(server.output(id), "") << server.logTail();

@@ -120,7 +120,7 @@ TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     EXPECT_EQ(datei, "Output.txt");
     EXPECT_TRUE(frage.startsWith("genaue Pfad-Spezifikation")) << frage.toStdString();
     EXPECT_EQ(pfadName.toStdString(), (ordner / "Output.txt").string());
-    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 1 Satz in die SAP-Datei geschrieben.\n\n"
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 1 Satz mit der Summe 350,00 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (ordner / "Output.pdf").string()
                                                             + "\nPrüfung: 0 Befunde"});
     const std::string sap = fileBytes((ordner / "Output.txt").string());

@@ -42,6 +42,8 @@ protected:
             rows.mieter(105, 12, 2, "Gruber Anna", "");
             rows.mieter(2000, 3, 1, "Öller Franz", "");
             rows.mieter(2000, 4, 1, "Huber Karl", "");
+            rows.konto(3000, 2000, std::nullopt, "Hausbesorger Wien");
+            rows.konto(1000, 105, 12, "Personalwohnungen");
         }
         parameter_[0] = pfad;
         registerQtSiblings(registry_, batch_);
@@ -51,7 +53,12 @@ protected:
     {
         auto programm = registry_.createAs<AuswahlProgramm>(AuswahlProgrammName);
         waehrendModal(std::move(bedienen));
-        return art == AuswahlArt::Objekt ? programm->ObjektAuswahl(parameter_) : programm->BeAuswahl(parameter_);
+        switch (art) {
+        case AuswahlArt::Objekt: return programm->ObjektAuswahl(parameter_);
+        case AuswahlArt::Einheit: return programm->BeAuswahl(parameter_);
+        case AuswahlArt::Konto: return programm->KontoAuswahl(parameter_);
+        }
+        return {};
     }
 
     static std::vector<std::string> zeilen(QWidget& fenster)
@@ -115,6 +122,20 @@ TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
     });
     EXPECT_EQ(felder(AuswahlArt::Einheit, e), "2000|2000|4|4");
+}
+
+// The account-number form selects by account: the list is the account master.
+TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
+{
+    const AuswahlErgebnis e = waehlen(AuswahlArt::Konto, [](QWidget& fenster) {
+        EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
+        EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
+                                                               "3000|02000|alle|Hausbesorger Wien"}));
+        suchen(fenster, "hausbesorger");
+        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+    });
+    EXPECT_EQ(e.ktoNr, 3000);
+    EXPECT_EQ(e.objNr, 2000);
 }
 
 TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)

@@ -34,11 +34,12 @@ TEST(FormSkalierenQt, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
     const QSize formVorher = fenster.size();
     const double schriftVorher = ok->font().pointSizeF();
 
-    EXPECT_FALSE(FormSkalieren(fenster, 1280, iniDatei("[Section1]\nSkalieren=0\n")));
+    const FixedScreen bildschirm(1280, 1024);
+    EXPECT_FALSE(FormSkalieren(fenster, bildschirm, iniDatei("[Section1]\nSkalieren=0\n")));
     EXPECT_EQ(ok->geometry(), vorher);
 
     // 1280 pixels wide, step 1: k = 2, factor 1.2.
-    EXPECT_EQ(FormSkalieren(fenster, 1280, iniDatei("[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=1\n")), 1.2f);
+    EXPECT_EQ(FormSkalieren(fenster, bildschirm, iniDatei("[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=1\n")), 1.2f);
     EXPECT_EQ(ok->geometry(), QRect(qRound(vorher.x() * 1.2), qRound(vorher.y() * 1.2), qRound(vorher.width() * 1.2),
                                     qRound(vorher.height() * 1.2)));
     EXPECT_EQ(fenster.size(), QSize(qRound(formVorher.width() * 1.2), qRound(formVorher.height() * 1.2)));

@@ -11,6 +11,17 @@ namespace {
 
 constexpr int ObjRolle = Qt::UserRole + 1;
 constexpr int BeRolle = Qt::UserRole + 2;
+constexpr int KtoRolle = Qt::UserRole + 3;
+
+QString titel(AuswahlArt art)
+{
+    switch (art) {
+    case AuswahlArt::Objekt: return QStringLiteral("Objekt Auswahlhilfe");
+    case AuswahlArt::Einheit: return QStringLiteral("BE-Auswahlhilfe");
+    case AuswahlArt::Konto: return QStringLiteral("Konto Auswahlhilfe");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -20,7 +31,7 @@ FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, 
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(art == AuswahlArt::Objekt ? QStringLiteral("Objekt Auswahlhilfe") : QStringLiteral("BE-Auswahlhilfe"));
+    setWindowTitle(titel(art));
     QStringList koepfe;
     for (const std::string& kopf : AuswahlUeberschriften(art))
         koepfe << QString::fromStdString(kopf);
@@ -31,6 +42,7 @@ FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, 
             zellen << new QStandardItem(QString::fromStdString(spalte));
         zellen.front()->setData(zeile.schluessel.objNr, ObjRolle);
         zellen.front()->setData(zeile.schluessel.beNr, BeRolle);
+        zellen.front()->setData(zeile.schluessel.ktoNr, KtoRolle);
         model_->appendRow(zellen);
     }
     filter_->setSourceModel(model_);
@@ -87,6 +99,7 @@ void FrmAuswahl::uebernehmen()
     const QModelIndex erste = filter_->index(index.row(), 0);
     auswahl_.objNr = erste.data(ObjRolle).toInt();
     auswahl_.beNr = static_cast<std::int16_t>(erste.data(BeRolle).toInt());
+    auswahl_.ktoNr = erste.data(KtoRolle).toInt();
     accept();
 }
 

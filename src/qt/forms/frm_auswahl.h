@@ -1,6 +1,6 @@
 #pragma once
-// The window of the selection program: the client's objects or units in a
-// list with a search field. Return or a double click takes the marked row,
+// The window of the selection program: the client's objects, units or
+// accounts in a list with a search field. Return or a double click takes the marked row,
 // Esc leaves without a choice; the arrow keys move through the list while
 // the search field has the focus.
 #include "dialogs/auswahl_liste.h"

@@ -55,10 +55,7 @@ FrmZelsapFenster::FrmZelsapFenster(QWidget* parent) : QDialog(parent), ui_(std::
     installEventFilter(this);
 }
 
-FrmZelsapFenster::~FrmZelsapFenster()
-{
-    setMousePointer(0);
-}
+FrmZelsapFenster::~FrmZelsapFenster() = default;
 
 void FrmZelsapFenster::steuerelementeVerbinden()
 {
@@ -148,7 +145,11 @@ void FrmZelsapFenster::eingabenVerbinden()
             logik_->*w = monat ? monat->wert() : t.toStdString();
         });
     }
-    connect(u.txt_dateiname, &QLineEdit::textEdited, this, [this] { logik_->txt_dateiname_Change(); });
+    // Connected after the values above: a change handler reads the new text
+    // (textEdited comes before textChanged and would see the old one).
+    connect(u.txt_dateiname, &QLineEdit::textChanged, this, [this] { logik_->txt_dateiname_Change(); });
+    connect(u.inpAuswPeriode, &QLineEdit::textChanged, this, [this] { logik_->inpAuswPeriode_Change(); });
+    connect(u.inpAuswPeriodeBis, &QLineEdit::textChanged, this, [this] { logik_->inpAuswPeriodeBis_Change(); });
     const std::pair<QCheckBox*, std::int16_t FrmZelsap::*> boxen[] = {
         {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
         {u.chkVersandadrDrucken, &FrmZelsap::chkVersandadrDrucken}, {u.chkBSSTSeperat, &FrmZelsap::chkBSSTSeperat},
@@ -272,16 +273,6 @@ void FrmZelsapFenster::setWert(Steuerelement control, int wert)
 // once for every unit would cost more than the run itself.
 void FrmZelsapFenster::refresh(Steuerelement control) { steuerelement(control)->update(); }
 
-void FrmZelsapFenster::setMousePointer(int pointer)
-{
-    const bool sanduhr = pointer == 11;
-    if (sanduhr == sanduhr_)
-        return;
-    sanduhr_ = sanduhr;
-    if (sanduhr)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+void FrmZelsapFenster::setMousePointer(int pointer) { bildschirm_.setMousePointer(pointer); }
 
 } // namespace zelsap

@@ -5,6 +5,7 @@
 // F2, Esc); while a run is under way only "Drucken abbrechen", Esc and the
 // close box act.
 #include "export/export_form_view.h"
+#include "qt/qt_screen.h"
 
 #include <QDialog>
 
@@ -70,7 +71,7 @@ private:
     std::function<bool()> vorDemLauf_;
     std::function<void()> nachDemLauf_;
     std::function<void(int)> druckerGewaehlt_;
-    bool sanduhr_ = false;
+    QtScreen bildschirm_; // its mouse pointer
 };
 
 } // namespace zelsap

@@ -3,6 +3,7 @@
 #include "common/runtime_error.h"
 #include "component/abi/own_forms.h"
 #include "qt/display.h"
+#include "qt/german_translations.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ void OwnFormsPort::applicationNeeded(ExportForm form)
     static char name[] = "rdpZELSAP";
     static char* argv[] = {name, nullptr};
     ownApplication_ = std::make_unique<QApplication>(argc, argv);
+    loadGermanQtTranslations(*ownApplication_);
 }
 
 void OwnFormsPort::applicationDoneWith()

@@ -29,7 +29,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
       errors_(state.gFehlerOrt, state.gProgrammName, siblings_, *messages_),
       mwst_(errors_, *messages_),
       cmbPrinter_(fenster_.cmbPrinter()),
-      bildschirmBreite_(dienste.bildschirmBreite)
+      bildschirm_(dienste.bildschirm ? *dienste.bildschirm : primaerBildschirm_)
 {
     // The system's own siblings where the host brings none: the error report
     // (a window while one is up, else standard error) and the selection program.
@@ -75,10 +75,7 @@ void ZelsapFormular::laden()
     logik_->Form_Initialize();
     logik_->Form_Load();
     pdfEintragAnfuegen();
-    if (bildschirmBreite_ > 0)
-        FormSkalieren(fenster_, bildschirmBreite_, iniDateiPfad());
-    else
-        FormSkalieren(fenster_);
+    FormSkalieren(fenster_, bildschirm_, iniDateiPfad());
 }
 
 // The protocol can always be kept as a PDF file beside the SAP file; with

@@ -11,6 +11,7 @@
 #include "dialogs/abbruch_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "protocol/switchable_surface.h"
+#include "qt/qt_screen.h"
 #include "qt/forms/frm_zelsap_fenster.h"
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
@@ -45,8 +46,8 @@ struct FormularDienste {
     // The host's sibling programs ("rdnAllgError" is added when missing);
     // none: the system's own error report and selection program.
     const SiblingRegistry* siblings = nullptr;
-    // Screen width for the form scaling; 0: the form's screen.
-    int bildschirmBreite = 0;
+    // The screen the form is scaled for; none: the primary screen.
+    const ScreenPort* bildschirm = nullptr;
 };
 
 class ZelsapFormular {
@@ -97,7 +98,8 @@ private:
     MemoryRegistry registry_;
     std::unique_ptr<PrinterSelection> druckerAuswahl_;
     DruckerListe cmbPrinter_;
-    int bildschirmBreite_;
+    QtScreen primaerBildschirm_;
+    const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;
 };
 

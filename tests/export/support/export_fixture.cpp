@@ -82,6 +82,8 @@ FrmZelsap& ExportFixture::form()
         u.form = variante;
         u.eingabeBox = &eingabe;
         u.sapSchreiber = sapSchreiber;
+        u.periodenDialog = periodenDialog;
+        u.siblings = &siblings;
         form_ = std::make_unique<FrmZelsap>(u);
         form_->Form_Initialize();
         form_->Form_Load();

@@ -15,6 +15,7 @@
 #include "ui/font_list.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
+#include "ui/sibling_components.h"
 #include "support/client_rows.h"
 
 #include <filesystem>
@@ -94,6 +95,9 @@ public:
     ExportForm variante = ExportForm::frmZELSAP;
     ScriptedInputBox eingabe;
     OptionenDialogPort* optionenDialog = nullptr;
+    PeriodenDialogPort* periodenDialog = nullptr;
+    // The host's programs behind the form's buttons.
+    SiblingRegistry siblings;
 
 private:
     std::filesystem::path dir_;

@@ -32,7 +32,7 @@ FormularDienste FormularTest::dienste()
     d.hilfe = &hilfe;
     d.siblings = &siblings;
     d.perioden = perioden;
-    d.bildschirmBreite = bildschirmBreite;
+    d.bildschirm = bildschirm;
     return d;
 }
 

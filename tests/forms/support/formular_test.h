@@ -10,6 +10,7 @@
 #include "qt/forms/qt_form_port.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ struct FormularTest {
     // loop; the form must be closed when it returns.
     void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen,
                  ExportForm form = ExportForm::frmZELSAP);
-    int bildschirmBreite = 0;
+    const ScreenPort* bildschirm = nullptr;
 };
 
 // Answers the next modal window (frmKill) by clicking its button `knopf`

@@ -1,0 +1,27 @@
+#include "mandant_wahl.h"
+
+#include "export_lauf.h"
+
+#include "common/runtime_error.h"
+
+namespace zelsap::app {
+
+std::optional<MandantWahl> mandantWaehlen(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
+                                          const std::string& statusMonat, std::int32_t arbeitsplatz)
+{
+    for (;;) {
+        const std::string db = waehlen();
+        if (db.empty())
+            return std::nullopt;
+        try {
+            return MandantWahl{db, aufrufParameterFuer(db, statusMonat, arbeitsplatz)};
+        } catch (const RuntimeError& e) {
+            meldungen.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+                               + e.description() + " (Fehler " + std::to_string(e.number())
+                               + ")\n\nBitte die Mandantendatenbank wählen.",
+                           MsgButtons::OK, MsgIcon::Critical, "SAP Export");
+        }
+    }
+}
+
+} // namespace zelsap::app

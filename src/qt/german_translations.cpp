@@ -1,0 +1,20 @@
+#include "qt/german_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace zelsap {
+
+bool loadGermanQtTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    // "qt_de" names the catalogues of every Qt module (qtbase_de, ...).
+    if (!translator->load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace zelsap
