@@ -6,8 +6,9 @@ class QCoreApplication;
 
 namespace zelsap {
 
-// Installs Qt's German translations (Debian: qt6-translations-l10n) into
-// `app`; false when they are not installed, and the dialogs stay English.
+// Makes Austrian German the locale of Qt's widgets and installs Qt's German
+// translations (Debian: qt6-translations-l10n) into `app`; false when they
+// are not installed, and the dialogs' texts stay English.
 bool loadGermanQtTranslations(QCoreApplication& app);
 
 } // namespace zelsap

@@ -66,7 +66,18 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
         for (const char* versteckt : {"picLatsch", "cmdDruckenAbbrechen", "inpAuswPeriode", "inpAuswPeriodeBis",
                                       "inpAuswPeriodeTxt", "inpAuswPeriodeBisTxt"})
             EXPECT_FALSE(sichtbar(f, versteckt)) << versteckt;
-        EXPECT_NE(kind(f, "lblDruckLäuft"), nullptr);
+        // Every ending the progress label can name fits it whole.
+        const auto* status = kind<QLabel>(f, "lblDruckLäuft");
+        for (const bool probe : {false, true})
+            for (const auto art : {LaufAusgang::Art::Fertig, LaufAusgang::Art::FertigMitAuslassungen,
+                                   LaufAusgang::Art::Angehalten, LaufAusgang::Art::Fehlgeschlagen}) {
+                LaufAusgang a;
+                a.art = art;
+                a.probelauf = probe;
+                const QString text = QString::fromStdString(a.kurzText());
+                EXPECT_LE(status->fontMetrics().horizontalAdvance(text), status->contentsRect().width())
+                    << text.toStdString();
+            }
         // The PDF file is always offered; without printers it is the choice.
         const QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
         ASSERT_GE(box->findData(-1), 0);

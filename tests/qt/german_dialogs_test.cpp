@@ -6,9 +6,11 @@
 #include "support/modal.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +36,9 @@ TEST(GermanDialogs, TheFileDialogSpeaksGermanUnderAnEnglishSession)
     ASSERT_NE(knoepfe, nullptr);
     EXPECT_EQ(knoepfe->button(QDialogButtonBox::Open)->text(), "&Öffnen");
     EXPECT_EQ(knoepfe->button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
+    EXPECT_EQ(QLocale().toString(QDate(2024, 12, 13), QLocale::ShortFormat), "13.12.24");
     // The other tests of this program read Qt's own texts as they were.
+    QLocale::setDefault(QLocale::c());
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
         delete t;

@@ -32,6 +32,8 @@ FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, 
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(titel(art));
+    if (art == AuswahlArt::Konto)
+        ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
     QStringList koepfe;
     for (const std::string& kopf : AuswahlUeberschriften(art))
         koepfe << QString::fromStdString(kopf);
