@@ -133,6 +133,17 @@ TEST(FormSkalieren, ReadsTheSettingsFromTheIniFile)
     EXPECT_EQ(BildschirmAufloesungText(1024, 768), "1024 X 768");
 }
 
+// The 620 x 441 form with a 10 x 40 frame: the factor asked for where it
+// fits, else the largest that fits, but never below the design size.
+TEST(FormSkalieren, TheFactorKeepsTheFormOnTheScreen)
+{
+    EXPECT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1920, 1160), 2.0f);
+    EXPECT_EQ(SkalierFaktorBegrenzen(1.2f, 620, 441, 10, 40, 1024, 740), 1.2f);
+    EXPECT_FLOAT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1024, 740), 1.58f); // 700 / 441 = 1.587
+    EXPECT_FLOAT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1024, 1160), 1.63f); // 1014 / 620 = 1.635
+    EXPECT_EQ(SkalierFaktorBegrenzen(1.5f, 620, 441, 10, 40, 600, 400), 1.0f);
+}
+
 TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
 {
     const Schrift small = skalierteSchrift({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
