@@ -14,6 +14,7 @@
 #include "qt/forms/frm_zelsap_fenster.h"
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
+#include "qt/forms/lauf_differenz_fenster.h"
 #include "qt/forms/perioden_dialoge.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
@@ -70,6 +71,7 @@ private:
     void druckerGewaehlt(int index);
     bool druckerFuerLauf();
     void laufAusgangMelden();
+    void differenzZeigen(const LetzterLaufVergleich& vergleich);
     std::string protokollText() const;
 
     SharedState& state_;
@@ -99,6 +101,8 @@ private:
     DruckerListe cmbPrinter_;
     int bildschirmBreite_;
     std::unique_ptr<FrmZelsap> logik_;
+    // The difference to the last run, opened from the closing message.
+    std::unique_ptr<LaufDifferenzFenster> differenzFenster_;
 };
 
 } // namespace zelsap
