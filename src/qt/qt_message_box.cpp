@@ -49,17 +49,6 @@ QString titel(const std::string& title)
     return QString::fromStdString(title.empty() ? std::string(StandardMeldungsTitel) : title);
 }
 
-} // namespace
-
-QWidget* dialogBesitzer()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
-namespace {
-
 // The box of a message, not yet shown.
 void einrichten(QMessageBox& box, const std::string& text, MsgIcon icon, const std::string& title)
 {
@@ -71,12 +60,21 @@ void einrichten(QMessageBox& box, const std::string& text, MsgIcon icon, const s
 
 } // namespace
 
+QWidget* dialogBesitzer()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 bool QtMessageBox::showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
                                   const std::string& button)
 {
     QMessageBox box(dialogBesitzer());
     einrichten(box, text, icon, title);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     QPushButton* zusatz = box.addButton(QString::fromStdString(button), QMessageBox::ActionRole);
     zusatz->setObjectName("cmdZusatz");
     box.exec();
