@@ -6,6 +6,7 @@
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
+#include "dialogs/einstellungen.h"
 
 #include <filesystem>
 #include <iostream>
@@ -21,6 +22,7 @@ int initServerDb(const std::string& address, bool demo)
 {
     zelsap::Engine engine;
     zelsap::Database db = zelsap::createClientDatabase(engine, address, {});
+    zelsap::EinstellungenAnlegen(db);
     if (demo)
         zelsap::fillDemoData(db);
     return 0;
@@ -35,6 +37,7 @@ int initFileDb(const std::string& path, bool demo)
     zelsap::Engine engine;
     zelsap::Database db = zelsap::createClientDatabase(engine, path, zelsap::databasePassword());
     try {
+        zelsap::EinstellungenAnlegen(db);
         if (demo)
             zelsap::fillDemoData(db);
     } catch (...) {

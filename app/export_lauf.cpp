@@ -167,6 +167,7 @@ public:
         umgebung.form = formular;
         umgebung.eingabeBox = &ordnerFrage;
         umgebung.sapSchreiber = schreiber();
+        umgebung.einstellungenSchreiben = !o_.probelauf;
         FrmZelsap form(umgebung);
         yield.form = &form;
         form.Form_Initialize();
@@ -220,6 +221,7 @@ public:
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
         ergebnis_.befunde = form.pruefBefunde();
+        ergebnis_.vergleich = form.laufVergleichZeile();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
@@ -320,6 +322,8 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
     for (const std::string& zeile : KontrollsummenText(e.kontrollsummen))
         out << "  " << zeile << '\n';
     out << pruefungText(e.befunde) << '\n';
+    if (!e.vergleich.empty())
+        out << e.vergleich << '\n';
     if (e.ausgang.art == LaufAusgang::Art::FertigMitAuslassungen)
         out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";
 }

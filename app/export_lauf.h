@@ -59,6 +59,8 @@ struct ExportErgebnis {
     Kontrollsummen kontrollsummen;
     std::int64_t befunde = 0; // of the plausibility check of the selection
     LaufAusgang ausgang;
+    // The difference to the last finished run of the SAP file, one line; empty when there was none.
+    std::string vergleich;
 };
 
 // The exit status of zelsap export for how the run ended: 0 finished and

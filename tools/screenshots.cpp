@@ -13,6 +13,7 @@
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
 #include "qt/forms/frm_zelsap_optionen.h"
+#include "qt/forms/lauf_differenz_fenster.h"
 #include "qt/german_translations.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_message_box.h"
@@ -224,6 +225,26 @@ void auswahl(const QString& pfad)
     aufnehmen(pfad);
 }
 
+// The difference to the last run, as the closing message's button opens it.
+void laufDifferenz(const QString& pfad)
+{
+    LetzterLaufVergleich vergleich;
+    vergleich.zeit = "2024-02-03T09:15:02+0100";
+    auto& d = vergleich.differenz;
+    const auto zeile = [&d](Differenz::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
+        d.zeilen.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(neu)});
+        d.altSumme += Currency::parse(alt);
+        d.neuSumme += Currency::parse(neu);
+    };
+    zeile(Differenz::Art::Neu, "003980", "7010", "0", "412.50");
+    zeile(Differenz::Art::Geaendert, "004711", "7020", "1234.56", "1244.56");
+    zeile(Differenz::Art::Geaendert, "004712", "7040", "61.15", "58.15");
+    zeile(Differenz::Art::Weg, "005120", "7080", "8", "0");
+    LaufDifferenzFenster fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
+    fenster.show();
+    aufnehmen(pfad);
+}
+
 // Photographs the message box the form shows next, moved below the form,
 // and closes it.
 void meldungAufnehmen(QWidget& form, const QString& pfad)
@@ -351,6 +372,7 @@ int main(int argc, char** argv)
         {"konten_formular", zelsap::kontenFormular}, {"konten_auswahl", zelsap::kontenAuswahl},
         {"stamm_fehlt", zelsap::stammFehlt},         {"pfad_nicht_gefunden", zelsap::kurzeMeldung},
         {"datei_dialog", zelsap::dateiDialog},       {"periode_gewaehlt", zelsap::periodeGewaehlt},
+        {"lauf_differenz", zelsap::laufDifferenz},
     };
     int fehler = 0;
     zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"),

@@ -57,18 +57,40 @@ std::int16_t EinstellungAlsZahl(const Variant& wert)
     return wert.asInteger();
 }
 
-void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
+namespace {
+
+// Positions the recordset on the setting's row, creating it with its
+// default and text when missing (unless `anlegen` is false); false when
+// there is no row.
+bool zeileFinden(Recordset& r, std::int32_t nummer, const std::string& dbName, bool anlegen)
 {
-    Recordset& r = aeData.recordset();
     r.findFirst(kriterium(nummer));
     if (!r.noMatch())
-        return;
+        return true;
+    if (!anlegen)
+        return false;
     r.addNew();
     r.setField("AllgEinstNr", nummer);
     r.setField("AllgEinstWert", standardWert(nummer, dbName));
     r.setField("AllgEinstText", zeile(nummer).text);
     r.update();
     r.setBookmark(r.lastModified());
+    return true;
+}
+
+} // namespace
+
+void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
+{
+    zeileFinden(aeData.recordset(), nummer, dbName, true);
+}
+
+void EinstellungenAnlegen(Database& db)
+{
+    Recordset r = db.openRecordset("SELECT * FROM AllgEinstellungen");
+    for (const auto& z : ZinslisteEinstellungsZeilen)
+        if (z.nummer != 350)
+            zeileFinden(r, z.nummer, {}, true);
 }
 
 void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert)
@@ -97,7 +119,7 @@ void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& w
 }
 
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort)
+                                          const std::string& ort, bool anlegen)
 {
     ZinslisteEinstellungen e;
     Procedure p(errors, ort);
@@ -110,7 +132,8 @@ ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string&
         }))
         return e;
     for (const auto& z : ZinslisteEinstellungsZeilen) {
-        if (!p.step([&] { EinstellungFinden(aeData, z.nummer, dbName); }))
+        bool gefunden = false;
+        if (!p.step([&] { gefunden = zeileFinden(aeData.recordset(), z.nummer, dbName, anlegen); }) || !gefunden)
             continue;
         p.step([&] {
             const Variant wert = aeData.recordset().field("AllgEinstWert");

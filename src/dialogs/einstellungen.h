@@ -43,10 +43,18 @@ struct ZinslisteEinstellungen {
 std::string EinstellungsPfadStandard(const std::string& dbName);
 
 // AESelect: points the settings data source at the seven rows, creates the
-// missing ones, and reads them all. Errors are reported under `ort` and the
-// next setting is read.
+// missing ones (unless `anlegen` is false: a missing one then keeps its
+// default without being stored), and reads them all. Errors are reported
+// under `ort` and the next setting is read.
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort);
+                                          const std::string& ort, bool anlegen = true);
+
+// The rows with their defaults and texts in a new client database; rows
+// there are kept. Row 350 is left to the first load: its default is the
+// folder the database is used in, which a path stored at its making would
+// not follow when the file is moved or copied to a server. Throws the
+// engine's errors.
+void EinstellungenAnlegen(Database& db);
 
 // Positions the data source on the setting's row, creating it when missing.
 // Throws the engine's errors.

@@ -27,6 +27,7 @@
 #include "export/sap_datei.h"
 #include "export/sap_export.h"
 #include "export/vorschreibung_sammlung.h"
+#include "payroll/lauf_vergleich.h"
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_state.h"
@@ -76,6 +77,10 @@ struct FrmZelsapUmgebung {
     const SiblingRegistry* siblings = nullptr;
     // Put in front of the SAP file's writes (a test seam); none in use.
     ByteSinkWrapper sapSchreiber = {};
+    // False: the load creates no missing settings row and the path button
+    // keeps its folder for the run only, so that a trial run on the command
+    // line leaves the client database as it was.
+    bool einstellungenSchreiben = true;
 };
 
 // Key codes the form handles.
@@ -168,6 +173,11 @@ public:
     std::int64_t pruefBefunde() const { return pruefBefunde_; }
     // How the last run ended (for the closing message and the exit status).
     const LaufAusgang& laufAusgang() const { return ausgang_; }
+    // The last finished run (or trial run) against the last finished run of
+    // its SAP file in the ledger: one line for the closing message and the
+    // summary (empty when there is no earlier run), and the lines behind it.
+    const std::string& laufVergleichZeile() const { return laufVergleichZeile_; }
+    const std::optional<LetzterLaufVergleich>& laufVergleich() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
     LaufFortschritt fortschritt();
 
@@ -198,6 +208,10 @@ public:
     std::string BisObjNrText() const override { return trimmedBisObnr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
     bool Probelauf() const override { return probelauf_; }
+    void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
+    {
+        sammlung_->ProbelaufMwstKorrektur(objPoNr, voPoAbDatum, mwstProzent);
+    }
     std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
     std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }
     std::int32_t& GedruckteBeZaehler() override { return lauf_.GedruckteBeZaehler; }
@@ -254,6 +268,11 @@ private:
     void laufStatusZeigen();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void laufbuchSchreiben(bool dateiUebernommen);
+    // The SAP file as the ledger names it.
+    std::string laufbuchSapPfad() const;
+    // Compares the records in `dateiDesLaufs` (the file, or a trial run's
+    // scratch file) with the last finished run's.
+    void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void ausgabeOrdnerLaden();
     void kontrollkaestchenZeigen();
@@ -293,6 +312,8 @@ private:
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
     LaufAusgang ausgang_;
+    std::optional<LetzterLaufVergleich> laufVergleich_;
+    std::string laufVergleichZeile_;
     Database workDb_;
 
     ZinslisteEinstellungen gespeichert_;

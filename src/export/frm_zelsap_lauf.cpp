@@ -27,8 +27,6 @@ void FrmZelsap::cmdOK_Click()
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
     u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
     lauf_.PlazierungZaehler = 30;
-    chkGesSummeDrucken = 0;
-    u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
     druck_.gGL = "GL";
 
     // The selection, and whether it finds any object, are checked before
@@ -51,14 +49,22 @@ void FrmZelsap::laufAbschliessen()
     // trial run drops its records.
     const bool uebernommen = laufGestartet_ && !melder_.abbruchFehler() && !probelauf_
         && p.step([&] { sapDatei_.uebernehmen(); });
-    sapDatei_.verwerfen();
     ausgangBestimmen();
+    // Before the ledger has this run, and while a trial run's records are still there.
+    mitLetztemLaufVergleichen(uebernommen ? sapDatei_.pfad() : sapDatei_.scratchPfad());
+    sapDatei_.verwerfen();
     if (laufGestartet_ && !probelauf_) {
         laufbuchSchreiben(uebernommen);
         ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
     }
     sperren_.clear();
     melder_.laufBeenden();
+    // The grand totals are asked for one run at a time: the box asked for
+    // this run's, and the next run starts without them.
+    if (laufGestartet_) {
+        chkGesSummeDrucken = 0;
+        u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
+    }
     laufStatusZeigen();
 }
 
@@ -255,8 +261,10 @@ void FrmZelsap::EinstellungenSpeichern()
     if (probelauf_)
         return;
     Procedure p(melder_, ort("cmdOK_Click"));
+    // Setting 10 gets the value the box has after the run: the grand
+    // totals are never kept for the next run.
     const std::pair<std::int16_t, std::int16_t> paare[] = {
-        {chkGesSummeDrucken, gespeichert_.gesSummeDrucken},
+        {0, gespeichert_.gesSummeDrucken},
         {chkEuroAusweisen, static_cast<std::int16_t>(u_.state.EuroAusweisen ? 1 : 0)},
         {chkVersandadrDrucken, gespeichert_.versandadrDrucken},
         {chkBSSTSeperat, gespeichert_.bsstSeperat},

@@ -2,7 +2,9 @@
 // know which file was sent when, and to compare it with the next one.
 #include "export/frm_zelsap.h"
 
+#include "common/regional_settings.h"
 #include "payroll/laufbuch.h"
+#include "payroll/sap_datei_lesen.h"
 #include "payroll/sha256.h"
 
 #include <filesystem>
@@ -46,10 +48,38 @@ void ohneAbbruch(Schritt schritt)
 
 } // namespace
 
+std::string FrmZelsap::laufbuchSapPfad() const
+{
+    return std::filesystem::absolute(AusgabePfad + txt_dateiname).lexically_normal().string();
+}
+
+void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
+{
+    laufVergleich_.reset();
+    laufVergleichZeile_.clear();
+    using Art = LaufAusgang::Art;
+    if (ausgang_.art != Art::Fertig && ausgang_.art != Art::FertigMitAuslassungen)
+        return;
+    // Only a hint for the clerk: what cannot be compared is said, and the
+    // run stands as it ended.
+    try {
+        const std::string sapPfad = laufbuchSapPfad();
+        const std::string& trenner = RegionalSettings::current().decimalSeparator;
+        const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
+        const GeleseneSapDatei dieser =
+            sapDateiLesen(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
+        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(laufbuchPfadFuer(sapPfad), sapPfad, dieser.saetze, trenner);
+        if (laufVergleich_)
+            laufVergleichZeile_ = vergleichZeile(*laufVergleich_);
+    } catch (const RuntimeError& e) {
+        laufVergleichZeile_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
+    }
+}
+
 void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
 {
     Procedure p(melder_, ort("cmdOK_Click"));
-    const std::string sapPfad = std::filesystem::absolute(AusgabePfad + txt_dateiname).lexically_normal().string();
+    const std::string sapPfad = laufbuchSapPfad();
     const std::string buch = laufbuchPfadFuer(sapPfad);
     const bool fehlgeschlagen = ausgang_.art == LaufAusgang::Art::Fehlgeschlagen;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();

@@ -79,7 +79,7 @@ void FrmZelsap::cmd_pfad_Click()
         });
         // Compared with what is stored now, so that a folder changed and
         // changed back is stored again.
-        if (kleinGeschrieben(AusgabePfad) != kleinGeschrieben(pfadGespeichert_)
+        if (u_.einstellungenSchreiben && kleinGeschrieben(AusgabePfad) != kleinGeschrieben(pfadGespeichert_)
             && p.step([&] { EinstellungSetzen(AEData, 350, AusgabePfad); }))
             pfadGespeichert_ = AusgabePfad;
     }

@@ -26,6 +26,9 @@ public:
     void oeffnen(const std::string& pfad);
     bool istOffen() const { return scratch_ != nullptr; }
     const std::string& pfad() const { return pfad_; }
+    // Where the lines written so far are, until the file is put in place
+    // or dropped; empty when it is not open.
+    std::string scratchPfad() const { return scratch_ ? scratch_->path() : std::string(); }
 
     // Writes one record line (UTF-8, without line end) in Windows-1252 with
     // CR LF. A line that cannot be encoded throws before anything is

@@ -36,6 +36,7 @@ VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& m
 void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
+    probelaufKorrekturen_.clear();
     listungen_ = ListungsStand();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
@@ -180,7 +181,7 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
     const bool betragBekannt = p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
     p.step([&] {
         // The VAT is rounded per month before it is multiplied.
-        const Currency monatsMwst = mwstAufCent(betrag, op.field("VoPoMwstProzent").asCurrency());
+        const Currency monatsMwst = mwstAufCent(betrag, zeilenMwstProzent().asCurrency());
         PostenMwst = monatsMwst * static_cast<std::int64_t>(monate);
     });
     PostenBewertet = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
@@ -305,7 +306,7 @@ void VorschreibungsSammlung::VoPostenRstTabSchreiben()
 
     Variant mwstProzent;
     if (!p.step([&] {
-            mwstProzent = op.field("VoPoMwstProzent");
+            mwstProzent = zeilenMwstProzent();
             const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
                                                                : "VoPoMwstProzent = " + zahlText(mwstProzent);
             z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
@@ -334,13 +335,30 @@ void VorschreibungsSammlung::VoPostenRstTabSchreiben()
         const Variant alt = z.field("VoPoMwstBetrag");
         z.setField("VoPoMwstBetrag", alt.isNull() ? PostenMwst : alt.asCurrency() + PostenMwst);
     });
-    for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoMwstProzent", "VoPoAbDatum", "VoPoBisDatum",
-                             "PoKurzBezeich"})
+    p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
+    for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
         p.step([&] { z.setField(feld, op.field(feld)); });
     if (p.step([&] { z.update(); }))
         p.step([&] { z.setBookmark(z.lastModified()); });
     else if (z.editing())
         z.cancelUpdate();
+}
+
+void VorschreibungsSammlung::ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
+{
+    probelaufKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] =
+        mwstProzent;
+}
+
+Variant VorschreibungsSammlung::zeilenMwstProzent() const
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    const Variant gespeichert = op.field("VoPoMwstProzent");
+    if (probelaufKorrekturen_.empty() || gespeichert.isNull())
+        return gespeichert;
+    const auto korrektur = probelaufKorrekturen_.find({std::stoll(lauf_.ObjNrText), op.field("VoPoBeNr").asLong(),
+                                                       op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
+    return korrektur == probelaufKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
 }
 
 void VorschreibungsSammlung::PostenSummenVorbereiten()

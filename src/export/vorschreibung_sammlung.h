@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace zelsap {
@@ -72,6 +73,12 @@ public:
     // priced (reported): their lines must not go to SAP.
     const std::set<std::int32_t>& nichtBewertetePosten() const { return nichtBewertet_; }
 
+    // A trial run writes no corrected VAT percentage into the client's
+    // charge rows: it keeps the one the real run would write for the row of
+    // the current unit, item and start date, and the gatherings of the run
+    // read that row with it.
+    void ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
+
     // SchlKurzBezeich of a general key; Null when there is none.
     Variant AllgSchlDataSelect(std::int32_t schlNr);
 
@@ -109,6 +116,8 @@ private:
     // the whole object: a query per unit took a tenth of the run.
     void ungueltigeDatenMelden(Procedure& p);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
+    // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
+    Variant zeilenMwstProzent() const;
 
     LaufZustand& lauf_;
     MwstTabelle& mwst_;
@@ -121,6 +130,8 @@ private:
     Recordset zli_;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
+    // The trial run's VAT corrections by object, unit, item and start date.
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> probelaufKorrekturen_;
 
     // Items listed more than once for the object and slice last asked.
     struct ListungsStand {

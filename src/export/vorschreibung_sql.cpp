@@ -4,7 +4,9 @@
 namespace zelsap {
 
 // Both statements also name the start of the object's item row joined
-// (ObjPoAbDatum), so that an item the object lists twice counts once.
+// (ObjPoAbDatum), so that an item the object lists twice counts once, and
+// the row's unit (VoPoBeNr), by which a trial run finds the VAT corrections
+// it keeps instead of writing them.
 
 std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis)
 {
@@ -12,7 +14,7 @@ std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& 
     const std::string b = Format(bis);
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,VoPoBetrag,VoPoAbdatum,VoPoBisDatum"
-        + ",ObjPoAbDatum"
+        + ",ObjPoAbDatum,VoPoBeNr"
         + " FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten ON"
         + " (Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr) AND (Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr))"
         + " LEFT JOIN AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr"
@@ -33,7 +35,7 @@ std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date b
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,"
         + "VoPoBetrag, VoPoAbdatum, VoPoBisDatum "
-        + ",ObjPoAbDatum "
+        + ",ObjPoAbDatum,VoPoBeNr "
         + "FROM (Vorschreibungen LEFT JOIN ObjEntgPoDaten "
         + "ON Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr "
         + "AND Vorschreibungen.VoPoObjNr = ObjEntgPoDaten.ObjPoObjNr) "

@@ -11,6 +11,7 @@ namespace zelsap {
 namespace {
 
 constexpr std::int32_t UngueltigerAufruf = 5;
+constexpr std::int32_t KeinLaufbuch = 53; // "Datei nicht gefunden"
 
 // "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
 std::string zeitText(const std::string& zeit)
@@ -87,6 +88,44 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 }
 
 } // namespace
+
+std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& laufbuchPfad,
+                                                              const std::string& sapPfad,
+                                                              const std::vector<GelesenerSatz>& saetze,
+                                                              const std::string& dezimaltrenner)
+{
+    Laufbuch buch;
+    try {
+        buch = laufbuchLesen(laufbuchPfad);
+    } catch (const RuntimeError& e) {
+        if (e.number() == KeinLaufbuch)
+            return std::nullopt;
+        throw;
+    }
+    std::vector<std::string> hinweise;
+    std::optional<Gewaehlt> letzter;
+    for (const Gewaehlt& g : vergleichbareLaeufe(buch, laufbuchPfad, hinweise))
+        if (g.eintrag->datei == sapPfad)
+            letzter = g;
+    if (!letzter)
+        return std::nullopt;
+    const GeleseneSapDatei alt = sapDateiLesen(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
+    return LetzterLaufVergleich{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
+}
+
+std::string vergleichZeile(const LetzterLaufVergleich& v)
+{
+    std::int64_t neu = 0;
+    std::int64_t weg = 0;
+    std::int64_t geaendert = 0;
+    for (const Differenz& z : v.differenz.zeilen)
+        ++(z.art == Differenz::Art::Neu ? neu : z.art == Differenz::Art::Weg ? weg : geaendert);
+    const Currency summe = v.differenz.neuSumme - v.differenz.altSumme;
+    const std::string tag = zeitText(v.zeit).substr(0, 10);
+    return "Gegenüber dem Lauf vom " + tag + ": " + std::to_string(neu) + " neu, " + std::to_string(weg)
+        + " weggefallen, " + std::to_string(geaendert) + " geändert, Summe " + (summe > Currency() ? "+" : "")
+        + Format(summe, "#,##0.00");
+}
 
 std::vector<std::string> laufListeText(const Laufbuch& buch)
 {

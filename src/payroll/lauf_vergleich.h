@@ -2,6 +2,8 @@
 // What "zelsap runs" and "zelsap diff" show of the ledger: the runs as a
 // table, newest first, and the difference between the files of two runs.
 #include "payroll/laufbuch.h"
+#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_differenz.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,5 +25,23 @@ struct LaufVergleich {
 // Throws a RuntimeError with a German message when no comparison can be made.
 LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuchPfad, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
+
+// A run's records against those of the last finished run of the same SAP
+// file whose file can still be read with its recorded hash.
+struct LetzterLaufVergleich {
+    std::string zeit; // of the earlier run, as the ledger keeps it
+    SapDifferenz differenz;
+};
+
+// Nothing when the ledger `laufbuchPfad` (missing or not) names no such run
+// of the file `sapPfad`. Throws a RuntimeError when the ledger or the
+// earlier run's file cannot be read.
+std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& laufbuchPfad,
+                                                              const std::string& sapPfad,
+                                                              const std::vector<GelesenerSatz>& saetze,
+                                                              const std::string& dezimaltrenner);
+
+// "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"
+std::string vergleichZeile(const LetzterLaufVergleich& vergleich);
 
 } // namespace zelsap

@@ -26,6 +26,8 @@ struct Paar {
     std::optional<Currency> neu;
 };
 
+std::string betrag(Currency c) { return Format(c, "#,##0.00"); }
+
 const char* artText(Differenz::Art art)
 {
     switch (art) {
@@ -62,15 +64,29 @@ SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vect
     return ergebnis;
 }
 
+std::vector<std::string> differenzSpalten() { return {"", "Personalnr", "Lohnart", "alt", "neu", "Differenz"}; }
+
+std::vector<std::string> differenzZellen(const Differenz& z)
+{
+    return {artText(z.art), z.persnr, z.lohncode, z.art == Differenz::Art::Neu ? "" : betrag(z.alt),
+            z.art == Differenz::Art::Weg ? "" : betrag(z.neu), betrag(z.differenz())};
+}
+
+std::vector<std::string> differenzGesamtZellen(const SapDifferenz& d)
+{
+    return {"Gesamt", "", "", betrag(d.altSumme), betrag(d.neuSumme), betrag(d.neuSumme - d.altSumme)};
+}
+
 std::vector<std::string> differenzText(const SapDifferenz& d)
 {
     using A = TextTabelle::Ausrichtung;
-    TextTabelle tabelle({{""}, {"Personalnr"}, {"Lohnart"}, {"alt", A::Rechts}, {"neu", A::Rechts}, {"Differenz", A::Rechts}});
-    auto betrag = [](Currency c) { return Format(c, "#,##0.00"); };
+    std::vector<TextTabelle::Spalte> spalten;
+    for (const std::string& titel : differenzSpalten())
+        spalten.push_back({titel, spalten.size() >= 3 ? A::Rechts : A::Links});
+    TextTabelle tabelle(std::move(spalten));
     for (const Differenz& z : d.zeilen)
-        tabelle.zeile({artText(z.art), z.persnr, z.lohncode, z.art == Differenz::Art::Neu ? "" : betrag(z.alt),
-                       z.art == Differenz::Art::Weg ? "" : betrag(z.neu), betrag(z.differenz())});
-    tabelle.zeile({"Gesamt", "", "", betrag(d.altSumme), betrag(d.neuSumme), betrag(d.neuSumme - d.altSumme)});
+        tabelle.zeile(differenzZellen(z));
+    tabelle.zeile(differenzGesamtZellen(d));
     return tabelle.zeilen();
 }
 

@@ -31,4 +31,10 @@ SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vect
 // The difference as a table of German text lines, with a total line.
 std::vector<std::string> differenzText(const SapDifferenz& differenz);
 
+// The columns of that table, and the cells of one line and of the total
+// line as it shows them ("geändert", "4711", "0815", "350,00", ...).
+std::vector<std::string> differenzSpalten();
+std::vector<std::string> differenzZellen(const Differenz& zeile);
+std::vector<std::string> differenzGesamtZellen(const SapDifferenz& differenz);
+
 } // namespace zelsap

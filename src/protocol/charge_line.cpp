@@ -49,8 +49,11 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     });
     if (satzErmittelt)
         p.step([&] {
-            if (!ctx_.Probelauf() && !zeile.voPoMwstProzent.isNull()
-                && zeile.voPoMwstProzent.asCurrency() != mwst.MwstProzent)
+            if (zeile.voPoMwstProzent.isNull() || zeile.voPoMwstProzent.asCurrency() == mwst.MwstProzent)
+                return;
+            if (ctx_.Probelauf())
+                ctx_.ProbelaufMwstKorrektur(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
+            else
                 mwstKorrigieren(zeile, mwst.MwstProzent);
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });

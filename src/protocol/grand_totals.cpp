@@ -1,79 +1,42 @@
 #include "protocol/grand_totals.h"
 
 #include "common/error_reporter.h"
-#include "common/format.h"
-#include "common/mwst_tabelle.h"
-#include "data/database.h"
-#include "data/recordset.h"
 #include "protocol/content_text.h"
 
-#include <array>
+#include <optional>
 
 namespace zelsap {
 
 using inhalt::mm;
 
-namespace {
-
-// The crosstab's rate columns, in the order they are printed.
-constexpr std::array<std::int32_t, 3> SatzSpalten = {3, 4, 5};
-
-} // namespace
-
-std::string GrandTotals::kreuztabelleSql(const std::string& vonObjNr, const std::string& bisObjNr, Date stichtag)
-{
-    return "TRANSFORM SUM([VoPoBetrag]) SELECT"
-           " VoPoNr, PoKurzBezeich, VoPoMwstProzent"
-           " FROM Vorschreibungen INNER JOIN AllgPostenDaten "
-           " ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr "
-           " WHERE VoPoObjNr BETWEEN " + vonObjNr + " AND " + bisObjNr
-           + " AND DateValue('" + Format(stichtag) + "') BETWEEN VoPoAbdatum AND VoPoBisdatum"
-           + " GROUP BY VoPoNr, PoKurzBezeich ORDER By VoPoNr"
-           + " PIVOT VoPoMwstProzent IN (0, 10, 20)";
-}
-
-std::string GrandTotals::mwstSql(const std::string& vonObjNr, const std::string& bisObjNr, Currency prozentsatz,
-                                 std::int32_t voPoNr, Currency satz, Date stichtag)
-{
-    return "SELECT "
-           "SUM(Int(((VoPoBetrag * " + inhalt::sqlZahl(prozentsatz) + " / 100) + 0.0051) * 100) / 100) as SelectMwst"
-           " FROM Vorschreibungen WHERE (VoPoObjNr BETWEEN " + vonObjNr + " AND " + bisObjNr + ")"
-           + " AND VoPoNr = " + std::to_string(voPoNr) + " AND VoPoMwstProzent = " + inhalt::sqlZahl(satz)
-           + " AND DateValue('" + Format(stichtag) + "') BETWEEN VoPoAbdatum AND VoPoBisdatum";
-}
-
 void GrandTotals::GesamtSelect()
 {
     if (!ctx_.GesSummeDrucken() || ctx_.ObjZaehler() < 2)
         return;
+    const auto& zeilen = ctx_.Summen().gesamtPosten;
+    if (zeilen.empty())
+        return;
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "GesamtSelect"));
-    p.step([&] {
-        Recordset kt = ctx_.clientDatabase().openRecordset(
-            kreuztabelleSql(ctx_.VonObjNrText(), ctx_.BisObjNrText(), ctx_.ObjStatusDatum()));
-        if (kt.recordCount() == 0)
-            return;
-        p.step([&] { GesamtSummenUeberschr(); });
-        for (; !kt.eof(); kt.moveNext()) {
+    p.step([&] { GesamtSummenUeberschr(); });
+    posten_.zuruecksetzen();
+    std::optional<std::int32_t> postenNr;
+    for (const auto& [schluessel, zeile] : zeilen) {
+        const auto& [nr, satz] = schluessel;
+        if (zeile.netto.isZero() && zeile.mwst.isZero())
+            continue;
+        if (postenNr != nr) {
+            if (postenNr)
+                p.step([&] { PostenSummeDrucken(); });
             posten_.zuruecksetzen();
-            const std::int32_t voPoNr = kt.field("VoPoNr").asLong();
-            const Variant postenText = kt.field("PoKurzBezeich");
-            for (std::int32_t spalte : SatzSpalten) {
-                const Variant wert = kt.field(spalte);
-                if (wert.isNull() || wert.isEmpty() || wert.asCurrency().isZero())
-                    continue;
-                p.step([&] {
-                    posten_.zeileZaehlen();
-                    GesamtZeile(postenText, voPoNr, wert.asCurrency(), Currency::parse(kt.fieldName(spalte)));
-                });
-            }
-            if (posten_.zeilen > 1)
-                p.step([&] {
-                    posten_.gemerktesY = frame_.surface().currentY();
-                    PoSummenZeile(frame_, posten_);
-                });
+            postenNr = nr;
         }
-        p.step([&] { AlleObjekteZeile(); });
-    });
+        p.step([&] {
+            posten_.zeileZaehlen();
+            GesamtZeile(zeile, satz);
+        });
+    }
+    p.step([&] { PostenSummeDrucken(); });
+    p.step([&] { AlleObjekteZeile(); });
 }
 
 void GrandTotals::GesamtSummenUeberschr()
@@ -85,41 +48,27 @@ void GrandTotals::GesamtSummenUeberschr()
     summen.objBrutto = Currency();
 }
 
-void GrandTotals::GesamtZeile(const Variant& postenText, std::int32_t voPoNr, Currency netto, Currency satz)
+void GrandTotals::GesamtZeile(const GesamtPosten& zeile, Currency satz)
 {
-    const Currency mwst = GesamtPoMwstBilden(voPoNr, satz);
-    const Currency brutto = netto + mwst;
     frame_.SeitenwechselPruefen();
-    frame_.DruckText(inhalt::getrimmt(postenText), mm(15), "GL");
-    betragsSpaltenDrucken(frame_, netto, satz, mwst, brutto);
+    frame_.DruckText(inhalt::getrimmt(zeile.postenText), mm(15), "GL");
+    betragsSpaltenDrucken(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
     frame_.DruckText("", mm(155));
 
     ProtokollSummen& summen = ctx_.Summen();
-    summen.objNetto += netto;
-    summen.objMwst += mwst;
-    summen.objBrutto += brutto;
-    posten_.hinzufuegen(netto, mwst, brutto);
+    summen.objNetto += zeile.netto;
+    summen.objMwst += zeile.mwst;
+    summen.objBrutto += zeile.brutto;
+    posten_.hinzufuegen(zeile.netto, zeile.mwst, zeile.brutto);
 }
 
-Currency GrandTotals::GesamtPoMwstBilden(std::int32_t voPoNr, Currency satz)
+// An item with more than one rate gets its total.
+void GrandTotals::PostenSummeDrucken()
 {
-    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "GesamtPoMwstBilden"));
-    Currency mwst;
-    p.step([&] {
-        MwstTabelle& tabelle = ctx_.mwstTabelle();
-        const MwstZeile zeile = tabelle.MwstSatzSuchen(ctx_.ObjStatusDatum());
-        tabelle.MwstSaetzeAkt = zeile.Satz;
-        const auto slot = static_cast<std::size_t>((satz / Currency::fromUnits(10)).raw() / Currency::Scale);
-        const Currency prozentsatz = tabelle.MwstSaetzeAkt.at(slot);
-        Recordset vo = ctx_.clientDatabase().openRecordset(
-            mwstSql(ctx_.VonObjNrText(), ctx_.BisObjNrText(), prozentsatz, voPoNr, satz, ctx_.ObjStatusDatum()));
-        if (vo.recordCount() > 0) {
-            const Variant summe = vo.field("SelectMwst");
-            if (!summe.isNull())
-                mwst += summe.asCurrency();
-        }
-    });
-    return mwst;
+    if (posten_.zeilen < 2)
+        return;
+    posten_.gemerktesY = frame_.surface().currentY();
+    PoSummenZeile(frame_, posten_);
 }
 
 void GrandTotals::AlleObjekteZeile()

@@ -1,13 +1,13 @@
 #pragma once
-// The totals over the object range after the last object: one line per
-// charge item and VAT rate from the client's charges at the key date, item
-// totals where an item has more than one rate, and the total over all objects.
+// The totals over the objects of the run after the last object: one line
+// per charge item and VAT rate, item totals where an item has more than one
+// rate, and the total over all objects. The lines are the sums of the
+// object-total lines the run printed, so that they agree with them in
+// every period mode, whatever the charges' dates and stored rates.
 #include "common/currency.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 #include "protocol/totals_lines.h"
-
-#include <string>
 
 namespace zelsap {
 
@@ -18,15 +18,10 @@ public:
 
     void GesamtSelect();
 
-    // The statements, assembled as the system writes them.
-    static std::string kreuztabelleSql(const std::string& vonObjNr, const std::string& bisObjNr, Date stichtag);
-    static std::string mwstSql(const std::string& vonObjNr, const std::string& bisObjNr, Currency prozentsatz,
-                               std::int32_t voPoNr, Currency satz, Date stichtag);
-
 private:
     void GesamtSummenUeberschr();
-    void GesamtZeile(const Variant& postenText, std::int32_t voPoNr, Currency netto, Currency satz);
-    Currency GesamtPoMwstBilden(std::int32_t voPoNr, Currency satz);
+    void GesamtZeile(const GesamtPosten& zeile, Currency satz);
+    void PostenSummeDrucken();
     void AlleObjekteZeile();
 
     RunContext& ctx_;

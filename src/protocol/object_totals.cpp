@@ -250,6 +250,13 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     summen.objMwst += satz.mwst;
     summen.objBrutto += brutto;
     posten_.hinzufuegen(satz.netto, satz.mwst, brutto);
+
+    GesamtPosten& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.prozent}];
+    if (gesamt.postenText.isNull())
+        gesamt.postenText = satz.postenText;
+    gesamt.netto += satz.netto;
+    gesamt.mwst += satz.mwst;
+    gesamt.brutto += brutto;
 }
 
 void ObjectTotals::ObjPoSummenZeile()

@@ -12,8 +12,10 @@
 #include "protocol/header_source.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelsap {
 
@@ -34,6 +36,15 @@ struct ExportSpaltenWerte {
     bool geschrieben = false;           // the line's record is in the SAP file
 };
 
+// What the object totals printed for one charge item at one VAT rate,
+// added up over the objects of the run: a line of the grand totals.
+struct GesamtPosten {
+    Variant postenText = Variant::null(); // PoKurzbezeich as the first object printed it
+    Currency netto;
+    Currency mwst;
+    Currency brutto;
+};
+
 // Amount accumulators the totals print; the run resets them (per object,
 // and the grand-totals heading reuses the object ones).
 struct ProtokollSummen {
@@ -41,6 +52,9 @@ struct ProtokollSummen {
     Currency objMwst;              // object VAT
     Currency objBrutto;            // object gross
     Currency mwstNichtAusgewiesen; // VAT of tenants whose BnMwstAusweis is not 1 ("Objekt n.o.a.Ust:")
+    // The object-total lines of the run by item number and rate, so that
+    // the grand totals are the sums of what the object totals printed.
+    std::map<std::pair<std::int32_t, Currency>, GesamtPosten> gesamtPosten;
 };
 
 class RunContext {
@@ -102,6 +116,10 @@ public:
     virtual bool Abbruch() const = 0;
     // A trial run writes nothing into the client database.
     virtual bool Probelauf() const = 0;
+    // A trial run keeps the VAT correction of the current unit's charge row
+    // of item objPoNr starting voPoAbDatum for its own reading, so that it
+    // prints what the real run prints after writing the correction.
+    virtual void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
 
     // Run's unit counter (32-bit).
     virtual std::int32_t& BeZaehler() = 0;

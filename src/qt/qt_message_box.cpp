@@ -68,6 +68,16 @@ void titelPlatzLassen(QMessageBox& box)
                     raster->columnCount());
 }
 
+// The box of a message, not yet shown.
+void einrichten(QMessageBox& box, const std::string& text, MsgIcon icon, const std::string& title)
+{
+    box.setIcon(qtIcon(icon));
+    box.setWindowTitle(titel(title));
+    box.setText(QString::fromStdString(text));
+    box.setObjectName("MsgBox");
+    titelPlatzLassen(box);
+}
+
 } // namespace
 
 QWidget* dialogBesitzer()
@@ -77,12 +87,24 @@ QWidget* dialogBesitzer()
     return QApplication::activeWindow();
 }
 
+bool QtMessageBox::showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
+                                  const std::string& button)
+{
+    QMessageBox box(dialogBesitzer());
+    einrichten(box, text, icon, title);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    QPushButton* zusatz = box.addButton(QString::fromStdString(button), QMessageBox::ActionRole);
+    zusatz->setObjectName("cmdZusatz");
+    box.exec();
+    return box.clickedButton() == zusatz;
+}
+
 MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title)
 {
-    QMessageBox box(qtIcon(icon), titel(title), QString::fromStdString(text), QMessageBox::NoButton,
-                    dialogBesitzer());
-    box.setObjectName("MsgBox");
-    titelPlatzLassen(box);
+    QMessageBox box(dialogBesitzer());
+    einrichten(box, text, icon, title);
     std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
     for (const Knopf& k : knoepfe(buttons)) {
         QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);

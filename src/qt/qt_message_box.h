@@ -15,6 +15,9 @@ inline constexpr const char* StandardMeldungsTitel = "SAP Export";
 class QtMessageBox : public MessageBoxPort {
 public:
     MsgResult show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+    // The button more is named "cmdZusatz"; OK stays the default.
+    bool showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
+                        const std::string& button) override;
 };
 
 class QtInputBox : public InputBoxPort {

@@ -18,6 +18,13 @@ MsgResult ScriptedMessageBox::show(const std::string& text, MsgButtons buttons, 
     return defaultAnswer;
 }
 
+bool ScriptedMessageBox::showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
+                                        const std::string& button)
+{
+    shown_.push_back({text, MsgButtons::OK, icon, title, button});
+    return chooseButton;
+}
+
 std::vector<std::string> ScriptedMessageBox::texts() const
 {
     std::vector<std::string> out;

@@ -15,6 +15,14 @@ public:
     virtual ~MessageBoxPort() = default;
     virtual MsgResult show(const std::string& text, MsgButtons buttons = MsgButtons::OK,
                            MsgIcon icon = MsgIcon::None, const std::string& title = {}) = 0;
+    // A message with OK and one button more, `button`: true when the user
+    // chose that one. Where no window shows it, the message with OK alone.
+    virtual bool showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
+                                const std::string& /*button*/)
+    {
+        show(text, MsgButtons::OK, icon, title);
+        return false;
+    }
 };
 
 // For batch runs and tests: records every message and answers from a script.
@@ -25,6 +33,7 @@ public:
         MsgButtons buttons;
         MsgIcon icon;
         std::string title;
+        std::string button = {}; // the button more of showWithButton
     };
 
     // Answers given in turn to questions; afterwards defaultAnswer.
@@ -33,6 +42,10 @@ public:
 
     MsgResult show(const std::string& text, MsgButtons buttons, MsgIcon icon,
                    const std::string& title) override;
+    // Answers with `chooseButton`.
+    bool showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
+                        const std::string& button) override;
+    bool chooseButton = false;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace zelsap::test {
@@ -91,6 +93,77 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
     EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), echt.out.substr(echt.out.find("Kontrollsummen:")));
 }
 
+// A garage of VAT code 20 whose charge row is stored at 10 %: the real run
+// corrects the row before the object totals read it, and the trial run,
+// which writes nothing, prints the same pages all the same.
+TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItWas)
+{
+    Mandant m("probelauf_korrektur", "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.posten(5, "Garage", 20, "7050");
+    for (int obj : {105, 106}) {
+        m.objekt(obj, "2005-03-31");
+        m.objPosten(obj, 3, 1);
+        m.objPosten(obj, 5, 2);
+        m.einheit(obj, 1, 1);
+        m.mieter(obj, 1, 1, "Müller", std::to_string(obj * 10), 1, 10);
+        m.vorschreibung(obj, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+        m.vorschreibung(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
+    }
+    m.fertig();
+    const std::string dbVorher = bytes(m.dbPfad());
+
+    const Ergebnis probe = test::zelsap({"export", "--db", m.dbPfad(), "--dry-run", "--grand-totals"}, m.dir());
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(bytes(m.dbPfad()), dbVorher);
+    const Ergebnis echt = test::zelsap({"export", "--db", m.dbPfad(), "--grand-totals"}, m.dir());
+    ASSERT_EQ(echt.status, 0) << echt.err;
+    // Neither has an earlier finished run to compare with.
+    EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;
+    EXPECT_EQ(echt.out.find("Gegenüber"), std::string::npos) << echt.out;
+
+    std::vector<std::string> probeZeilen = pdfZeilen(m.transfer() / "wsasap-probelauf.pdf");
+    long titel = 0;
+    for (std::string& z : probeZeilen) {
+        // A new page starts with a form feed.
+        const std::size_t anfang = z.rfind('\f', 0) == 0 ? 1 : 0;
+        if (z.compare(anfang, 10, "PROBELAUF ") == 0) {
+            z.erase(anfang, 10);
+            ++titel;
+        }
+    }
+    EXPECT_EQ(titel, 3);
+    const std::vector<std::string> echtZeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+    EXPECT_EQ(probeZeilen, echtZeilen);
+    EXPECT_NE(std::find(echtZeilen.begin(), echtZeilen.end(), "Garage 100,00 20,00 20 120,00 Nutzfläche 50,00"),
+              echtZeilen.end())
+        << testing::PrintToString(echtZeilen);
+}
+
+TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
+{
+    const auto dir = fs::path(ZELSAP_TEST_TMP) / "app" / "init_einstellungen";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string db = (dir / "neu.db").string();
+    ASSERT_EQ(test::zelsap({"init-db", db}, dir).status, 0);
+    Engine engine;
+    Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+    Recordset r = d.openRecordset("SELECT AllgEinstNr, AllgEinstWert, AllgEinstText FROM AllgEinstellungen"
+                                  " ORDER BY AllgEinstNr");
+    std::vector<std::string> zeilen;
+    for (; !r.eof(); r.moveNext())
+        zeilen.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText() + " "
+                         + r.field("AllgEinstText").asText());
+    EXPECT_EQ(zeilen, (std::vector<std::string>{
+                          "10=0 Zinsliste Gesamtsummen drucken",
+                          "11=0 Zinsliste Euro ausweisen (1=ausweisen)",
+                          "12=0 Zinsliste PostenNr mitdrucken (1=mitdrucken)",
+                          "13=0 Zinsliste Versandadr.mitdrucken (0=Nein,1=Ja)",
+                          "201=0 Zinsliste BlockStiegeStockTuer seperat (0=Nein,1=Ja)",
+                          "204=1 Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)"}));
+}
+
 // One charge changed between two runs: the difference is that one line.
 TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
 {
@@ -116,6 +189,10 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     }
     const Ergebnis zweiter = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
+    EXPECT_TRUE(std::regex_match(zeileMit(zweiter.out, "Gegenüber"),
+                                 std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
+                                            "1 geändert, Summe \\+10,00")))
+        << zweiter.out;
 
     const Ergebnis diff = m.zelsap({"diff", "--db", m.db()});
     ASSERT_EQ(diff.status, 0) << diff.err;

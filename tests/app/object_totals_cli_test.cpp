@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <sstream>
 
 namespace zelsap::test {
 namespace {
@@ -44,6 +48,138 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
                                         "Garage 50,00 10,00 20 60,00",
                                         "90,00 10,00 100,00",
                                         "Objekt gesamt: 410,00 40,00 450,00"}));
+}
+
+// The amounts of a total line: net, VAT and gross.
+struct Betraege {
+    Currency netto, mwst, brutto;
+    bool operator==(const Betraege&) const = default;
+    friend void PrintTo(const Betraege& b, std::ostream* os)
+    {
+        *os << b.netto.toPlainText() << "/" << b.mwst.toPlainText() << "/" << b.brutto.toPlainText();
+    }
+    void operator+=(const Betraege& b)
+    {
+        netto += b.netto;
+        mwst += b.mwst;
+        brutto += b.brutto;
+    }
+};
+
+// The item lines of totals by item text and rate, and their total line.
+struct Summenteil {
+    std::map<std::pair<std::string, std::string>, Betraege> zeilen;
+    Betraege gesamt;
+};
+
+Currency betrag(std::string text)
+{
+    std::erase(text, '.');
+    std::replace(text.begin(), text.end(), ',', '.');
+    return Currency::parse(text);
+}
+
+bool istBetrag(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9.]*[0-9],[0-9]{2}")); }
+
+// Lines such as "Miete 300,00 30,00 10 330,00 Nutzfläche 100,00" and the
+// total line starting with `gesamtText`; item totals (no text) are passed over.
+void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesamtText, Summenteil& teil)
+{
+    for (const std::string& zeile : zeilen) {
+        std::vector<std::string> w;
+        std::istringstream in(zeile.rfind(gesamtText, 0) == 0 ? zeile.substr(gesamtText.size()) : zeile);
+        for (std::string t; in >> t;)
+            w.push_back(t);
+        if (zeile.rfind(gesamtText, 0) == 0) {
+            ASSERT_GE(w.size(), 3u) << zeile;
+            teil.gesamt += {betrag(w[0]), betrag(w[1]), betrag(w[2])};
+            continue;
+        }
+        const auto erster = std::find_if(w.begin(), w.end(), istBetrag);
+        if (erster == w.begin() || erster == w.end())
+            continue;
+        const auto i = static_cast<std::size_t>(erster - w.begin());
+        ASSERT_LT(i + 3, w.size()) << zeile;
+        std::string text;
+        for (std::size_t k = 0; k < i; ++k)
+            text += (k ? " " : "") + w[k];
+        teil.zeilen[{text, w[i + 2]}] += {betrag(w[i]), betrag(w[i + 1]), betrag(w[i + 3])};
+    }
+}
+
+std::vector<std::string> gesamtSummen(const std::vector<std::string>& zeilen)
+{
+    auto it = std::find_if(zeilen.begin(), zeilen.end(),
+                           [](const std::string& z) { return z.rfind("G E S A M T - S U M M E N", 0) == 0; });
+    std::vector<std::string> out;
+    for (; it != zeilen.end(); ++it) {
+        out.push_back(*it);
+        if (it->rfind("Alle Objekte gesamt:", 0) == 0)
+            break;
+    }
+    return out;
+}
+
+// Two objects with different status months, an item at two rates, a unit
+// of kind 99 (left out in the standard mode only) and a rent change in
+// February: the grand totals are what the object totals printed, added up.
+TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
+{
+    Mandant m("gesamt_summen", "2006-03-31");
+    m.posten(1, "Miete", 10, "");
+    m.posten(2, "Garage", 99, "");
+    m.posten(3, "Lift", 0, "");
+    m.objekt(1, "2006-03-31");
+    m.objekt(2, "2006-02-28");
+    for (int obj : {1, 2})
+        for (int nr : {1, 2, 3})
+            m.objPosten(obj, nr, nr);
+    m.einheit(1, 1, 1);
+    m.mieter(1, 1, 1, "A", "", 1, 10);
+    m.einheit(1, 2, 1);
+    m.mieter(1, 2, 1, "B", "", 1, 20);
+    m.einheit(1, 3, 1, 99);
+    m.mieter(1, 3, 1, "C", "", 1, 10);
+    m.einheit(2, 1, 1);
+    m.mieter(2, 1, 1, "D", "", 1, 20);
+    m.einheit(2, 2, 1);
+    m.mieter(2, 2, 1, "E", "", 1, 10);
+    m.vorschreibung(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
+    m.vorschreibung(1, 1, 2, 50, 10, "2006-01-01", "2099-12-31");
+    m.vorschreibung(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");
+    m.vorschreibung(1, 2, 1, 420, 10, "2006-02-01", "2099-12-31");
+    m.vorschreibung(1, 2, 2, 60, 20, "2006-01-01", "2099-12-31");
+    m.vorschreibung(1, 2, 3, 20, 0, "2006-01-01", "2099-12-31");
+    m.vorschreibung(1, 3, 1, 100, 10, "2006-01-01", "2099-12-31");
+    m.vorschreibung(2, 1, 1, 250.55, 10, "2006-01-01", "2099-12-31");
+    m.vorschreibung(2, 1, 2, 70, 20, "2006-01-01", "2099-12-31");
+    m.vorschreibung(2, 2, 1, 199.99, 10, "2006-02-01", "2099-12-31");
+    m.vorschreibung(2, 2, 2, 40, 10, "2006-01-01", "2099-12-31");
+    m.vorschreibung(2, 2, 3, 15, 0, "2006-01-01", "2099-12-31");
+    m.fertig();
+
+    const std::vector<std::vector<std::string>> faelle = {
+        {}, {"--month", "02.06"}, {"--period", "01.06-02.06"}, {"--euro"}};
+    for (const auto& fall : faelle) {
+        std::vector<std::string> args = {"export", "--db", m.dbPfad(), "--grand-totals"};
+        args.insert(args.end(), fall.begin(), fall.end());
+        SCOPED_TRACE(args.back());
+        const Ergebnis e = zelsap(args, m.dir());
+        ASSERT_EQ(e.status, 0) << e.err;
+        const auto zeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+
+        Summenteil objekte;
+        summenLesen(objektSummen(zeilen), "Objekt gesamt:", objekte);
+        summenLesen(objektSummen(zeilen, "Objekt-Nr: 00002"), "Objekt gesamt:", objekte);
+        Summenteil gesamt;
+        summenLesen(gesamtSummen(zeilen), "Alle Objekte gesamt:", gesamt);
+
+        ASSERT_TRUE(gesamt.zeilen.contains({"Garage", "10"}) && gesamt.zeilen.contains({"Garage", "20"}))
+            << testing::PrintToString(gesamtSummen(zeilen));
+        EXPECT_EQ(gesamt.zeilen, objekte.zeilen);
+        EXPECT_EQ(gesamt.gesamt, objekte.gesamt);
+        EXPECT_FALSE(gesamt.gesamt.netto.isZero());
+    }
 }
 
 } // namespace

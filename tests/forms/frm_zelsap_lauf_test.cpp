@@ -3,6 +3,8 @@
 #include "support/cups_server.h"
 #include "support/formular_test.h"
 
+#include "data/client_connection.h"
+#include "qt/forms/lauf_differenz_fenster.h"
 #include "ui/error_message_program.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -141,6 +144,55 @@ TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "gui.txt"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.ledger"));
     EXPECT_NE(pdfText(m.transfer() / "gui-probelauf.pdf").find("PROBELAUF"), std::string::npos);
+}
+
+// A run after one on the command line, with one charge changed between
+// them: the closing message names the change, and its button lists it.
+TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonListsIt)
+{
+    Mandant m("fenster_differenz", "2005-03-31");
+    zweiAngestellte(m);
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad()}, m.dir()).status, 0);
+    {
+        Engine engine;
+        Database d = engine.openDatabase(m.dbPfad(), false, false, ";pwd=" + databasePassword());
+        d.execute("UPDATE Vorschreibungen SET VoPoBetrag = 360 WHERE VoPoBeNr = 12");
+    }
+    FormularTest t;
+    t.messages.chooseButton = true;
+    std::vector<std::vector<std::string>> zeilen;
+    bool pdf = false;
+    const auto pdfPfad = m.transfer() / "unterschiede.pdf";
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        tippen(f, "inpVonObnr", "105");
+        tippen(f, "inpBisObnr", "105");
+        pdfWaehlen(f);
+        starten(f);
+        auto* liste = f.fenster().findChild<LaufDifferenzFenster*>("frmLaufDifferenz");
+        if (liste) {
+            EXPECT_TRUE(liste->isVisible());
+            auto* tabelle = liste->findChild<QTableWidget*>("tblDifferenz");
+            for (int r = 0; r < tabelle->rowCount(); ++r) {
+                zeilen.emplace_back();
+                for (int c = 0; c < tabelle->columnCount(); ++c)
+                    zeilen.back().push_back(tabelle->item(r, c)->text().toStdString());
+            }
+            pdf = liste->alsPdfSpeichern(pdfPfad.string());
+            QTest::mouseClick(liste->findChild<QPushButton*>("cmdSchliessen"), Qt::LeftButton);
+        }
+        klicken(f, "cmdBeenden");
+    });
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    const auto& ende = t.messages.shown()[0];
+    EXPECT_EQ(ende.button, "Unterschiede anzeigen …");
+    EXPECT_TRUE(std::regex_search(ende.text, std::regex("\nGegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: "
+                                                        "0 neu, 0 weggefallen, 1 geändert, Summe \\+10,00$")))
+        << ende.text;
+    EXPECT_EQ(zeilen, (std::vector<std::vector<std::string>>{{"geändert", "4711", "0815", "350,00", "360,00", "10,00"}}));
+    EXPECT_TRUE(pdf);
+    const auto gedruckt = pdfZeilen(pdfPfad);
+    EXPECT_NE(std::find(gedruckt.begin(), gedruckt.end(), "geändert 4711 0815 350,00 360,00 10,00"), gedruckt.end())
+        << testing::PrintToString(gedruckt);
 }
 
 TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)

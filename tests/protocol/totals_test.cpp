@@ -196,18 +196,18 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
     EXPECT_NO_THROW(f.frame.surface.find("(über alle 0 Bestandseinheiten des Objektes)"));
 }
 
-// Charges of objects 105 and 106 at the key date, and some that do not count.
+// What the object totals of two objects printed: item 3 at two rates, item 5 at one.
 struct GesamtFixture : ContentFixture {
     explicit GesamtFixture(const std::string& name) : ContentFixture(name)
     {
-        sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz) VALUES (3, ' Hauptmiete', 99)");
-        sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz) VALUES (5, 'Heizung', 98)");
-        sql("INSERT INTO Vorschreibungen VALUES (105, 1, 3, 10, 100.05, '2005-01-01', '2005-12-31')");
-        sql("INSERT INTO Vorschreibungen VALUES (106, 1, 3, 10, 200.10, '2005-03-01', '2005-03-31')");
-        sql("INSERT INTO Vorschreibungen VALUES (105, 2, 3, 20, 33.33, '2005-01-01', '2005-12-31')");
-        sql("INSERT INTO Vorschreibungen VALUES (105, 3, 5, 0, 50, '2005-01-01', '2005-12-31')");
-        sql("INSERT INTO Vorschreibungen VALUES (107, 1, 5, 20, 999, '2005-01-01', '2005-12-31')");
-        sql("INSERT INTO Vorschreibungen VALUES (105, 1, 5, 20, 999, '2004-01-01', '2004-12-31')");
+        auto zeile = [this](std::int32_t nr, int satz, const char* text, const char* netto, const char* mwst) {
+            ctx->summen.gesamtPosten[{nr, Currency::fromUnits(satz)}] = {
+                Variant(std::string(text)), Currency::parse(netto), Currency::parse(mwst),
+                Currency::parse(netto) + Currency::parse(mwst)};
+        };
+        zeile(5, 0, "Heizung", "50", "0");
+        zeile(3, 20, "Hauptmiete", "33.33", "6.67");
+        zeile(3, 10, " Hauptmiete", "300.15", "30.02");
         ctx->gesSumme = true;
         ctx->objZaehler = 2;
         frame.frame.SeitenwechselPruefen();
@@ -224,7 +224,6 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
     f.inhalt->GesamtSelect();
 
     EXPECT_EQ(f.frame.device.pages, 2);
-    // Each charge's VAT is cut to cents after adding 0.0051: 10.01 + 20.01 and 6.67.
     EXPECT_EQ(gedruckteTexte(f.frame.surface), (std::vector<std::string>{
         "Protokoll zum SAP-Export  per  03.2026", "Datum: 02.04.2026", "Seite:  2",
         "Wohnbau Muster GmbH", "Personalabteilung", "Lohnverrechnung", "Ringstraße 1", "A-1010 Wien",
@@ -249,15 +248,15 @@ TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
     struct Fall {
         bool angehakt;
         std::int32_t objekte;
-        std::string bisObj;
+        bool zeilen;
     };
-    for (const auto& fall : {Fall{false, 2, "106"}, Fall{true, 1, "106"}, Fall{true, 2, "104"}}) {
-        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + fall.bisObj);
+    for (const auto& fall : {Fall{false, 2, true}, Fall{true, 1, true}, Fall{true, 2, false}}) {
+        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.zeilen));
         GesamtFixture f("gesamt_nicht");
         f.ctx->gesSumme = fall.angehakt;
         f.ctx->objZaehler = fall.objekte;
-        f.ctx->vonObj = "100";
-        f.ctx->bisObj = fall.bisObj;
+        if (!fall.zeilen)
+            f.ctx->summen.gesamtPosten.clear();
         f.inhalt->GesamtSelect();
         EXPECT_TRUE(f.frame.surface.operations().empty());
         EXPECT_EQ(f.frame.device.pages, 1);

@@ -147,10 +147,25 @@ void ZelsapFormular::laufAusgangMelden()
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
     text += pruefungText(logik_->pruefBefunde());
+    if (!logik_->laufVergleichZeile().empty())
+        text += "\n" + logik_->laufVergleichZeile();
     const MsgIcon icon = ausgang.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
                          : ausgang.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
-    messages_->show(text, MsgButtons::OK, icon, "SAP Export");
+    const auto& vergleich = logik_->laufVergleich();
+    if (!vergleich || vergleich->differenz.zeilen.empty())
+        messages_->show(text, MsgButtons::OK, icon, "SAP Export");
+    else if (messages_->showWithButton(text, icon, "SAP Export", "Unterschiede anzeigen …"))
+        differenzZeigen(*vergleich);
+}
+
+void ZelsapFormular::differenzZeigen(const LetzterLaufVergleich& vergleich)
+{
+    const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
+    const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();
+    differenzFenster_ = std::make_unique<LaufDifferenzFenster>(vergleich, druckerListe_.currentDeviceName(), pdf,
+                                                               &fenster_);
+    differenzFenster_->show();
 }
 
 } // namespace zelsap

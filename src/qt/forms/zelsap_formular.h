@@ -15,6 +15,7 @@
 #include "qt/forms/frm_zelsap_fenster.h"
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
+#include "qt/forms/lauf_differenz_fenster.h"
 #include "qt/forms/perioden_dialoge.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
@@ -71,6 +72,7 @@ private:
     void druckerGewaehlt(int index);
     bool druckerFuerLauf();
     void laufAusgangMelden();
+    void differenzZeigen(const LetzterLaufVergleich& vergleich);
     std::string protokollText() const;
 
     SharedState& state_;
@@ -101,6 +103,8 @@ private:
     QtScreen primaerBildschirm_;
     const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;
+    // The difference to the last run, opened from the closing message.
+    std::unique_ptr<LaufDifferenzFenster> differenzFenster_;
 };
 
 } // namespace zelsap

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zelsap::test {
@@ -56,6 +57,8 @@ struct ContentContext : RunContext {
 
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
+    // The VAT corrections a trial run kept: item, start date, percentage.
+    std::vector<std::tuple<std::int32_t, Date, Currency>> probelaufKorrekturen;
     int mauszeigerNormal = 0;
     int doEvents = 0;
     int periodeVoSelects = 0;
@@ -97,6 +100,10 @@ struct ContentContext : RunContext {
     std::string BisObjNrText() const override { return bisObj; }
     bool Abbruch() const override { return abbruch; }
     bool Probelauf() const override { return probelauf; }
+    void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date ab, Currency prozent) override
+    {
+        probelaufKorrekturen.emplace_back(objPoNr, ab, prozent);
+    }
     std::int32_t& BeZaehler() override { return beZaehler; }
     std::int32_t& ObjBeZaehler() override { return objBeZaehler; }
     std::int32_t& GedruckteBeZaehler() override { return gedruckt; }
