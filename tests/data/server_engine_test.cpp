@@ -2,6 +2,7 @@
 // messages of a connection that fails, Jet's comparisons, exact money, and
 // recordsets that write by their table's key while others write too.
 #include "support/fixture.h"
+#include "support/error_of.h"
 #include "support/pg_server.h"
 
 #include "data/client_copy.h"
@@ -108,6 +109,17 @@ TEST_F(ServerClient, aTableWithoutKeyIsReadOnlyAndTheChargesHaveOne)
         EXPECT_EQ(error.number(), jet_error::NotUpdatable);
     }
     EXPECT_TRUE(db.openRecordset("SELECT VoPoMwstProzent FROM Vorschreibungen").updatable());
+}
+
+TEST_F(ServerClient, aDuplicateKeyIsError3022AndChangesNothing)
+{
+    EXPECT_EQ(test::errorOf([&] { db.execute("INSERT INTO AllgPostenDaten (PoNr) VALUES (1)"); }),
+              jet_error::DuplicateKey);
+    Recordset rs = db.openRecordset("SELECT * FROM AllgPostenDaten ORDER BY PoNr");
+    rs.edit();
+    rs.setField("PoNr", Variant(std::int32_t{2})); // the number of the next item
+    EXPECT_EQ(test::errorOf([&] { rs.update(); }), jet_error::DuplicateKey);
+    EXPECT_EQ(query("SELECT PoNr FROM AllgPostenDaten ORDER BY PoNr", {"PoNr"}), (Rows{"1", "2", "3", "8"}));
 }
 
 TEST_F(ServerClient, aRowChangedByAnotherWorkstationIsNotOverwrittenBlindly)
