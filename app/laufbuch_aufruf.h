@@ -21,7 +21,7 @@ struct LaufbuchOrt {
     std::string pfad() const;
 };
 
-// Adds --db and --ledger to the command.
+// Adds --db, --output-dir and --ledger to the command.
 std::shared_ptr<LaufbuchOrt> laufbuchOptionen(CLI::App& befehl);
 
 // Reads the ledger; its skipped lines go to standard error under `befehl`.

@@ -63,6 +63,14 @@ TEST(AddressRedaction, theEngineNeverShowsThePasswordOfAnAddressItCannotUse)
             EXPECT_EQ(error.description().find("Geheim"), std::string::npos) << error.description();
         }
     }
+    // libpq knows its schemes in small letters only: this one names a file.
+    Engine engine;
+    try {
+        engine.openDatabase("PostgreSQL://hv:" + secret + "@server/m");
+        ADD_FAILURE() << "opened";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.description().find(secret), std::string::npos) << error.description();
+    }
 }
 
 } // namespace

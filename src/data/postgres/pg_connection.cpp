@@ -130,7 +130,7 @@ std::shared_ptr<PgConnection> PgConnection::open(const std::string& address, boo
     const char* values[] = {address.c_str(), "zelsap", "UTF8", "10", nullptr};
     PGconn* conn = PQconnectdbParams(keywords, values, 1);
     if (!conn)
-        throw jetError(jet_error::ConnectionFailed, redactedAddress(address), "kein Speicher");
+        throw jetError(jet_error::ConnectionFailed, address, "kein Speicher");
     if (PQstatus(conn) != CONNECTION_OK) {
         RuntimeError error = connectError(conn, address);
         PQfinish(conn);

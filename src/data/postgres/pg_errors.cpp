@@ -1,5 +1,4 @@
 // The Jet error of a failed statement on the server, by its SQLSTATE.
-#include "data/address_redaction.h"
 #include "data/jet_error.h"
 #include "data/postgres/pg_connection.h"
 
@@ -27,8 +26,7 @@ RuntimeError PgConnection::errorOf(const PGresult* result, const TranslatedSql* 
         message.pop_back();
     // The connection is gone: nothing more can be read or written.
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK || classOf(state, "08") || classOf(state, "57P"))
-        return jetError(jet_error::ConnectionFailed, redactedAddress(name_), redactedAddress(message, name_))
-            .markStopsRun();
+        return jetError(jet_error::ConnectionFailed, name_, message).markStopsRun();
     if (state == "23505")
         return jetError(jet_error::DuplicateKey, {}, message);
     if (state == "23502")
