@@ -199,15 +199,19 @@ struct MdbSource::Handle {
 
     JetValue value(MdbColumn* column, JetType type, const MdbField& field)
     {
-        const auto* p = static_cast<const unsigned char*>(mdb->pg_buf) + field.start;
-        const auto size = static_cast<std::size_t>(field.siz);
         if (type == JetType::Boolean)
             return !field.is_null; // the null bit is the value
         if (field.is_null)
             return std::monostate{};
+        const auto damaged = [&] { return ImportError(std::string("Spalte „") + column->name + "“: beschädigter Wert."); };
+        // A damaged row can place a value outside its page.
+        if (field.start < 0 || field.siz < 0 || field.start + field.siz > mdb->fmt->pg_size)
+            throw damaged();
+        const auto* p = static_cast<const unsigned char*>(mdb->pg_buf) + field.start;
+        const auto size = static_cast<std::size_t>(field.siz);
         const auto needs = [&](std::size_t bytes) {
             if (size < bytes)
-                throw ImportError(std::string("Spalte „") + column->name + "“: beschädigter Wert.");
+                throw damaged();
         };
         switch (type) {
         case JetType::Byte: needs(1); return static_cast<std::int64_t>(p[0]);
@@ -311,15 +315,17 @@ void MdbSource::readRows(const JetTable& table, const std::function<void(const s
         size_t length = 0;
         if (mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &start, &length) != 0 ||
             mdb_crack_row(t, start & 0x1fff, length, fields.data()) < 0)
-            throw ImportError("Tabelle „" + table.name + "“: eine Zeile ist beschädigt.");
+            throw ImportError("Tabelle „" + table.name + "“: eine Zeile ist beschädigt. Nichts geschrieben.");
         try {
             for (unsigned i = 0; i < t->num_cols; ++i) {
                 const auto index = static_cast<std::size_t>(fields[i].colnum);
+                if (index >= t->num_cols)
+                    throw ImportError("eine Zeile ist beschädigt.");
                 auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index));
                 values[index] = handle_->value(column, table.columns[index].type, fields[i]);
             }
         } catch (const ImportError& error) {
-            throw ImportError("Tabelle „" + table.name + "“: " + error.what());
+            throw ImportError("Tabelle „" + table.name + "“: " + error.what() + " Nichts geschrieben.");
         }
         row(values);
     }

@@ -197,15 +197,6 @@ TEST_F(ImportMdbCli, CtrlCLeavesNothingBehind)
     EXPECT_TRUE(filesIn(dir).empty());
 }
 
-// A copy of a test file cut at `size` bytes, in the folder.
-fs::path truncatedCopy(const std::string& file, std::uintmax_t size, const fs::path& dir)
-{
-    const fs::path copy = dir / ("kaputt-" + std::to_string(size) + ".mdb");
-    fs::copy_file(mdbTestData() / file, copy, fs::copy_options::overwrite_existing);
-    fs::resize_file(copy, size);
-    return copy;
-}
-
 // What libmdb prints on its own; none of it reaches the clerk.
 bool showsLibmdbsOwnWords(const std::string& text)
 {
@@ -217,18 +208,38 @@ bool showsLibmdbsOwnWords(const std::string& text)
 
 TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
 {
-    // Cut inside the table of contents (libmdb lost five of the nine
-    // tables), and where libmdb's own reader of it runs for ever.
-    for (const std::uintmax_t size : {1245184u, 1507328u}) {
-        const fs::path dir = freshFolder("app/import_kaputt_" + std::to_string(size));
-        const fs::path in = truncatedCopy("nwind.mdb", size, dir);
+    struct Case {
+        std::uintmax_t cutAt;    // 0: whole
+        std::uintmax_t changed;  // a byte changed there, 0: none
+        const char* says;
+    };
+    const Case cases[] = {
+        // Cut inside the table of contents (libmdb lost five of the nine
+        // tables), and where libmdb's own reader of it runs for ever.
+        {1245184, 0, "Inhaltsverzeichnis der Access-Datei kann nicht gelesen werden, die Access-Datei ist beschädigt "
+                     "(libmdb meldete 2 Lesefehler)"},
+        {1507328, 0, "„Umsätze“ kann nicht gelesen werden, die Access-Datei ist beschädigt (libmdb meldete"},
+        // A row whose text would reach outside its page.
+        {0, 1048314, "Tabelle „Orders“: Spalte „CustomerID“: beschädigter Wert"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = freshFolder("app/import_kaputt_" + std::to_string(c.cutAt + c.changed));
+        const fs::path in = dir / "kaputt.mdb";
+        fs::copy_file(mdbTestData() / "nwind.mdb", in);
+        if (c.cutAt)
+            fs::resize_file(in, c.cutAt);
+        if (c.changed) {
+            std::fstream file(in, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(c.changed));
+            file.put(static_cast<char>(172));
+        }
         const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "nwind.db").string()}, dir);
-        EXPECT_EQ(e.status, 1) << size << ": " << e.err;
-        EXPECT_TRUE(contains(e.err, "die Access-Datei ist beschädigt")) << e.err;
-        EXPECT_TRUE(contains(e.err, "Lesefehler")) << e.err;
+        EXPECT_EQ(e.status, 1) << c.says << ": " << e.err;
+        EXPECT_TRUE(contains(e.err, c.says)) << e.err;
+        EXPECT_TRUE(contains(e.err, "Nichts geschrieben.")) << e.err;
         EXPECT_FALSE(showsLibmdbsOwnWords(e.err + e.out)) << e.err;
         EXPECT_LT(std::count(e.err.begin(), e.err.end(), '\n'), 6) << e.err;
-        EXPECT_EQ(filesIn(dir), (std::vector<std::string>{in.filename().string(), "stderr.txt", "stdout.txt"}));
+        EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"kaputt.mdb", "stderr.txt", "stdout.txt"}));
     }
 }
 
@@ -263,7 +274,7 @@ void limitMemory([[maybe_unused]] const std::string& sanitizerOptions)
 #endif
 }
 
-// Damaged copies of the small test files, made from a fixed seed so that
+// Damaged copies of the test files, made from a fixed seed so that
 // every run tries the same: cut at a random place, or with random bytes
 // changed. Each import ends by itself with 0, 1 or 3 within its limits of
 // time and memory, and leaves either its whole result or nothing.
@@ -271,8 +282,9 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
 {
     const fs::path dir = freshFolder("app/import_mutanten");
     std::mt19937 random(20261213);
-    const char* files[] = {"ucan_size97.mdb", "jce_db97-enc.mdb", "DateTestDatabase.mdb", "ucan_charsetGBK.mdb"};
-    constexpr int PerFile = 8;
+    const char* files[] = {"ucan_size97.mdb", "jce_db97-enc.mdb", "DateTestDatabase.mdb", "ucan_charsetGBK.mdb",
+                           "nwind.mdb"};
+    constexpr int PerFile = 6;
     // Far beyond the time an import of these files takes: only a run that
     // does not end reaches it.
     constexpr auto HangLimit = std::chrono::minutes(3);
@@ -286,7 +298,7 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
             if (m % 2 == 0) {
                 bytes.resize(std::uniform_int_distribution<std::size_t>(2048, bytes.size() - 1)(random));
             } else {
-                const int flips = std::uniform_int_distribution<int>(1, 64)(random);
+                const int flips = std::uniform_int_distribution<int>(1, 300)(random);
                 for (int f = 0; f < flips; ++f)
                     bytes[std::uniform_int_distribution<std::size_t>(4096, bytes.size() - 1)(random)] ^=
                         static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
