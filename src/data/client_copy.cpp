@@ -38,7 +38,8 @@ std::optional<Currency> atFourPlaces(double value)
 }
 
 // A value as a Jet literal; the dialect lifts it into a parameter again.
-// Numbers with a fraction have passed atFourPlaces before.
+// Money at four places; what is more exact (only ever compared, never
+// written: refuseLoss stops the copy first) exactly.
 std::string literal(const Variant& value)
 {
     using K = Variant::Kind;
@@ -47,8 +48,11 @@ std::string literal(const Variant& value)
     case K::Null: return "NULL";
     case K::Double:
     case K::Currency: {
-        const std::optional<Currency> money = atFourPlaces(value.asDouble());
-        return money ? money->toPlainText() : std::string("NULL");
+        if (const std::optional<Currency> money = atFourPlaces(value.asDouble()))
+            return money->toPlainText();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", value.asDouble());
+        return text;
     }
     case K::Date: return "'" + value.asDate().toIso() + "'";
     case K::String: {
@@ -73,10 +77,8 @@ void refuseLoss(const Variant& value, const std::string& table, std::int64_t row
     const auto kind = value.kind();
     if ((kind != Variant::Kind::Double && kind != Variant::Kind::Currency) || atFourPlaces(value.asDouble()))
         return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value.asDouble());
     throw RuntimeError(jet_error::Unexpected, "Tabelle " + table + ", Zeile " + std::to_string(row) + ", Spalte " +
-                                                  column + ": der Betrag " + text +
+                                                  column + ": der Betrag " + literal(value) +
                                                   " hat mehr als vier Nachkommastellen oder ist zu groß; das Ziel "
                                                   "hielte ihn nicht wie die Quelle");
 }
