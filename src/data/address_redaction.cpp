@@ -55,14 +55,16 @@ std::string lowered(std::string text)
     return text;
 }
 
-// The password of a URI's user part: "scheme://user:PASSWORD@host".
-void userInfoPasswords(std::string_view text, std::vector<Span>& spans)
+// The password of a URI's user part: "scheme://user:PASSWORD@host". In a
+// message the URI ends at a blank; an address alone is one URI throughout
+// (a password may hold a blank or a quote).
+void userInfoPasswords(std::string_view text, bool wholeAddress, std::vector<Span>& spans)
 {
     for (std::size_t at = text.find("://"); at != std::string_view::npos; at = text.find("://", at + 3)) {
         const std::size_t start = at + 3;
         std::size_t end = start;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"' &&
-               text[end] != '\'' && text[end] != '?')
+        while (end < text.size() && text[end] != '?' &&
+               (wholeAddress || !std::isspace(static_cast<unsigned char>(text[end]))))
             ++end;
         const std::size_t userEnd = text.substr(start, end - start).rfind('@');
         if (userEnd == std::string_view::npos)
@@ -119,10 +121,10 @@ void settingPasswords(std::string_view text, std::vector<Span>& spans)
     }
 }
 
-std::vector<Span> passwordSpans(std::string_view text)
+std::vector<Span> passwordSpans(std::string_view text, bool wholeAddress)
 {
     std::vector<Span> spans;
-    userInfoPasswords(text, spans);
+    userInfoPasswords(text, wholeAddress, spans);
     settingPasswords(text, spans);
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
     return spans;
@@ -142,7 +144,7 @@ std::string redactedAddress(std::string_view text, std::string_view address)
 {
     std::string out;
     std::size_t copied = 0;
-    for (const Span& span : passwordSpans(text)) {
+    for (const Span& span : passwordSpans(text, false)) {
         if (span.begin < copied)
             continue; // inside one replaced already
         out.append(text.substr(copied, span.begin - copied));
@@ -150,9 +152,11 @@ std::string redactedAddress(std::string_view text, std::string_view address)
         copied = span.end;
     }
     out.append(text.substr(copied));
+    // Without an address the text is one, as shown by the callers.
+    const std::string_view whole = address.empty() ? text : address;
     std::vector<std::string> secrets;
-    for (const Span& span : passwordSpans(address)) {
-        std::string_view raw = address.substr(span.begin, span.end - span.begin);
+    for (const Span& span : passwordSpans(whole, true)) {
+        std::string_view raw = whole.substr(span.begin, span.end - span.begin);
         secrets.emplace_back(raw);
         secrets.push_back(decoded(raw));
         if (raw.size() >= 2 && raw.front() == '\'')

@@ -10,9 +10,9 @@
 namespace zelsap {
 
 // `text` with every password part of a server address in it replaced by
-// "***"; with `address`, also every occurrence of that address's password
-// parts as written or decoded (libpq's parse errors quote a piece of the
-// address alone, without the key that would mark it).
+// "***"; also every occurrence of the password parts of `address` (without
+// one: of `text` taken as an address), as written or decoded: libpq's parse
+// errors quote a piece of the address alone, without the key that marks it.
 std::string redactedAddress(std::string_view text, std::string_view address = {});
 
 } // namespace zelsap

@@ -26,6 +26,7 @@ TEST(AddressRedaction, everyPasswordPartIsReplacedAndTheRestKept)
         {"host=server SSLPASSWORD=Geheim dbname=m", "host=server SSLPASSWORD=*** dbname=m"},
         {"Verbindung zum Datenbankserver 'postgresql://s/m?sslpassword=Geheim' fehlgeschlagen.",
          "Verbindung zum Datenbankserver 'postgresql://s/m?sslpassword=***' fehlgeschlagen."},
+        {"postgresql://hv:Geh eim'x@server/m", "postgresql://hv:***@server/m"},
         {"postgresql://hv@server/mandant", "postgresql://hv@server/mandant"},
         {"hv/mandant.db", "hv/mandant.db"},
     };
