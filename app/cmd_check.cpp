@@ -8,6 +8,7 @@
 #include "cli/parser.h"
 #include "common/letzter_monatstag.h"
 #include "common/runtime_error.h"
+#include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "dialogs/monats_feld.h"
@@ -83,7 +84,7 @@ int runCheck(const std::string& db, const PruefAuswahl& auswahl)
 {
     try {
         if (!zelsap::isServerAddress(db) && !std::filesystem::exists(db))
-            throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + db);
+            throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + zelsap::redactedAddress(db));
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
         const zelsap::PruefErgebnis ergebnis = zelsap::Plausibilitaet(client, auswahl);

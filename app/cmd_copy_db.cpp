@@ -5,6 +5,7 @@
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
+#include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_copy.h"
 
@@ -19,12 +20,12 @@ using zelsap::cli::help;
 int runCopyDb(const std::string& source, const std::string& target)
 {
     if (!zelsap::isServerAddress(source) && !std::filesystem::exists(source)) {
-        std::cerr << "zelsap copy-db: Datei nicht gefunden: " << source << '\n';
+        std::cerr << "zelsap copy-db: Datei nicht gefunden: " << zelsap::redactedAddress(source) << '\n';
         return 1;
     }
     std::error_code ec;
     if (!zelsap::isServerAddress(target) && std::filesystem::exists(target, ec)) {
-        std::cerr << "zelsap copy-db: Ziel existiert bereits, nichts geändert: " << target << '\n';
+        std::cerr << "zelsap copy-db: Ziel existiert bereits, nichts geändert: " << zelsap::redactedAddress(target) << '\n';
         return 1;
     }
     std::int64_t rows = 0;
@@ -40,7 +41,7 @@ int runCopyDb(const std::string& source, const std::string& target)
                   << "\nNichts kopiert; das Ziel ist wie zuvor.\n";
         return 1;
     }
-    std::cout << "Mandant kopiert: " << rows << " Zeilen, jede geprüft, nach " << target << '\n';
+    std::cout << "Mandant kopiert: " << rows << " Zeilen, jede geprüft, nach " << zelsap::redactedAddress(target) << '\n';
     return 0;
 }
 

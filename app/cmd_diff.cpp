@@ -20,9 +20,10 @@ struct Laeufe {
     std::optional<std::int64_t> von, bis;
 };
 
-int runDiff(const std::string& laufbuch, const Laeufe& laeufe)
+int runDiff(const zelsap::app::LaufbuchOrt& ort, const Laeufe& laeufe)
 {
     try {
+        const std::string laufbuch = ort.pfad();
         const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "diff");
         const zelsap::LaufVergleich v = zelsap::laeufeVergleichen(
             buch, laufbuch, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
@@ -45,7 +46,7 @@ zelsap::CommandRun defineDiff(CLI::App& befehl)
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
     befehl.add_option("--to", laeufe->bis, help("der neuere Lauf", "der letzte beendete Lauf mit unveränderter Datei", "--to 14"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
-    return [ort, laeufe] { return runDiff(ort->pfad(), *laeufe); };
+    return [ort, laeufe] { return runDiff(*ort, *laeufe); };
 }
 
 const zelsap::CommandRegistration registration{

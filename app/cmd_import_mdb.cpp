@@ -45,7 +45,8 @@ std::atomic<bool> interrupted{false};
 
 extern "C" void onInterrupt(int) { interrupted = true; }
 
-// Ctrl-C stops the import between two rows; nothing is left behind.
+// Ctrl-C stops the import between two rows (every read of libmdb is
+// bounded by the file's size); nothing is left behind.
 class InterruptScope {
 public:
     InterruptScope()
@@ -109,10 +110,10 @@ int runImportMdb(const Arguments& arguments)
         std::error_code ec;
         if (std::filesystem::equivalent(arguments.in, arguments.out, ec))
             throw zelsap::ImportError("Quelle und Ziel sind dieselbe Datei.");
+        InterruptScope interruptible;
         const zelsap::JetHeader header = zelsap::readJetHeader(arguments.in);
         openOnlyWithPassword(header, arguments.password);
-        zelsap::MdbSource source(arguments.in, header);
-        InterruptScope interruptible;
+        zelsap::MdbSource source(arguments.in, header, [] { return interrupted.load(); });
         ProgressOnStderr progress;
         report = zelsap::importTables(source, arguments.out,
                                       {zelsap::databasePassword(), arguments.onlyClientTables, arguments.force},

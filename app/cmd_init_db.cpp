@@ -4,6 +4,7 @@
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
+#include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "dialogs/einstellungen.h"
@@ -53,7 +54,7 @@ int runInitDb(const std::string& path, bool demo)
     const bool server = zelsap::isServerAddress(path);
     std::error_code ec;
     if (!server && std::filesystem::exists(path, ec)) {
-        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << path << '\n';
+        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << zelsap::redactedAddress(path) << '\n';
         return 1;
     }
     try {
@@ -62,7 +63,7 @@ int runInitDb(const std::string& path, bool demo)
         std::cerr << "zelsap init-db: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
     }
-    std::cout << "Mandantendatenbank angelegt: " << path << (demo ? " (mit Beispieldaten)" : "") << '\n';
+    std::cout << "Mandantendatenbank angelegt: " << zelsap::redactedAddress(path) << (demo ? " (mit Beispieldaten)" : "") << '\n';
     return 0;
 }
 

@@ -9,9 +9,10 @@
 
 namespace {
 
-int runRuns(const std::string& laufbuch)
+int runRuns(const zelsap::app::LaufbuchOrt& ort)
 {
     try {
+        const std::string laufbuch = ort.pfad();
         const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "runs");
         for (const std::string& zeile : zelsap::laufListeText(buch))
             std::cout << zeile << '\n';
@@ -25,7 +26,7 @@ int runRuns(const std::string& laufbuch)
 zelsap::CommandRun defineRuns(CLI::App& befehl)
 {
     auto ort = zelsap::app::laufbuchOptionen(befehl);
-    return [ort] { return runRuns(ort->pfad()); };
+    return [ort] { return runRuns(*ort); };
 }
 
 const zelsap::CommandRegistration registration{"runs", "listet das Laufbuch der Exporte, den neuesten zuerst", defineRuns};

@@ -10,6 +10,7 @@
 #include "common/mwst_tabelle.h"
 #include "component/form_port.h"
 #include "component/rdn_zelsap.h"
+#include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/mwst_laden.h"
@@ -275,7 +276,7 @@ std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::strin
 {
     const bool server = isServerAddress(db);
     if (!server && !std::filesystem::exists(db))
-        throw RuntimeError(3024, "Datei nicht gefunden: " + db);
+        throw RuntimeError(3024, "Datei nicht gefunden: " + redactedAddress(db));
     Engine engine;
     {
         // A client database without password gets it before anything reads

@@ -1,6 +1,7 @@
 #pragma once
 // What "zelsap runs" and "zelsap diff" share: where the ledger is (the
-// transfer folder beside the client database, or --ledger), and the
+// transfer folder beside the client database, or the workstation's folder
+// for a client on a server, or --ledger), and the
 // warnings of reading it.
 #include "payroll/laufbuch.h"
 
@@ -12,13 +13,15 @@
 namespace zelsap::app {
 
 struct LaufbuchOrt {
-    std::string db;
+    std::string db;              // a file or a server address
+    std::string ausgabeOrdner;   // with a server: this workstation's folder
     std::string laufbuch;
-    // The ledger file; throws cli::UsageError when neither or both are given.
+    // The ledger file; throws cli::UsageError when neither or both are
+    // given, the engine's errors when setting 350 cannot be read.
     std::string pfad() const;
 };
 
-// Adds --db and --ledger to the command.
+// Adds --db, --output-dir and --ledger to the command.
 std::shared_ptr<LaufbuchOrt> laufbuchOptionen(CLI::App& befehl);
 
 // Reads the ledger; its skipped lines go to standard error under `befehl`.

@@ -1,5 +1,6 @@
 #include "data/client_copy.h"
 
+#include "common/currency.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/jet_error.h"
@@ -7,8 +8,10 @@
 #include "data/transaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace zelsap {
@@ -18,7 +21,25 @@ namespace {
 // The server's own key of the charges is made anew by the target.
 bool copied(const std::string& folded) { return folded != "vopolfdnr"; }
 
+// Every number with a fraction in a client table is money or a rate, kept
+// to four places on the server and read by the export as Currency: a value
+// within 1e-9 of four places is that value (the noise of an amount computed
+// in floating point); anything else would lose a digit. nullopt then.
+std::optional<Currency> atFourPlaces(double value)
+{
+    constexpr double Noise = 1e-9;
+    const double scaled = value * Currency::Scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+        return std::nullopt;
+    const auto raw = static_cast<std::int64_t>(std::llround(scaled));
+    if (std::fabs(value - static_cast<double>(raw) / Currency::Scale) > Noise)
+        return std::nullopt;
+    return Currency::fromRaw(raw);
+}
+
 // A value as a Jet literal; the dialect lifts it into a parameter again.
+// Money at four places; what is more exact (only ever compared, never
+// written: refuseLoss stops the copy first) exactly.
 std::string literal(const Variant& value)
 {
     using K = Variant::Kind;
@@ -27,6 +48,8 @@ std::string literal(const Variant& value)
     case K::Null: return "NULL";
     case K::Double:
     case K::Currency: {
+        if (const std::optional<Currency> money = atFourPlaces(value.asDouble()))
+            return money->toPlainText();
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", value.asDouble());
         return text;
@@ -47,6 +70,17 @@ std::string shown(const Variant& value)
 {
     return std::to_string(static_cast<int>(value.kind() == Variant::Kind::Currency ? Variant::Kind::Double : value.kind())) +
            ":" + (value.isNull() || value.isEmpty() ? std::string() : literal(value));
+}
+
+void refuseLoss(const Variant& value, const std::string& table, std::int64_t row, const std::string& column)
+{
+    const auto kind = value.kind();
+    if ((kind != Variant::Kind::Double && kind != Variant::Kind::Currency) || atFourPlaces(value.asDouble()))
+        return;
+    throw RuntimeError(jet_error::Unexpected, "Tabelle " + table + ", Zeile " + std::to_string(row) + ", Spalte " +
+                                                  column + ": der Betrag " + literal(value) +
+                                                  " hat mehr als vier Nachkommastellen oder ist zu groß; das Ziel "
+                                                  "hielte ihn nicht wie die Quelle");
 }
 
 struct Columns {
@@ -100,8 +134,11 @@ std::int64_t copyTable(Database& from, Database& to, const std::string& table)
         Transaction transaction(to);
         for (; !source.eof(); source.moveNext(), ++rows) {
             std::string sql = head;
-            for (std::size_t c = 0; c < columns.source.size(); ++c)
-                sql += (c ? ", " : "") + literal(source.field(columns.source[c]));
+            for (std::size_t c = 0; c < columns.source.size(); ++c) {
+                const Variant value = source.field(columns.source[c]);
+                refuseLoss(value, table, rows + 1, columns.names[c]);
+                sql += (c ? ", " : "") + literal(value);
+            }
             to.execute(sql + ")");
         }
         transaction.commit();

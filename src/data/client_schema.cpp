@@ -1,5 +1,6 @@
 #include "data/client_schema.h"
 
+#include "data/address_redaction.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
 
@@ -148,7 +149,7 @@ Database connectEmptyServerDatabase(Engine& engine, const std::string& address)
                                        "current_schema() AND lower(table_name) = 'objdaten'");
     if (found.field("n").asLong() > 0)
         throw RuntimeError(jet_error::DatabaseExists,
-                           "Die Datenbank enthält bereits die Tabellen eines Mandanten: " + address);
+                           "Die Datenbank enthält bereits die Tabellen eines Mandanten: " + redactedAddress(address));
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "data/jet_error.h"
 
+#include "data/address_redaction.h"
+
 #include <string_view>
 
 namespace zelsap {
@@ -62,11 +64,12 @@ std::string_view standardText(std::int32_t number)
 
 RuntimeError jetError(std::int32_t number, const std::string& subject, const std::string& engineText)
 {
+    // The subject may be a server address, and the engine's text may quote it.
     std::string text(standardText(number));
     if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, subject);
+        text.replace(at, 2, redactedAddress(subject));
     if (!engineText.empty())
-        text += " (" + engineText + ")";
+        text += " (" + redactedAddress(engineText, subject) + ")";
     return RuntimeError(number, text);
 }
 

@@ -2,7 +2,9 @@
 // The user tables of an Access file (Jet 3, Jet 4, ACE), read with libmdb.
 // libmdb walks the pages (RC4-encrypted ones included) and cracks the rows;
 // the values are taken from the raw row bytes here, so that Currency and
-// dates come out exact and NULL stays apart from empty text.
+// dates come out exact and NULL stays apart from empty text. Whatever libmdb
+// says about the file stops the import (see libmdb_messages.h), and no walk
+// through a table reads more than the file holds (page_walk.h).
 #include "import/import_source.h"
 #include "import/jet_header.h"
 
@@ -13,9 +15,10 @@ namespace zelsap {
 
 class MdbSource : public ImportSource {
 public:
-    // Opens the file (ImportError when libmdb cannot read it). Jet 3 text
-    // is decoded in the header's code page.
-    MdbSource(const std::string& path, const JetHeader& header);
+    // Opens the file and reads its table of contents (ImportError when
+    // libmdb cannot read it, ImportCancelled when `cancelled` says so while
+    // it reads). Jet 3 text is decoded in the header's code page.
+    MdbSource(const std::string& path, const JetHeader& header, std::function<bool()> cancelled = {});
     ~MdbSource() override;
     MdbSource(const MdbSource&) = delete;
     MdbSource& operator=(const MdbSource&) = delete;

@@ -3,12 +3,17 @@
 #include "import/import_error.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace zelsap {
 
@@ -48,11 +53,53 @@ int renameNoReplace(const std::string& from, const std::string& to)
     return 0;
 }
 
+constexpr std::string_view ScratchMark = ".teil-";
+
+// The process that writes a scratch file named "….teil-PID" with or
+// without a suffix of SQLite's, when the name is one.
+std::optional<pid_t> writerOf(const std::string& name)
+{
+    const std::size_t mark = name.rfind(ScratchMark);
+    if (mark == std::string::npos || mark == 0)
+        return std::nullopt;
+    std::size_t end = mark + ScratchMark.size();
+    const std::size_t digits = end;
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
+        ++end;
+    const std::string suffix = name.substr(end);
+    if (end == digits || end - digits > 9 || (!suffix.empty() && suffix != "-journal" && suffix != "-wal" && suffix != "-shm"))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(name.substr(digits, end - digits)));
+}
+
+// Imports that died (killed, or the machine went down) left their scratch
+// files; an import into the folder removes them, as the export does with
+// its own. Only regular files of this user whose writer is gone.
+void removeLeftoversOfDeadImports(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<pid_t> writer = writerOf(name);
+        if (!writer || *writer == ::getpid() || ::kill(*writer, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid())
+            ::unlinkat(dir, name.c_str(), 0);
+    }
+    ::close(dir);
+}
+
 } // namespace
 
 ScratchFile::ScratchFile(const std::string& target)
-    : path_(target + ".teil-" + std::to_string(::getpid()))
+    : path_(target + std::string(ScratchMark) + std::to_string(::getpid()))
 {
+    removeLeftoversOfDeadImports(folderOf(target));
 }
 
 ScratchFile::~ScratchFile()

@@ -2,7 +2,9 @@
 // The new database is written to a scratch file beside the target and put
 // into place only when complete: by a rename that never replaces an existing
 // file unless asked to. Until then the destructor removes the scratch file
-// and SQLite's journal beside it, so an interrupted import leaves nothing.
+// and SQLite's journal beside it, so an interrupted import leaves nothing;
+// what an import that was killed left is removed by the next import into
+// the same folder.
 #include <string>
 
 namespace zelsap {

@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <thread>
 
 namespace zelsap::test {
@@ -193,6 +195,145 @@ TEST_F(ImportMdbCli, CtrlCLeavesNothingBehind)
     EXPECT_EQ(exitStatus(child), 1);
     EXPECT_TRUE(contains(written.substr(filled), "Übernahme abgebrochen")) << written.substr(filled);
     EXPECT_TRUE(filesIn(dir).empty());
+}
+
+// What libmdb prints on its own; none of it reaches the clerk.
+bool showsLibmdbsOwnWords(const std::string& text)
+{
+    for (const char* words : {"beyond EOF", "Unrecognized format", "mdb_", "Warning:", "error:"})
+        if (contains(text, words))
+            return true;
+    return false;
+}
+
+TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
+{
+    struct Case {
+        std::uintmax_t cutAt;    // 0: whole
+        std::uintmax_t changed;  // a byte changed there, 0: none
+        const char* says;
+    };
+    const Case cases[] = {
+        // Cut inside the table of contents (libmdb lost five of the nine
+        // tables), and where libmdb's own reader of it runs for ever.
+        {1245184, 0, "Inhaltsverzeichnis der Access-Datei kann nicht gelesen werden, die Access-Datei ist beschädigt "
+                     "(libmdb meldete 2 Lesefehler)"},
+        {1507328, 0, "„Umsätze“ kann nicht gelesen werden, die Access-Datei ist beschädigt (libmdb meldete"},
+        // A row whose text would reach outside its page.
+        {0, 1048314, "Tabelle „Orders“: Spalte „CustomerID“: beschädigter Wert"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = freshFolder("app/import_kaputt_" + std::to_string(c.cutAt + c.changed));
+        const fs::path in = dir / "kaputt.mdb";
+        fs::copy_file(mdbTestData() / "nwind.mdb", in);
+        if (c.cutAt)
+            fs::resize_file(in, c.cutAt);
+        if (c.changed) {
+            std::fstream file(in, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(c.changed));
+            file.put(static_cast<char>(172));
+        }
+        const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "nwind.db").string()}, dir);
+        EXPECT_EQ(e.status, 1) << c.says << ": " << e.err;
+        EXPECT_TRUE(contains(e.err, c.says)) << e.err;
+        EXPECT_TRUE(contains(e.err, "Nichts geschrieben.")) << e.err;
+        EXPECT_FALSE(showsLibmdbsOwnWords(e.err + e.out)) << e.err;
+        EXPECT_LT(std::count(e.err.begin(), e.err.end(), '\n'), 6) << e.err;
+        EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"kaputt.mdb", "stderr.txt", "stdout.txt"}));
+    }
+}
+
+TEST_F(ImportMdbCli, TheLeftoversOfAKilledImportAreRemovedByTheNext)
+{
+    const fs::path dir = freshFolder("app/import_reste");
+    const pid_t dead = fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadScratch = "alt.db.teil-" + std::to_string(dead);
+    const std::string liveScratch = "laufend.db.teil-" + std::to_string(::getpid());
+    for (const std::string& name : {deadScratch, deadScratch + "-journal", liveScratch, std::string("notiz.teil-x")})
+        std::ofstream(dir / name) << "halb";
+    const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "jce_db97-enc.mdb").string(), (dir / "neu.db").string()},
+                              dir);
+    EXPECT_EQ(e.status, 3) << e.err;
+    EXPECT_EQ(filesIn(dir),
+              (std::vector<std::string>{liveScratch, "neu.db", "notiz.teil-x", "stderr.txt", "stdout.txt"}));
+}
+
+// In the child before it starts: an import may use 1 GiB at most. The
+// address sanitizer reserves far more address space than it uses, so there
+// its own limit on the memory in use stands instead.
+void limitMemory([[maybe_unused]] const std::string& sanitizerOptions)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ::setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
+#else
+    const rlimit limit{1UL << 30, 1UL << 30};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// Damaged copies of the test files, made from a fixed seed so that
+// every run tries the same: cut at a random place, or with random bytes
+// changed. Each import ends by itself with 0, 1 or 3 within its limits of
+// time and memory, and leaves either its whole result or nothing.
+TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
+{
+    const fs::path dir = freshFolder("app/import_mutanten");
+    std::mt19937 random(20261213);
+    const char* files[] = {"ucan_size97.mdb", "jce_db97-enc.mdb", "DateTestDatabase.mdb", "ucan_charsetGBK.mdb",
+                           "nwind.mdb"};
+    constexpr int PerFile = 6;
+    // Far beyond the time an import of these files takes: only a run that
+    // does not end reaches it.
+    constexpr auto HangLimit = std::chrono::minutes(3);
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions = std::string(options ? options : "") + ":hard_rss_limit_mb=1024";
+    for (const char* file : files) {
+        std::ifstream source(mdbTestData() / file, std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        for (int m = 0; m < PerFile; ++m) {
+            std::string bytes = original;
+            if (m % 2 == 0) {
+                bytes.resize(std::uniform_int_distribution<std::size_t>(2048, bytes.size() - 1)(random));
+            } else {
+                const int flips = std::uniform_int_distribution<int>(1, 300)(random);
+                for (int f = 0; f < flips; ++f)
+                    bytes[std::uniform_int_distribution<std::size_t>(4096, bytes.size() - 1)(random)] ^=
+                        static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
+            }
+            const std::string name = std::string(file) + "-" + std::to_string(m);
+            const fs::path work = freshFolder("app/import_mutanten/" + name);
+            std::ofstream(work / "in.mdb", std::ios::binary) << bytes;
+            const fs::path err = dir / (name + ".stderr");
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const pid_t child = startZelsap({"import-mdb", (work / "in.mdb").string(), (work / "out.db").string()},
+                                            errFd, [&] { limitMemory(sanitizerOptions); });
+            ::close(errFd);
+            int status = 0;
+            const auto start = std::chrono::steady_clock::now();
+            while (::waitpid(child, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() - start > HangLimit) {
+                    ::kill(child, SIGKILL);
+                    ::waitpid(child, &status, 0);
+                    ADD_FAILURE() << name << " does not end";
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            const int exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::ifstream text(err);
+            const std::string message((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(exit == 0 || exit == 1 || exit == 3) << name << ": " << exit << "\n" << message;
+            EXPECT_FALSE(showsLibmdbsOwnWords(message)) << name << ": " << message;
+            const std::vector<std::string> left = filesIn(work);
+            if (exit == 1)
+                EXPECT_EQ(left, std::vector<std::string>{"in.mdb"}) << name << ": " << message;
+            else
+                EXPECT_EQ(left, (std::vector<std::string>{"in.mdb", "out.db"})) << name << ": " << message;
+        }
+    }
 }
 
 } // namespace

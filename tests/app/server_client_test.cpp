@@ -4,6 +4,8 @@
 #include "support/pg_server.h"
 #include "support/sap_mandant.h"
 
+#include "data/database.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -123,6 +125,37 @@ TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)
         EXPECT_FALSE(fs::exists(folder / "transfer" / "wsasap.txt")) << c.address;
         EXPECT_FALSE(fs::exists(folder / "TEMP")) << c.address;
     }
+}
+
+TEST(ServerClientCli, runsAndDiffFindTheLedgerInTheWorkstationsFolder)
+{
+    PG_SERVER_OR_SKIP(server);
+    const fs::path platz = freshFolder("laufbuch_platz"), anderswo = freshFolder("laufbuch_anderswo");
+    const std::string address = server.newDatabase("ledger");
+    ASSERT_EQ(zelsapIn(platz, {"init-db", address, "--demo"}).status, 0);
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(zelsapIn(anderswo, {"export", "--db", address, "--output-dir", platz.string()}).status, 0);
+
+    const Ergebnis runs = zelsapIn(anderswo, {"runs", "--db", address, "--output-dir", platz.string()});
+    EXPECT_EQ(runs.status, 0) << runs.err;
+    EXPECT_NE(runs.out.find("beendet"), std::string::npos) << runs.out;
+    const Ergebnis diff = zelsapIn(anderswo, {"diff", "--db", address, "--output-dir", platz.string()});
+    EXPECT_EQ(diff.status, 0) << diff.err;
+    {
+        // Without --output-dir: the folder of setting 350.
+        Engine engine;
+        Database db = engine.openDatabase(address);
+        db.execute("DELETE FROM AllgEinstellungen WHERE AllgEinstNr = 350");
+        db.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert) VALUES (350, '" + platz.string() + "')");
+    }
+    EXPECT_EQ(zelsapIn(anderswo, {"runs", "--db", address}).out, runs.out);
+
+    const std::string secret = "Geheim-4711";
+    const Ergebnis refused = zelsapIn(anderswo, {"runs", "--db", "postgresql://zelsap@127.0.0.1:1/m?sslpassword=" + secret});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_NE(refused.err.find("sslpassword=***"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find(secret), std::string::npos) << refused.err;
+    EXPECT_EQ(zelsapIn(anderswo, {"runs", "--db", "mandant.db", "--output-dir", platz.string()}).status, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // messages of a connection that fails, Jet's comparisons, exact money, and
 // recordsets that write by their table's key while others write too.
 #include "support/fixture.h"
+#include "support/error_of.h"
 #include "support/pg_server.h"
 
 #include "data/client_copy.h"
@@ -110,6 +111,17 @@ TEST_F(ServerClient, aTableWithoutKeyIsReadOnlyAndTheChargesHaveOne)
     EXPECT_TRUE(db.openRecordset("SELECT VoPoMwstProzent FROM Vorschreibungen").updatable());
 }
 
+TEST_F(ServerClient, aDuplicateKeyIsError3022AndChangesNothing)
+{
+    EXPECT_EQ(test::errorOf([&] { db.execute("INSERT INTO AllgPostenDaten (PoNr) VALUES (1)"); }),
+              jet_error::DuplicateKey);
+    Recordset rs = db.openRecordset("SELECT * FROM AllgPostenDaten ORDER BY PoNr");
+    rs.edit();
+    rs.setField("PoNr", Variant(std::int32_t{2})); // the number of the next item
+    EXPECT_EQ(test::errorOf([&] { rs.update(); }), jet_error::DuplicateKey);
+    EXPECT_EQ(query("SELECT PoNr FROM AllgPostenDaten ORDER BY PoNr", {"PoNr"}), (Rows{"1", "2", "3", "8"}));
+}
+
 TEST_F(ServerClient, aRowChangedByAnotherWorkstationIsNotOverwrittenBlindly)
 {
     Engine other;
@@ -162,7 +174,8 @@ TEST(ServerEngine, aCopyThatWouldLoseAValueLeavesTheTargetAsItWas)
                            [&](const CopiedTable& table) { done.push_back(table.name); });
         ADD_FAILURE() << "the copy must not round the key amount";
     } catch (const RuntimeError& error) {
-        EXPECT_NE(error.description().find("Tabelle BeSchlDaten"), std::string::npos) << error.description();
+        EXPECT_NE(error.description().find("Tabelle BeSchlDaten, Zeile "), std::string::npos) << error.description();
+        EXPECT_NE(error.description().find("Spalte BeSchlBetrag"), std::string::npos) << error.description();
     }
     EXPECT_EQ(done.size(), 7u); // the tables before it
     Database left = engine.openDatabase(target);
@@ -170,6 +183,26 @@ TEST(ServerEngine, aCopyThatWouldLoseAValueLeavesTheTargetAsItWas)
                   .field("n")
                   .asLong(),
               0);
+}
+
+TEST(ServerEngine, moneyComputedInFloatingPointIsCopiedAsTheAmountItStandsFor)
+{
+    PG_SERVER_OR_SKIP(server);
+    Engine engine;
+    const std::string file = test::makeFixtureDb(engine, test::scratchDir("copy_noise") + "/M001.db");
+    {
+        // What a program that added amounts as doubles stores in a REAL column.
+        Database db = engine.openDatabase(file, false, false, ";pwd=" + test::FixturePassword);
+        db.execute("UPDATE BeSchlDaten SET BeSchlBetrag = 20.549999999999997 WHERE BeSchlBetrag = 50.5");
+        db.execute("UPDATE Vorschreibungen SET VoPoBetrag = 43.425000000000004");
+    }
+    const std::string target = server.newDatabase("copy_noise");
+    copyClientDatabase(engine, file, target, test::FixturePassword, [](const CopiedTable&) {});
+    Database copy = engine.openDatabase(target);
+    Recordset rs = copy.openRecordset("SELECT DISTINCT VoPoBetrag FROM Vorschreibungen");
+    EXPECT_EQ(test::dump(rs, {"VoPoBetrag"}), Rows{"43.425"});
+    Recordset keys = copy.openRecordset("SELECT DISTINCT BeSchlBetrag FROM BeSchlDaten WHERE BeSchlBetrag < 21 ORDER BY BeSchlBetrag");
+    EXPECT_EQ(test::dump(keys, {"BeSchlBetrag"}), (Rows{"3", "10", "20.55"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/postgres/pg_connection.h"
 
+#include "data/address_redaction.h"
 #include "data/jet_error.h"
 #include "data/postgres/pg_dialect.h"
 
@@ -26,7 +27,7 @@ void refusePasswordInAddress(const std::string& address)
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
     if (!options) {
-        const std::string reason = error ? firstLine(error) : std::string();
+        const std::string reason = error ? redactedAddress(firstLine(error), address) : std::string();
         PQfreemem(error);
         // libpq's text may quote the address; it is ours, not the server's.
         throw RuntimeError(jet_error::ConnectionFailed, "Die Adresse des Datenbankservers ist ungültig (" + reason + ").");
@@ -41,9 +42,10 @@ void refusePasswordInAddress(const std::string& address)
                            "es gehört in PGPASSWORD oder ~/.pgpass.");
 }
 
-RuntimeError connectError(PGconn* conn, const std::string& address)
+RuntimeError connectError(PGconn* conn, const std::string& rawAddress)
 {
-    const std::string message = firstLine(PQerrorMessage(conn));
+    const std::string message = redactedAddress(firstLine(PQerrorMessage(conn)), rawAddress);
+    const std::string address = redactedAddress(rawAddress);
     if (PQconnectionNeedsPassword(conn))
         return RuntimeError(jet_error::NotAValidPassword,
                             "Der Datenbankserver verlangt ein Passwort (PGPASSWORD oder ~/.pgpass): " + address);
