@@ -1,6 +1,7 @@
 // zelsap gui --db PATH [...]: the export form as a window, opened the way
 // the host application opens it (ZELSAP_Aufruf with the call parameters).
 #include "command.h"
+#include "key_file_option.h"
 #include "export_lauf.h"
 
 #include "cli/parser.h"
@@ -73,6 +74,8 @@ int runGui(GuiOptionen o)
         std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
         return 1;
     }
+    if (!zelsap::app::clientKeyUsable("gui", o.db))
+        return 1;
     try {
         std::vector<zelsap::Variant> parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
@@ -108,6 +111,7 @@ zelsap::CommandRun defineGui(CLI::App& befehl)
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
     befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
         ->type_name("PFAD");
+    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
     return [o] { return runGui(*o); };
 }
 
