@@ -53,9 +53,11 @@ bool couldBeEncrypted(const std::string& path)
 RuntimeError notADatabase(const OpenRequest& request)
 {
     const bool keyed = !request.password.empty();
-    if (plaintextHeader(request.path) || !couldBeEncrypted(request.path))
-        return keyed && plaintextHeader(request.path) ? jetError(jet_error::NotAValidPassword)
-                                                      : jetError(jet_error::UnrecognizedFormat, request.path);
+    // A database without password, opened with one: the caller may give it one.
+    if (plaintextHeader(request.path))
+        return keyed ? jetError(jet_error::NotAValidPassword) : jetError(jet_error::UnrecognizedFormat, request.path);
+    if (!couldBeEncrypted(request.path))
+        return jetError(jet_error::UnrecognizedFormat, request.path);
     if (!keyed)
         return jetError(jet_error::NotAValidPassword);
     if (anyPageAuthenticates(request.path, request.password))
