@@ -4,6 +4,7 @@
 // run, 2 wrong usage.
 #include "auswahl_optionen.h"
 #include "command.h"
+#include "key_file_option.h"
 
 #include "cli/parser.h"
 #include "common/letzter_monatstag.h"
@@ -103,7 +104,8 @@ zelsap::CommandRun defineCheck(CLI::App& befehl)
     befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
     zelsap::app::auswahlOptionen(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
-    return [db, t] { return runCheck(*db, auswahl(*t)); };
+    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
+    return [db, t] { return zelsap::app::clientKeyUsable("check", *db) ? runCheck(*db, auswahl(*t)) : 1; };
 }
 
 const zelsap::CommandRegistration registration{

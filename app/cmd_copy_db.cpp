@@ -2,6 +2,7 @@
 // encrypted file and a PostgreSQL server, in either direction, into a new
 // target only, each table checked row by row against its source.
 #include "command.h"
+#include "key_file_option.h"
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
@@ -28,6 +29,8 @@ int runCopyDb(const std::string& source, const std::string& target)
         std::cerr << "zelsap copy-db: Ziel existiert bereits, nichts geändert: " << zelsap::redactedAddress(target) << '\n';
         return 1;
     }
+    if (!zelsap::app::clientKeyUsable("copy-db", zelsap::isServerAddress(source) ? target : source))
+        return 1;
     std::int64_t rows = 0;
     try {
         zelsap::Engine engine;
@@ -53,6 +56,7 @@ zelsap::CommandRun defineCopyDb(CLI::App& befehl)
         ->required();
     befehl.add_option("ZIEL", *ziel, help("eine neue Datei oder eine leere Datenbank auf dem Server; ein vorhandener Mandant bleibt unberührt", "keiner, Pflichtangabe", "zelsap copy-db postgresql://hv@server/mandant kopie.db"))
         ->required();
+    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank-Datei (Quelle oder Ziel)");
     return [quelle, ziel] { return runCopyDb(*quelle, *ziel); };
 }
 

@@ -1,6 +1,7 @@
 // zelsap demo [ORDNER]: a demo client database with its transfer folder,
 // and a standard export of it; prints where the SAP file and the protocol are.
 #include "command.h"
+#include "key_file_option.h"
 #include "export_lauf.h"
 
 #include "cli/parser.h"
@@ -17,6 +18,8 @@ namespace {
 int runDemo(const std::filesystem::path& ordner)
 {
     const std::filesystem::path db = ordner / "mandant.db";
+    if (!zelsap::app::clientKeyUsable("demo", db.string()))
+        return 1;
     const zelsap::app::BatchQtApplication qt;
     try {
         std::filesystem::create_directories(ordner / "transfer");
@@ -51,6 +54,7 @@ zelsap::CommandRun defineDemo(CLI::App& befehl)
 {
     auto ordner = std::make_shared<std::string>("demo");
     befehl.add_option("ORDNER", *ordner, zelsap::cli::help("Ordner für Demo-Mandant, SAP-Datei und Protokoll", "./demo", "zelsap demo /tmp/probe"));
+    zelsap::app::keyFileOption(befehl, "des Demo-Mandanten");
     return [ordner] { return runDemo(*ordner); };
 }
 

@@ -2,6 +2,7 @@
 // "Exportieren" on the export form runs it.
 #include "auswahl_optionen.h"
 #include "command.h"
+#include "key_file_option.h"
 #include "export_lauf.h"
 
 #include "cli/parser.h"
@@ -89,6 +90,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
         ->type_name("ja|nein")->check(zelsap::cli::oneOf({"ja", "nein"}));
     befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
+    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
     kaestchen(befehl, "grand-totals", o->gesamtSummen, "Gesamtsummen im Protokoll");
     kaestchen(befehl, "euro", o->euro, "Euro-Ausweis im Protokoll");
     kaestchen(befehl, "dispatch-address", o->versandadresse, "Versandadresse im Protokoll");
@@ -125,6 +127,8 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
             o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();
         o->antwortJa = t->antwort == "ja";
         o->fortschritt = !t->still;
+        if (!zelsap::app::clientKeyUsable("export", o->db))
+            return 1;
         return runExport(*o);
     };
 }

@@ -1,6 +1,7 @@
 // zelsap gui --db PATH [...]: the export form as a window, opened the way
 // the host application opens it (ZELSAP_Aufruf with the call parameters).
 #include "command.h"
+#include "key_file_option.h"
 #include "export_lauf.h"
 #include "mandant_wahl.h"
 
@@ -82,6 +83,8 @@ int runGui(GuiOptionen o)
         o.db = wahl->db;
         parameter = std::move(wahl->parameter);
     }
+    if (!zelsap::app::clientKeyUsable("gui", o.db))
+        return 1;
     try {
         if (parameter.empty())
             parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
@@ -122,6 +125,7 @@ zelsap::CommandRun defineGui(CLI::App& befehl)
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
     befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
         ->type_name("PFAD");
+    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
     return [o] { return runGui(*o); };
 }
 

@@ -1,6 +1,8 @@
 // zelsap import-mdb IN.mdb OUT.db: takes over a client's Access database
 // into a new encrypted client database.
 #include "command.h"
+#include "interrupt_scope.h"
+#include "key_file_option.h"
 
 #include "cli/parser.h"
 #include "data/client_connection.h"
@@ -11,9 +13,6 @@
 #include "import/jet_header.h"
 #include "import/mdb_source.h"
 
-#include <signal.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,43 +40,13 @@ void passwordFromSetting(Arguments& arguments)
         arguments.password = setting;
 }
 
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int) { interrupted = true; }
-
-// Ctrl-C stops the import between two rows (every read of libmdb is
-// bounded by the file's size); nothing is left behind.
-class InterruptScope {
-public:
-    InterruptScope()
-    {
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &previous_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~InterruptScope()
-    {
-        sigaction(SIGINT, &previous_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    InterruptScope(const InterruptScope&) = delete;
-    InterruptScope& operator=(const InterruptScope&) = delete;
-
-private:
-    struct sigaction previous_ {};
-    struct sigaction previousTerm_ {};
-};
-
 class ProgressOnStderr : public zelsap::ImportObserver {
 public:
     void tableImported(const std::string& table, std::int64_t rows) override
     {
         std::cerr << "  " << table << ": " << rows << " Zeilen\n";
     }
-    bool cancelled() override { return interrupted; }
+    bool cancelled() override { return zelsap::app::InterruptScope::interrupted(); }
 };
 
 std::string secondsText(std::chrono::steady_clock::duration elapsed)
@@ -110,10 +79,10 @@ int runImportMdb(const Arguments& arguments)
         std::error_code ec;
         if (std::filesystem::equivalent(arguments.in, arguments.out, ec))
             throw zelsap::ImportError("Quelle und Ziel sind dieselbe Datei.");
-        InterruptScope interruptible;
+        zelsap::app::InterruptScope interruptible;
         const zelsap::JetHeader header = zelsap::readJetHeader(arguments.in);
         openOnlyWithPassword(header, arguments.password);
-        zelsap::MdbSource source(arguments.in, header, [] { return interrupted.load(); });
+        zelsap::MdbSource source(arguments.in, header, [] { return zelsap::app::InterruptScope::interrupted().load(); });
         ProgressOnStderr progress;
         report = zelsap::importTables(source, arguments.out,
                                       {zelsap::databasePassword(), arguments.onlyClientTables, arguments.force},
@@ -147,7 +116,10 @@ zelsap::CommandRun defineImportMdb(CLI::App& command)
         ->type_name("TEXT");
     command.add_flag("--only-client-tables", a->onlyClientTables, help("nur die Tabellen, die der Export braucht", "alle Tabellen", "--only-client-tables"));
     command.add_flag("--force", a->force, help("ersetzt eine vorhandene OUT.db, erst wenn der Import ganz gelungen ist", "nie ersetzen", "--force"));
+    zelsap::app::keyFileOption(command, "der neuen Mandantendatenbank");
     return [a] {
+        if (!zelsap::app::clientKeyUsable("import-mdb", a->out))
+            return 1;
         passwordFromSetting(*a);
         return runImportMdb(*a);
     };

@@ -1,6 +1,7 @@
 // zelsap init-db PFAD [--demo]: a new encrypted client database with the
 // component's tables, optionally with a demo client in it.
 #include "command.h"
+#include "key_file_option.h"
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
@@ -52,6 +53,8 @@ int initFileDb(const std::string& path, bool demo)
 int runInitDb(const std::string& path, bool demo)
 {
     const bool server = zelsap::isServerAddress(path);
+    if (!zelsap::app::clientKeyUsable("init-db", path))
+        return 1;
     std::error_code ec;
     if (!server && std::filesystem::exists(path, ec)) {
         std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << zelsap::redactedAddress(path) << '\n';
@@ -74,6 +77,7 @@ zelsap::CommandRun defineInitDb(CLI::App& befehl)
     befehl.add_option("PFAD", *pfad, help("die neue Mandantendatenbank: eine Datei, oder eine leere Datenbank auf einem PostgreSQL-Server (postgresql://benutzer@rechner:port/datenbank); eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
         ->required();
     befehl.add_flag("--demo", *demo, help("mit den Beispieldaten des Demo-Mandanten", "leer", "zelsap init-db probe.db --demo"));
+    zelsap::app::keyFileOption(befehl, "der neuen Mandantendatenbank, die sie verschlüsselt");
     return [pfad, demo] { return runInitDb(*pfad, *demo); };
 }
 

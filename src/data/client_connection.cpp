@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace zelsap {
 
@@ -30,12 +29,6 @@ std::string normalisedPrefix(std::string& connect)
 }
 
 } // namespace
-
-std::string databasePassword()
-{
-    const char* setting = std::getenv("ZELSAP_DB_PASSWORD");
-    return setting && *setting ? std::string(setting) : std::string("wandertasche5");
-}
 
 Variant DatenquellenVerbinden(ConnectionContext& context, const std::vector<DataSource*>& dataSources,
                               const std::string& location)

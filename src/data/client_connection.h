@@ -4,6 +4,7 @@
 #include "common/error_reporter.h"
 #include "common/variant.h"
 #include "component/shared_state.h"
+#include "data/client_key.h"
 #include "data/data_source.h"
 #include "data/database.h"
 #include "ui/message_box.h"
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace zelsap {
-
-// The database password: the setting ZELSAP_DB_PASSWORD, else the
-// component's default. Never logged or shown.
-std::string databasePassword();
 
 // What the connection procedures need of the component.
 struct ConnectionContext {

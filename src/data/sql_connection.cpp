@@ -1,5 +1,7 @@
 #include "data/sql_connection.h"
 
+#include "data/cipher_pages.h"
+#include "data/client_key.h"
 #include "data/jet_error.h"
 #include "data/database.h"
 #include "data/recordset_state.h"
@@ -46,6 +48,23 @@ bool couldBeEncrypted(const std::string& path)
     return !ec && size >= 1024 && size % 512 == 0;
 }
 
+// SQLite says "file is not a database" both for a wrong key and for a
+// damaged first page: the pages' MACs tell which it is.
+RuntimeError notADatabase(const OpenRequest& request)
+{
+    const bool keyed = !request.password.empty();
+    // A database without password, opened with one: the caller may give it one.
+    if (plaintextHeader(request.path))
+        return keyed ? jetError(jet_error::NotAValidPassword) : jetError(jet_error::UnrecognizedFormat, request.path);
+    if (!couldBeEncrypted(request.path))
+        return jetError(jet_error::UnrecognizedFormat, request.path);
+    if (!keyed)
+        return jetError(jet_error::NotAValidPassword);
+    if (anyPageAuthenticates(request.path, request.password))
+        return jetError(jet_error::DatabaseCorrupt, request.path, "der Schlüssel passt, die erste Seite ist zerstört");
+    return wrongKeyError(request.path, request.password);
+}
+
 void checkPath(const OpenRequest& request)
 {
     const std::string dir = directoryOf(request.path);
@@ -77,23 +96,6 @@ int takeLock(const OpenRequest& request)
                        request.path);
     }
     return fd;
-}
-
-void syncPath(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-std::string quoted(const std::string& text)
-{
-    char* q = sqlite3_mprintf("%Q", text.c_str());
-    std::string out(q);
-    sqlite3_free(q);
-    return out;
 }
 
 } // namespace
@@ -173,12 +175,8 @@ void SqlConnection::openHandle()
         const std::string message = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
-        if (primary == SQLITE_NOTADB) {
-            const bool keyed = !request_.password.empty();
-            if (plaintextHeader(request_.path) ? keyed : couldBeEncrypted(request_.path))
-                throw jetError(jet_error::NotAValidPassword);
-            throw jetError(jet_error::UnrecognizedFormat, request_.path);
-        }
+        if (primary == SQLITE_NOTADB)
+            throw notADatabase(request_);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw jetError(jet_error::FileInUse, request_.path, message);
         if (primary == SQLITE_CORRUPT)
@@ -210,6 +208,30 @@ void SqlConnection::close()
         ::close(lockFd_);
         lockFd_ = -1;
     }
+}
+
+void SqlConnection::restrictToOwner()
+{
+    // Through the open file, which is the one SQLite writes, whatever its name leads to now.
+    if (lockFd_ < 0 || ::fchmod(lockFd_, S_IRUSR | S_IWUSR) != 0)
+        throw jetError(jet_error::PathFileAccess, request_.path, std::strerror(errno));
+}
+
+void SqlConnection::closeHandleKeepLock()
+{
+    clearCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqlConnection::reopenReplaced()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+    request_.create = false;
+    lockFd_ = takeLock(request_);
+    openHandle();
 }
 
 sqlite3* SqlConnection::handle() const
@@ -322,68 +344,6 @@ void SqlConnection::runDirect(const std::string& sql, const std::vector<Variant>
         throw error;
     }
     sqlite3_finalize(statement);
-}
-
-void SqlConnection::rewriteWithPassword(const std::string& newPassword)
-{
-    const std::string path = request_.path;
-    const std::string fresh = path + ".rekey";
-    std::error_code ec;
-    fs::remove(fresh, ec);
-    try {
-        // ATTACH opens with the connection's flags, which do not create files.
-        const int created = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (created < 0)
-            throw jetError(jet_error::PathFileAccess, fresh, std::strerror(errno));
-        ::close(created);
-        runDirect("ATTACH DATABASE " + quoted(fresh) + " AS rekeyed KEY " + quoted(newPassword));
-        try {
-            runDirect("SELECT sqlcipher_export('rekeyed')");
-            sqlite3_stmt* version = nullptr;
-            sqlite3_prepare_v2(handle(), "PRAGMA main.user_version", -1, &version, nullptr);
-            const int userVersion = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
-            sqlite3_finalize(version);
-            runDirect("PRAGMA rekeyed.user_version = " + std::to_string(userVersion));
-        } catch (...) {
-            sqlite3_exec(db_, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
-            throw;
-        }
-        runDirect("DETACH DATABASE rekeyed");
-        // The new file must be whole before it may replace the old one.
-        OpenRequest check = request_;
-        check.path = fresh;
-        check.password = newPassword;
-        check.exclusive = false;
-        check.readOnly = true;
-        check.create = false;
-        SqlConnection verify(check);
-        verify.openHandle();
-        const bool whole = verify.isWhole();
-        verify.close();
-        if (!whole)
-            throw jetError(jet_error::DatabaseCorrupt, fresh);
-        struct stat original {};
-        if (::stat(path.c_str(), &original) == 0)
-            ::chmod(fresh.c_str(), original.st_mode & 07777);
-        syncPath(fresh, O_RDONLY);
-    } catch (...) {
-        fs::remove(fresh, ec);
-        throw;
-    }
-    close();
-    if (::rename(fresh.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        fs::remove(fresh, ec);
-        request_.create = false;
-        openHandle();
-        lockFd_ = takeLock(request_);
-        throw jetError(jet_error::PathFileAccess, path, reason);
-    }
-    syncPath(directoryOf(path), O_RDONLY | O_DIRECTORY);
-    request_.password = newPassword;
-    request_.create = false;
-    lockFd_ = takeLock(request_);
-    openHandle();
 }
 
 } // namespace zelsap

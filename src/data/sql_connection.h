@@ -11,6 +11,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,25 +62,42 @@ public:
     // Prepares, binds and runs a plain SQLite text (not cached).
     void runDirect(const std::string& sql, const std::vector<Variant>& parameters = {});
 
+    // Only the file's owner may read or write it from now on (error 75 when
+    // that cannot be set).
+    void restrictToOwner();
+
     // True when SQLite's quick check finds the file whole. Never throws.
     bool isWhole() const;
 
     // The Jet error of a failed SQLite call on this connection.
     RuntimeError errorOf(int code, const TranslatedSql* context = nullptr) const;
 
-    // Rewrites the file with another key into a new file that replaces the
-    // old one when complete; the connection is open again afterwards.
+    // Rewrites the file with another key into a scratch file beside it
+    // (".NAME.zelsap-XXXXXX"), checks that every table holds the same rows,
+    // syncs it and renames it over the file; on any failure the file stays
+    // as it was and the scratch file is removed. Scratch files of rewrites
+    // that died are removed first. The connection is open again afterwards.
     void rewriteWithPassword(const std::string& newPassword);
+    // A long statement of this connection, and a rewrite before it replaces
+    // the file, stop (as failed) once `cancelled` says so.
+    void stopWhen(std::function<bool()> cancelled);
 
 private:
     explicit SqlConnection(OpenRequest request);
     void openHandle();
     void clearCache();
+    // Closes the SQLite handle but keeps the file lock, so that nobody opens
+    // the file while it is being replaced.
+    void closeHandleKeepLock();
+    // After the file was replaced: the lock moves to the new file, which is
+    // opened with the request's (new) password.
+    void reopenReplaced();
 
     OpenRequest request_;
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::function<bool()> cancelled_;
     TranslationCache translations_;
 };
 

@@ -48,7 +48,9 @@ bool newWorkDatabase(Engine& engine, const std::string& path, bool access2000)
     if (ec)
         return false;
     try {
-        engine.createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", access2000 ? 64 : 32).close();
+        Database made = engine.createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", access2000 ? 64 : 32);
+        embeddedConnection(made).restrictToOwner();
+        made.close();
     } catch (const RuntimeError& error) {
         if (error.number() != jet_error::DatabaseExists)
             throw;
@@ -67,7 +69,9 @@ Database openedWhole(Engine& engine, const std::string& path)
         if (embeddedConnection(db).isWhole())
             return db;
     } catch (const RuntimeError& error) {
-        if (error.number() != jet_error::DatabaseCorrupt && error.number() != jet_error::UnrecognizedFormat)
+        // A missing file too: the previous run removed it at its end.
+        if (error.number() != jet_error::DatabaseCorrupt && error.number() != jet_error::UnrecognizedFormat &&
+            error.number() != jet_error::FileNotFound && error.number() != jet_error::PathNotFound)
             throw;
     }
     newWorkDatabase(engine, path, true);
@@ -121,12 +125,23 @@ bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
 Database openWorkDatabase(Engine& engine, const std::string& path)
 {
     Database db = openedWhole(engine, path);
+    embeddedConnection(db).restrictToOwner();
     // Scratch data, rebuilt by every run: no need to wait for the disk.
     db.execute("PRAGMA synchronous = OFF");
     db.execute("PRAGMA journal_mode = MEMORY");
     // Keeps the file locked between statements instead of locking for each.
     db.execute("PRAGMA locking_mode = EXCLUSIVE");
     return db;
+}
+
+void closeAndRemoveWorkDatabase(Database& db)
+{
+    if (!db.isOpen())
+        return;
+    // Removed while this run still holds the file, so that no other run
+    // has opened it meanwhile.
+    ::unlink(db.name().c_str());
+    db.close();
 }
 
 void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& reporter, MessageBoxPort& messages)

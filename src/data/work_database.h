@@ -34,7 +34,12 @@ void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& repo
 bool WorkDbOeffnenTest(Engine& engine, const std::string& path);
 
 // Opens the work database for a run: exclusively, so that other runs see
-// it in use until it is closed.
+// it in use until it is closed; readable by its owner only. A missing file
+// is made anew.
 Database openWorkDatabase(Engine& engine, const std::string& path);
+
+// Closes the work database at the end of a run and removes its file: what
+// the run put there is the client's data, and no later run needs it.
+void closeAndRemoveWorkDatabase(Database& db);
 
 } // namespace zelsap

@@ -206,7 +206,7 @@ void FrmZelsap::laufDurchfuehren()
         sammlung_->ZliTabelleAnlegen(workDb_);
     if (melder_.abbruchFehler()) {
         sammlung_->laufBeenden();
-        workDb_.close();
+        closeAndRemoveWorkDatabase(workDb_);
         return;
     }
     VerarbeitungStart();
@@ -227,7 +227,7 @@ void FrmZelsap::laufDurchfuehren()
             VerarbeitungEnde();
     }
     sammlung_->laufBeenden();
-    p.step([&] { workDb_.close(); });
+    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;
     u_.view.setFocus(Steuerelement::inpVonObnr);
 }

@@ -90,7 +90,9 @@ TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
     EXPECT_EQ(sapOf(platz1), sapOf(allein));
     EXPECT_EQ(sapOf(platz2), sapOf(allein));
-    EXPECT_TRUE(fs::exists(platz2 / "TEMP" / "WRK2.db"));
+    // Each made its work database in its own folder, and removed it at its end.
+    EXPECT_TRUE(fs::is_directory(platz2 / "TEMP"));
+    EXPECT_FALSE(fs::exists(platz2 / "TEMP" / "WRK2.db"));
 
     // A setting one workstation stores holds for the next run of the other.
     const std::string ohne = pdfText(platz2 / "transfer" / "wsasap.pdf");

@@ -2,6 +2,7 @@
 // a client database without password encrypted on its first connection.
 #include "support/fixture.h"
 
+#include "common/output_lock.h"
 #include "data/client_connection.h"
 #include "data/jet_error.h"
 
@@ -152,22 +153,29 @@ TEST_F(ClientConnection, anEncryptionThatCannotFinishLeavesTheOldFileWhole)
 {
     const std::string client = test::makeFixtureDb(engine, dir + "/M001.db", "");
     const std::string bytes = test::fileBytes(client);
-    // Where the encrypted copy would be written stands a folder.
-    std::filesystem::create_directories(client + ".rekey/belegt");
+    // Another program is encrypting the same file.
+    {
+        OutputLock other;
+        std::string heldBy;
+        ASSERT_TRUE(other.tryLock(client, "anderer Lauf", heldBy));
+        ConnectionContext ctx = context();
+        DbPasswortSetzen(ctx, client);
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(test::fileBytes(client), bytes);
+        EXPECT_NO_THROW(engine.openDatabase(client).close());
+    }
+
+    // The scratch file of a run that died is removed.
+    const std::string left = dir + "/.M001.db.zelsap-AbC123";
+    test::writeFile(left, "Rest eines abgebrochenen Laufs");
+    messages.clear();
     ConnectionContext ctx = context();
     DbPasswortSetzen(ctx, client);
-    EXPECT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(test::fileBytes(client), bytes);
-    EXPECT_NO_THROW(engine.openDatabase(client).close());
-
-    // A copy left over from an interrupted run is replaced.
-    std::filesystem::remove_all(client + ".rekey");
-    test::writeFile(client + ".rekey", "Rest eines abgebrochenen Laufs");
-    messages.clear();
-    DbPasswortSetzen(ctx, client);
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_FALSE(std::filesystem::exists(client + ".rekey"));
+    EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_NO_THROW(engine.openDatabase(client, false, false, ";pwd=wandertasche5").close());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string()[0], 'M') << entry.path();
 }
 
 } // namespace

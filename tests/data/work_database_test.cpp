@@ -171,6 +171,29 @@ TEST_F(WorkDatabase, aDamagedOneIsMadeAnewWhenTheRunOpensIt)
     EXPECT_NO_THROW(work.execute("CREATE TABLE ZliVorschreibungen (x Text)"));
 }
 
+// It holds the client's data while a run lasts: readable by its owner only,
+// and gone when the run ends.
+TEST_F(WorkDatabase, onlyItsOwnerReadsItAndTheRunRemovesIt)
+{
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::all; };
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    check();
+    EXPECT_EQ(mode(state.gWorkDbPfad), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(state.gWorkDbPfad, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                           fs::perms::others_read);
+    Database work = openWorkDatabase(engine, state.gWorkDbPfad);
+    EXPECT_EQ(mode(state.gWorkDbPfad), fs::perms::owner_read | fs::perms::owner_write);
+    work.execute("CREATE TABLE ZliVorschreibungen (x Text)");
+    closeAndRemoveWorkDatabase(work);
+    EXPECT_FALSE(work.isOpen());
+    EXPECT_FALSE(fs::exists(state.gWorkDbPfad));
+
+    // The next run of the same form makes it anew.
+    Database next = openWorkDatabase(engine, state.gWorkDbPfad);
+    EXPECT_NO_THROW(next.execute("CREATE TABLE ZliVorschreibungen (x Text)"));
+    EXPECT_EQ(mode(state.gWorkDbPfad), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(WorkDatabase, aFolderThatCannotBeMadeIsSaid)
 {
     useClient(test::makeFixtureDb(engine, dir + "/M001.db"));

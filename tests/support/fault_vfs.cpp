@@ -1,6 +1,8 @@
 #include "support/fault_vfs.h"
 
+#include <csignal>
 #include <filesystem>
+#include <string_view>
 #include <stdexcept>
 
 namespace zelsap::test {
@@ -134,10 +136,13 @@ bool FaultVfs::counts(const char* path) const
 {
     if (!path)
         return false;
-    for (const std::string& database : plan_.databases)
+    for (const std::string& database : plan_.databases) {
+        if (database.ends_with('*') && std::string_view(path).starts_with(std::string_view(database).substr(0, database.size() - 1)))
+            return true;
         for (const char* suffix : {"", "-journal", "-wal"})
             if (database + suffix == path)
                 return true;
+    }
     return false;
 }
 
@@ -146,6 +151,11 @@ int FaultVfs::pass(bool counted)
     if (!counted)
         return SQLITE_OK;
     ++calls_;
+    if (plan_.signal != 0) {
+        if (calls_ == plan_.failAt)
+            ::raise(plan_.signal);
+        return SQLITE_OK;
+    }
     const bool fails = plan_.failAt > 0 && (calls_ == plan_.failAt || (plan_.staysFailed && calls_ > plan_.failAt));
     if (!fails)
         return SQLITE_OK;

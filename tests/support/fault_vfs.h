@@ -14,11 +14,14 @@ namespace zelsap::test {
 class FaultVfs {
 public:
     struct Plan {
-        std::vector<std::string> databases; // paths of the main files; their journals count too
+        std::vector<std::string> databases; // paths of the main files; their journals count too;
+                                            // a path ending in "*" names every file it begins
         int failAt = 0;                     // the Nth counted call fails; 0: none (count only)
         int errorCode = SQLITE_FULL;        // e.g. SQLITE_FULL, SQLITE_IOERR_WRITE
         bool countSyncs = true;             // syncs count (and fail) like writes
         bool staysFailed = true;            // every later call fails too, as on a full disk
+        int signal = 0;                     // instead of failing, the Nth call raises this signal
+                                            // (SIGKILL: the program dies there), then goes on
     };
 
     FaultVfs();

@@ -4,6 +4,7 @@
 //   ZELSAP_TEST_VFS_FILES    main files, separated by ':' (their journals count too)
 //   ZELSAP_TEST_VFS_FAIL_AT  the Nth write or sync fails, and every later one (0: none)
 //   ZELSAP_TEST_VFS_COUNT    a file that gets the number of writes and syncs at exit
+//   ZELSAP_TEST_VFS_SIGNAL   instead of failing, the Nth write or sync raises this signal
 #include "support/fault_vfs.h"
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ struct Preload {
         if (plan.databases.empty())
             return;
         plan.failAt = std::atoi(setting("ZELSAP_TEST_VFS_FAIL_AT").c_str());
+        plan.signal = std::atoi(setting("ZELSAP_TEST_VFS_SIGNAL").c_str());
         vfs = std::make_unique<FaultVfs>();
         vfs->arm(plan);
         countFile = setting("ZELSAP_TEST_VFS_COUNT");

@@ -42,10 +42,31 @@ void refusePasswordInAddress(const std::string& address)
                            "es gehört in PGPASSWORD oder ~/.pgpass.");
 }
 
+// What libpq's TLS checks refused, in words an administrator can act on;
+// empty when the failure was none of them.
+std::string tlsRefusal(const std::string& message)
+{
+    if (says(message, "does not match host name"))
+        return "Das Zertifikat des Datenbankservers gilt nicht für den Rechnernamen der Adresse; die Verbindung "
+               "wurde abgelehnt, damit kein anderer Rechner sich als der Server ausgeben kann";
+    if (says(message, "certificate verify failed"))
+        return "Das Zertifikat des Datenbankservers ist nicht von der Zertifizierungsstelle (sslrootcert) "
+               "beglaubigt; die Verbindung wurde abgelehnt";
+    if (says(message, "root certificate file"))
+        return "Die Datei der Zertifizierungsstelle (sslrootcert) fehlt oder ist nicht lesbar";
+    if (says(message, "no encryption"))
+        return "Der Datenbankserver nimmt Verbindungen nur mit TLS an (sslmode=verify-full in der Adresse)";
+    if (says(message, "server does not support SSL"))
+        return "Der Datenbankserver bietet kein TLS an, die Adresse verlangt es (sslmode)";
+    return {};
+}
+
 RuntimeError connectError(PGconn* conn, const std::string& rawAddress)
 {
     const std::string message = redactedAddress(firstLine(PQerrorMessage(conn)), rawAddress);
     const std::string address = redactedAddress(rawAddress);
+    if (const std::string tls = tlsRefusal(message); !tls.empty())
+        return RuntimeError(jet_error::ConnectionFailed, tls + ": " + address);
     if (PQconnectionNeedsPassword(conn))
         return RuntimeError(jet_error::NotAValidPassword,
                             "Der Datenbankserver verlangt ein Passwort (PGPASSWORD oder ~/.pgpass): " + address);

@@ -1,0 +1,78 @@
+#include "data/cipher_pages.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace zelsap {
+
+namespace {
+
+// The page format of SQLCipher 3 as Debian 12 ships it (its defaults,
+// which the component never changes). SQLCipher 4 changes all of these.
+constexpr std::size_t PageSize = 1024;
+constexpr std::size_t SaltSize = 16;   // the file's first bytes, not encrypted
+constexpr std::size_t IvSize = 16;
+constexpr std::size_t MacSize = 20;    // HMAC-SHA1
+constexpr std::size_t Reserve = 48;    // IV and MAC, rounded up to the AES block
+constexpr int KeyIterations = 64000;   // PBKDF2-HMAC-SHA1 of the key
+constexpr int MacKeyIterations = 2;
+constexpr unsigned char MacSaltMask = 0x3a;
+constexpr std::size_t PagesTried = 64; // enough to pass over a damaged stretch
+
+using Key = std::array<unsigned char, 32>;
+
+bool derive(const void* secret, std::size_t size, const unsigned char* salt, int iterations, Key& out)
+{
+    return PKCS5_PBKDF2_HMAC_SHA1(static_cast<const char*>(secret), static_cast<int>(size), salt,
+                                  static_cast<int>(SaltSize), iterations, static_cast<int>(out.size()),
+                                  out.data()) == 1;
+}
+
+bool pageAuthenticates(const Key& macKey, const unsigned char* page, std::uint32_t number)
+{
+    const std::size_t offset = number == 1 ? SaltSize : 0;
+    const std::size_t signedSize = PageSize - Reserve + IvSize - offset;
+    const unsigned char pageNumber[4] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+                                         static_cast<unsigned char>(number >> 16),
+                                         static_cast<unsigned char>(number >> 24)};
+    std::vector<unsigned char> input(page + offset, page + offset + signedSize);
+    input.insert(input.end(), pageNumber, pageNumber + 4);
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int macSize = 0;
+    if (!HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), input.data(), input.size(), mac, &macSize))
+        return false;
+    return macSize == MacSize && CRYPTO_memcmp(mac, page + PageSize - Reserve + IvSize, MacSize) == 0;
+}
+
+} // namespace
+
+bool anyPageAuthenticates(const std::string& path, const std::string& key)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> pages(PageSize * PagesTried);
+    in.read(reinterpret_cast<char*>(pages.data()), static_cast<std::streamsize>(pages.size()));
+    const std::size_t count = static_cast<std::size_t>(in.gcount()) / PageSize;
+    if (count == 0)
+        return false;
+    Key cipherKey{}, macKey{};
+    std::array<unsigned char, SaltSize> macSalt{};
+    for (std::size_t i = 0; i < SaltSize; ++i)
+        macSalt[i] = pages[i] ^ MacSaltMask;
+    const bool derived = derive(key.data(), key.size(), pages.data(), KeyIterations, cipherKey) &&
+                         derive(cipherKey.data(), cipherKey.size(), macSalt.data(), MacKeyIterations, macKey);
+    bool found = false;
+    for (std::size_t n = 1; derived && !found && n <= count; ++n)
+        found = pageAuthenticates(macKey, pages.data() + (n - 1) * PageSize, static_cast<std::uint32_t>(n));
+    OPENSSL_cleanse(cipherKey.data(), cipherKey.size());
+    OPENSSL_cleanse(macKey.data(), macKey.size());
+    return found;
+}
+
+} // namespace zelsap

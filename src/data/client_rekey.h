@@ -1,0 +1,18 @@
+#pragma once
+// Giving a client database file a key of its own (or another one).
+#include "data/database.h"
+
+#include <functional>
+#include <string>
+
+namespace zelsap {
+
+// Re-encrypts the client database file at `path`, which opens with
+// `oldKey`, with `newKey` (see SqlConnection::rewriteWithPassword): the file
+// is held exclusively meanwhile, and on any failure, or when `cancelled`
+// says so, it stays as it was. Errors as Engine::openDatabase (3031 for a
+// wrong old key, 3045/3356 while another program has it open).
+void rekeyClientDatabase(Engine& engine, const std::string& path, const std::string& oldKey,
+                         const std::string& newKey, const std::function<bool()>& cancelled);
+
+} // namespace zelsap

@@ -1,0 +1,155 @@
+// The client key: where it comes from, which key files are refused, and a
+// wrong key told apart from a damaged file.
+#include "support/fixture.h"
+
+#include "data/client_key.h"
+#include "data/jet_error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace zelsap {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClientKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        clearSources();
+    }
+    void TearDown() override { clearSources(); }
+
+    static void clearSources()
+    {
+        setKeyFile({});
+        unsetenv("ZELSAP_DB_KEY_FILE");
+        unsetenv("ZELSAP_DB_PASSWORD");
+    }
+
+    std::string keyFile(const std::string& name, const std::string& bytes, mode_t mode = 0600) const
+    {
+        const std::string path = dir + "/" + name;
+        test::writeFile(path, bytes);
+        ::chmod(path.c_str(), mode);
+        return path;
+    }
+
+    static std::string refusal(const std::string& path)
+    {
+        try {
+            readKeyFile(path);
+        } catch (const RuntimeError& error) {
+            return error.description();
+        }
+        return "angenommen";
+    }
+
+    std::string dir;
+};
+
+TEST_F(ClientKeyTest, keyFileThenPasswordSettingThenBuiltInKey)
+{
+    EXPECT_EQ(clientKey().key, test::FixturePassword);
+    EXPECT_EQ(clientKey().source, "eingebauter Schlüssel");
+
+    setenv("ZELSAP_DB_PASSWORD", "aus der Einstellung", 1);
+    EXPECT_EQ(clientKey().key, "aus der Einstellung");
+    EXPECT_EQ(clientKey().source, "ZELSAP_DB_PASSWORD");
+
+    const std::string setting = keyFile("einstellung.key", "Schlüssel der Einstellung\r\nzweite Zeile\n");
+    setenv("ZELSAP_DB_KEY_FILE", setting.c_str(), 1);
+    EXPECT_EQ(clientKey().key, "Schlüssel der Einstellung");
+    EXPECT_EQ(clientKey().source, "Schlüsseldatei " + setting);
+
+    const std::string option = keyFile("option.key", "Schlüssel der Option");
+    setKeyFile(option);
+    EXPECT_EQ(databasePassword(), "Schlüssel der Option");
+    EXPECT_EQ(clientKey().source, "Schlüsseldatei " + option);
+}
+
+TEST_F(ClientKeyTest, keyFilesOthersCouldReadOrReplaceAreRefusedNamingPathAndMode)
+{
+    fs::create_directory(dir + "/ordner");
+    fs::create_symlink(keyFile("echt.key", "geheim"), dir + "/verweis.key");
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {keyFile("alle.key", "geheim", 0644), "Modus 0644"},
+        {keyFile("gruppe.key", "geheim", 0640), "Modus 0640"},
+        {keyFile("andere.key", "geheim", 0604), "Modus 0604"},
+        {dir + "/verweis.key", "symbolischer Verweis"},
+        {dir + "/ordner", "keine gewöhnliche Datei"},
+        {dir + "/fehlt.key", "No such file"},
+        {keyFile("leer.key", "\nzweite Zeile"), "erste Zeile ist leer"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = refusal(c.path);
+        EXPECT_NE(text.find("Schlüsseldatei " + c.path + " abgelehnt"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("geheim"), std::string::npos) << text;
+    }
+    // A refused key file never lets a weaker source stand in for it.
+    setenv("ZELSAP_DB_PASSWORD", "Ersatz", 1);
+    setKeyFile(cases[0].path);
+    EXPECT_THROW(clientKey(), RuntimeError);
+}
+
+TEST_F(ClientKeyTest, keyFileOfAnotherUserIsRefused)
+{
+    const std::string path = keyFile("fremd.key", "geheim");
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "nur root kann eine Datei einem anderen Benutzer geben";
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_NE(refusal(path).find("gehört nicht dem Benutzer"), std::string::npos) << refusal(path);
+}
+
+TEST_F(ClientKeyTest, wrongKeyIsToldApartFromADamagedFile)
+{
+    Engine engine;
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db");
+    const std::string other = keyFile("anderer.key", "ein anderer Schlüssel");
+    const auto openingSays = [&](const std::string& key) -> std::pair<std::int32_t, std::string> {
+        try {
+            engine.openDatabase(client, false, true, ";pwd=" + key).close();
+        } catch (const RuntimeError& error) {
+            return {error.number(), error.description()};
+        }
+        return {0, {}};
+    };
+
+    setKeyFile(other);
+    auto [number, text] = openingSays("ein anderer Schlüssel");
+    EXPECT_EQ(number, jet_error::NotAValidPassword);
+    EXPECT_EQ(text, "Der Schlüssel passt nicht zu dieser Mandantendatenbank: " + client + " (Schlüssel: Schlüsseldatei " +
+                        other + ")");
+    setKeyFile({});
+    setenv("ZELSAP_DB_PASSWORD", "aus der Einstellung", 1);
+    std::tie(number, text) = openingSays("aus der Einstellung");
+    EXPECT_NE(text.find("(Schlüssel: ZELSAP_DB_PASSWORD)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("aus der Einstellung"), std::string::npos) << text;
+
+    // The first page torn, the key right: damaged, not a wrong key.
+    std::string bytes = test::fileBytes(client);
+    ASSERT_GT(bytes.size(), 4096u);
+    for (std::size_t i = 100; i < 400; ++i)
+        bytes[i] = '\0';
+    test::writeFile(client, bytes);
+    std::tie(number, text) = openingSays(test::FixturePassword);
+    EXPECT_EQ(number, jet_error::DatabaseCorrupt) << text;
+    EXPECT_NE(text.find("beschädigt"), std::string::npos) << text;
+    std::tie(number, text) = openingSays("aus der Einstellung");
+    EXPECT_EQ(number, jet_error::NotAValidPassword) << text;
+}
+
+} // namespace
+} // namespace zelsap
