@@ -355,10 +355,10 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 4 (Rechner ?)"),
               std::string::npos) << gesperrt.err;
-    for (const std::string teil : {"SQLite", "geheim", "\x1b", std::string(1, '\0')})
+    for (const std::string& teil : {std::string("SQLite"), std::string("geheim"), std::string("\x1b"), std::string(1, '\0')})
         EXPECT_EQ(gesperrt.err.find(teil), std::string::npos) << gesperrt.err;
     EXPECT_EQ(fileBytes(fremd.string()), inhalt);
-    frueher.unveraendert();
+    EXPECT_TRUE(fileBytes((t / "wsasap.txt").string()) == frueher.sap);
 }
 
 TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
