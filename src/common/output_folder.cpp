@@ -76,12 +76,22 @@ std::string OutputFolder::pathOf(const std::string& name) const
     return (std::filesystem::path(path_) / name).string();
 }
 
+int OutputFolder::tryOpen(const std::string& name, int flags, mode_t mode) const
+{
+    return ::openat(fd_, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
 int OutputFolder::open(const std::string& name, int flags, mode_t mode) const
 {
-    const int fd = ::openat(fd_, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = tryOpen(name, flags, mode);
     if (fd < 0)
-        accessError(pathOf(name), errno);
+        openFailed(name, errno);
     return fd;
+}
+
+void OutputFolder::openFailed(const std::string& name, int error, const char* what) const
+{
+    accessError(pathOf(name), error, what);
 }
 
 int OutputFolder::createUnique(const std::string& prefix, const std::string& suffix, mode_t mode,
@@ -89,7 +99,7 @@ int OutputFolder::createUnique(const std::string& prefix, const std::string& suf
 {
     for (int attempt = 0;; ++attempt) {
         name = prefix + randomPart() + suffix;
-        const int fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd = tryOpen(name, O_RDWR | O_CREAT | O_EXCL, mode);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST || attempt == 100)
@@ -101,7 +111,7 @@ OutputFolder OutputFolder::subfolder(const std::string& name, bool create) const
 {
     if (create && ::mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST)
         accessError(pathOf(name), errno);
-    const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = tryOpen(name, O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
         // O_NOFOLLOW on a link to a folder fails with ENOTDIR, not ELOOP.
         struct stat st {};

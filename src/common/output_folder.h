@@ -28,9 +28,13 @@ public:
     std::string pathOf(const std::string& name) const;
 
     // Opens `name` in the folder, never through a link; `flags` as for
-    // open(2). Throws RuntimeError 75 with a German message naming the path
-    // (a link is named as one).
+    // open(2). Returns -1 with errno set when it cannot.
+    int tryOpen(const std::string& name, int flags, mode_t mode = 0) const;
+    // The same, throwing what openFailed throws.
     int open(const std::string& name, int flags, mode_t mode = 0) const;
+    // Throws RuntimeError 75 for `error` of an open of `name`, with a German
+    // message naming the path; a link is named as one, as `what` ("Die Datei").
+    [[noreturn]] void openFailed(const std::string& name, int error, const char* what = "Die Datei") const;
     // A new file under a free name "PREFIXxxxxxxSUFFIX" (six random
     // characters), created exclusively with `mode`; `name` gets its name.
     int createUnique(const std::string& prefix, const std::string& suffix, mode_t mode, std::string& name) const;

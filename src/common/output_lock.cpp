@@ -54,16 +54,14 @@ bool stillTheLockFile(int fd, const OutputFolder& folder, const std::string& nam
 int openLockFile(const OutputFolder& folder, const std::string& name, bool& created)
 {
     for (;;) {
-        const int fd = ::openat(folder.fd(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT) {
-            created = false;
-            return fd >= 0 ? fd : folder.open(name, O_RDWR); // the second open reports the error
-        }
-        const int made = ::openat(folder.fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (made >= 0 || errno != EEXIST) {
-            created = true;
-            return made >= 0 ? made : folder.open(name, O_RDWR | O_CREAT | O_EXCL, 0644);
-        }
+        int fd = folder.tryOpen(name, O_RDWR);
+        created = fd < 0 && errno == ENOENT;
+        if (created)
+            fd = folder.tryOpen(name, O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) // else made by another run meanwhile: opened as theirs
+            folder.openFailed(name, errno, "Die Sperrdatei");
     }
 }
 
@@ -174,8 +172,8 @@ bool OutputLock::tryLock(const std::string& target, const LockHolder& holder, st
         }
         // Who holds it is a courtesy for the one refused; it cannot fail the run.
         const std::string text = holder.fileText();
-        if (::pwrite(fd, text.data(), text.size(), 0) < 0)
-            heldBy.clear();
+        if (::pwrite(fd, text.data(), text.size(), 0) < 0) {
+        }
         fd_ = fd;
         folder_.emplace(std::move(folder));
         name_ = name;

@@ -42,8 +42,6 @@ public:
     void discard() noexcept;
 
 private:
-    void create();
-
     OutputFolder folder_;
     std::string name_;        // of the target in the folder
     std::string scratchName_; // of the scratch file in the folder

@@ -89,7 +89,7 @@ void removeDeadFiles(const OutputFolder& folder, const std::string& prefix)
         const long pid = processOf(name, prefix);
         if (pid <= 0 || processRuns(pid))
             continue;
-        const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = folder.tryOpen(name, O_RDONLY | O_NONBLOCK);
         if (fd < 0)
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)

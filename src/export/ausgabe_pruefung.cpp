@@ -65,7 +65,7 @@ bool reservierterName(const std::string& pfad)
         || p.parent_path().filename() == ArchivOrdnerName;
 }
 
-// What the run writes beside an output besides the output itself.
+// The lock file beside an output: a file of its own, never a link.
 std::string sperrdateiPruefen(const BenannteDatei& a)
 {
     const std::string sperre = lockPathFor(resolvedOutputPath(a.pfad));

@@ -47,6 +47,11 @@ bool endetMitZeilenende(int fd)
     return letztes == '\n';
 }
 
+fs::path archivOrdner(const std::string& laufbuchPfad)
+{
+    return fs::path(laufbuchPfad).parent_path() / ArchivOrdnerName;
+}
+
 bool regulaer(int fd)
 {
     struct stat st {};
@@ -77,13 +82,16 @@ std::string laufbuchPfadFuer(const std::string& sapPfad)
 
 std::string archivPfad(const std::string& laufbuchPfad, const std::string& sha256)
 {
-    return (fs::path(laufbuchPfad).parent_path() / ArchivOrdnerName / (sha256 + ".txt")).string();
+    return (archivOrdner(laufbuchPfad) / (sha256 + ".txt")).string();
 }
 
 void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& eintrag)
 {
-    const int fd = OutputFolder::of(laufbuchPfad).open(fs::path(laufbuchPfad).filename().string(),
-                                                       O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK, 0666);
+    const OutputFolder ordner = OutputFolder::of(laufbuchPfad);
+    const std::string name = fs::path(laufbuchPfad).filename().string();
+    const int fd = ordner.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
+    if (fd < 0)
+        ordner.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
     if (!regulaer(fd))
         throw RuntimeError(PfadZugriffsfehler, keineDatei(laufbuchPfad));
@@ -100,7 +108,7 @@ void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& e
 
 std::string laufbuchPruefen(const std::string& laufbuchPfad)
 {
-    const std::string archiv = fs::path(archivPfad(laufbuchPfad, "")).parent_path().string();
+    const std::string archiv = archivOrdner(laufbuchPfad).string();
     if (isSymbolicLink(laufbuchPfad))
         return linkRefusal("Das Laufbuch", laufbuchPfad);
     if (isSymbolicLink(archiv))

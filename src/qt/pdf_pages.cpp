@@ -159,9 +159,11 @@ std::string PdfPages::finish()
     device_.reset();
     if (spool_)
         return file_;
-    scratch_->sync();
-    scratch_->release();
-    scratch_.reset();
+    if (scratch_) {
+        scratch_->sync();
+        scratch_->release();
+        scratch_.reset();
+    }
     return std::exchange(file_, std::string());
 }
 
