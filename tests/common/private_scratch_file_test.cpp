@@ -1,6 +1,7 @@
 #include "common/private_scratch_file.h"
 
 #include "common/runtime_error.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -34,32 +35,13 @@ mode_t modus(const fs::path& pfad)
 }
 
 // The environment of one case, as it was afterwards.
-class Umgebung {
-public:
+struct Umgebung {
     Umgebung(const std::optional<fs::path>& runtime, const fs::path& temp)
+        : runtime_("XDG_RUNTIME_DIR", runtime ? std::optional<std::string>(runtime->string()) : std::nullopt),
+          temp_("TMPDIR", temp.string())
     {
-        merken("XDG_RUNTIME_DIR", runtime_);
-        merken("TMPDIR", temp_);
-        runtime ? ::setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
-        ::setenv("TMPDIR", temp.c_str(), 1);
     }
-    ~Umgebung()
-    {
-        zurueck("XDG_RUNTIME_DIR", runtime_);
-        zurueck("TMPDIR", temp_);
-    }
-
-private:
-    static void merken(const char* name, std::optional<std::string>& wert)
-    {
-        if (const char* v = std::getenv(name))
-            wert = v;
-    }
-    static void zurueck(const char* name, const std::optional<std::string>& wert)
-    {
-        wert ? ::setenv(name, wert->c_str(), 1) : ::unsetenv(name);
-    }
-    std::optional<std::string> runtime_, temp_;
+    test::ScopedEnvironment runtime_, temp_;
 };
 
 long totePid()

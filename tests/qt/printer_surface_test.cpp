@@ -1,6 +1,7 @@
 // The print surface on a printer of a CUPS server of the test's own.
 #include "qt/support/run_tool.h"
 #include "support/cups_server.h"
+#include "support/scoped_environment.h"
 
 #include "common/error_reporter.h"
 #include "common/runtime_error.h"
@@ -26,18 +27,7 @@ namespace fs = std::filesystem;
 // XDG_RUNTIME_DIR: the printout is spooled to our own folder in it.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& name) : dir_(scratchDir(name))
-    {
-        keep("TMPDIR", oldTemp_);
-        keep("XDG_RUNTIME_DIR", oldRuntime_);
-        ::setenv("TMPDIR", dir_.c_str(), 1);
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    ~TempFolder()
-    {
-        restore("TMPDIR", oldTemp_);
-        restore("XDG_RUNTIME_DIR", oldRuntime_);
-    }
+    explicit TempFolder(const std::string& name) : dir_(scratchDir(name)) {}
     // The files in the folder of our own.
     std::vector<fs::path> files() const
     {
@@ -49,18 +39,9 @@ public:
     }
 
 private:
-    static void keep(const char* name, std::optional<std::string>& value)
-    {
-        if (const char* old = std::getenv(name))
-            value = old;
-    }
-    static void restore(const char* name, const std::optional<std::string>& value)
-    {
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-
     std::string dir_;
-    std::optional<std::string> oldTemp_, oldRuntime_;
+    ScopedEnvironment temp_{"TMPDIR", dir_};
+    ScopedEnvironment runtime_{"XDG_RUNTIME_DIR", std::nullopt};
 };
 
 struct Warnings {
