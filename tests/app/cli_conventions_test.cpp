@@ -115,16 +115,17 @@ TEST(CliConventions, VersionAndWrongUsage)
 TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
 {
     const fs::path dir = freshFolder("app/cli_leer");
-    ASSERT_EQ(zelsap({"init-db", "mandant.db", "--demo"}, dir).status, 0);
+    const std::string db = (dir / "mandant.db").string();
+    ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
     fs::create_directories(dir / "transfer");
     const struct {
         std::vector<std::string> args;
         std::string grund;
     } faelle[] = {
-        {{"export", "--db", "mandant.db", "--file=", "--quiet"}, "--file "},
-        {{"export", "--db", "mandant.db", "--pdf=", "--quiet"}, "--pdf braucht einen Wert"},
+        {{"export", "--db", db, "--file=", "--quiet"}, "--file "},
+        {{"export", "--db", db, "--pdf=", "--quiet"}, "--pdf braucht einen Wert"},
         {{"init-db", ""}, "PFAD braucht einen Wert"},
-        {{"copy-db", "mandant.db", ""}, "ZIEL braucht einen Wert"},
+        {{"copy-db", db, ""}, "ZIEL braucht einen Wert"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.grund);
