@@ -124,6 +124,42 @@ std::string commandPath(const CLI::App& command)
     return path;
 }
 
+// "--file=" with nothing after "=": CLI11 would take the next argument as
+// its value ("--file= --quiet" naming a file "--quiet"). Split, the option
+// gets an empty value, which is then refused.
+std::vector<std::string> emptyValuesSplit(int argc, const char* const* argv)
+{
+    std::vector<std::string> args;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        options = options && arg != "--";
+        if (i > 0 && options && arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.find('=') == arg.size() - 1) {
+            args.push_back(arg.substr(0, arg.size() - 1));
+            args.emplace_back();
+        } else {
+            args.push_back(arg);
+        }
+    }
+    return args;
+}
+
+// The first option or argument on the way down to the chosen command that
+// was given an empty value: never a usable file name, range or number.
+std::string givenEmpty(const CLI::App& program)
+{
+    for (const CLI::App* app = &program; app;) {
+        for (const CLI::Option* opt : app->get_options())
+            if (opt->get_type_size_max() > 0)
+                for (const std::string& value : opt->results())
+                    if (value.empty())
+                        return opt->get_name();
+        const std::vector<CLI::App*> chosen = app->get_subcommands();
+        app = chosen.empty() ? nullptr : chosen.front();
+    }
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<CLI::App> newParser(const std::string& program, const std::string& description)
@@ -166,8 +202,12 @@ const CLI::App& chosenCommand(const CLI::App& program)
 
 std::optional<int> parse(CLI::App& program, int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    const std::vector<std::string> args = emptyValuesSplit(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args)
+        pointers.push_back(arg.c_str());
     try {
-        program.parse(argc, argv);
+        program.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::CallForHelp&) {
         out << program.help();
         return 0;
@@ -178,6 +218,8 @@ std::optional<int> parse(CLI::App& program, int argc, const char* const* argv, s
         // CLI11 gives up on a value after a switch ("--euro=ja").
         return wrongUsage(chosenCommand(program), "ein Schalter nimmt keinen Wert", err);
     }
+    if (const std::string empty = givenEmpty(program); !empty.empty())
+        return wrongUsage(chosenCommand(program), empty + " braucht einen Wert", err);
     if (const std::string unknown = leftOver(program); !unknown.empty())
         return wrongUsage(chosenCommand(program), unknown, err);
     return std::nullopt;

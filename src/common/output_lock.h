@@ -3,9 +3,29 @@
 // output and named after it (".wsasap.txt.lock" for wsasap.txt), which holds
 // a text saying who holds it. The lock goes with the process, so a run that
 // died holds nothing; the lock file is removed when the lock is released.
+// The lock file is opened in the output's folder without following a link,
+// and only a lock file this run made itself is ever written to.
+#include "common/output_folder.h"
+
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zelsap {
+
+// Who holds a lock, as the lock file keeps it: one field per line.
+struct LockHolder {
+    std::string workstation;
+    std::string host;
+    std::int64_t process = 0;
+
+    // "Arbeitsplatz 2 (Rechner kasse, Prozess 4711)"; empty when nothing is known.
+    std::string text() const;
+    std::string fileText() const;
+    // The fields of a lock file's text; whatever is not a field of ours
+    // (another file's bytes, control characters) is left out.
+    static LockHolder fromFileText(const std::string& text);
+};
 
 class OutputLock {
 public:
@@ -18,18 +38,22 @@ public:
 
     // Takes the lock for `target` without waiting and writes `holder` into
     // the lock file. Returns false when another process holds it; `heldBy`
-    // then gets the text that process wrote (empty when none yet). Throws
-    // RuntimeError 75 when the lock file cannot be made.
-    bool tryLock(const std::string& target, const std::string& holder, std::string& heldBy);
+    // then gets who holds it (LockHolder::text, empty when not known).
+    // Throws RuntimeError 75 when the lock file cannot be made, or is a
+    // link or no regular file.
+    bool tryLock(const std::string& target, const LockHolder& holder, std::string& heldBy);
     bool locked() const { return fd_ >= 0; }
     void release() noexcept;
 
 private:
     int fd_ = -1;
-    std::string path_;
+    std::optional<OutputFolder> folder_;
+    std::string name_;
 };
 
 // ".NAME.lock" beside the target.
 std::string lockPathFor(const std::string& target);
+// Whether a file name has the form of a lock file of some target.
+bool isLockFileName(const std::string& name);
 
 } // namespace zelsap

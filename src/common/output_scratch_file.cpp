@@ -7,9 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace zelsap {
 namespace {
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr std::int32_t PathFileAccessError = 75;
 constexpr std::int32_t DeviceIoError = 57;
 constexpr const char* Marker = ".zelsap-";
-constexpr std::size_t RandomPart = 6; // the XXXXXX of mkstemp
+constexpr std::size_t RandomPart = 6; // OutputFolder::createUnique's random characters
 
 std::string reason() { return std::strerror(errno); }
 
@@ -33,12 +33,12 @@ std::string targetOfScratch(const std::string& name)
     return name.substr(1, marker - 1);
 }
 
-void takeOverAttributes(int fd, const std::string& target)
+void takeOverAttributes(int fd, const OutputFolder& folder, const std::string& target)
 {
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
+    if (::fstatat(folder.fd(), target.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         // Only root may give a file away; for anyone else it stays theirs.
-        // Permissions are a courtesy: a file that keeps mkstemp's stays usable.
+        // Permissions are a courtesy: a file that keeps its private mode stays usable.
         if (::fchown(fd, old.st_uid, old.st_gid) != 0 || ::fchmod(fd, old.st_mode & 07777) != 0) {
         }
         return;
@@ -49,37 +49,52 @@ void takeOverAttributes(int fd, const std::string& target)
     }
 }
 
-void syncFolder(const std::string& target)
-{
-    const fs::path folder = fs::path(target).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 std::string resolvedOutputPath(const std::string& path)
 {
     std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? path : resolved.string();
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return path;
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ec);
+    return ec ? absolute.string() : (folder / absolute.filename()).string();
 }
 
-OutputScratchFile::OutputScratchFile(std::string target) : target_(resolvedOutputPath(target))
+bool isScratchFileName(const std::string& name) { return !targetOfScratch(name).empty(); }
+
+namespace {
+
+OutputFolder folderStoppingRun(const std::string& target)
 {
-    const fs::path t(target_);
-    std::string name = (t.parent_path() / ("." + t.filename().string() + Marker + "XXXXXX")).string();
-    std::vector<char> pattern(name.begin(), name.end());
-    pattern.push_back('\0');
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        throw RuntimeError(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + target_ + " (" + reason() + ")")
-            .markStopsRun();
-    path_ = pattern.data();
-    takeOverAttributes(fd_, target_);
+    try {
+        return OutputFolder::of(target);
+    } catch (RuntimeError& e) {
+        e.markStopsRun();
+        throw;
+    }
+}
+
+} // namespace
+
+OutputScratchFile::OutputScratchFile(std::string target)
+    : OutputScratchFile(folderStoppingRun(resolvedOutputPath(target)),
+                        fs::path(resolvedOutputPath(target)).filename().string())
+{
+}
+
+OutputScratchFile::OutputScratchFile(OutputFolder folder, const std::string& name)
+    : folder_(std::move(folder)), name_(name), target_(folder_.pathOf(name))
+{
+    try {
+        // Private until it holds what it should: the target's permissions come after.
+        fd_ = folder_.createUnique("." + name_ + Marker, "", 0600, scratchName_);
+    } catch (RuntimeError& e) {
+        e.markStopsRun();
+        throw;
+    }
+    path_ = folder_.pathOf(scratchName_);
+    takeOverAttributes(fd_, folder_, name_);
 }
 
 void OutputScratchFile::sync()
@@ -97,11 +112,11 @@ void OutputScratchFile::commit()
     fd_ = -1;
     if (::close(fd) != 0)
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schließen von " + target_ + " (" + reason() + ")");
-    if (::rename(path_.c_str(), target_.c_str()) != 0)
+    if (::renameat(folder_.fd(), scratchName_.c_str(), folder_.fd(), name_.c_str()) != 0)
         throw writeFailure(PathFileAccessError,
                            "Fehler beim Zugriff auf Pfad/Datei: " + target_ + " (" + reason() + ")");
     committed_ = true;
-    syncFolder(target_);
+    folder_.sync();
 }
 
 void OutputScratchFile::release() noexcept
@@ -118,30 +133,35 @@ void OutputScratchFile::discard() noexcept
         ::close(fd_);
     fd_ = -1;
     if (!committed_ && !path_.empty())
-        ::unlink(path_.c_str());
+        ::unlinkat(folder_.fd(), scratchName_.c_str(), 0);
     path_.clear();
 }
 
 void removeStaleScratchFiles(const std::string& lockedTarget)
 {
     const fs::path own(lockedTarget);
+    std::optional<OutputFolder> folder;
+    try {
+        folder.emplace(OutputFolder::of(lockedTarget));
+    } catch (const RuntimeError&) {
+        return;
+    }
     std::error_code ec;
-    fs::directory_iterator it(own.parent_path().empty() ? fs::path(".") : own.parent_path(), ec);
+    fs::directory_iterator it(folder->path(), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string targetName = targetOfScratch(it->path().filename().string());
+        const std::string name = it->path().filename().string();
+        const std::string targetName = targetOfScratch(name);
         if (targetName.empty())
             continue;
         OutputLock other;
         std::string heldBy;
         try {
-            if (targetName != own.filename().string()
-                && !other.tryLock((it->path().parent_path() / targetName).string(), {}, heldBy))
+            if (targetName != own.filename().string() && !other.tryLock(folder->pathOf(targetName), {}, heldBy))
                 continue;
         } catch (const RuntimeError&) {
             continue;
         }
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        ::unlinkat(folder->fd(), name.c_str(), 0);
     }
 }
 

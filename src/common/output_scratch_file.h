@@ -3,6 +3,11 @@
 // (".wsasap.txt.zelsap-XXXXXX" for wsasap.txt) and put in the target's place
 // only when it is whole: until then an earlier file of that name stays as
 // it was, and a run that fails or dies leaves nothing half written there.
+// Everything happens relative to the open folder (common/output_folder.h):
+// the scratch file is created exclusively and the target replaced by name,
+// never through a link.
+#include "common/output_folder.h"
+
 #include <string>
 
 namespace zelsap {
@@ -14,6 +19,8 @@ public:
     // permissions (and owner, where allowed) when it exists. Throws a
     // RuntimeError 75 that stops the run when it cannot be created.
     explicit OutputScratchFile(std::string target);
+    // The same for the file `name` in an open folder.
+    OutputScratchFile(OutputFolder folder, const std::string& name);
     ~OutputScratchFile() { discard(); }
     OutputScratchFile(const OutputScratchFile&) = delete;
     OutputScratchFile& operator=(const OutputScratchFile&) = delete;
@@ -35,15 +42,22 @@ public:
     void discard() noexcept;
 
 private:
+    OutputFolder folder_;
+    std::string name_;        // of the target in the folder
+    std::string scratchName_; // of the scratch file in the folder
     std::string target_;
     std::string path_;
     int fd_ = -1;
     bool committed_ = false;
 };
 
-// The path an output is really written to: a symbolic link is followed to
-// the file it names, so that the file is replaced and not the link.
+// The path an output is really written to: absolute, with its folder
+// resolved (the folder may be a link), the name itself as given. A link in
+// place of the file is never followed.
 std::string resolvedOutputPath(const std::string& path);
+
+// Whether a file name has the form of a scratch file of some target.
+bool isScratchFileName(const std::string& name);
 
 // Removes the scratch files in the target's folder that runs left behind
 // when they failed or died: those of `lockedTarget`, whose lock

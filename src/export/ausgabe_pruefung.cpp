@@ -1,7 +1,9 @@
 #include "export/ausgabe_pruefung.h"
 
+#include "common/output_folder.h"
 #include "common/output_lock.h"
 #include "common/output_scratch_file.h"
+#include "payroll/laufbuch.h"
 
 #include <filesystem>
 #include <optional>
@@ -52,14 +54,44 @@ std::string klein(std::string name)
     return name;
 }
 
+// Names a run keeps for itself: its lock files, the ledger and its archive,
+// and the scratch files of its outputs. An output under such a name would
+// be removed or replaced by the next run.
+bool reservierterName(const std::string& pfad)
+{
+    const fs::path p(resolvedOutputPath(pfad));
+    const std::string name = p.filename().string();
+    return isLockFileName(name) || isScratchFileName(name) || name == LaufbuchName
+        || p.parent_path().filename() == ArchivOrdnerName;
+}
+
+// The lock file beside an output: a file of its own, never a link.
+std::string sperrdateiPruefen(const BenannteDatei& a)
+{
+    const std::string sperre = lockPathFor(resolvedOutputPath(a.pfad));
+    if (isSymbolicLink(sperre))
+        return linkRefusal("Die Sperrdatei", sperre);
+    const auto status = dateiStatus(sperre);
+    if (status && !S_ISREG(status->st_mode))
+        return "Die Sperrdatei " + sperre + " ist keine gewöhnliche Datei.";
+    return {};
+}
+
 std::string dateiPruefen(const BenannteDatei& a)
 {
+    if (reservierterName(a.pfad))
+        return a.name + " " + a.pfad + " trägt einen Namen, den der Export für sich braucht (Sperrdatei, Laufbuch, "
+            + ArchivOrdnerName + " oder Zwischendatei); bitte einen anderen Namen wählen.";
     const std::string ordner = fs::path(resolvedOutputPath(a.pfad)).parent_path().string();
     const auto ordnerStatus = dateiStatus(ordner);
     if (!ordnerStatus || !S_ISDIR(ordnerStatus->st_mode))
         return "Der Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " existiert nicht.";
     if (::access(ordner.c_str(), W_OK | X_OK) != 0)
         return "In den Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " darf nicht geschrieben werden.";
+    if (isSymbolicLink(a.pfad))
+        return linkRefusal(a.name, a.pfad);
+    if (std::string fehler = sperrdateiPruefen(a); !fehler.empty())
+        return fehler;
     const auto status = dateiStatus(a.pfad);
     if (!status)
         return {};

@@ -36,18 +36,20 @@ bool FrmZelsap::AusgabenVorbereiten()
     std::vector<BenannteDatei> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
     if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});
-    const std::string fehler = AusgabenPruefen(
+    const std::string laufbuch = laufbuchPfadFuer(AusgabePfad + txt_dateiname);
+    std::string fehler = AusgabenPruefen(
         ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
-                   {laufbuchPfadFuer(AusgabePfad + txt_dateiname), "das Laufbuch"}});
+                   {laufbuch, "das Laufbuch"}});
+    // A run that could not record itself would replace the SAP file unrecorded.
+    if (fehler.empty() && !probelauf_)
+        fehler = laufbuchPruefen(laufbuch);
     if (!fehler.empty()) {
         p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });
         return false;
     }
 
-    std::string arbeitsplatz = "Arbeitsplatz ";
-    p.step([&] { arbeitsplatz += u_.state.gAufrufParameter[53].asText(); });
-    const std::string halter = arbeitsplatz + " (Rechner " + rechnerName() + ", Prozess "
-        + std::to_string(::getpid()) + ")";
+    LockHolder halter{{}, rechnerName(), ::getpid()};
+    p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
     sperren_.clear();
     for (const BenannteDatei& a : ausgaben) {
         const std::string ziel = resolvedOutputPath(a.pfad);

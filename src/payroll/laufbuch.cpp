@@ -1,6 +1,8 @@
 #include "payroll/laufbuch.h"
 
 #include "common/byte_sink.h"
+#include "common/line_reader.h"
+#include "common/output_folder.h"
 #include "common/output_scratch_file.h"
 #include "common/runtime_error.h"
 #include "payroll/sha256.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace zelsap {
 namespace {
@@ -44,6 +47,22 @@ bool endetMitZeilenende(int fd)
     return letztes == '\n';
 }
 
+fs::path archivOrdner(const std::string& laufbuchPfad)
+{
+    return fs::path(laufbuchPfad).parent_path() / ArchivOrdnerName;
+}
+
+bool regulaer(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string keineDatei(const std::string& laufbuchPfad)
+{
+    return "Das Laufbuch " + laufbuchPfad + " ist keine gewöhnliche Datei.";
+}
+
 std::string dateiInhalt(const std::string& pfad)
 {
     std::ifstream datei(pfad, std::ios::binary);
@@ -58,20 +77,24 @@ std::string dateiInhalt(const std::string& pfad)
 
 std::string laufbuchPfadFuer(const std::string& sapPfad)
 {
-    return (fs::path(sapPfad).parent_path() / "wsasap.ledger").string();
+    return (fs::path(sapPfad).parent_path() / LaufbuchName).string();
 }
 
 std::string archivPfad(const std::string& laufbuchPfad, const std::string& sha256)
 {
-    return (fs::path(laufbuchPfad).parent_path() / "wsasap.archiv" / (sha256 + ".txt")).string();
+    return (archivOrdner(laufbuchPfad) / (sha256 + ".txt")).string();
 }
 
 void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& eintrag)
 {
-    const int fd = ::open(laufbuchPfad.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const OutputFolder ordner = OutputFolder::of(laufbuchPfad);
+    const std::string name = fs::path(laufbuchPfad).filename().string();
+    const int fd = ordner.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
     if (fd < 0)
-        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + laufbuchPfad + " kann nicht geöffnet werden: " + grund());
+        ordner.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
+    if (!regulaer(fd))
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(laufbuchPfad));
     // Runs of other workstations append to the same ledger.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -83,17 +106,47 @@ void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& e
         throw RuntimeError(EinAusgabefehler, "Das Laufbuch " + laufbuchPfad + " kann nicht gesichert werden: " + grund());
 }
 
+std::string laufbuchPruefen(const std::string& laufbuchPfad)
+{
+    const std::string archiv = archivOrdner(laufbuchPfad).string();
+    if (isSymbolicLink(laufbuchPfad))
+        return linkRefusal("Das Laufbuch", laufbuchPfad);
+    if (isSymbolicLink(archiv))
+        return linkRefusal("Der Archivordner des Laufbuchs", archiv);
+    struct stat st {};
+    if (::stat(archiv.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "Der Archivordner des Laufbuchs " + archiv + " ist kein Ordner.";
+    if (::stat(laufbuchPfad.c_str(), &st) != 0)
+        return {}; // made by the run, in the folder checked with the SAP file
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(laufbuchPfad);
+    if (::access(laufbuchPfad.c_str(), W_OK) != 0)
+        return "Das Laufbuch " + laufbuchPfad + " ist schreibgeschützt.";
+    return {};
+}
+
 Laufbuch laufbuchLesen(const std::string& laufbuchPfad)
 {
-    std::error_code ec;
-    if (!fs::exists(laufbuchPfad, ec))
+    // Not blocking: a named pipe is refused as no file, not waited on.
+    const int fd = ::open(laufbuchPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
         throw RuntimeError(DateiNichtGefunden, "Kein Laufbuch gefunden: " + laufbuchPfad);
-    std::ifstream datei(laufbuchPfad, std::ios::binary);
-    if (!datei)
+    if (fd < 0)
         throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + laufbuchPfad + " kann nicht gelesen werden: " + grund());
+    Deskriptor d{fd};
+    if (!regulaer(fd))
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(laufbuchPfad));
+    LineReader zeilen(fd, "Das Laufbuch " + laufbuchPfad, LaufbuchZeileHoechstens);
     Laufbuch buch;
     std::string zeile;
-    for (std::int64_t nr = 1; std::getline(datei, zeile); ++nr) {
+    bool zuLang = false;
+    for (std::int64_t nr = 1; zeilen.next(zeile, zuLang); ++nr) {
+        const std::string ort = "Laufbuch " + laufbuchPfad + ", Zeile " + std::to_string(nr);
+        if (zuLang) {
+            buch.warnungen.push_back(ort + ": länger als " + std::to_string(LaufbuchZeileHoechstens / (1024 * 1024))
+                                     + " MB, übersprungen");
+            continue;
+        }
         if (zeile.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         try {
@@ -101,12 +154,9 @@ Laufbuch laufbuchLesen(const std::string& laufbuchPfad)
             e.nr = nr;
             buch.eintraege.push_back(std::move(e));
         } catch (const std::exception&) {
-            buch.warnungen.push_back("Laufbuch " + laufbuchPfad + ", Zeile " + std::to_string(nr)
-                                     + ": unvollständig oder beschädigt, übersprungen");
+            buch.warnungen.push_back(ort + ": unvollständig oder beschädigt, übersprungen");
         }
     }
-    if (datei.bad())
-        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + laufbuchPfad + " kann nicht gelesen werden");
     return buch;
 }
 
@@ -115,12 +165,8 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& laufbuchPfa
     const std::string kopie = archivPfad(laufbuchPfad, sha256);
     if (sha256Datei(kopie) == sha256)
         return;
-    std::error_code ec;
-    fs::create_directories(fs::path(kopie).parent_path(), ec);
-    if (ec)
-        throw RuntimeError(PfadZugriffsfehler, "Der Ordner " + fs::path(kopie).parent_path().string()
-                                                   + " kann nicht angelegt werden: " + ec.message());
-    OutputScratchFile scratch(kopie);
+    OutputFolder archiv = OutputFolder::of(laufbuchPfad).subfolder(ArchivOrdnerName, true);
+    OutputScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
     FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
     scratch.commit();
 }

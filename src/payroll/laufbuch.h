@@ -4,11 +4,16 @@
 // which keep a month's file comparable after the next run has replaced it.
 #include "payroll/laufbuch_eintrag.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zelsap {
+
+// The names the ledger takes in the SAP file's folder.
+inline constexpr const char* LaufbuchName = "wsasap.ledger";
+inline constexpr const char* ArchivOrdnerName = "wsasap.archiv";
 
 // The ledger of the folder a SAP file is written to.
 std::string laufbuchPfadFuer(const std::string& sapPfad);
@@ -17,17 +22,25 @@ std::string archivPfad(const std::string& laufbuchPfad, const std::string& sha25
 
 // Appends the entry as one line with one write, synced to the disk. A line
 // that a crash cut off before is closed first, so that it cannot swallow
-// this one. Throws a RuntimeError when the ledger cannot be written.
+// this one. The ledger and the archive are opened in their folder without
+// following a link. Throws a RuntimeError when the ledger cannot be written.
 void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& eintrag);
+
+// Why a run could not record itself in the ledger and its archive (a link,
+// no regular file, write-protected), checked before the run writes
+// anything; an empty text when it can.
+std::string laufbuchPruefen(const std::string& laufbuchPfad);
 
 struct Laufbuch {
     std::vector<LaufbuchEintrag> eintraege; // in the order of the file
     std::vector<std::string> warnungen;     // lines skipped, one German sentence each
 };
 
-// Reads the ledger; lines that are no entry (cut off, damaged) are skipped
-// with a warning. Throws a RuntimeError when the file cannot be read; a
+// Reads the ledger line by line; lines that are no entry (cut off, damaged,
+// longer than LaufbuchZeileHoechstens) are skipped with a warning. Throws a
+// RuntimeError when the file cannot be read or is no regular file; a
 // missing ledger throws 53 ("Datei nicht gefunden").
+inline constexpr std::size_t LaufbuchZeileHoechstens = 1024 * 1024;
 Laufbuch laufbuchLesen(const std::string& laufbuchPfad);
 
 // Keeps a copy of the file with its hash beside the ledger (once per hash).

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,11 +54,18 @@ std::string sha256Text(const std::string& bytes)
 
 std::optional<std::string> sha256Datei(const std::string& pfad)
 {
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe is refused as no file, not waited on.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
         throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden: " + std::strerror(errno));
+    }
+    // A device would be read for ever: only a file has a hash.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw RuntimeError(PfadZugriffsfehler, pfad + " ist keine gewöhnliche Datei");
     }
     Hash h;
     char puffer[65536];

@@ -3,20 +3,13 @@
 #include "common/runtime_error.h"
 #include "qt/page_sink.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QTemporaryFile>
 
-#include <filesystem>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelsap {
 
@@ -25,19 +18,6 @@ namespace {
 constexpr std::int32_t PathFileAccessError = 75;
 
 double deviceUnitsPerMm(const QPaintDevice& device) { return device.logicalDpiX() / 25.4; }
-
-// The scratch file gets the permissions a newly created file would get.
-void usualPermissions(const std::string& path)
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path.c_str(), 0666 & ~mask);
-}
-
-[[noreturn]] void accessError(const std::string& path)
-{
-    throw RuntimeError(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + path);
-}
 
 } // namespace
 
@@ -88,17 +68,9 @@ void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
     target_ = target;
     int fd = -1;
     if (target.empty()) {
-        const QString pattern = QDir::tempPath() + "/zelsap-druck-XXXXXX.pdf";
-        QTemporaryFile scratch(pattern);
-        scratch.setAutoRemove(false);
-        if (!scratch.open())
-            accessError(pattern.toStdString());
-        file_ = scratch.fileName().toStdString();
-        scratch.close();
-        usualPermissions(file_);
-        spoolFd_ = fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0)
-            accessError(file_);
+        spool_ = std::make_unique<PrivateScratchFile>("zelsap-druck-", ".pdf");
+        file_ = spool_->path();
+        fd = spool_->fd();
     } else {
         scratch_ = std::make_unique<OutputScratchFile>(target);
         file_ = scratch_->path();
@@ -185,8 +157,8 @@ std::string PdfPages::finish()
 {
     complete();
     device_.reset();
-    if (spoolFd_ >= 0 && ::close(std::exchange(spoolFd_, -1)) != 0)
-        protocolDeviceFailed(PathFileAccessError, file_, "kann nicht geschlossen werden");
+    if (spool_)
+        return file_;
     if (scratch_) {
         scratch_->sync();
         scratch_->release();
@@ -217,17 +189,10 @@ void PdfPages::discard()
     glyphs_.reset();
     writer_.reset();
     device_.reset();
-    if (spoolFd_ >= 0)
-        ::close(std::exchange(spoolFd_, -1));
-    if (scratch_) {
-        scratch_.reset(); // removes its file
-        file_.clear();
-    }
-    if (!file_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(file_, ignored);
-        file_.clear();
-    }
+    // Either removes its file.
+    spool_.reset();
+    scratch_.reset();
+    file_.clear();
 }
 
 } // namespace zelsap

@@ -3,6 +3,7 @@
 // to the file, so memory stays flat however long the document grows.
 #include "common/byte_sink.h"
 #include "common/output_scratch_file.h"
+#include "common/private_scratch_file.h"
 #include "common/runtime_error.h"
 #include "qt/glyph_runs.h"
 
@@ -34,8 +35,8 @@ public:
     ~PdfPages();  // an unfinished file is closed and removed
 
     // A new scratch file beside `target` (common/output_scratch_file.h), or
-    // in the temporary folder when `target` is empty; error 75 when it
-    // cannot be made.
+    // a private one (common/private_scratch_file.h) when `target` is empty;
+    // error 75 when it cannot be made.
     void begin(const std::string& target, ByteSinkWrapper wrapper = {});
     const std::string& file() const { return file_; }
 
@@ -43,7 +44,7 @@ public:
     void line(double x1Mm, double x2Mm, double yMm);
     void newPage();
 
-    // Completes the file and hands it over: it is no longer removed.
+    // Completes the file and names it; a private file stays until discard().
     std::string finish();
     // Completes the file and puts it in place of the target.
     void commit();
@@ -57,7 +58,7 @@ private:
     std::string file_;
     std::string target_;
     std::unique_ptr<OutputScratchFile> scratch_; // beside a target
-    int spoolFd_ = -1;                           // in the temporary folder
+    std::unique_ptr<PrivateScratchFile> spool_;  // without a target
     std::unique_ptr<SinkDevice> device_;
     std::optional<RuntimeError> failure_;
     std::unique_ptr<QPdfWriter> writer_;

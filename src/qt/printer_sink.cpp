@@ -5,7 +5,6 @@
 #include "protocol/printable_area.h"
 #include "qt/pdf_pages.h"
 
-#include <filesystem>
 
 namespace zelsap {
 
@@ -45,14 +44,11 @@ public:
     void finish() override
     {
         const std::string spooled = pages_.finish();
+        // The spooled file goes however the job ends.
         struct Remove {
-            const std::string& file;
-            ~Remove()
-            {
-                std::error_code ignored;
-                std::filesystem::remove(file, ignored);
-            }
-        } remove{spooled};
+            PdfPages& pages;
+            ~Remove() { pages.discard(); }
+        } remove{pages_};
 
         if (const auto margins = cups::unprintableMargins(queue_.name)) {
             warn(unprintableMarginWarning(queue_.name, ink_, *margins));

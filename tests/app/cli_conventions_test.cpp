@@ -112,6 +112,30 @@ TEST(CliConventions, VersionAndWrongUsage)
     EXPECT_EQ(zelsap({}, dir).status, 2);
 }
 
+TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
+{
+    const fs::path dir = freshFolder("app/cli_leer");
+    const std::string db = (dir / "mandant.db").string();
+    ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
+    fs::create_directories(dir / "transfer");
+    const struct {
+        std::vector<std::string> args;
+        std::string grund;
+    } faelle[] = {
+        {{"export", "--db", db, "--file=", "--quiet"}, "--file "},
+        {{"export", "--db", db, "--pdf=", "--quiet"}, "--pdf braucht einen Wert"},
+        {{"init-db", ""}, "PFAD braucht einen Wert"},
+        {{"copy-db", db, ""}, "ZIEL braucht einen Wert"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.grund);
+        const Ergebnis e = zelsap(fall.args, dir);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_NE(e.err.find(fall.grund), std::string::npos) << e.err;
+        EXPECT_TRUE(fs::is_empty(dir / "transfer"));
+    }
+}
+
 TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)
 {
     const fs::path dir = freshFolder("app/cli_bench");

@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace zelsap::test {
 namespace {
@@ -86,6 +89,18 @@ TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
         ::unsetenv("ZELSAP_TEST_FAIL_WRITE");
         frueher.gescheitert(e, n > saetze ? "Schreiben von " + (frueher.transfer() / "wsasap.pdf").string()
                                           : "Schreiben von " + (frueher.transfer() / "wsasap.txt").string());
+    }
+}
+
+TEST(ExportFehler, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
+{
+    const FruehererLauf frueher("fehler_sync");
+    for (const std::string datei : {"wsasap.txt", "wsasap.pdf"}) {
+        SCOPED_TRACE(datei);
+        const Ergebnis e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
+                                  {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
+                                   "ZELSAP_TEST_FAIL_FSYNC=/." + datei + ".zelsap-"});
+        frueher.gescheitert(e, "von " + (frueher.transfer() / datei).string() + " (Input/output error)");
     }
 }
 
@@ -171,7 +186,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
     } faelle[] = {
         {{"--pdf", db.string()}, "ist die Mandantendatenbank"},
         {{"--pdf", (frueher.dir / "zweiter-name.db").string()}, "ist die Mandantendatenbank"},
-        {{"--pdf", (t / "verweis.pdf").string()}, "ist die Mandantendatenbank"},
+        {{"--pdf", (t / "verweis.pdf").string()}, "verweis.pdf ist ein symbolischer Link"},
         {{"--pdf", wrk.string()}, "ist die Arbeitsdatenbank"},
         {{"--pdf", db.string() + "-journal"}, "ist ein Journal einer Datenbank des Laufs"},
         {{"--file", "wsasap.pdf"}, "ist dieselbe Datei wie die SAP-Datei"},
@@ -213,7 +228,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     // Another process holds the SAP file: this one is refused at once.
     OutputLock fremd;
     std::string halter;
-    ASSERT_TRUE(fremd.tryLock((t / "wsasap.txt").string(), "Arbeitsplatz 7 (Rechner kasse, Prozess 1)", halter));
+    ASSERT_TRUE(fremd.tryLock((t / "wsasap.txt").string(), {"7", "kasse", 1}, halter));
     const Ergebnis gesperrt = frueher.exportieren();
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 7 (Rechner kasse"),
@@ -240,6 +255,139 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
                                                   "andere.txt", "wsasap.archiv", "wsasap.ledger", "wsasap.pdf",
                                                   "wsasap.txt"}));
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+enum class Anstelle { LinkAufDatei, LinkAufOrdner, Ordner };
+
+TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritten)
+{
+    FruehererLauf frueher("ausgabe_links");
+    const fs::path t = frueher.transfer();
+    const fs::path fremd = frueher.dir / "fremd.txt";
+    const fs::path fremderOrdner = frueher.dir / "fremder-ordner";
+    std::ofstream(fremd) << "fremd";
+    fs::create_directories(fremderOrdner);
+    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const struct {
+        const char* name;
+        Anstelle was;
+        std::string meldung;
+    } faelle[] = {
+        {"wsasap.txt", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
+        {"wsasap.pdf", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
+        {".wsasap.txt.lock", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
+        {".wsasap.pdf.lock", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
+        {".wsasap.txt.lock", Anstelle::Ordner, "ist keine gewöhnliche Datei"},
+        {"wsasap.ledger", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
+        {"wsasap.ledger", Anstelle::Ordner, "ist keine gewöhnliche Datei"},
+        {"wsasap.archiv", Anstelle::LinkAufOrdner, "ist ein symbolischer Link"},
+    };
+    for (const auto& fall : faelle) {
+        const fs::path ort = t / fall.name;
+        SCOPED_TRACE(ort.string());
+        const fs::path beiseite = frueher.dir / "beiseite";
+        const bool war = fs::exists(fs::symlink_status(ort));
+        if (war)
+            fs::rename(ort, beiseite);
+        switch (fall.was) {
+        case Anstelle::LinkAufDatei: fs::create_symlink(fremd, ort); break;
+        case Anstelle::LinkAufOrdner: fs::create_directory_symlink(fremderOrdner, ort); break;
+        case Anstelle::Ordner: fs::create_directory(ort); break;
+        }
+        const Ergebnis e = frueher.exportieren();
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find(std::string(fall.name) + " " + fall.meldung), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
+        EXPECT_EQ(fileBytes(fremd.string()), "fremd");
+        EXPECT_TRUE(fs::is_empty(fremderOrdner));
+        fs::remove(ort);
+        if (war)
+            fs::rename(beiseite, ort);
+        frueher.unveraendert();
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+    }
+}
+
+TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
+{
+    FruehererLauf frueher("ausgabe_ordner_link");
+    const fs::path ablage = frueher.dir / "ablage";
+    fs::rename(frueher.transfer(), ablage);
+    fs::create_directory_symlink(ablage, frueher.transfer());
+    fs::remove(ablage / "wsasap.txt");
+    const Ergebnis e = frueher.exportieren();
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_TRUE(fs::is_symlink(frueher.transfer()));
+    EXPECT_EQ(fileBytes((ablage / "wsasap.txt").string()), frueher.sap);
+    EXPECT_EQ(vorkommen(fileBytes((ablage / "wsasap.ledger").string()), "\n"), 2u);
+}
+
+TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
+{
+    FruehererLauf frueher("ausgabe_sperrdatei");
+    const fs::path t = frueher.transfer();
+    const fs::path sperre = t / ".wsasap.txt.lock";
+    // A second name of another file where a dead run's lock file would lie.
+    const fs::path fremd = frueher.dir / "fremd.bin";
+    const char roh[] = "SQLite format 3\0geheim\nrechner=\x1b[2Jkasse\narbeitsplatz=4\n";
+    const std::string inhalt(roh, sizeof roh - 1);
+    std::ofstream(fremd, std::ios::binary) << inhalt;
+    fs::create_hard_link(fremd, sperre);
+    const Ergebnis frei = frueher.exportieren();
+    EXPECT_EQ(frei.status, 0) << frei.err;
+    EXPECT_EQ(fileBytes(fremd.string()), inhalt);
+    EXPECT_FALSE(fs::exists(sperre));
+
+    // Held by a process that wrote no lock of ours into it: only fields of
+    // ours that can be shown reach the message.
+    fs::create_hard_link(fremd, sperre);
+    const int fd = ::open(sperre.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Ergebnis gesperrt = frueher.exportieren();
+    ::close(fd);
+    EXPECT_EQ(gesperrt.status, 1);
+    EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 4 (Rechner ?)"),
+              std::string::npos) << gesperrt.err;
+    for (const std::string& teil : {std::string("SQLite"), std::string("geheim"), std::string("\x1b"), std::string(1, '\0')})
+        EXPECT_EQ(gesperrt.err.find(teil), std::string::npos) << gesperrt.err;
+    EXPECT_EQ(fileBytes(fremd.string()), inhalt);
+    EXPECT_TRUE(fileBytes((t / "wsasap.txt").string()) == frueher.sap);
+}
+
+TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
+{
+    FruehererLauf frueher("ausgabe_vorbehalten");
+    const fs::path t = frueher.transfer();
+    const fs::path archiv = fs::directory_iterator(t / "wsasap.archiv")->path();
+    const std::string archiviert = fileBytes(archiv.string());
+    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const std::vector<std::string> faelle[] = {
+        {"--file", ".wsasap.txt.lock"},
+        {"--file", "wsasap.ledger"},
+        {"--file", ".andere.txt.zelsap-a1b2c3"},
+        {"--pdf", archiv.string()},
+        {"--pdf", (t / ".wsasap.pdf.lock").string()},
+        {"--pdf", (t / "wsasap.ledger").string()},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall[1]);
+        std::vector<std::string> args = {"export", "--db", (frueher.dir / "mandant.db").string()};
+        args.insert(args.end(), fall.begin(), fall.end());
+        const Ergebnis e = zelsap(args, frueher.dir);
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
+        EXPECT_EQ(namen(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
+        EXPECT_EQ(fileBytes(archiv.string()), archiviert);
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+        frueher.unveraendert();
+    }
 }
 
 } // namespace

@@ -190,10 +190,12 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
     }
 }
 
-// The printout's scratch file in the temporary folder, "" when there is none.
+// The printout's scratch file in our own folder of the temporary folder,
+// "" when there is none.
 std::string druckSpool(const fs::path& tmp)
 {
-    for (const auto& datei : fs::directory_iterator(tmp)) {
+    std::error_code ec;
+    for (const auto& datei : fs::directory_iterator(tmp / ("zelsap-" + std::to_string(::geteuid())), ec)) {
         if (datei.path().filename().string().rfind("zelsap-druck-", 0) == 0)
             return datei.path().string();
     }
@@ -228,6 +230,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         ASSERT_GE(kind, 0);
         if (kind == 0) {
             ::setenv("TMPDIR", spool.c_str(), 1);
+            ::unsetenv("XDG_RUNTIME_DIR");
             const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 2);
             const int null = ::open("/dev/null", O_WRONLY);
@@ -244,6 +247,8 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         while (std::chrono::steady_clock::now() < ende && druckSpool(spool).empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(::kill(kind, SIGSTOP), 0);
+        // Names, personnel numbers and deductions: for no one else to read.
+        EXPECT_EQ(fs::status(druckSpool(spool)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         int status = 0;
         ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
         f.inzwischen(server);

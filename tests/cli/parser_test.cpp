@@ -69,6 +69,10 @@ TEST(Parser, WrongUsageIsExplainedInGermanWithTheUsageLineAndStatus2)
         {{"export", "--db", "a", "--workstation", "-1"}, "--workstation erwartet eine Zahl von 0 bis 9999, nicht '-1'"},
         {{"export", "--db", "a", "--euro=ja"}, "ein Schalter nimmt keinen Wert"},
         {{"export", "--db", "a", "übrig"}, "unbekanntes Argument 'übrig'"},
+        // An empty value is never taken, nor is the next argument taken for it.
+        {{"export", "--db", "a", "--month=", "--euro"}, "--month braucht einen Wert"},
+        {{"export", "--db=", "a"}, "--db braucht einen Wert"},
+        {{"export", "--db", "a", "--month", ""}, "--month braucht einen Wert"},
         {{"exprt"}, "unbekannter Befehl 'exprt' (gemeint ist wohl export)"},
         {{"--versoin"}, "unbekannte Option '--versoin'"},
     };

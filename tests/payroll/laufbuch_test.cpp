@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace zelsap {
 namespace {
 
@@ -96,6 +98,63 @@ TEST(Laufbuch, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole
     EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
     ASSERT_EQ(gelesen.warnungen.size(), 1u);
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: unvollständig"), std::string::npos) << gelesen.warnungen[0];
+}
+
+TEST(Laufbuch, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
+{
+    const fs::path dir = frischerOrdner("lang");
+    schreiben(dir / "wsasap.txt", "x");
+    const std::string buch = (dir / "wsasap.ledger").string();
+    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt"));
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LaufbuchZeileHoechstens + 1, 'x') << '\n';
+    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
+    // The last line without its line end, and too long as well.
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LaufbuchZeileHoechstens, '{');
+
+    const Laufbuch gelesen = laufbuchLesen(buch);
+    ASSERT_EQ(gelesen.eintraege.size(), 2u);
+    EXPECT_EQ(gelesen.eintraege[1].nr, 3);
+    EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
+    ASSERT_EQ(gelesen.warnungen.size(), 2u);
+    EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: länger als 1 MB, übersprungen"), std::string::npos)
+        << gelesen.warnungen[0];
+    EXPECT_NE(gelesen.warnungen[1].find("Zeile 4: länger als 1 MB"), std::string::npos) << gelesen.warnungen[1];
+}
+
+TEST(Laufbuch, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
+{
+    const fs::path dir = frischerOrdner("keine_datei");
+    const fs::path fifo = dir / "rohr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "ordner");
+    for (const fs::path& pfad : {fs::path("/dev/zero"), fifo, dir / "ordner"}) {
+        SCOPED_TRACE(pfad.string());
+        try {
+            laufbuchLesen(pfad.string());
+            ADD_FAILURE() << "gelesen";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_NE(e.description().find("ist keine gewöhnliche Datei"), std::string::npos) << e.description();
+        }
+        EXPECT_THROW(sha256Datei(pfad.string()), RuntimeError);
+    }
+    // Checked before a run, and refused when appended to anyway.
+    const fs::path fremd = dir / "fremd.db";
+    schreiben(fremd, "fremd");
+    schreiben(dir / "wsasap.txt", "x");
+    fs::create_symlink(fremd, dir / "wsasap.ledger");
+    EXPECT_NE(laufbuchPruefen((dir / "wsasap.ledger").string()).find("ist ein symbolischer Link"), std::string::npos);
+    EXPECT_THROW(laufbuchAnhaengen((dir / "wsasap.ledger").string(), eintrag(dir / "wsasap.txt")), RuntimeError);
+    EXPECT_EQ(laufbuchPruefen((dir / "ordner" / "wsasap.ledger").string()), "");
+    EXPECT_NE(laufbuchPruefen((dir / "ordner").string()).find("ist keine gewöhnliche Datei"), std::string::npos);
+    fs::create_directory_symlink(dir / "ordner", dir / "wsasap.archiv");
+    fs::remove(dir / "wsasap.ledger");
+    EXPECT_NE(laufbuchPruefen((dir / "wsasap.ledger").string()).find("wsasap.archiv ist ein symbolischer Link"),
+              std::string::npos);
+    EXPECT_THROW(dateiArchivieren((dir / "wsasap.txt").string(), (dir / "wsasap.ledger").string(), sha256Text("x")),
+                 RuntimeError);
+    EXPECT_TRUE(fs::is_empty(dir / "ordner"));
+    EXPECT_EQ(sha256Datei(fremd.string()), sha256Text("fremd"));
 }
 
 TEST(Laufbuch, AMissingLedgerIsNamed)

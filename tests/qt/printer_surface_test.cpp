@@ -1,6 +1,7 @@
 // The print surface on a printer of a CUPS server of the test's own.
 #include "qt/support/run_tool.h"
 #include "support/cups_server.h"
+#include "support/scoped_environment.h"
 
 #include "common/error_reporter.h"
 #include "common/runtime_error.h"
@@ -13,40 +14,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The temporary folder of this process for the length of a test.
+// The temporary folder of this process for the length of a test, without
+// XDG_RUNTIME_DIR: the printout is spooled to our own folder in it.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& name) : dir_(scratchDir(name))
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            old_ = old;
-        ::setenv("TMPDIR", dir_.c_str(), 1);
-    }
-    ~TempFolder()
-    {
-        if (old_.empty())
-            ::unsetenv("TMPDIR");
-        else
-            ::setenv("TMPDIR", old_.c_str(), 1);
-    }
-    // The files in it.
+    explicit TempFolder(const std::string& name) : dir_(scratchDir(name)) {}
+    // The files in the folder of our own.
     std::vector<fs::path> files() const
     {
         std::vector<fs::path> result;
-        for (const auto& entry : fs::directory_iterator(dir_))
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(dir_) / ("zelsap-" + std::to_string(::geteuid())), ec))
             result.push_back(entry.path());
         return result;
     }
 
 private:
     std::string dir_;
-    std::string old_;
+    ScopedEnvironment temp_{"TMPDIR", dir_};
+    ScopedEnvironment runtime_{"XDG_RUNTIME_DIR", std::nullopt};
 };
 
 struct Warnings {
@@ -98,6 +93,8 @@ TEST(PrinterSurface, PagesGoToAScratchFileAsTheyAreDrawnAndOnlyEndDocSendsThem)
     fullPages(*surface, 20);
     auto spooled = tmp.files();
     ASSERT_EQ(spooled.size(), 1u);
+    // Names, personnel numbers and deductions: for no one else to read.
+    EXPECT_EQ(fs::status(spooled[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     const auto after20 = fs::file_size(spooled[0]);
     fullPages(*surface, 20);
     EXPECT_GT(fs::file_size(spooled[0]), after20 + 20 * 500) << after20;
