@@ -97,7 +97,7 @@ void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& w
 }
 
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort)
+                                          const std::string& ort, bool anlegen)
 {
     ZinslisteEinstellungen e;
     Procedure p(errors, ort);
@@ -110,7 +110,16 @@ ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string&
         }))
         return e;
     for (const auto& z : ZinslisteEinstellungsZeilen) {
-        if (!p.step([&] { EinstellungFinden(aeData, z.nummer, dbName); }))
+        bool vorhanden = true;
+        if (!p.step([&] {
+                if (anlegen) {
+                    EinstellungFinden(aeData, z.nummer, dbName);
+                } else {
+                    aeData.recordset().findFirst(kriterium(z.nummer));
+                    vorhanden = !aeData.recordset().noMatch();
+                }
+            })
+            || !vorhanden)
             continue;
         p.step([&] {
             const Variant wert = aeData.recordset().field("AllgEinstWert");

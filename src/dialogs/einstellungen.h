@@ -43,10 +43,11 @@ struct ZinslisteEinstellungen {
 std::string EinstellungsPfadStandard(const std::string& dbName);
 
 // AESelect: points the settings data source at the seven rows, creates the
-// missing ones, and reads them all. Errors are reported under `ort` and the
+// missing ones (unless `anlegen` is false: they then read as their
+// defaults), and reads them all. Errors are reported under `ort` and the
 // next setting is read.
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort);
+                                          const std::string& ort, bool anlegen = true);
 
 // Positions the data source on the setting's row, creating it when missing.
 // Throws the engine's errors.
