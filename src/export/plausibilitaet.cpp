@@ -119,7 +119,7 @@ private:
     std::map<std::int64_t, Mieter> einheitenPruefen(std::int64_t nr, const std::string& obj,
                                                     const Einheiten& einheiten)
     {
-        std::map<std::int64_t, Mieter> persnr;
+        std::map<std::int64_t, Mieter> mieter;
         Recordset be = db_.openRecordset(
             "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent FROM BestandseinheitsDaten LEFT JOIN "
             "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
@@ -147,9 +147,10 @@ private:
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
                 e_.hinzufuegen(BefundArt::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
-            persnr.emplace(beNr, Mieter{p, mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency())});
+            const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
+            mieter.emplace(beNr, Mieter{p, beMwst});
         }
-        return persnr;
+        return mieter;
     }
 
     // The amount as the run reads it; one that is none is listed once.
@@ -164,15 +165,16 @@ private:
         }
     }
 
-    void vorschreibungenPruefen(const std::string& obj, Date von, Date bis, const std::map<std::int64_t, Mieter>& persnr)
+    void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
+                                const std::map<std::int64_t, Mieter>& mieter)
     {
         for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
-            if (persnr.count(beNr))
+            if (mieter.count(beNr))
                 for (const UngueltigesDatum& d : daten)
                     e_.hinzufuegen(BefundArt::DatumUngueltig,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
-            if (persnr.count(beNr))
+            if (mieter.count(beNr))
                 for (const VerkehrtesDatum& d : daten)
                     e_.hinzufuegen(BefundArt::DatumVerkehrt,
                                    datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
@@ -187,8 +189,8 @@ private:
         std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>> lohncodes;
         for (; !vo.eof(); vo.moveNext()) {
             const std::int64_t beNr = vo.field("VoPoBeNr").asLong();
-            const auto einheit = persnr.find(beNr);
-            if (einheit == persnr.end())
+            const auto einheit = mieter.find(beNr);
+            if (einheit == mieter.end())
                 continue;
             const std::int64_t poNr = vo.field("VoPoNr").asLong();
             const std::string be = nrText(beNr, "0000");
@@ -226,7 +228,7 @@ private:
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
             e_.hinzufuegen(BefundArt::LohncodeFehlt,
                            "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
-                               + fieldText(persnr.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
+                               + fieldText(mieter.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
         }
     }

@@ -201,8 +201,8 @@ bool gelistet(const std::string& bericht, const std::vector<std::string>& befund
     return false;
 }
 
-// One bad client per kind of finding, each otherwise an employee charged
-// item 3 all year: whatever the export reports of it, the check has listed.
+// One bad client per kind of finding, each otherwise one employee charged
+// all year: whatever the export reports of it, the check has listed.
 TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 {
     struct Fall {
@@ -250,12 +250,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Mandant m(std::string("check_export_") + f.name, "2005-03-31");
-        m.objekt(105, "2005-03-31");
-        m.posten(3, "Hauptmiete", 10, "815");
-        m.objPosten(105, 3, 1);
-        m.einheit(105, 1, 1);
-        m.mieter(105, 1, 1, "Huber Anna", "4711");
-        m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+        m.einDienstnehmer();
         f.schlecht(m);
         m.fertig();
 

@@ -24,16 +24,10 @@ std::string bytes(const fs::path& pfad)
     return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "<fehlt>";
 }
 
-// An employee in unit 1 of object 105, charged item 3 all year; account 7
-// names the object.
+// One employee (Mandant::einDienstnehmer); account 7 names the object.
 void einDienstnehmer(Mandant& m)
 {
-    m.objekt(105, "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.objPosten(105, 3, 1);
-    m.einheit(105, 1, 1);
-    m.mieter(105, 1, 1, "Huber Anna", "4711");
-    m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.einDienstnehmer();
     m.konto(7, 105);
 }
 
