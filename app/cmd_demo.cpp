@@ -8,12 +8,28 @@
 #include "common/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
+#include "data/recordset.h"
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 namespace {
+
+// A client the demo made is known by its client record; one that cannot be
+// read as a client is none.
+bool demoMandant(const std::string& db)
+{
+    try {
+        zelsap::Engine engine;
+        zelsap::Database d = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        zelsap::Recordset r = d.openRecordset("SELECT MandName FROM AllgMandDaten");
+        return r.recordCount() == 1 && !r.field("MandName").isNull()
+            && r.field("MandName").asText() == zelsap::DemoClientName;
+    } catch (const zelsap::RuntimeError&) {
+        return false;
+    }
+}
 
 int runDemo(const std::filesystem::path& ordner)
 {
@@ -22,8 +38,15 @@ int runDemo(const std::filesystem::path& ordner)
         return 1;
     const zelsap::app::BatchQtApplication qt;
     try {
+        const bool vorhanden = std::filesystem::exists(db);
+        if (vorhanden && !demoMandant(db.string())) {
+            std::cerr << "zelsap demo: " << db.string()
+                      << " ist kein Demo-Mandant; die Demo exportiert nur einen Mandanten, den sie selbst angelegt hat. "
+                         "Bitte einen leeren Ordner angeben oder den Mandanten mit zelsap export exportieren.\n";
+            return 1;
+        }
         std::filesystem::create_directories(ordner / "transfer");
-        if (!std::filesystem::exists(db)) {
+        if (!vorhanden) {
             zelsap::Engine engine;
             zelsap::Database d = zelsap::createClientDatabase(engine, db.string(), zelsap::databasePassword());
             zelsap::fillDemoData(d);

@@ -11,11 +11,12 @@
 #include "component/form_port.h"
 #include "component/rdn_zelsap.h"
 #include "data/address_redaction.h"
+#include "data/client_columns.h"
 #include "data/client_connection.h"
 #include "data/database.h"
+#include "data/jet_error.h"
 #include "data/mwst_laden.h"
 #include "dialogs/abbruch_dialog.h"
-#include "dialogs/zelsap_optionen.h"
 #include "export/frm_zelsap.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
@@ -60,20 +61,6 @@ public:
             }
         }
     }
-};
-
-// Setting 12 through the options dialog, as the clerk would tick it.
-class OptionenSetzen : public OptionenDialogPort {
-public:
-    explicit OptionenSetzen(bool wert) : wert_(wert) {}
-    void zeigen(ZelsapOptionen& dialog) override
-    {
-        dialog.chkPoNrDrucken = wert_;
-        dialog.OKButton_Click();
-    }
-
-private:
-    bool wert_;
 };
 
 Date clientStatusMonat(Engine& engine, const std::string& db)
@@ -154,21 +141,15 @@ public:
             drucker = QtPrintSurface::on(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()),
                                          zeichnen());
         }
-        // A trial run takes the box for itself without storing it.
-        std::unique_ptr<OptionenSetzen> optionen;
-        if (o_.postenNr && !o_.probelauf)
-            optionen = std::make_unique<OptionenSetzen>(*o_.postenNr);
-
         ScriptedInputBox ordnerFrage;
         const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
         if (eigenerOrdner)
             state.gLokalerOrdner = o_.ausgabeOrdner;
-        FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts,
-                                   optionen.get()};
+        FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts};
         umgebung.form = formular;
+        umgebung.einLauf = true;
         umgebung.eingabeBox = &ordnerFrage;
         umgebung.sapSchreiber = schreiber();
-        umgebung.einstellungenSchreiben = !o_.probelauf;
         FrmZelsap form(umgebung);
         yield.form = &form;
         form.Form_Initialize();
@@ -177,10 +158,12 @@ public:
             ordnerFrage.script({o_.ausgabeOrdner});
             form.cmd_pfad_Click();
         }
-        if (optionen)
-            form.cmdOptionen_Click();
-        else if (o_.postenNr)
+        // The box holds for this run's protocol even when it cannot be stored.
+        if (o_.postenNr) {
+            if (*o_.postenNr != state.PoNrDrucken)
+                form.einstellungVormerken(12, *o_.postenNr ? "1" : "0");
             state.PoNrDrucken = *o_.postenNr;
+        }
         state.KontrollsummenDrucken = o_.kontrollsummen;
         form.chkProbelauf = o_.probelauf ? 1 : 0;
         form.inpVonObnr = o_.vonObjekt;
@@ -286,6 +269,13 @@ std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::strin
         StderrMessageBox messages(false);
         ConnectionContext verbindung{state, engine, ungenutzt, messages, {}};
         DbOeffnenPruefen(verbindung, db);
+    }
+    {
+        // A client from an older version is refused before anything reads or writes it.
+        Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+        const std::string luecken = missingClientColumnsText(missingClientColumns(d, false));
+        if (!luecken.empty())
+            throw RuntimeError(jet_error::ItemNotFound, luecken);
     }
     std::vector<Variant> parameter(AufrufParameterAnzahl);
     parameter[0] = server ? db : std::filesystem::absolute(db).lexically_normal().string();

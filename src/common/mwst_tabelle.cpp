@@ -10,8 +10,15 @@ const char* const SatzNrOrt = "rdnZinslDru, in MwstSatzNrSuchen";
 
 Currency prozent(int value) { return Currency::fromUnits(value); }
 
-// The nominal percentage of a VAT code for a tenant's VAT percentage.
-Currency nominalProzent(Currency kennz, Currency beMwst)
+// A percentage as the clerk writes it: 12, or 12,50.
+std::string prozentText(Currency p)
+{
+    return p.raw() % Currency::Scale == 0 ? std::to_string(p.raw() / Currency::Scale) : Format(p, "#,##0.00");
+}
+
+} // namespace
+
+Currency mwstNominalProzent(Currency kennz, Currency beMwst)
 {
     if (kennz == prozent(98))
         return beMwst.isZero() ? prozent(0) : prozent(20);
@@ -22,13 +29,11 @@ Currency nominalProzent(Currency kennz, Currency beMwst)
     return kennz;
 }
 
-// A percentage as the clerk writes it: 12, or 12,50.
-std::string prozentText(Currency p)
+std::string mwstOhneSpalteText(Currency nominalProzent)
 {
-    return p.raw() % Currency::Scale == 0 ? std::to_string(p.raw() / Currency::Scale) : Format(p, "#,##0.00");
+    return "Der MwSt-Satz " + prozentText(nominalProzent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
+        + prozentText(nominalProzent) + " %.";
 }
-
-} // namespace
 
 MwstZeile mwstStandardZeile()
 {
@@ -81,6 +86,12 @@ std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Datum)
     return static_cast<std::int16_t>(i);
 }
 
+Date MwstTabelle::ersterGueltigerTag()
+{
+    ladenFallsNoetig();
+    return tabelle_.back().MwstValidFrom;
+}
+
 MwstZeile MwstTabelle::MwstSatzSuchen(Date Datum)
 {
     ladenFallsNoetig();
@@ -96,7 +107,7 @@ MwstZeile MwstTabelle::MwstSatzSuchen(Date Datum)
 void MwstTabelle::MwstProzentErmitteln(Date Datum)
 {
     ladenFallsNoetig();
-    MwstProzent = nominalProzent(MwstKennz, BeMwst);
+    MwstProzent = mwstNominalProzent(MwstKennz, BeMwst);
     // Strictly before: a date equal to MwstValidFrom still takes the older row.
     for (const MwstZeile& zeile : tabelle_) {
         if (zeile.MwstValidFrom < Datum) {
@@ -113,9 +124,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Datum)
     MwstSatzAkt = MwstProzent;
     if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
         Procedure(*reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
-            throw RuntimeError(BefundFehlerNummer, "Der MwSt-Satz " + prozentText(MwstProzent)
-                                                       + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
-                                                       + prozentText(MwstProzent) + " %.");
+            throw RuntimeError(BefundFehlerNummer, mwstOhneSpalteText(MwstProzent));
         });
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace zelsap {
@@ -32,6 +33,13 @@ MwstZeile mwstStandardZeile();
 // The slot of a nominal percentage, or -1 for one without slot.
 int mwstSlotVon(Currency nominalProzent);
 
+// The nominal percentage of a VAT code (PoMwstProz) for a tenant's VAT
+// percentage (BnMwstProzent).
+Currency mwstNominalProzent(Currency kennz, Currency beMwst);
+
+// What a run reports of a nominal percentage that has no slot.
+std::string mwstOhneSpalteText(Currency nominalProzent);
+
 class MwstTabelle {
 public:
     // Delivers the rows newest first (never empty: the loader gives the
@@ -50,6 +58,9 @@ public:
     void setLaden(Laden laden);
     bool MwstGeladen() const { return geladen_; }
     const std::vector<MwstZeile>& zeilen() const { return tabelle_; }
+    // The first day the table covers: its oldest row's MwstValidFrom (the
+    // zero date for the default row). Loads the table.
+    Date ersterGueltigerTag();
 
     // The row valid at Datum (a date equal to MwstValidFrom belongs to the
     // row) with MwstValidTo = the day before the next newer row, 31.12.2099

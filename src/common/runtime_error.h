@@ -40,6 +40,19 @@ private:
 // A failed write to an output of a run (see stopsRun).
 RuntimeError writeFailure(std::int32_t number, const std::string& description);
 
+// Runs `step`; its error is thrown on as one the run goes on from: for a
+// write that is no output of the run (a setting, the ledger after the file
+// is in place), which is reported, never a reason to undo the run.
+template <typename Step>
+void withoutStoppingRun(Step&& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), e.description(), e.helpFile(), e.helpContext());
+    }
+}
+
 // The numbers of the VB run-time errors the value types raise.
 namespace vb_error {
 inline constexpr std::int32_t Overflow = 6;          // "Überlauf"

@@ -27,4 +27,8 @@ Database createClientDatabase(Engine& engine, const std::string& path, const std
 // accounts of the account master, client record and settings. The demo year is `year`.
 void fillDemoData(Database& db, int year = 2024);
 
+// The name in the demo client's record, by which `zelsap demo` knows a
+// client it made.
+inline constexpr const char* DemoClientName = "Hausverwaltung Praterstern GmbH";
+
 } // namespace zelsap

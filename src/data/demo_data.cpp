@@ -195,7 +195,7 @@ void accounts(Database& db, const std::string&)
 void client(Database& db, const std::string& y)
 {
     db.execute("INSERT INTO AllgMandDaten VALUES ('" + y +
-               "-03-01', 13.7603, 'Hausverwaltung Praterstern GmbH', 'Immobilientreuhand', NULL, "
+               "-03-01', 13.7603, '" + DemoClientName + "', 'Immobilientreuhand', NULL, "
                "'Praterstraße 12/5', 'A', '1020', 'Wien')");
     // A change of slot 3 in July of the demo year: periods across it are
     // taken in two slices.

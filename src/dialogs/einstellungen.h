@@ -43,9 +43,9 @@ struct ZinslisteEinstellungen {
 std::string EinstellungsPfadStandard(const std::string& dbName);
 
 // AESelect: points the settings data source at the seven rows, creates the
-// missing ones (unless `anlegen` is false: a missing one then keeps its
-// default without being stored), and reads them all. Errors are reported
-// under `ort` and the next setting is read.
+// missing ones (unless `anlegen` is false: they then read as their
+// defaults), and reads them all. Errors are reported under `ort` and the
+// next setting is read.
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
                                           const std::string& ort, bool anlegen = true);
 

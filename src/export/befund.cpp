@@ -1,5 +1,6 @@
 #include "export/befund.h"
 
+#include "common/field_text.h"
 #include "common/format.h"
 
 namespace zelsap {
@@ -17,6 +18,9 @@ const char* befundArtName(BefundArt art)
     case BefundArt::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
     case BefundArt::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
     case BefundArt::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";
+    case BefundArt::BetragUngueltig: return "Beträge oder Prozentsätze, die keine Zahl sind";
+    case BefundArt::MwstOhneSpalte: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
+    case BefundArt::SchemaLuecke: return "fehlende Tabellen oder Spalten";
     }
     return "";
 }
@@ -39,6 +43,18 @@ std::string datumUngueltigText(const std::string& objNrText, const std::string& 
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
         + " hat kein gültiges Datum (" + feld + " '" + wert + "'); sie fehlt in der SAP-Datei und im Protokoll.";
+}
+
+std::string postenUnbekanntText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr)
+{
+    return "Objekt " + objNrText + ", Einheit " + beNrText + ": Vorschreibungen des Postens " + std::to_string(poNr)
+        + ", den AllgPostenDaten nicht kennt; sie stehen ohne Text und gehen nicht an SAP.";
+}
+
+std::string betragUngueltigText(const std::string& wo, const std::string& feld, const Variant& wert)
+{
+    return wo + feld + (wert.isNull() ? std::string(" leer") : " '" + fieldText(wert) + "'")
+        + " ist kein gültiger Betrag; damit wird nicht gerechnet.";
 }
 
 std::string zeichenImSatzText(const std::string& wo, const std::string& feld)

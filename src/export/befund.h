@@ -4,6 +4,7 @@
 // gathers charges reports it with the same text and goes on.
 #include "common/date.h"
 #include "common/runtime_error.h"
+#include "common/variant.h"
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,11 @@ enum class BefundArt {
     MwstMonatsmitte,     // a VAT row that starts inside a month
     PostenUnbekannt,     // a charge of an item missing from AllgPostenDaten
     ObjektStatusSpaeter, // an object's status month after the client's
+    BetragUngueltig,     // an amount or percentage that is no amount ('zwölf')
+    MwstOhneSpalte,      // a VAT percentage without a rate column
+    SchemaLuecke,        // a table or column the run reads is missing
 };
-inline constexpr std::size_t BefundArtAnzahl = 10;
+inline constexpr std::size_t BefundArtAnzahl = 13;
 
 // The name of a kind in the count at the end of the check.
 const char* befundArtName(BefundArt art);
@@ -35,6 +39,9 @@ std::string datumVerkehrtText(const std::string& objNrText, const std::string& b
 std::string mwstMonatsmitteText(Date gueltigAb);
 std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
                                const std::string& feld, const std::string& wert);
+std::string postenUnbekanntText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr);
+// `wo` ("Objekt 00105, Einheit 0012: "), the column and its value as stored.
+std::string betragUngueltigText(const std::string& wo, const std::string& feld, const Variant& wert);
 // `wo` ("Objekt 00105, Einheit 0012: ") and the field ("die Personalnummer")
 // of a text that would break a record (export/sap_record.h).
 std::string zeichenImSatzText(const std::string& wo, const std::string& feld);

@@ -127,7 +127,7 @@ void FrmZelsap::ausgabeOrdnerLaden()
 
 void FrmZelsap::AESelect()
 {
-    gespeichert_ = EinstellungenLesen(AEData, u_.state.gDbName, melder_, ort("AESelect"), u_.einstellungenSchreiben);
+    gespeichert_ = EinstellungenLesen(AEData, u_.state.gDbName, melder_, ort("AESelect"), !u_.einLauf);
     u_.state.EuroAusweisen = gespeichert_.euroAusweisen;
     u_.state.PoNrDrucken = gespeichert_.poNrDrucken;
     bsstModus_ = gespeichert_.bsstSeperat;

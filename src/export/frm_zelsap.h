@@ -77,10 +77,12 @@ struct FrmZelsapUmgebung {
     const SiblingRegistry* siblings = nullptr;
     // Put in front of the SAP file's writes (a test seam); none in use.
     ByteSinkWrapper sapSchreiber = {};
-    // False: the load creates no missing settings row and the path button
-    // keeps its folder for the run only, so that a trial run on the command
-    // line leaves the client database as it was.
-    bool einstellungenSchreiben = true;
+    // A host whose run is the form's whole life (the batch run): the
+    // settings chosen before the run, missing settings rows included, are
+    // stored by the run when it starts for real, so that a refused run
+    // stores nothing; and what was reported since the form loaded counts
+    // as reported by the run.
+    bool einLauf = false;
 };
 
 // Key codes the form handles.
@@ -133,6 +135,9 @@ public:
     void cmdOptionen_Click();
     // The output-folder dialog of frmBeSAP; no action on frmZELSAP.
     void cmd_pfad_Click();
+    // A setting the next run stores when it starts for real (see
+    // FrmZelsapUmgebung::einLauf).
+    void einstellungVormerken(std::int32_t nummer, std::string wert) { vorgemerkt_[nummer] = std::move(wert); }
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
     std::int32_t hilfeKontext() const { return hilfeKontext_; }
@@ -317,6 +322,8 @@ private:
     Database workDb_;
 
     ZinslisteEinstellungen gespeichert_;
+    // Settings the next real run stores, by number.
+    std::map<std::int32_t, std::string> vorgemerkt_;
     std::int16_t bsstModus_ = 0;
     std::int16_t leerModus_ = 0;
     std::string ausgabePfadText_;

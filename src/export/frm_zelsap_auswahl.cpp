@@ -95,6 +95,13 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
     const auto von = MonatsFeldDatum(inpAuswPeriode);
     if (!von)
         return meldung("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
+    // Before the VAT table there is no rate to look up: such a run could only
+    // report errors and write an empty file.
+    if (const Date ersterTag = u_.mwst.ersterGueltigerTag(); *von < ersterTag)
+        return meldung("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
+                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
+                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
+                       Steuerelement::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
     lauf_.PeriodeVon = *von;
     if (lauf_.PeriodeVon > status
         && frage(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,

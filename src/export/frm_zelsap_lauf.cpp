@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
+#include "export/befund.h"
 #include "export/plausibilitaet.h"
 #include "protocol/control_totals_page.h"
 
@@ -34,7 +35,7 @@ void FrmZelsap::cmdOK_Click()
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
     PlausibilitaetPruefen();
-    melder_.laufBeginnen();
+    melder_.laufBeginnen(u_.einLauf);
     Procedure p(melder_, ort("cmdOK_Click"));
     if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
         laufDurchfuehren();
@@ -260,7 +261,22 @@ void FrmZelsap::EinstellungenSpeichern()
     // A trial run leaves the client's settings as they are.
     if (probelauf_)
         return;
+    // The settings are no output of the run: one that cannot be stored is
+    // reported and the run goes on with the boxes as they are.
     Procedure p(melder_, ort("cmdOK_Click"));
+    const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
+    if (u_.einLauf)
+        for (const auto& z : ZinslisteEinstellungsZeilen)
+            speichern([&] { EinstellungFinden(AEData, z.nummer, u_.state.gDbName); });
+    for (const auto& [nummer, wert] : vorgemerkt_) {
+        if (!speichern([&] { EinstellungSetzen(AEData, nummer, wert); }))
+            continue;
+        if (nummer == 350)
+            pfadGespeichert_ = wert;
+        if (nummer == 12)
+            gespeichert_.poNrDrucken = wert == "1";
+    }
+    vorgemerkt_.clear();
     // Setting 10 gets the value the box has after the run: the grand
     // totals are never kept for the next run.
     const std::pair<std::int16_t, std::int16_t> paare[] = {
@@ -274,7 +290,7 @@ void FrmZelsap::EinstellungenSpeichern()
     for (std::size_t i = 0; i < std::size(nummern); ++i) {
         if (paare[i].first == paare[i].second)
             continue;
-        if (!p.step([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); }))
+        if (!speichern([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); }))
             continue;
         // What is stored now is the value the next run compares with, so that
         // changing a box back is stored too.
@@ -401,7 +417,14 @@ void FrmZelsap::BeVerarbeitung()
     });
     p.step([&] {
         const Variant mwst = be.field("BnMwstProzent");
-        lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
+        lauf_.BeMwst = Currency();
+        u_.mwst.BeMwst = lauf_.BeMwst;
+        try {
+            lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
+        } catch (const RuntimeError&) {
+            throw befundFehler(betragUngueltigText("Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ": ",
+                                                   "BnMwstProzent", mwst));
+        }
         u_.mwst.BeMwst = lauf_.BeMwst;
     });
     u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);

@@ -34,18 +34,6 @@ const char* modusText(PeriodenOption modus)
     return "";
 }
 
-// The SAP file is in place by now: an error of the ledger is reported as an
-// error of the run, never as one that undoes it.
-template <typename Schritt>
-void ohneAbbruch(Schritt schritt)
-{
-    try {
-        schritt();
-    } catch (const RuntimeError& e) {
-        throw RuntimeError(e.number(), e.description());
-    }
-}
-
 } // namespace
 
 std::string FrmZelsap::laufbuchSapPfad() const
@@ -104,10 +92,14 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
     e.ende = laufEnde(ausgang_, durchFrageAngehalten_);
-    if (dateiUebernommen && p.step([&] { ohneAbbruch([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
+    e.fehler = melder_.gemeldet();
+    // The SAP file is in place by now: an error of the ledger is reported as
+    // an error of the run, never as one that undoes it.
+    if (dateiUebernommen
+        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
         && !e.sha256.empty())
-        p.step([&] { ohneAbbruch([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
-    p.step([&] { ohneAbbruch([&] { laufbuchAnhaengen(buch, e); }); });
+        p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
+    p.step([&] { withoutStoppingRun([&] { laufbuchAnhaengen(buch, e); }); });
 }
 
 } // namespace zelsap

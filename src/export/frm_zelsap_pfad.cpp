@@ -79,8 +79,11 @@ void FrmZelsap::cmd_pfad_Click()
         });
         // Compared with what is stored now, so that a folder changed and
         // changed back is stored again.
-        if (u_.einstellungenSchreiben && kleinGeschrieben(AusgabePfad) != kleinGeschrieben(pfadGespeichert_)
-            && p.step([&] { EinstellungSetzen(AEData, 350, AusgabePfad); }))
+        if (kleinGeschrieben(AusgabePfad) == kleinGeschrieben(pfadGespeichert_))
+            vorgemerkt_.erase(350);
+        else if (u_.einLauf)
+            einstellungVormerken(350, AusgabePfad);
+        else if (p.step([&] { EinstellungSetzen(AEData, 350, AusgabePfad); }))
             pfadGespeichert_ = AusgabePfad;
     }
     txt_dateiname_Change();

@@ -2,18 +2,27 @@
 
 namespace zelsap {
 
-void LaufMelder::laufBeginnen()
+void LaufMelder::laufBeginnen(bool mitVorherigen)
 {
     laeuft_ = true;
     abbruchFehler_.reset();
     meldungen_ = 0;
     gesehen_.clear();
     wiederholt_.clear();
+    if (mitVorherigen)
+        for (const Wiederholt& w : vorher_) {
+            // Already reported: only counted, and a repeat in the run is one.
+            meldungen_ += w.mal;
+            gesehen_.try_emplace(Schluessel{w.location, w.error.number(), w.error.description()}, wiederholt_.size());
+            wiederholt_.push_back(w);
+        }
+    vorher_.clear();
 }
 
 void LaufMelder::report(const std::string& location, const RuntimeError& error)
 {
     if (!laeuft_) {
+        vorher_.push_back({location, error, 1});
         inner_.report(location, error);
         return;
     }
@@ -50,6 +59,18 @@ void LaufMelder::laufBeenden()
     }
     gesehen_.clear();
     wiederholt_.clear();
+    vorher_.clear();
+}
+
+std::vector<std::string> LaufMelder::gemeldet() const
+{
+    const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
+    std::vector<std::string> liste;
+    for (const Wiederholt& w : wiederholt_)
+        liste.push_back(text(w.error) + (w.mal > 1 ? " (" + std::to_string(w.mal) + "-mal)" : ""));
+    if (abbruchFehler_)
+        liste.push_back(text(*abbruchFehler_));
+    return liste;
 }
 
 } // namespace zelsap

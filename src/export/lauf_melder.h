@@ -4,7 +4,9 @@
 // with its cause, and what follows from it is not reported again. An error
 // repeated at the same place (location, number and text alike) is reported
 // the first time only; when the run ends, one more report says how often it
-// came. Outside a run every report passes straight through.
+// came. Outside a run every report passes straight through; a host whose
+// run is the form's whole life (a batch run) counts those made since the
+// last run for the next one.
 #include "common/error_reporter.h"
 
 #include <cstdint>
@@ -25,7 +27,9 @@ public:
 
     void report(const std::string& location, const RuntimeError& error) override;
 
-    void laufBeginnen();
+    // `mitVorherigen`: the reports made since the last run ended count for
+    // this one, as if it had made them.
+    void laufBeginnen(bool mitVorherigen = false);
     // Reports how often each repeated error came, and ends the run.
     void laufBeenden();
 
@@ -34,6 +38,9 @@ public:
     // Reports of this run, repeats included; the stopping error and what
     // followed it are not counted.
     std::int64_t meldungen() const { return meldungen_; }
+    // The errors this run reported, each once, as "Fehler N: text", a
+    // repeated one with how often it came; the stopping error last.
+    std::vector<std::string> gemeldet() const;
 
 private:
     struct Wiederholt {
@@ -50,6 +57,8 @@ private:
     std::int64_t meldungen_ = 0;
     std::map<Schluessel, std::size_t> gesehen_;
     std::vector<Wiederholt> wiederholt_;
+    // Reports outside a run since the last one ended.
+    std::vector<Wiederholt> vorher_;
 };
 
 } // namespace zelsap

@@ -3,6 +3,8 @@
 #include "common/field_text.h"
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
+#include "common/mwst_tabelle.h"
+#include "data/client_columns.h"
 #include "data/jet_error.h"
 #include "data/recordset.h"
 #include "export/posten_listung.h"
@@ -32,6 +34,13 @@ public:
 
     void laufen()
     {
+        // Without what the run reads nothing else can be checked; the account
+        // master has its own message (kontenEinheiten).
+        if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
+            for (const std::string& luecke : luecken)
+                e_.hinzufuegen(BefundArt::SchemaLuecke, missingClientColumnsText({luecke}));
+            return;
+        }
         Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
         if (mand.recordCount() > 0 && !mand.field("MandMonStatusDatum").isNull())
             mandStatus_ = mand.field("MandMonStatusDatum").asDate();
@@ -97,18 +106,22 @@ private:
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
             e_.hinzufuegen(BefundArt::PostenMehrfach, mehrfachListungText(obj, listung));
-        const std::map<std::int64_t, Variant> dienstnehmer = einheitenPruefen(nr, obj, einheiten);
-        vorschreibungenPruefen(obj, von, bis, dienstnehmer);
+        const std::map<std::int64_t, Mieter> mieter = einheitenPruefen(nr, obj, einheiten);
+        vorschreibungenPruefen(obj, von, bis, mieter);
     }
 
-    // Checks the selected units; gives their personnel numbers by unit
-    // (Null for tenants who are no employees).
-    std::map<std::int64_t, Variant> einheitenPruefen(std::int64_t nr, const std::string& obj,
-                                                     const Einheiten& einheiten)
+    struct Mieter {
+        Variant persnr; // Null for tenants who are no employees
+        Currency beMwst; // BnMwstProzent, as the run reads it
+    };
+
+    // Checks the selected units; gives their current tenants by unit.
+    std::map<std::int64_t, Mieter> einheitenPruefen(std::int64_t nr, const std::string& obj,
+                                                    const Einheiten& einheiten)
     {
-        std::map<std::int64_t, Variant> persnr;
+        std::map<std::int64_t, Mieter> mieter;
         Recordset be = db_.openRecordset(
-            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr FROM BestandseinheitsDaten LEFT JOIN "
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent FROM BestandseinheitsDaten LEFT JOIN "
             "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
             "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
             "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
@@ -133,21 +146,41 @@ private:
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
                 e_.hinzufuegen(BefundArt::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
-            persnr.emplace(beNr, p);
+            const Variant mwst = be.field("BnMwstProzent");
+            const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
+            mieter.emplace(beNr, Mieter{p, beMwst});
         }
-        return persnr;
+        return mieter;
+    }
+
+    // The amount as the run reads it; one that is none is listed once.
+    std::optional<Currency> betrag(const std::string& wo, const char* feld, const Variant& wert)
+    {
+        try {
+            return wert.asCurrency();
+        } catch (const RuntimeError&) {
+            if (std::string text = betragUngueltigText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
+                e_.hinzufuegen(BefundArt::BetragUngueltig, std::move(text));
+            return std::nullopt;
+        }
     }
 
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
-                                const std::map<std::int64_t, Variant>& persnr)
+                                const std::map<std::int64_t, Mieter>& mieter)
     {
         for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
-            if (persnr.count(beNr))
+            if (mieter.count(beNr))
                 for (const UngueltigesDatum& d : daten)
                     e_.hinzufuegen(BefundArt::DatumUngueltig,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
+        for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
+            if (mieter.count(beNr))
+                for (const VerkehrtesDatum& d : daten)
+                    e_.hinzufuegen(BefundArt::DatumVerkehrt,
+                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
         Recordset vo = db_.openRecordset(
-            "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, PoNr, Lohncode FROM Vorschreibungen LEFT JOIN "
+            "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, VoPoBetrag, VoPoMwstProzent, PoNr, PoMwstProz, "
+            "Lohncode FROM Vorschreibungen LEFT JOIN "
             "AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr WHERE VoPoObjNr = " + obj
             + " AND VoPoBisDatum >= " + datum(von) + " AND VoPoAbDatum <= " + datum(bis)
             + " AND VoPoBetrag <> 0 ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
@@ -156,28 +189,25 @@ private:
         std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>> lohncodes;
         for (; !vo.eof(); vo.moveNext()) {
             const std::int64_t beNr = vo.field("VoPoBeNr").asLong();
-            const auto einheit = persnr.find(beNr);
-            if (einheit == persnr.end())
+            const auto einheit = mieter.find(beNr);
+            if (einheit == mieter.end())
                 continue;
             const std::int64_t poNr = vo.field("VoPoNr").asLong();
             const std::string be = nrText(beNr, "0000");
             const Variant ab = vo.field("VoPoAbDatum");
             const Variant ende = vo.field("VoPoBisDatum");
-            if (keinDatum(ab) || keinDatum(ende))
+            if (keinDatum(ab) || keinDatum(ende) || (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate()))
                 continue; // listed above; the run leaves the row out
-            if (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate())
-                e_.hinzufuegen(BefundArt::DatumVerkehrt,
-                               datumVerkehrtText(obj, be, static_cast<std::int32_t>(poNr), ab.asDate(), ende.asDate()));
+            betraegePruefen(vo, "Objekt " + obj + ", Einheit " + be + ", Posten " + std::to_string(poNr) + ": ",
+                            einheit->second.beMwst);
             if (!gemeldet.emplace(beNr, poNr).second)
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
             if (vo.field("PoNr").isNull()) {
-                e_.hinzufuegen(BefundArt::PostenUnbekannt,
-                               ort + "Vorschreibungen des Postens " + std::to_string(poNr)
-                                   + ", den AllgPostenDaten nicht kennt; sie stehen ohne Text und gehen nicht an SAP.");
+                e_.hinzufuegen(BefundArt::PostenUnbekannt, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
                 continue;
             }
-            if (!isPresent(einheit->second))
+            if (!isPresent(einheit->second.persnr))
                 continue;
             const Variant lohncode = vo.field("Lohncode");
             auto& [ohne, mit] = lohncodes[beNr];
@@ -198,9 +228,25 @@ private:
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
             e_.hinzufuegen(BefundArt::LohncodeFehlt,
                            "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
-                               + fieldText(persnr.at(beNr)) + " hat nur Posten ohne Lohncode (" + posten
+                               + fieldText(mieter.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
         }
+    }
+
+    // The amounts of a charge row, and the VAT percentage its item comes to
+    // for the tenant, as the run prices it.
+    void betraegePruefen(const Recordset& vo, const std::string& wo, Currency beMwst)
+    {
+        for (const char* feld : {"VoPoBetrag", "VoPoMwstProzent"})
+            betrag(wo, feld, vo.field(feld));
+        if (vo.field("PoNr").isNull())
+            return; // an item AllgPostenDaten does not know: listed below
+        const auto kennz = betrag(wo, "PoMwstProz", vo.field("PoMwstProz"));
+        if (!kennz)
+            return;
+        const Currency prozent = mwstNominalProzent(*kennz, beMwst);
+        if (mwstSlotVon(prozent) < 0 && mwstOhneSpalte_.insert(prozent.raw()).second)
+            e_.hinzufuegen(BefundArt::MwstOhneSpalte, mwstOhneSpalteText(prozent));
     }
 
     // VAT rows that start inside a month of a period checked.
@@ -226,6 +272,8 @@ private:
     Date mandStatus_;
     std::vector<std::pair<Date, Date>> perioden_;
     std::set<std::int64_t> lohncodeGemeldet_;
+    std::set<std::string> betraegeGemeldet_;
+    std::set<std::int64_t> mwstOhneSpalte_; // percentages listed
 };
 
 } // namespace

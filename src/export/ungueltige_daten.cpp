@@ -1,10 +1,27 @@
 #include "export/ungueltige_daten.h"
 
+#include "common/format.h"
 #include "data/recordset.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zelsap {
+namespace {
+
+// A unit's own selection compares VoPoBeNr with a whole number: a unit
+// number that is no whole number belongs to no unit.
+std::optional<std::int64_t> einheitNr(const Variant& beNr)
+{
+    if (beNr.isNull() || !beNr.isNumeric())
+        return std::nullopt;
+    const double nr = beNr.asDouble();
+    if (!(std::abs(nr) < 1e15) || nr != std::trunc(nr))
+        return std::nullopt;
+    return static_cast<std::int64_t>(nr);
+}
+
+} // namespace
 
 UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText)
 {
@@ -16,16 +33,27 @@ UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText)
             const Variant datum = vo.field(feld);
             if (!keinDatum(datum))
                 continue;
-            // A unit's own selection compares VoPoBeNr with a whole number:
-            // a unit number that is no whole number belongs to no unit.
-            const Variant beNr = vo.field("VoPoBeNr");
-            if (beNr.isNull() || !beNr.isNumeric())
-                continue;
-            const double nr = beNr.asDouble();
-            if (!(std::abs(nr) < 1e15) || nr != std::trunc(nr))
-                continue;
-            daten[static_cast<std::int64_t>(nr)].push_back({vo.field("VoPoNr"), feld, datum.asText()});
+            if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
+                daten[*beNr].push_back({vo.field("VoPoNr"), feld, datum.asText()});
         }
+    return daten;
+}
+
+VerkehrteDaten VerkehrteDatenLesen(Database& db, const std::string& objNrText, Date von, Date bis)
+{
+    VerkehrteDaten daten;
+    Recordset vo = db.openRecordset(
+        "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = " + objNrText
+        + " AND VoPoBetrag <> 0 AND VoPoBisDatum < VoPoAbDatum AND VoPoBisDatum <= datevalue('" + Format(bis)
+        + "') AND VoPoAbDatum >= datevalue('" + Format(von) + "') ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
+    for (; !vo.eof(); vo.moveNext()) {
+        const Variant ab = vo.field("VoPoAbDatum");
+        const Variant ende = vo.field("VoPoBisDatum");
+        if (keinDatum(ab) || keinDatum(ende) || ab.isNull() || ende.isNull())
+            continue; // no date: UngueltigeDatenLesen finds it
+        if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
+            daten[*beNr].push_back({vo.field("VoPoNr"), ab.asDate(), ende.asDate()});
+    }
     return daten;
 }
 

@@ -3,6 +3,7 @@
 // init-db may hold any text in a date column; no selection of a period finds
 // such rows reliably, so the run and the check look for them object by
 // object and report them with their unit.
+#include "common/date.h"
 #include "common/variant.h"
 #include "data/database.h"
 
@@ -26,5 +27,17 @@ struct UngueltigesDatum {
 // by unit number, each unit's in the order the table gives them.
 using UngueltigeDaten = std::map<std::int64_t, std::vector<UngueltigesDatum>>;
 UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText);
+
+// Charge rows that end before they start. No selection of a period finds
+// them by their dates; one whose two dates span part of the period from
+// `von` to `bis` was meant for it, so the run and the check report it.
+struct VerkehrtesDatum {
+    Variant voPoNr;
+    Date ab;
+    Date bis;
+};
+// The object's such rows (with an amount), by unit number.
+using VerkehrteDaten = std::map<std::int64_t, std::vector<VerkehrtesDatum>>;
+VerkehrteDaten VerkehrteDatenLesen(Database& db, const std::string& objNrText, Date von, Date bis);
 
 } // namespace zelsap

@@ -1,5 +1,6 @@
 #include "export/vorschreibung_sammlung.h"
 
+#include "common/field_text.h"
 #include "common/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string_view>
 
 namespace zelsap {
 namespace {
@@ -41,6 +43,8 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
     ungueltigeDaten_ = UngueltigeDatenStand();
+    gemeldeteBetraege_.clear();
+    bekanntePosten_.clear();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
     p.step([&] {
         try {
@@ -88,6 +92,7 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, 
 {
     gefunden_ = 0;
     nichtBewertet_.clear();
+    umfang_ = umfang;
     Procedure p(errors_, ortText);
     if (umfang == Umfang::Einheit)
         ungueltigeDatenMelden(p);
@@ -104,7 +109,7 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, 
     if (nrVon == nrBis) {
         lauf_.TeilperiodeVon = lauf_.PeriodeVon;
         lauf_.TeilperiodeBis = lauf_.PeriodeBis;
-        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText, umfang);
+        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
         if (transaktion)
             p.step([&] { transaktion->commit(); });
         return;
@@ -119,13 +124,13 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, 
         if (ok && lauf_.TeilperiodeVon.day() != 1 && lauf_.TeilperiodeVon > lauf_.PeriodeVon)
             mwstMonatsmitteMelden(p, lauf_.TeilperiodeVon);
         if (ok)
-            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText, umfang);
+            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
     }
     if (transaktion)
         p.step([&] { transaktion->commit(); });
 }
 
-void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText, Umfang umfang)
+void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText)
 {
     Procedure p(errors_, ortText);
     // A failed query leaves the previous result in the data source: never fold that.
@@ -138,7 +143,7 @@ void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::s
     if (op.recordCount() == 0)
         return;
     while (!op.eof()) {
-        if (zeileZaehlt(p, umfang)) {
+        if (zeileZaehlt(p)) {
             VoPostenSummeBilden();
             if (!PostenBewertet)
                 nichtBewertet_.insert(PostenNr);
@@ -178,12 +183,13 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
             --monate;
         PostenZaehlt = monate > 0;
     });
-    const bool betragBekannt = p.step([&] { betrag = op.field("VoPoBetrag").asCurrency(); });
-    p.step([&] {
-        // The VAT is rounded per month before it is multiplied.
-        const Currency monatsMwst = mwstAufCent(betrag, zeilenMwstProzent().asCurrency());
-        PostenMwst = monatsMwst * static_cast<std::int64_t>(monate);
-    });
+    const bool betragBekannt = betragLesen(p, "VoPoBetrag", betrag);
+    Currency prozent;
+    if (betragLesen(p, "VoPoMwstProzent", prozent))
+        p.step([&] {
+            // The VAT is rounded per month before it is multiplied.
+            PostenMwst = mwstAufCent(betrag, prozent) * static_cast<std::int64_t>(monate);
+        });
     PostenBewertet = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
         && betragBekannt;
     p.step([&] {
@@ -191,15 +197,17 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
         PostenText = text.isNull() ? std::string() : text.asText();
     });
     p.step([&] { PostenNr = op.field("VoPoNr").asLong(); });
-    p.step([&] {
-        mwst_.MwstKennz = op.field("PoMwstProz").asCurrency();
-        mwst_.MwstProzentErmitteln(lauf_.modus == PeriodenOption::Standard ? lauf_.AllgStatusDatum
-                                                                           : lauf_.PeriodeBis);
-        PostenMwstProzent = mwst_.MwstProzent;
-    });
+    Currency kennz;
+    if (postenBekannt(p) && betragLesen(p, "PoMwstProz", kennz))
+        p.step([&] {
+            mwst_.MwstKennz = kennz;
+            mwst_.MwstProzentErmitteln(lauf_.modus == PeriodenOption::Standard ? lauf_.AllgStatusDatum
+                                                                               : lauf_.PeriodeBis);
+            PostenMwstProzent = mwst_.MwstProzent;
+        });
 }
 
-bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
+bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
 {
     const Recordset& op = q_.OP_Data.recordset();
     bool zaehlt = true;
@@ -221,19 +229,12 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p, Umfang umfang)
     p.step([&] {
         const Variant ab = op.field("VoPoAbDatum");
         const Variant bis = op.field("VoPoBisDatum");
-        // Reported with the unit's rows (ungueltigeDatenMelden); a text that
-        // happens to pass the period's comparison must not count either.
-        if (keinDatum(ab) || keinDatum(bis)) {
+        // Reported with the unit's rows (ungueltigeDatenMelden), as is a row
+        // that ends before it starts; a text that happens to pass the
+        // period's comparison must not count either.
+        if (keinDatum(ab) || keinDatum(bis)
+            || (!ab.isNull() && !bis.isNull() && bis.asDate() < ab.asDate()))
             zaehlt = false;
-            return;
-        }
-        if (ab.isNull() || bis.isNull() || bis.asDate() >= ab.asDate())
-            return;
-        zaehlt = false;
-        // The object's gathering meets the same rows again; the unit reported them.
-        if (umfang == Umfang::Einheit)
-            throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, op.field("VoPoNr").asLong(),
-                                                 ab.asDate(), bis.asDate()));
     });
     return zaehlt;
 }
@@ -260,22 +261,82 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 
 void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
 {
-    if (ungueltigeDaten_.objNr != lauf_.ObjNrText) {
-        ungueltigeDaten_ = {lauf_.ObjNrText, {}};
-        p.step([&] { ungueltigeDaten_.jeEinheit = UngueltigeDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText); });
+    UngueltigeDatenStand& u = ungueltigeDaten_;
+    if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
+        u = {lauf_.ObjNrText, lauf_.PeriodeVon, lauf_.PeriodeBis, {}, {}};
+        p.step([&] { u.jeEinheit = UngueltigeDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText); });
+        p.step([&] { u.verkehrt = VerkehrteDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText, u.von, u.bis); });
     }
     std::int64_t beNr = 0;
     const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
     if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
         return;
-    const auto einheit = ungueltigeDaten_.jeEinheit.find(beNr);
-    if (einheit == ungueltigeDaten_.jeEinheit.end())
-        return;
-    for (const UngueltigesDatum& d : einheit->second)
+    if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
+        for (const UngueltigesDatum& d : einheit->second)
+            p.step([&] {
+                throw befundFehler(
+                    datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+            });
+    if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
+        for (const VerkehrtesDatum& d : einheit->second)
+            p.step([&] {
+                throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+            });
+}
+
+bool VorschreibungsSammlung::betragLesen(Procedure& p, const char* feld, Currency& betrag)
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    Variant wert;
+    try {
+        // A trial run reads the VAT rate the real run would have corrected.
+        wert = std::string_view(feld) == "VoPoMwstProzent" ? zeilenMwstProzent() : op.field(feld);
+        betrag = wert.asCurrency();
+        return true;
+    } catch (const RuntimeError& fehler) {
+        if (wert.isEmpty()) {
+            p.step([&] { throw fehler; }); // not the data: the engine's error
+            return false;
+        }
+    }
+    std::string poNr;
+    p.step([&] { poNr = std::to_string(op.field("VoPoNr").asLong()); });
+    const std::string objektSchluessel = lauf_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
+    const std::string wo = umfang_ == Umfang::Einheit
+        ? "Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ", Posten " + poNr + ": "
+        : "Objekt " + lauf_.ObjNrText + ", Posten " + poNr + ": ";
+    einmalMelden(p, objektSchluessel, betragUngueltigText(wo, feld, wert));
+    return false;
+}
+
+void VorschreibungsSammlung::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
+{
+    const bool neu = umfang_ == Umfang::Einheit ? gemeldeteBetraege_.insert(schluessel).second
+                                                : !gemeldeteBetraege_.count(schluessel);
+    if (neu && gemeldeteBetraege_.insert(text).second)
+        p.step([&] { throw befundFehler(text); });
+}
+
+bool VorschreibungsSammlung::postenBekannt(Procedure& p)
+{
+    std::int32_t poNr = 0;
+    if (!p.step([&] { poNr = q_.OP_Data.recordset().field("VoPoNr").asLong(); }))
+        return true;
+    auto it = bekanntePosten_.find(poNr);
+    if (it == bekanntePosten_.end()) {
+        bool bekannt = true;
         p.step([&] {
-            throw befundFehler(
-                datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+            bekannt = q_.OP_Data.database()
+                          .openRecordset("SELECT PoNr FROM AllgPostenDaten WHERE PoNr = " + std::to_string(poNr))
+                          .recordCount()
+                > 0;
         });
+        it = bekanntePosten_.emplace(poNr, bekannt).first;
+    }
+    if (!it->second && umfang_ == Umfang::Einheit)
+        einmalMelden(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
+                     postenUnbekanntText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
+    return it->second;
 }
 
 std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const

@@ -105,16 +105,26 @@ private:
     enum class Umfang { Einheit, Objekt };
     template <typename MakeSql>
     void sammeln(const std::string& ort, Umfang umfang, MakeSql makeSql);
-    void scheibeSammeln(const std::string& sql, const std::string& ort, Umfang umfang);
+    void scheibeSammeln(const std::string& sql, const std::string& ort);
     // Whether the current row of OP_Data counts: not a second listing of
     // its item, not ending before it starts. What does not count is reported.
-    bool zeileZaehlt(Procedure& p, Umfang umfang);
+    bool zeileZaehlt(Procedure& p);
     const std::map<std::int32_t, MehrfachListung>& mehrfachListungen(Procedure& p);
     void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
     // the whole object: a query per unit took a tenth of the run.
+    // The same for rows that end before they start (VerkehrteDatenLesen).
     void ungueltigeDatenMelden(Procedure& p);
+    // An amount of the current row of OP_Data; false when it is none, which
+    // is reported once for its place.
+    bool betragLesen(Procedure& p, const char* feld, Currency& betrag);
+    // Whether AllgPostenDaten knows the item of the current row; a unit's
+    // gathering reports one it does not know, once.
+    bool postenBekannt(Procedure& p);
+    // Reports a finding of the current row once; the object's gathering
+    // only what no unit reported under `schluessel`.
+    void einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
     // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
     Variant zeilenMwstProzent() const;
@@ -145,8 +155,16 @@ private:
     // Charge rows with a date that is no date, of the object last read.
     struct UngueltigeDatenStand {
         std::optional<std::string> objNr;
+        Date von, bis;
         UngueltigeDaten jeEinheit;
+        VerkehrteDaten verkehrt;
     } ungueltigeDaten_;
+    // The gathering under way: a unit's or the object's.
+    Umfang umfang_ = Umfang::Einheit;
+    // Amounts that are none, as reported ("Objekt|Posten|Spalte|Wert" for the
+    // units', so that the object's gathering does not report them again).
+    std::set<std::string> gemeldeteBetraege_;
+    std::map<std::int32_t, bool> bekanntePosten_;
 };
 
 } // namespace zelsap

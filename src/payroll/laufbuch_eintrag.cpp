@@ -110,6 +110,7 @@ std::string laufbuchZeile(const LaufbuchEintrag& e)
         {"kontrollsummen", summen},
         {"stichtage", stichtage},
         {"ende", endeName(e.ende).schluessel},
+        {"fehler", e.fehler},
     };
     // Texts the ledger cannot hold as UTF-8 are replaced, never a reason to lose the entry.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -140,6 +141,9 @@ LaufbuchEintrag laufbuchEintragLesen(const std::string& zeile)
         if (const auto datum = datumAusJson(d))
             e.stichtage.push_back(*datum);
     e.ende = endeAusSchluessel(j.at("ende").get<std::string>());
+    // Entries of earlier versions name no errors.
+    if (j.contains("fehler"))
+        e.fehler = j.at("fehler").get<std::vector<std::string>>();
     return e;
 }
 

@@ -42,6 +42,8 @@ struct LaufbuchEintrag {
     // The status dates the records carry: how their date fields are read.
     std::vector<Date> stichtage;
     LaufEnde ende = LaufEnde::Beendet;
+    // The errors the run reported ("Fehler N: text"), each once.
+    std::vector<std::string> fehler;
 
     // A run that put its file in place (finished, or cancelled with the records so far).
     bool hatDatei() const { return !sha256.empty(); }

@@ -42,7 +42,11 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] { zeile.voPoAbDatum = zli.field("VoPoAbDatum"); });
     // Without a rate of its own the line would take the previous line's:
     // neither the client's row nor the total may be changed from that.
-    const bool satzErmittelt = p.step([&] {
+    // A line of an item AllgPostenDaten does not know has neither text nor
+    // VAT code, and no rate; the gathering has reported the item.
+    bool unbekannt = false;
+    p.step([&] { unbekannt = zli.field("PoMwstProz").isNull() && zli.field("PoKurzBezeich").isNull(); });
+    const bool satzErmittelt = !unbekannt && p.step([&] {
         mwst.MwstKennz = zli.field("PoMwstProz").asCurrency();
         mwst.BeMwst = ctx_.BeMwst();
         mwst.MwstProzentErmitteln(ctx_.AllgStatusDatum());

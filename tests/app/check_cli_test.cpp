@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace zelsap::test {
@@ -132,6 +134,139 @@ TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
         EXPECT_NE(e.err.find("Aufruf: zelsap check"), std::string::npos) << e.err;
     }
     EXPECT_EQ(zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir).status, 1);
+}
+
+// Units of kind 99 and above are left out of the status month's run only,
+// and so of its check.
+TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
+{
+    Mandant m("check_art_99", "2005-03-31");
+    m.objekt(105, "2005-03-31");
+    m.einheit(105, 1, 1, 99); // no tenant row
+    m.einheit(105, 2, 1, 98);
+    m.mieter(105, 2, 1, "Huber Anna", "");
+    m.fertig();
+    const Ergebnis standard = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(standard.status, 0) << standard.out;
+    const Ergebnis monat = zelsap({"check", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
+    EXPECT_EQ(monat.status, 3);
+    EXPECT_NE(monat.out.find("Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile"), std::string::npos)
+        << monat.out;
+}
+
+// The first line of each error the program reported ("Fehler N: text"),
+// without the note on repeats.
+std::vector<std::string> berichte(const std::string& err)
+{
+    std::vector<std::string> texte;
+    for (const std::string& zeile : zeilen(err)) {
+        if (zeile.rfind("Fehler ", 0) != 0)
+            continue;
+        std::string text = zeile.substr(zeile.find(": ") + 2);
+        if (const auto wiederholt = text.find(" (in diesem Lauf "); wiederholt != std::string::npos)
+            text.erase(wiederholt);
+        texte.push_back(text);
+    }
+    return texte;
+}
+
+// The place a text begins with ("Objekt 00105, Einheit 0003, Posten 3"), in parts.
+std::vector<std::string> ortTeile(const std::string& text)
+{
+    std::vector<std::string> teile;
+    const auto ende = text.find(": ");
+    if (ende == std::string::npos || (text.rfind("Objekt ", 0) != 0 && text.rfind("Posten ", 0) != 0))
+        return teile;
+    std::istringstream ort(text.substr(0, ende));
+    for (std::string teil; std::getline(ort, teil, ',');)
+        teile.push_back(teil.substr(teil.find_first_not_of(' ')));
+    return teile;
+}
+
+// A report is listed when the check has its very text, or a finding about
+// its place: the same unit, or the same item.
+bool gelistet(const std::string& bericht, const std::vector<std::string>& befunde)
+{
+    const std::vector<std::string> berichtOrt = ortTeile(bericht);
+    for (const std::string& befund : befunde) {
+        if (befund == bericht)
+            return true;
+        const std::vector<std::string> ort = ortTeile(befund);
+        if (!ort.empty()
+            && std::all_of(ort.begin(), ort.end(), [&](const std::string& teil) {
+                   return std::find(berichtOrt.begin(), berichtOrt.end(), teil) != berichtOrt.end();
+               }))
+            return true;
+    }
+    return false;
+}
+
+// One bad client per kind of finding, each otherwise one employee charged
+// all year: whatever the export reports of it, the check has listed.
+TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(Mandant&)> schlecht;
+        const char* art; // as the check counts it
+    };
+    const Fall faelle[] = {
+        {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
+        {"mwst_prozent_text", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnMwstProzent = 'zehn'"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
+        {"mwst_ohne_spalte",
+         [](Mandant& m) {
+             m.posten(4, "Sonderposten", 12, "816");
+             m.vorschreibung(105, 1, 4, 10, 12, "2005-01-01", "2005-12-31");
+         },
+         "MwSt-Sätze ohne Spalte in AllgMwstDaten"},
+        {"verkehrt_vor_periode", [](Mandant& m) { m.vorschreibung(105, 1, 3, 10, 10, "2005-05-01", "2005-01-31"); },
+         "Vorschreibungen mit Ende vor dem Beginn"},
+        {"verkehrt_in_periode", [](Mandant& m) { m.vorschreibung(105, 1, 3, 10, 10, "2005-04-30", "2005-03-31"); },
+         "Vorschreibungen mit Ende vor dem Beginn"},
+        {"datum_text",
+         [](Mandant& m) {
+             m.sql("PRAGMA ignore_check_constraints = 1");
+             m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc'");
+         },
+         "Vorschreibungen mit ungültigem Datum"},
+        {"persnr_zeichen", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET persnr = '47\t11'"); },
+         "Personalnummern oder Lohncodes mit unzulässigen Zeichen"},
+        {"lohncode_zeichen", [](Mandant& m) { m.sql("UPDATE AllgPostenDaten SET Lohncode = '8\n15'"); },
+         "Personalnummern oder Lohncodes mit unzulässigen Zeichen"},
+        {"mehrfach",
+         [](Mandant& m) { m.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 9, 1, '2005-03-01', '2099-12-31')"); },
+         "mehrfach eingetragene Posten"},
+        {"mwst_monatsmitte",
+         [](Mandant& m) {
+             m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = '2005-03-15'");
+             m.sql("INSERT INTO AllgMwstDaten VALUES ('2005-03-20', 0, 10, 20, 15, 5, 7, 19)");
+         },
+         "MwSt-Zeilen, die nicht am Monatsersten beginnen"},
+        {"posten_unbekannt", [](Mandant& m) { m.vorschreibung(105, 1, 77, 5, 20, "2005-01-01", "2005-12-31"); },
+         "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Mandant m(std::string("check_export_") + f.name, "2005-03-31");
+        m.einDienstnehmer();
+        f.schlecht(m);
+        m.fertig();
+
+        const Ergebnis check = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+        EXPECT_EQ(check.status, 3) << check.out << check.err;
+        EXPECT_NE(check.out.find(std::string("  1 ") + f.art + "\n"), std::string::npos) << check.out;
+        std::vector<std::string> befunde = zeilen(check.out);
+        befunde.erase(std::find(befunde.begin(), befunde.end(), "Befunde je Art:"), befunde.end());
+
+        const Ergebnis exp = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+        EXPECT_EQ(exp.status, 3) << exp.err;
+        const std::vector<std::string> gemeldet = berichte(exp.err);
+        EXPECT_FALSE(gemeldet.empty()) << exp.err;
+        for (const std::string& bericht : gemeldet)
+            EXPECT_TRUE(gelistet(bericht, befunde)) << bericht << "\n" << check.out;
+    }
 }
 
 TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)

@@ -1,8 +1,9 @@
 // The demo export failing at each write in turn: of the SAP file, the
-// protocol, the work database and the client database. Whichever write
-// fails, the run ends with 1 and one report, and the files of the earlier
-// run and the client database are as they were, apart from what the run
-// had committed before the failure.
+// protocol, the work database and the client database. Whichever write of
+// an output fails, the run ends with 1 and one report, and the files of the
+// earlier run and the client database are as they were, apart from what the
+// run had committed before the failure. A setting that cannot be stored is
+// no output: it is reported and the run goes on, ending with 3.
 #include "support/database_content.h"
 #include "support/sap_mandant.h"
 
@@ -102,16 +103,34 @@ protected:
         schreiben(pdfPfad(), pdf_);
     }
 
-    void gescheitert(const Ergebnis& e) const
+    // `frueher`: reports of settings that could not be stored before the
+    // write that stopped the run.
+    void gescheitert(const Ergebnis& e, std::size_t frueher = 0) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
         // A write that fails while the form loads is reported there; the run
         // then fails with the same cause when it makes its work database.
         const bool beimLaden = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
-        EXPECT_EQ(berichte(e.err), beimLaden ? 2u : 1u) << e.err;
+        EXPECT_EQ(berichte(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
         EXPECT_EQ(fileBytes(sapPfad()), sap_);
         EXPECT_EQ(fileBytes(pdfPfad()), pdf_);
+        ganz();
+    }
+
+    // A setting could not be stored: the run went on and wrote its file.
+    void unvollstaendig(const Ergebnis& e) const
+    {
+        EXPECT_EQ(e.status, 3) << e.err;
+        EXPECT_GE(berichte(e.err), 1u) << e.err;
+        EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
+        EXPECT_EQ(fileBytes(sapPfad()), sap_);
+        ganz();
+    }
+
+    // No scratch file left, the client database whole.
+    void ganz() const
+    {
         for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
             EXPECT_EQ(eintrag.path().filename().string().find(".zelsap-"), std::string::npos) << eintrag.path();
         const DatabaseContent inhalt = databaseContent(db(), databasePassword());
@@ -131,7 +150,13 @@ protected:
         zuruecksetzen();
         for (const int n : stichprobe(anzahl)) {
             SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(anzahl) + " to " + datenbank);
-            gescheitert(datenbankFehler(datenbank, n));
+            const Ergebnis e = datenbankFehler(datenbank, n);
+            // The client database's first writes are the run's settings.
+            const bool einstellung = datenbank == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
+            if (einstellung && e.status == 3)
+                unvollstaendig(e);
+            else
+                gescheitert(e, einstellung ? 1 : 0);
         }
     }
 

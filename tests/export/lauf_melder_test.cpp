@@ -62,6 +62,27 @@ TEST(LaufMelder, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
     EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A|6|Überlauf", "ort S|57|Platte voll"}));
 }
 
+// A batch run is the form's whole life: what was reported while the form
+// loaded counts for its run, and the ledger's list names each error once.
+TEST(LaufMelder, ReportsBeforeTheRunCountWhenTheHostSaysSo)
+{
+    Fall f;
+    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.melder.laufBeginnen(true);
+    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
+    EXPECT_EQ(f.melder.meldungen(), 3);
+    EXPECT_EQ(f.melder.gemeldet(),
+              (std::vector<std::string>{"Fehler 3051: Schreibgeschützt (2-mal)", "Fehler 6: Überlauf"}));
+    EXPECT_EQ(f.texte().size(), 2u); // the repeat in the run is not shown again
+    f.melder.laufBeenden();
+
+    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.melder.laufBeginnen();
+    EXPECT_EQ(f.melder.meldungen(), 0);
+    EXPECT_TRUE(f.melder.gemeldet().empty());
+}
+
 // The closing sentence of a failed run names its cause once, with one full
 // stop, whether the cause's text brings its own or not.
 TEST(LaufAusgang, FailedRunNamesItsCauseInOneSentence)

@@ -33,6 +33,16 @@ Mandant::Mandant(const std::string& name, const std::string& statusIso, const st
 
 Mandant::~Mandant() { db_.close(); }
 
+void Mandant::einDienstnehmer()
+{
+    objekt(105, "2005-03-31");
+    posten(3, "Hauptmiete", 10, "815");
+    objPosten(105, 3, 1);
+    einheit(105, 1, 1);
+    mieter(105, 1, 1, "Huber Anna", "4711");
+    vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+}
+
 void Mandant::objekt(int nr, const std::string& statusIso, int monUebKz)
 {
     rows_.objekt(nr, statusIso, monUebKz, 1);

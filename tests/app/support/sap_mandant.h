@@ -39,6 +39,9 @@ public:
         rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
     }
     void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
+    // Object 105 (status 31.03.2005) with item 3 "Hauptmiete" (wage code
+    // 815) and in unit 1 the employee 4711, charged 350 a month all 2005.
+    void einDienstnehmer();
     // A client whose export takes a while: `objekte` objects of `einheiten`
     // employees, each charged item 3 "Hauptmiete" (wage code 815) all year.
     void mitarbeiterObjekte(int objekte, int einheiten);
