@@ -73,6 +73,13 @@ int openLockFile(const OutputFolder& folder, const std::string& name, bool& crea
 
 } // namespace
 
+LockHolder LockHolder::ofThisProcess(std::string workstation)
+{
+    char name[256] = {};
+    std::string host = ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string("?");
+    return {std::move(workstation), std::move(host), static_cast<std::int64_t>(::getpid())};
+}
+
 std::string LockHolder::text() const
 {
     if (workstation.empty() && host.empty() && process == 0)

@@ -19,6 +19,9 @@ struct LockHolder {
     std::string host;
     std::int64_t process = 0;
 
+    // This process on this machine, for the named workstation.
+    static LockHolder ofThisProcess(std::string workstation);
+
     // "Arbeitsplatz 2 (Rechner kasse, Prozess 4711)"; empty when nothing is known.
     std::string text() const;
     std::string fileText() const;

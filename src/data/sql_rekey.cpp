@@ -127,7 +127,7 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
     const std::string target = resolvedOutputPath(request_.path);
     OutputLock lock;
     std::string heldBy;
-    if (!lock.tryLock(target, "Schlüsselwechsel", heldBy))
+    if (!lock.tryLock(target, LockHolder::ofThisProcess("Schlüsselwechsel"), heldBy))
         throw jetError(jet_error::FileInUse, request_.path);
     removeStaleScratchFiles(target);
     OutputScratchFile scratch(target);

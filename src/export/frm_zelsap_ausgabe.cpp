@@ -16,12 +16,6 @@ namespace {
 constexpr std::int32_t PfadZugriffsfehler = 75; // "Fehler beim Zugriff auf Pfad/Datei"
 constexpr std::int32_t InBenutzung = 70;        // "Zugriff verweigert"
 
-std::string rechnerName()
-{
-    char name[256] = {};
-    return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string("?");
-}
-
 } // namespace
 
 std::string FrmZelsap::protokollPdfPfad() const
@@ -48,7 +42,7 @@ bool FrmZelsap::AusgabenVorbereiten()
         return false;
     }
 
-    LockHolder halter{{}, rechnerName(), ::getpid()};
+    LockHolder halter = LockHolder::ofThisProcess({});
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
     sperren_.clear();
     for (const BenannteDatei& a : ausgaben) {
