@@ -49,17 +49,17 @@ void takeOverAttributes(int fd, const std::string& target)
     }
 }
 
-void syncFolder(const std::string& target)
+} // namespace
+
+void syncFolderOf(const std::string& path)
 {
-    const fs::path folder = fs::path(target).parent_path();
+    const fs::path folder = fs::path(path).parent_path();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
-
-} // namespace
 
 std::string resolvedOutputPath(const std::string& path)
 {
@@ -88,20 +88,26 @@ void OutputScratchFile::sync()
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schreiben von " + target_ + " (" + reason() + ")");
 }
 
-void OutputScratchFile::commit()
+void OutputScratchFile::close()
 {
-    if (committed_ || fd_ < 0)
+    if (fd_ < 0)
         return;
     sync();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schließen von " + target_ + " (" + reason() + ")");
-    if (::rename(path_.c_str(), target_.c_str()) != 0)
-        throw writeFailure(PathFileAccessError,
-                           "Fehler beim Zugriff auf Pfad/Datei: " + target_ + " (" + reason() + ")");
+}
+
+void OutputScratchFile::commitTo(const std::string& name)
+{
+    if (committed_ || path_.empty())
+        return;
+    close();
+    if (::rename(path_.c_str(), name.c_str()) != 0)
+        throw writeFailure(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + name + " (" + reason() + ")");
     committed_ = true;
-    syncFolder(target_);
+    syncFolderOf(name);
 }
 
 void OutputScratchFile::release() noexcept
@@ -122,8 +128,9 @@ void OutputScratchFile::discard() noexcept
     path_.clear();
 }
 
-void removeStaleScratchFiles(const std::string& lockedTarget)
+std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget)
 {
+    std::vector<std::string> removed;
     const fs::path own(lockedTarget);
     std::error_code ec;
     fs::directory_iterator it(own.parent_path().empty() ? fs::path(".") : own.parent_path(), ec);
@@ -140,9 +147,11 @@ void removeStaleScratchFiles(const std::string& lockedTarget)
         } catch (const RuntimeError&) {
             continue;
         }
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        std::error_code failed;
+        if (fs::remove(it->path(), failed))
+            removed.push_back(it->path().filename().string());
     }
+    return removed;
 }
 
 } // namespace zelsap

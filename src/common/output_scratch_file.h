@@ -4,6 +4,7 @@
 // only when it is whole: until then an earlier file of that name stays as
 // it was, and a run that fails or dies leaves nothing half written there.
 #include <string>
+#include <vector>
 
 namespace zelsap {
 
@@ -25,9 +26,14 @@ public:
     // Everything written so far is on the disk. Throws a RuntimeError 57
     // that stops the run when it is not.
     void sync();
-    // Synced, closed and renamed over the target; the folder is synced so
-    // that the new name survives a crash. Throws like sync().
-    void commit();
+    // Synced and closed, still under its scratch name, ready to be put in
+    // place. Throws like sync().
+    void close();
+    // Closed and renamed over the target; the folder is synced so that the
+    // new name survives a crash. Throws like sync().
+    void commit() { commitTo(target_); }
+    // The same under another name in the target's folder.
+    void commitTo(const std::string& name);
     // Closed and handed over: the file stays where it is, under its scratch
     // name, for the caller to use and remove.
     void release() noexcept;
@@ -41,6 +47,9 @@ private:
     bool committed_ = false;
 };
 
+// Syncs the folder of `path`, so that a new name in it survives a crash.
+void syncFolderOf(const std::string& path);
+
 // The path an output is really written to: a symbolic link is followed to
 // the file it names, so that the file is replaced and not the link.
 std::string resolvedOutputPath(const std::string& path);
@@ -49,6 +58,9 @@ std::string resolvedOutputPath(const std::string& path);
 // when they failed or died: those of `lockedTarget`, whose lock
 // (common/output_lock.h) the caller holds, and those of other targets whose
 // lock nobody holds. Errors are ignored: a file that stays does no harm.
-void removeStaleScratchFiles(const std::string& lockedTarget);
+// Returns the names of the files removed, for the run to tell the user:
+// a run that died while it put its files in place may have left complete
+// files among them.
+std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget);
 
 } // namespace zelsap

@@ -45,11 +45,19 @@ void FrmZelsap::cmdOK_Click()
 void FrmZelsap::laufAbschliessen()
 {
     Procedure p(melder_, ort("cmdOK_Click"));
-    // A finished run, and one the user stopped, put their records in place
-    // of the earlier file; a failed one leaves that file as it was, and a
-    // trial run drops its records.
-    const bool uebernommen = laufGestartet_ && !melder_.abbruchFehler() && !probelauf_
-        && p.step([&] { sapDatei_.uebernehmen(); });
+    // A finished run puts its SAP file and protocol in place of the earlier
+    // ones; one the user stopped keeps what it wrote beside them, under
+    // names that cannot be mistaken; a failed one leaves the earlier files
+    // as they were, and a trial run keeps only the protocol of a whole run.
+    abgelegt_ = OutputPair::Placed();
+    bool uebernommen = false;
+    if (laufGestartet_ && !melder_.abbruchFehler()) {
+        if (!probelauf_)
+            uebernommen = dateienUebernehmen();
+        else if (!u_.state.gAbbruch)
+            p.step([&] { abgelegt_.protocol = paar().commitProtocol(); });
+    }
+    paar().dropProtocol();
     sapDatei_.verwerfen();
     ausgangBestimmen();
     if (laufGestartet_ && !probelauf_) {
@@ -58,6 +66,16 @@ void FrmZelsap::laufAbschliessen()
     }
     sperren_.clear();
     melder_.laufBeenden();
+}
+
+bool FrmZelsap::dateienUebernehmen()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
+    if (!p.step([&] { abgelegt_ = sapDatei_.uebernehmen(paar(), u_.state.gAbbruch); }))
+        return false;
+    if (const auto fehler = abgelegt_.protocolFailure)
+        p.step([&] { throw *fehler; });
+    return true;
 }
 
 void FrmZelsap::ausgangBestimmen()
@@ -77,6 +95,8 @@ void FrmZelsap::ausgangBestimmen()
         ausgang_.art = Art::NichtGestartet;
     } else if (u_.state.gAbbruch) {
         ausgang_.art = Art::Angehalten;
+        ausgang_.sapDatei = abgelegt_.sap;
+        ausgang_.protokollDatei = abgelegt_.protocol;
     } else {
         ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
     }
@@ -283,6 +303,7 @@ bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::strin
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
     durchFrageAngehalten_ = true;
+    AbgebrochenVermerken();
     VerarbeitungEnde();
     return true;
 }
