@@ -2,7 +2,8 @@
 // protocol, the work database and the client database. Whichever write
 // fails, the run ends with 1 and one report, and the files of the earlier
 // run and the client database are as they were, apart from what the run
-// had committed before the failure.
+// had committed before the failure. And the run killed between the renames
+// that put its files in place.
 #include "support/database_content.h"
 #include "support/sap_mandant.h"
 
@@ -156,9 +157,8 @@ TEST_F(Fehlerreihe, EachWriteOfTheSapFileAndTheProtocol)
     EXPECT_GT(n, saetze + 1) << "every record and at least one write of the protocol";
 }
 
-// The run killed just before each of its renames in turn: while the SAP
-// file and the protocol go in place, and the ledger's files after them.
-// Whenever it dies, the protocol beside the SAP file is the one of that
+// The run killed just before each of its renames in turn, while the SAP
+// file and the protocol go in place. Whenever it dies, the protocol beside the SAP file is the one of that
 // file or none, never the other run's; the next run puts a whole pair in
 // place and names what the dead run left.
 TEST_F(Fehlerreihe, KilledBeforeEachRename)
