@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <unistd.h>
@@ -40,23 +41,41 @@ volatile std::sig_atomic_t strgC = 0;
 
 extern "C" void aufStrgC(int) { strgC = 1; }
 
+using FortschrittsUhr = std::function<FortschrittsAnzeige::Clock::time_point()>;
+
+// The clock the progress is shown by; the test seam makes every reading
+// advance by a fixed step, so that a test sees the progress however fast
+// the run is.
+FortschrittsUhr fortschrittsUhr()
+{
+    const char* schritt = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
+    if (!schritt || !*schritt)
+        return [] { return FortschrittsAnzeige::Clock::now(); };
+    const std::chrono::milliseconds step(std::strtoll(schritt, nullptr, 10));
+    return [jetzt = FortschrittsAnzeige::Clock::now(), step]() mutable { return jetzt += step; };
+}
+
 // The run's yields: Ctrl-C acts as the cancel button answered "Ja", and
 // the progress is shown now and then.
 class BatchYield : public RunYieldPort {
 public:
     FrmZelsap* form = nullptr;
     FortschrittsAnzeige* fortschritt = nullptr;
+    FortschrittsUhr uhr = fortschrittsUhr();
     void DoEvents() override
     {
         if (strgC && form) {
             strgC = 0;
             form->cmdDruckenAbbrechen_Click();
         }
-        if (fortschritt && form && fortschritt->faellig()) {
+        if (!fortschritt || !form)
+            return;
+        const auto jetzt = uhr();
+        if (fortschritt->faellig(jetzt)) {
             // Only a display: whatever it cannot read now must not reach the
             // run's error report; the next yield shows it again.
             try {
-                fortschritt->zeigen(form->fortschritt());
+                fortschritt->zeigen(form->fortschritt(), jetzt);
             } catch (const std::exception&) {
             }
         }
@@ -128,6 +147,7 @@ public:
         QtFontList fonts;
 
         std::string protokoll; // outlives the surface that names its file by it
+        OutputPair paar;       // outlives the surface that hands its file over to it
         std::unique_ptr<QtPrintSurface> drucker;
         if (o_.drucker) {
             // An unreachable print system, an unknown printer or one that
@@ -138,8 +158,8 @@ public:
                 zeichnen());
         } else {
             // Beside the SAP file, whose folder and name the form knows once loaded.
-            drucker = QtPrintSurface::on(std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber()),
-                                         zeichnen());
+            drucker = QtPrintSurface::on(
+                std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber(), paar), zeichnen());
         }
         ScriptedInputBox ordnerFrage;
         const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
@@ -150,6 +170,7 @@ public:
         umgebung.einLauf = true;
         umgebung.eingabeBox = &ordnerFrage;
         umgebung.sapSchreiber = schreiber();
+        umgebung.outputPair = &paar;
         FrmZelsap form(umgebung);
         yield.form = &form;
         form.Form_Initialize();
@@ -192,7 +213,7 @@ public:
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
         std::optional<FortschrittsAnzeige> fortschritt;
         if (o_.fortschritt)
-            yield.fortschritt = &fortschritt.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1);
+            yield.fortschritt = &fortschritt.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
         form.cmdOK_Click();
         yield.fortschritt = nullptr;
         fortschritt.reset();
@@ -209,10 +230,14 @@ public:
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
-        // earlier file as it was.
-        if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
-            && std::filesystem::last_write_time(protokoll, ec) >= beginn)
+        // earlier file as it was. A stopped run kept its files beside.
+        if (ergebnis_.ausgang.art == LaufAusgang::Art::Angehalten && !o_.probelauf) {
+            ergebnis_.sapPfad = ergebnis_.ausgang.sapDatei;
+            ergebnis_.protokollPfad = ergebnis_.ausgang.protokollDatei;
+        } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
+                   && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
             ergebnis_.protokollPfad = protokoll;
+        }
         form.cmdBeenden_Click();
     }
     void show(ExportForm, SharedState&) override {}

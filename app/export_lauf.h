@@ -101,7 +101,8 @@ void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
 // the SAP file and the protocol PDF (counted together) and every later one
 // fail as on a full disk: a test seam. The protocol is drawn on a thread of
 // its own; ZELSAP_TEST_DIRECT_DRAWING=1 draws it on the run's thread, as a
-// test compares.
+// test compares. ZELSAP_TEST_PROGRESS_STEP_MS=N makes the progress display's
+// clock advance by N milliseconds at every reading instead of with time.
 ExportErgebnis exportAusfuehren(const ExportOptionen& optionen);
 
 } // namespace zelsap::app

@@ -12,14 +12,15 @@ namespace zelsap::app {
 
 class PdfBeimBeginnBenannt : public PageSink {
 public:
-    PdfBeimBeginnBenannt(std::function<std::string()> pfad, ByteSinkWrapper schreiber)
-        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)) {}
+    // `paar`: where the finished document waits for the SAP file.
+    PdfBeimBeginnBenannt(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& paar)
+        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(paar) {}
 
     std::string deviceName() const override { return pfad_(); }
     std::string outputFile() const override { return pfad_(); }
     void begin() override
     {
-        inner_ = makePdfSink(pfad_(), schreiber_);
+        inner_ = makePdfSink(pfad_(), schreiber_, &paar_);
         inner_->begin();
     }
     void text(const QFont& font, const QRectF& boxMm, const QString& text) override { inner_->text(font, boxMm, text); }
@@ -39,6 +40,7 @@ public:
 private:
     std::function<std::string()> pfad_;
     ByteSinkWrapper schreiber_;
+    OutputPair& paar_;
     std::unique_ptr<PageSink> inner_;
 };
 

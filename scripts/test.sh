@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test.
+# UndefinedBehaviorSanitizer and runs every test; then the tests of the
+# threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,6 +10,8 @@ cmake --build build-test -j"$(nproc)"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 cd ..
+# The threads once more under ThreadSanitizer (a build of its own).
+scripts/tsan.sh
 # The Debian package, unpacked and tried (a release build of its own).
 scripts/package-test.sh
 # The fuzz targets, briefly (about a minute), on the corpus in fuzz/corpus.

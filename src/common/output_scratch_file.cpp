@@ -103,20 +103,39 @@ void OutputScratchFile::sync()
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schreiben von " + target_ + " (" + reason() + ")");
 }
 
-void OutputScratchFile::commit()
+void OutputScratchFile::close()
 {
-    if (committed_ || fd_ < 0)
+    if (fd_ < 0)
         return;
     sync();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schließen von " + target_ + " (" + reason() + ")");
-    if (::renameat(folder_.fd(), scratchName_.c_str(), folder_.fd(), name_.c_str()) != 0)
+}
+
+void OutputScratchFile::commitTo(const std::string& name)
+{
+    if (committed_ || path_.empty())
+        return;
+    close();
+    // Only ever a name in the scratch file's own folder, replaced by name.
+    const std::string newName = fs::path(name).filename().string();
+    if (::renameat(folder_.fd(), scratchName_.c_str(), folder_.fd(), newName.c_str()) != 0)
         throw writeFailure(PathFileAccessError,
-                           "Fehler beim Zugriff auf Pfad/Datei: " + target_ + " (" + reason() + ")");
+                           "Fehler beim Zugriff auf Pfad/Datei: " + folder_.pathOf(newName) + " (" + reason() + ")");
     committed_ = true;
     folder_.sync();
+}
+
+bool OutputScratchFile::takePlaceOf(const std::string& name)
+{
+    close();
+    const std::string oldName = fs::path(name).filename().string();
+    if (::renameat(folder_.fd(), oldName.c_str(), folder_.fd(), scratchName_.c_str()) != 0)
+        return false;
+    folder_.sync();
+    return true;
 }
 
 void OutputScratchFile::release() noexcept
@@ -137,14 +156,15 @@ void OutputScratchFile::discard() noexcept
     path_.clear();
 }
 
-void removeStaleScratchFiles(const std::string& lockedTarget)
+std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget)
 {
+    std::vector<std::string> removed;
     const fs::path own(lockedTarget);
     std::optional<OutputFolder> folder;
     try {
         folder.emplace(OutputFolder::of(lockedTarget));
     } catch (const RuntimeError&) {
-        return;
+        return removed;
     }
     std::error_code ec;
     fs::directory_iterator it(folder->path(), ec);
@@ -161,8 +181,10 @@ void removeStaleScratchFiles(const std::string& lockedTarget)
         } catch (const RuntimeError&) {
             continue;
         }
-        ::unlinkat(folder->fd(), name.c_str(), 0);
+        if (::unlinkat(folder->fd(), name.c_str(), 0) == 0)
+            removed.push_back(name);
     }
+    return removed;
 }
 
 } // namespace zelsap

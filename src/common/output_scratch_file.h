@@ -9,6 +9,7 @@
 #include "common/output_folder.h"
 
 #include <string>
+#include <vector>
 
 namespace zelsap {
 
@@ -32,9 +33,17 @@ public:
     // Everything written so far is on the disk. Throws a RuntimeError 57
     // that stops the run when it is not.
     void sync();
-    // Synced, closed and renamed over the target; the folder is synced so
-    // that the new name survives a crash. Throws like sync().
-    void commit();
+    // Synced and closed, still under its scratch name, ready to be put in
+    // place. Throws like sync().
+    void close();
+    // Closed and renamed over the target; the folder is synced so that the
+    // new name survives a crash. Throws like sync().
+    void commit() { commitTo(target_); }
+    // The same under another name in the target's folder.
+    void commitTo(const std::string& name);
+    // Closed, and the file `name` of its folder moved to its scratch name in
+    // its place (never through a link); false when there is none to move.
+    bool takePlaceOf(const std::string& name);
     // Closed and handed over: the file stays where it is, under its scratch
     // name, for the caller to use and remove.
     void release() noexcept;
@@ -63,6 +72,9 @@ bool isScratchFileName(const std::string& name);
 // when they failed or died: those of `lockedTarget`, whose lock
 // (common/output_lock.h) the caller holds, and those of other targets whose
 // lock nobody holds. Errors are ignored: a file that stays does no harm.
-void removeStaleScratchFiles(const std::string& lockedTarget);
+// Returns the names of the files removed, for the run to tell the user:
+// a run that died while it put its files in place may have left complete
+// files among them.
+std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget);
 
 } // namespace zelsap

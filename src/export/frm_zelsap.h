@@ -83,6 +83,9 @@ struct FrmZelsapUmgebung {
     // stores nothing; and what was reported since the form loaded counts
     // as reported by the run.
     bool einLauf = false;
+    // Where a protocol kept as a file waits for the SAP file, to go in
+    // place with it; none: the form's own (nothing waits there).
+    OutputPair* outputPair = nullptr;
 };
 
 // Key codes the form handles.
@@ -266,7 +269,13 @@ private:
     void laufDurchfuehren();
     void objektSchleife();
     void DruckEnde();
+    // The last lines of the protocol of a run the user stopped.
+    void AbgebrochenVermerken();
     void SchreibfehlerAbbruch();
+    // Puts the SAP file and the protocol in place, or beside the earlier
+    // ones when the user stopped the run; false when the SAP file is not.
+    bool dateienUebernehmen();
+    OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
     bool AusgabenVorbereiten();
     void laufAbschliessen();
     void ausgangBestimmen();
@@ -314,6 +323,9 @@ private:
     std::unique_ptr<VorschreibungsSammlung> sammlung_;
     std::unique_ptr<SapExport> sapExport_;
     SapDatei sapDatei_;
+    OutputPair eigenesPaar_;
+    // Where the last run put its SAP file and protocol.
+    OutputPair::Placed abgelegt_;
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
     LaufAusgang ausgang_;

@@ -45,6 +45,7 @@ bool FrmZelsap::AusgabenVorbereiten()
     LockHolder halter = LockHolder::ofThisProcess({});
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
     sperren_.clear();
+    std::vector<std::string> reste;
     for (const BenannteDatei& a : ausgaben) {
         const std::string ziel = resolvedOutputPath(a.pfad);
         OutputLock sperre;
@@ -61,7 +62,16 @@ bool FrmZelsap::AusgabenVorbereiten()
             break;
         }
         sperren_.push_back(std::move(sperre));
-        removeStaleScratchFiles(ziel);
+        for (std::string& rest : removeStaleScratchFiles(ziel))
+            reste.push_back(std::move(rest));
+    }
+    // A run that died may have left whole files: the clerk learns that they are gone.
+    if (!reste.empty()) {
+        std::string namen;
+        for (const std::string& rest : reste)
+            namen += (namen.empty() ? "" : ", ") + rest;
+        u_.messages.show("Dateien eines unterbrochenen Laufs entfernt: " + namen, MsgButtons::OK, MsgIcon::Exclamation,
+                         "SAP Export");
     }
     if (sperren_.size() == ausgaben.size())
         return true;

@@ -45,14 +45,22 @@ void FrmZelsap::cmdOK_Click()
 void FrmZelsap::laufAbschliessen()
 {
     Procedure p(melder_, ort("cmdOK_Click"));
-    // A finished run, and one the user stopped, put their records in place
-    // of the earlier file; a failed one leaves that file as it was, and a
-    // trial run drops its records.
-    const bool uebernommen = laufGestartet_ && !melder_.abbruchFehler() && !probelauf_
-        && p.step([&] { sapDatei_.uebernehmen(); });
+    // A finished run puts its SAP file and protocol in place of the earlier
+    // ones; one the user stopped keeps what it wrote beside them, under
+    // names that cannot be mistaken; a failed one leaves the earlier files
+    // as they were, and a trial run keeps only the protocol of a whole run.
+    abgelegt_ = OutputPair::Placed();
+    bool uebernommen = false;
+    if (laufGestartet_ && !melder_.abbruchFehler()) {
+        if (!probelauf_)
+            uebernommen = dateienUebernehmen();
+        else if (!u_.state.gAbbruch)
+            p.step([&] { abgelegt_.protocol = paar().commitProtocol(); });
+    }
     ausgangBestimmen();
     // Before the ledger has this run, and while a trial run's records are still there.
     mitLetztemLaufVergleichen(uebernommen ? sapDatei_.pfad() : sapDatei_.scratchPfad());
+    paar().dropProtocol();
     sapDatei_.verwerfen();
     if (laufGestartet_ && !probelauf_) {
         laufbuchSchreiben(uebernommen);
@@ -77,6 +85,16 @@ void FrmZelsap::laufStatusZeigen()
     u_.view.setCaption(Steuerelement::lblDruckLaeuft, ausgang_.kurzText());
 }
 
+bool FrmZelsap::dateienUebernehmen()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
+    if (!p.step([&] { abgelegt_ = sapDatei_.uebernehmen(paar(), u_.state.gAbbruch); }))
+        return false;
+    if (const auto fehler = abgelegt_.protocolFailure)
+        p.step([&] { throw *fehler; });
+    return true;
+}
+
 void FrmZelsap::ausgangBestimmen()
 {
     using Art = LaufAusgang::Art;
@@ -94,6 +112,8 @@ void FrmZelsap::ausgangBestimmen()
         ausgang_.art = Art::NichtGestartet;
     } else if (u_.state.gAbbruch) {
         ausgang_.art = Art::Angehalten;
+        ausgang_.sapDatei = abgelegt_.sap;
+        ausgang_.protokollDatei = abgelegt_.protocol;
     } else {
         ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
     }
@@ -317,6 +337,7 @@ bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::strin
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
     durchFrageAngehalten_ = true;
+    AbgebrochenVermerken();
     VerarbeitungEnde();
     return true;
 }

@@ -67,7 +67,12 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
 void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
 {
     Procedure p(melder_, ort("cmdOK_Click"));
-    const std::string sapPfad = laufbuchSapPfad();
+    const auto absolut = [](const std::string& pfad) {
+        return std::filesystem::absolute(pfad).lexically_normal().string();
+    };
+    // A stopped run names the files it kept beside the earlier ones.
+    const bool beiseite = ausgang_.art == LaufAusgang::Art::Angehalten && !abgelegt_.sap.empty();
+    const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : laufbuchSapPfad();
     const std::string buch = laufbuchPfadFuer(sapPfad);
     const bool fehlgeschlagen = ausgang_.art == LaufAusgang::Art::Fehlgeschlagen;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
@@ -85,6 +90,8 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
     e.bereichVon = trimmedVonObnr_;
     e.bereichBis = trimmedBisObnr_;
     e.datei = sapPfad;
+    if (beiseite && !abgelegt_.protocol.empty())
+        e.protokoll = absolut(abgelegt_.protocol);
     e.saetze = ausgang_.saetze;
     e.summe = ausgang_.summe;
     if (!fehlgeschlagen) {

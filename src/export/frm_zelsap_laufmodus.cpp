@@ -57,6 +57,30 @@ void FrmZelsap::DruckEnde()
     p.step([&] { u_.drucker.endDoc(); });
 }
 
+void FrmZelsap::AbgebrochenVermerken()
+{
+    // A line, the mark and what it means; on a page of its own when the
+    // page has no room for them.
+    constexpr double VermerkHoeheMm = 20;
+    Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
+    p.step([&] {
+        PrintSurface& d = u_.drucker;
+        const bool seiteBegonnen = druck_.gSeitenNr > 0;
+        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > druck_.gSeitenLimit.toDouble())
+            d.newPage();
+        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > druck_.gSeitenLimit.toDouble())
+            d.setCurrentY(0);
+        d.setCurrentX(0);
+        d.print("", PrintSurface::LineEnd::EndLine);
+        d.setFontBold(true);
+        d.print("ABGEBROCHEN", PrintSurface::LineEnd::EndLine);
+        d.setFontBold(false);
+        d.print("Verarbeitung durch Anwender abgebrochen. Die SAP-Datei zu diesem Protokoll enthält nur die "
+                    "Sätze bis hierher (" + std::to_string(sapExport_->bilanz().saetze) + ").",
+                PrintSurface::LineEnd::EndLine);
+    });
+}
+
 void FrmZelsap::SchreibfehlerAbbruch()
 {
     // As a cancel answered "Ja", without the question: the printed document
@@ -85,8 +109,14 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
         druck_.gUeberschriftLaeuft = true;
-        Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
-        p.step([&] { u_.drucker.killDoc(); });
+        // A protocol file is kept with the records so far; a printer gets
+        // nothing of a run whose printing was cancelled.
+        if (!u_.drucker.outputFile().empty()) {
+            AbgebrochenVermerken();
+        } else {
+            Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
+            p.step([&] { u_.drucker.killDoc(); });
+        }
         druck_.gDruckUnterdrueckt = true;
         s.gObjEnde = true;
         VerarbeitungEnde();

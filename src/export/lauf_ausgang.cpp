@@ -30,8 +30,7 @@ std::string LaufAusgang::text() const
         return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
             + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
             + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.");
-    case Art::Angehalten:
-        return "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in der SAP-Datei.";
+    case Art::Angehalten: return angehaltenText();
     case Art::Fehlgeschlagen:
         return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
@@ -52,6 +51,14 @@ std::string pruefungText(std::int64_t befunde)
 {
     return "Prüfung: " + std::to_string(befunde) + (befunde == 1 ? " Befund" : " Befunde")
         + (befunde > 0 ? " (zelsap check listet sie)" : "");
+}
+
+std::string LaufAusgang::angehaltenText() const
+{
+    std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapDatei;
+    if (!protokollDatei.empty())
+        text += ", das Protokoll bis dahin in " + protokollDatei;
+    return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";
 }
 
 std::string LaufAusgang::probelaufText() const

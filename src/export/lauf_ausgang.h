@@ -13,7 +13,7 @@ struct LaufAusgang {
         NichtGestartet,        // the selection or the output files were refused
         Fertig,                // finished and wrote everything
         FertigMitAuslassungen, // finished, but left records out or reported errors
-        Angehalten,            // stopped by the user; the records so far are in the file
+        Angehalten,            // stopped by the user; the records so far are kept beside the earlier files
         Fehlgeschlagen,        // a write failed; the earlier SAP file stays as it was
     };
     Art art = Art::NichtGestartet;
@@ -23,6 +23,9 @@ struct LaufAusgang {
     std::int64_t meldungen = 0;   // errors reported, repeats included
     std::string ursache;          // Fehlgeschlagen: the error that stopped the run
     bool probelauf = false;       // a trial run: nothing was written
+    // Angehalten: where the records and the protocol so far were kept
+    // (empty when not kept: no records file, or a protocol on a printer).
+    std::string sapDatei, protokollDatei;
 
     // One German sentence for the closing message.
     std::string text() const;
@@ -31,6 +34,7 @@ struct LaufAusgang {
     std::string kurzText() const;
 
 private:
+    std::string angehaltenText() const;
     std::string probelaufText() const;
 };
 

@@ -47,12 +47,12 @@ void SapDatei::sichern()
     scratch_->sync();
 }
 
-void SapDatei::uebernehmen()
+OutputPair::Placed SapDatei::uebernehmen(OutputPair& paar, bool angehalten)
 {
     pruefen();
-    scratch_->commit();
     sink_.reset();
-    scratch_.reset();
+    const std::unique_ptr<OutputScratchFile> scratch = std::move(scratch_);
+    return paar.commit(*scratch, angehalten);
 }
 
 void SapDatei::verwerfen() noexcept

@@ -1,10 +1,12 @@
 #pragma once
 // The SAP import file of one run. The lines go to a scratch file beside it
-// (common/output_scratch_file.h), which replaces the file of an earlier run only
-// when the run has finished or the user stopped it: a run that fails
-// leaves the earlier file as it was. Every record line is encoded and given
+// (common/output_scratch_file.h), which replaces the file of an earlier run,
+// together with its protocol, only when the run has finished; a run the
+// user stopped keeps its lines beside it (common/output_pair.h), and a run
+// that fails leaves the earlier file as it was. Every record line is encoded and given
 // its CR LF before anything of it is written.
 #include "common/byte_sink.h"
+#include "common/output_pair.h"
 #include "common/output_scratch_file.h"
 
 #include <cstdint>
@@ -38,9 +40,11 @@ public:
 
     // The lines so far are on the disk (throws like a failed write).
     void sichern();
-    // Puts the file in place of the earlier one (throws like a failed write;
-    // the earlier file then stays).
-    void uebernehmen();
+    // Puts the file in place of the earlier one together with the protocol
+    // waiting in `paar`, or, when the user stopped the run, beside them
+    // under the names of a stopped run. Throws like a failed write when the
+    // file cannot be put in place; the earlier files then stay.
+    OutputPair::Placed uebernehmen(OutputPair& paar, bool angehalten);
     // Drops what was written; the earlier file stays as it was.
     void verwerfen() noexcept;
 

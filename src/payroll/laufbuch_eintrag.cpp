@@ -96,7 +96,7 @@ std::string laufbuchZeile(const LaufbuchEintrag& e)
     json stichtage = json::array();
     for (Date d : e.stichtage)
         stichtage.push_back(d.toIso());
-    const json j = {
+    json j = {
         {"zeit", e.zeit},
         {"arbeitsplatz", e.arbeitsplatz},
         {"benutzer", e.benutzer},
@@ -112,6 +112,8 @@ std::string laufbuchZeile(const LaufbuchEintrag& e)
         {"ende", endeName(e.ende).schluessel},
         {"fehler", e.fehler},
     };
+    if (!e.protokoll.empty())
+        j["protokoll"] = e.protokoll;
     // Texts the ledger cannot hold as UTF-8 are replaced, never a reason to lose the entry.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -130,6 +132,7 @@ LaufbuchEintrag laufbuchEintragLesen(const std::string& zeile)
     e.bereichVon = j.at("bereich").at("von").get<std::string>();
     e.bereichBis = j.at("bereich").at("bis").get<std::string>();
     e.datei = j.at("datei").get<std::string>();
+    e.protokoll = j.value("protokoll", std::string());
     e.sha256 = j.at("sha256").is_null() ? std::string() : j.at("sha256").get<std::string>();
     e.saetze = j.at("saetze").get<std::int64_t>();
     e.summe = Currency::parse(j.at("summe").get<std::string>());

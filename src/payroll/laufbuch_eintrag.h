@@ -35,6 +35,9 @@ struct LaufbuchEintrag {
     std::string bereichArt; // "Objekte" or "Konten"
     std::string bereichVon, bereichBis;
     std::string datei;
+    // The protocol file kept with a stopped run's records; empty otherwise
+    // (a finished run's protocol lies beside its file under its own name).
+    std::string protokoll;
     std::string sha256;   // empty when no file was put in place
     std::int64_t saetze = 0;
     Currency summe;

@@ -36,6 +36,7 @@ public:
     bool fontUnderline() const override { return target().fontUnderline(); }
     void setFontUnderline(bool underline) override { target().setFontUnderline(underline); }
     std::string deviceName() const override { return target_ ? target_->deviceName() : std::string(); }
+    std::string outputFile() const override { return target_ ? target_->outputFile() : std::string(); }
     void print(const std::string& text, LineEnd end) override { target().print(text, end); }
     double textWidth(const std::string& text) override { return target().textWidth(text); }
     double textHeight(const std::string& text) override { return target().textHeight(text); }

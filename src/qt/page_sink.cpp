@@ -23,7 +23,8 @@ QPageLayout protocolLayout()
 
 class PdfSink : public PageSink {
 public:
-    PdfSink(std::string path, ByteSinkWrapper wrapper) : path_(std::move(path)), wrapper_(std::move(wrapper)) {}
+    PdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair)
+        : path_(std::move(path)), wrapper_(std::move(wrapper)), pair_(pair) {}
 
     std::string deviceName() const override { return path_; }
     std::string outputFile() const override { return path_; }
@@ -35,21 +36,28 @@ public:
     void line(double x1Mm, double x2Mm, double yMm) override { pages_.line(x1Mm, x2Mm, yMm); }
     void newPage() override { pages_.newPage(); }
 
-    void finish() override { pages_.commit(); }
+    void finish() override
+    {
+        if (pair_)
+            pages_.handOver(*pair_);
+        else
+            pages_.commit();
+    }
 
     void discard() override { pages_.discard(); }
 
 private:
     std::string path_;
     ByteSinkWrapper wrapper_;
+    OutputPair* pair_;
     PdfPages pages_;
 };
 
 } // namespace
 
-std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper)
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair)
 {
-    return std::make_unique<PdfSink>(std::move(path), std::move(wrapper));
+    return std::make_unique<PdfSink>(std::move(path), std::move(wrapper), pair);
 }
 
 void protocolDeviceFailed(std::int32_t number, const std::string& device, const std::string& reason)

@@ -3,6 +3,7 @@
 // the print system. Positions are millimetres from the top-left corner of
 // the printable area.
 #include "common/byte_sink.h"
+#include "common/output_pair.h"
 #include "qt/cups_print_system.h"
 
 #include <QFont>
@@ -48,9 +49,11 @@ inline constexpr double PaperMarginMm = 6.0;
 
 // Writes the PDF to a scratch file beside the target and puts it in place
 // only when the document is finished: a discarded document leaves nothing,
-// and an earlier file of that name stays as it was. `wrapper` goes in front
-// of the file's writes (a test seam); a failed write stops the run.
-std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper = {});
+// and an earlier file of that name stays as it was. With `pair`, the
+// finished document waits there for the run's SAP file instead, to go in
+// place with it. `wrapper` goes in front of the file's writes (a test
+// seam); a failed write stops the run.
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper = {}, OutputPair* pair = nullptr);
 
 // The one way a protocol device fails: the document cannot reach it (a
 // write failed, the job was refused). Throws the error that stops the run

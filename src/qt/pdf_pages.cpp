@@ -169,15 +169,22 @@ std::string PdfPages::finish()
 
 void PdfPages::commit()
 {
+    OutputPair alone;
+    handOver(alone);
+    alone.commitProtocol();
+}
+
+void PdfPages::handOver(OutputPair& pair)
+{
     complete();
     try {
-        scratch_->commit();
+        scratch_->close();
     } catch (const RuntimeError&) {
         discard();
         throw;
     }
     device_.reset();
-    scratch_.reset();
+    pair.protocolReady(std::move(scratch_));
     file_.clear();
 }
 

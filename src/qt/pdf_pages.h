@@ -2,6 +2,7 @@
 // Protocol pages drawn into a PDF file as they come: each finished page goes
 // to the file, so memory stays flat however long the document grows.
 #include "common/byte_sink.h"
+#include "common/output_pair.h"
 #include "common/output_scratch_file.h"
 #include "common/private_scratch_file.h"
 #include "common/runtime_error.h"
@@ -48,6 +49,9 @@ public:
     std::string finish();
     // Completes the file and puts it in place of the target.
     void commit();
+    // Completes and closes the file and hands it to `pair`, where it waits
+    // for the SAP file to go in place with it.
+    void handOver(OutputPair& pair);
     // Closes and removes the file.
     void discard();
 

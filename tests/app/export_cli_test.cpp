@@ -377,10 +377,18 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
     std::ifstream in(err);
     const std::string meldungen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(meldungen.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << meldungen;
+    // The records and the protocol so far are kept as a pair that cannot be
+    // taken for a finished run's files, and the message names both.
+    const auto sapSoWeit = m.transfer() / "wsasap.abgebrochen.txt";
+    const auto pdfSoWeit = m.transfer() / "wsasap.abgebrochen.pdf";
+    EXPECT_NE(meldungen.find("stehen in " + sapSoWeit.string() + ", das Protokoll bis dahin in " + pdfSoWeit.string()),
+              std::string::npos) << meldungen;
+    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     for (const auto& e : std::filesystem::directory_iterator(m.transfer()))
-        EXPECT_NE(e.path().filename().string().rfind(".wsasap.pdf", 0), 0u) << "a scratch file is left: " << e.path();
-    const std::string inhalt = m.sapDatei();
+        EXPECT_EQ(e.path().filename().string().find(".zelsap-"), std::string::npos) << "a scratch file is left: " << e.path();
+    EXPECT_NE(pdfText(pdfSoWeit).find("ABGEBROCHEN"), std::string::npos);
+    const std::string inhalt = fileBytes(sapSoWeit.string());
     ASSERT_FALSE(inhalt.empty());
     EXPECT_EQ(inhalt.substr(inhalt.size() - 2), "\r\n"); // whole lines only
     const std::size_t saetze = inhalt.size() / std::string("312051001""0000000100,00""0815""1\r\n").size();

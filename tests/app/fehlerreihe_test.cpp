@@ -3,7 +3,8 @@
 // an output fails, the run ends with 1 and one report, and the files of the
 // earlier run and the client database are as they were, apart from what the
 // run had committed before the failure. A setting that cannot be stored is
-// no output: it is reported and the run goes on, ending with 3.
+// no output: it is reported and the run goes on, ending with 3. And the run killed between
+// the renames that put its files in place.
 #include "support/database_content.h"
 #include "support/sap_mandant.h"
 
@@ -179,6 +180,58 @@ TEST_F(Fehlerreihe, EachWriteOfTheSapFileAndTheProtocol)
     }
     const auto saetze = static_cast<int>(std::count(sap_.begin(), sap_.end(), '\n'));
     EXPECT_GT(n, saetze + 1) << "every record and at least one write of the protocol";
+}
+
+// The run killed just before each of its renames in turn, while the SAP
+// file and the protocol go in place. Whenever it dies, the protocol beside the SAP file is the one of that
+// file or none, never the other run's; the next run puts a whole pair in
+// place and names what the dead run left.
+TEST_F(Fehlerreihe, KilledBeforeEachRename)
+{
+    const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
+    const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
+    const Ergebnis zaehlung = exportieren({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + zaehlDatei()});
+    ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
+    const int anzahl = std::stoi(fileBytes(zaehlDatei()));
+    ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
+    const std::string neuSap = fileBytes(sapPfad());
+    const std::string altSap = "alte SAP-Datei\r\n", altPdf = "altes Protokoll";
+    const auto reste = [&] {
+        int n = 0;
+        for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
+            n += eintrag.path().filename().string().find(".zelsap-") != std::string::npos;
+        return n;
+    };
+
+    for (int n = 1; n <= anzahl; ++n) {
+        SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(anzahl));
+        zuruecksetzen();
+        schreiben(sapPfad(), altSap);
+        schreiben(pdfPfad(), altPdf);
+        const Ergebnis tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
+        EXPECT_NE(tot.status, 0) << tot.err;
+        EXPECT_NE(tot.status, 1) << tot.err;
+        const std::string sap = fileBytes(sapPfad());
+        ASSERT_TRUE(sap == altSap || sap == neuSap) << sap.substr(0, 80);
+        if (fs::exists(pdfPfad())) {
+            const std::string pdf = fileBytes(pdfPfad());
+            EXPECT_EQ(pdf == altPdf, sap == altSap) << "a protocol beside a SAP file of another run";
+            if (pdf != altPdf) {
+                EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+            }
+        }
+        EXPECT_EQ(databaseContent(db(), databasePassword()).integrity, "ok");
+
+        const bool liegenGeblieben = reste() > 0;
+        const Ergebnis danach = exportieren();
+        EXPECT_EQ(danach.status, 0) << danach.err;
+        EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
+            << danach.err;
+        EXPECT_EQ(reste(), 0);
+        EXPECT_EQ(fileBytes(sapPfad()), neuSap);
+        EXPECT_NE(fileBytes(pdfPfad()), altPdf);
+    }
+    zuruecksetzen();
 }
 
 TEST_F(Fehlerreihe, WritesOfTheWorkDatabase) { datenbankReihe(wrk()); }

@@ -78,7 +78,9 @@ TEST(Fortschritt, InALogAPlainLineEveryFewSeconds)
     EXPECT_EQ(out.str(), "Objekte 1/4, Einheiten 10, Seiten 2, 0:05 vergangen, noch etwa 0:15\n");
 }
 
-// Runs zelsap with standard error on a terminal; what the terminal got.
+// Runs zelsap with standard error on a terminal; what the terminal got. The
+// progress clock moves on by more than the terminal's interval at every
+// reading, so that the progress is due at every yield however fast the run.
 std::string aufEinemTerminal(const std::vector<std::string>& args, const std::string& stdoutDatei)
 {
     int master = -1;
@@ -88,6 +90,7 @@ std::string aufEinemTerminal(const std::vector<std::string>& args, const std::st
     if (kind == 0) {
         const int out = ::open(stdoutDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
+        ::setenv("ZELSAP_TEST_PROGRESS_STEP_MS", "1000", 1);
         std::vector<char*> argv{const_cast<char*>(ZELSAP_BINARY)};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -118,7 +118,8 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
     EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
     EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
-    EXPECT_EQ(f.sapDatei(), "");
+    EXPECT_EQ(f.sapDatei(), "ALT\r\n");
+    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "");
     EXPECT_FALSE(f.state.gLaeuft);
 }
 

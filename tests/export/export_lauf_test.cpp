@@ -65,7 +65,7 @@ std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
     return n;
 }
 
-TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
+TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
 {
     ExportFixture f("abbruch_ja");
     dreiEinheiten(f);
@@ -89,7 +89,11 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarDiscardsTheProtocolAndStops)
     });
     form.cmdOK_Click();
     EXPECT_EQ(laufCaption, "                  Verarbeitung läuft");
-    EXPECT_EQ(f.sapDatei(), "312054711""0000000100,00""0815""1\r\n");
+    // Under the name of a stopped run; a printed protocol is not sent.
+    EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
+    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
+    EXPECT_EQ(form.laufAusgang().sapDatei, stoppedRunPath(f.sapPfad().string()));
+    EXPECT_EQ(form.laufAusgang().protokollDatei, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     EXPECT_EQ(f.abbruch.gefragt(), 1);
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);

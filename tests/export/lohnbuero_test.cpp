@@ -162,7 +162,11 @@ TEST(Laufbuch, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     gelesen = laufbuchLesen(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
-    EXPECT_EQ(gelesen.eintraege[1].sha256, sha256Datei(f.sapPfad().string()));
+    // It names the file it kept beside the finished run's.
+    const std::string soWeit = stoppedRunPath(f.sapPfad().string());
+    EXPECT_EQ(gelesen.eintraege[1].datei, soWeit);
+    EXPECT_EQ(gelesen.eintraege[1].sha256, sha256Datei(soWeit));
+    EXPECT_EQ(sha256Datei(f.sapPfad().string()), gelesen.eintraege[0].sha256);
 }
 
 TEST(Laufbuch, AFailedRunIsRecordedWithoutAFile)

@@ -49,7 +49,8 @@ TEST(SapDatei, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
     datei.zeileSchreiben("x");
     datei.sichern();
     EXPECT_EQ(inhalt(pfad), AlterInhalt);
-    datei.uebernehmen();
+    OutputPair paar;
+    datei.uebernehmen(paar, false);
     EXPECT_EQ(inhalt(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
     EXPECT_EQ(datei.zeilen(), 2);
     EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
@@ -70,7 +71,8 @@ TEST(SapDatei, UnencodableLineLeavesNothingBehind)
         EXPECT_FALSE(e.stopsRun());
     }
     datei.zeileSchreiben("drei");
-    datei.uebernehmen();
+    OutputPair paar;
+    datei.uebernehmen(paar, false);
     EXPECT_EQ(inhalt(pfad), "eins\r\ndrei\r\n");
 }
 
@@ -93,7 +95,8 @@ TEST(SapDatei, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
             EXPECT_NE(e.description().find("wsasap.txt"), std::string::npos) << e.description();
         }
     }
-    EXPECT_THROW(datei.uebernehmen(), RuntimeError);
+    OutputPair paar;
+    EXPECT_THROW(datei.uebernehmen(paar, false), RuntimeError);
     datei.verwerfen();
     EXPECT_EQ(inhalt(pfad), AlterInhalt);
     EXPECT_EQ(dateien(dir), 1u);

@@ -16,11 +16,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 namespace zelsap::test {
@@ -57,21 +57,6 @@ void auswahlTippen(ZelsapFormular& f, const QString& datei)
 }
 
 QString text(ZelsapFormular& f, const char* label) { return kind<QLabel>(f, label)->text(); }
-
-// Runs `aktion` at the first yield of the run that finds it running.
-void imLauf(ZelsapFormular& f, std::function<void()> aktion)
-{
-    auto* takt = new QTimer(&f.fenster());
-    takt->setInterval(0);
-    QObject::connect(takt, &QTimer::timeout, takt, [&f, takt, aktion] {
-        if (!f.logik().laeuft())
-            return;
-        takt->stop();
-        takt->deleteLater();
-        aktion();
-    });
-    takt->start();
-}
 
 TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
 {
@@ -205,7 +190,7 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
         auswahlTippen(f, "wsasap.txt");
-        imLauf(f, [&] {
+        t.halt.imLauf(f, [&] {
             abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
             modalAntworten("cmdFortsetzen", &gefragt); // "Nein"
             QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
@@ -230,34 +215,54 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
 }
 
-TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsSoFarWithoutProtocol)
+TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlierFiles)
 {
     Mandant m("fenster_esc_ja", "2005-03-31");
     zweiAngestellte(m);
+    std::filesystem::create_directories(m.transfer());
+    const std::string sap = (m.transfer() / "lohn.dat").string(), pdf = (m.transfer() / "lohn.pdf").string();
+    const std::string sapSoWeit = (m.transfer() / "lohn.abgebrochen.dat").string();
+    const std::string pdfSoWeit = (m.transfer() / "lohn.abgebrochen.pdf").string();
+    std::ofstream(sap) << "SAP-Datei des letzten Laufs";
+    std::ofstream(pdf) << "Protokoll des letzten Laufs";
     FormularTest t;
     bool okWiederDa = false;
     int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
-        auswahlTippen(f, "wsasap.txt");
-        imLauf(f, [&] {
-            modalAntworten("cmdAbbrechen", &gefragt); // "Ja"
-            klicken(f, "cmdDruckenAbbrechen");
-        });
+        auswahlTippen(f, "lohn.dat");
+        // Once the first unit's record is written.
+        t.halt.imLauf(
+            f,
+            [&] {
+                modalAntworten("cmdAbbrechen", &gefragt); // "Ja"
+                klicken(f, "cmdDruckenAbbrechen");
+            },
+            [&] { return f.logik().sapBilanz().saetze == 1; });
         starten(f);
         okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
         klicken(f, "cmdBeenden");
     });
     EXPECT_TRUE(okWiederDa);
     EXPECT_EQ(gefragt, 1);
-    const std::string sap = m.sapDatei();
-    EXPECT_TRUE(sap == "" || sap == "312054711""0000000350,00""0815""1\r\n") << sap;
-    const std::string saetze = sap.empty() ? "0 Sätze" : "1 Satz";
+    EXPECT_EQ(fileBytes(sap), "SAP-Datei des letzten Laufs");
+    EXPECT_EQ(fileBytes(pdf), "Protokoll des letzten Laufs");
+    EXPECT_EQ(fileBytes(sapSoWeit), "312054711""0000000350,00""0815""1\r\n");
+    const std::string protokoll = pdfText(pdfSoWeit);
+    EXPECT_NE(protokoll.find("Huber Anna"), std::string::npos) << protokoll;
+    EXPECT_EQ(protokoll.find("Maier Karl"), std::string::npos) << protokoll;
+    EXPECT_NE(protokoll.find("ABGEBROCHEN"), std::string::npos) << protokoll;
     EXPECT_EQ(t.messages.texts(), (std::vector<std::string>{
                                       "Verarbeitung durch Anwender abgebrochen",
-                                      "Export abgebrochen: die " + saetze + " bis dahin stehen in der SAP-Datei.\n\n"
-                                      "Prüfung: 0 Befunde"}));
+                                      "Export abgebrochen: die 1 Satz bis dahin stehen in " + sapSoWeit
+                                          + ", das Protokoll bis dahin in " + pdfSoWeit
+                                          + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind "
+                                            "unverändert.\n\nPrüfung: 0 Befunde"}));
     EXPECT_EQ(t.messages.shown().back().icon, MsgIcon::Exclamation);
-    EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
+    // The ledger names both files the run kept.
+    const std::string buch = fileBytes((m.transfer() / "wsasap.ledger").string());
+    EXPECT_NE(buch.find("\"datei\":\"" + sapSoWeit + "\""), std::string::npos) << buch;
+    EXPECT_NE(buch.find("\"protokoll\":\"" + pdfSoWeit + "\""), std::string::npos) << buch;
+    EXPECT_NE(buch.find("\"ende\":\"abgebrochen\""), std::string::npos) << buch;
 }
 
 TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
@@ -269,7 +274,7 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     int gefragt = 0;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
         auswahlTippen(f, "wsasap.txt");
-        imLauf(f, [&] {
+        t.halt.imLauf(f, [&] {
             modalAntworten("cmdFortsetzen", &gefragt);
             f.fenster().close();
         });

@@ -50,7 +50,8 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     eigenerAbbruch_.setOwner(&fenster_);
     eigeneOptionen_ = QtOptionenDialog(&fenster_, hilfe_.get());
     AbbruchDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
-    FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield_, abbruch, drucker_, fonts_};
+    RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
+    FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield, abbruch, drucker_, fonts_};
     u.optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_;
     u.eingabeBox = &eingabeBox_;
     eigenePerioden_.setOwner(&fenster_);
@@ -59,6 +60,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     u.druckerAuswahl = druckerAuswahl_.get();
     u.cmbPrinter = &cmbPrinter_;
     u.siblings = &siblings_;
+    u.outputPair = &ausgabePaar_;
     u.form = form;
     fenster_.setObjectName(QString::fromUtf8(formName(form)));
     logik_ = std::make_unique<FrmZelsap>(u);
@@ -112,7 +114,7 @@ bool ZelsapFormular::druckerFuerLauf()
     Procedure p(errors_, logik_->variante().programm() + ", in cmdOK_Click");
     return p.step([&] {
         std::unique_ptr<QtPrintSurface> ziel =
-            pdf ? QtPrintSurface::pdf(protokollPdf_, {}, QtPrintSurface::Drawing::OwnThread)
+            pdf ? QtPrintSurface::on(makePdfSink(protokollPdf_, {}, &ausgabePaar_), QtPrintSurface::Drawing::OwnThread)
                 : QtPrintSurface::printer(
                       druckerListe_.currentDeviceName(),
                       [this](const std::string& warnung) { druckWarnungen_.push_back(warnung); },

@@ -44,6 +44,8 @@ struct FormularDienste {
     OptionenDialogPort* optionen = nullptr;
     PeriodenDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
+    // The run's yields; none: the window's events run there (QtRunYield).
+    RunYieldPort* yield = nullptr;
     // The host's sibling programs ("rdnAllgError" is added when missing);
     // none: the system's own error report and selection program.
     const SiblingRegistry* siblings = nullptr;
@@ -84,12 +86,14 @@ private:
     FehlerMeldenReporter errors_;
     Engine engine_;
     MwstTabelle mwst_;
-    QtRunYield yield_;
+    QtRunYield eigenerYield_;
     QtAbbruchDialog eigenerAbbruch_;
     QtOptionenDialog eigeneOptionen_;
     QtPeriodenDialoge eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;
+    // Where a protocol file waits for the SAP file; outlives the device.
+    OutputPair ausgabePaar_;
     SwitchableSurface drucker_;
     // The device of the last run: a printer (its job), or the PDF file.
     QtPrintSurface* druckerZiel_ = nullptr;

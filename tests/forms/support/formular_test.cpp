@@ -30,10 +30,28 @@ FormularDienste FormularTest::dienste()
     d.messages = &messages;
     d.abbruch = abbruch;
     d.hilfe = &hilfe;
+    d.yield = &halt;
     d.siblings = &siblings;
     d.perioden = perioden;
     d.bildschirm = bildschirm;
     return d;
+}
+
+void LaufHalt::imLauf(ZelsapFormular& f, std::function<void()> aktion, std::function<bool()> wenn)
+{
+    formular_ = &f;
+    aktion_ = std::move(aktion);
+    wenn_ = std::move(wenn);
+}
+
+void LaufHalt::DoEvents()
+{
+    QtRunYield::DoEvents();
+    if (!aktion_ || !formular_ || !formular_->logik().laeuft() || (wenn_ && !wenn_()))
+        return;
+    const std::function<void()> aktion = std::move(aktion_);
+    aktion_ = nullptr;
+    aktion();
 }
 
 void modalAntworten(const char* knopf, int* gezaehlt)

@@ -8,6 +8,7 @@
 #include "dialogs/abbruch_dialog.h"
 #include "export/frm_zelsap.h"
 #include "qt/forms/qt_form_port.h"
+#include "qt/qt_run_yield.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -23,7 +24,25 @@ namespace zelsap::test {
 // The call parameters "zelsap export" builds for the client.
 std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& statusIso);
 
+// The run's yields as the window has them, and a hold the test controls:
+// the first yield that finds the run running does the test's action there,
+// whatever the machine's speed.
+class LaufHalt : public QtRunYield {
+public:
+    LaufHalt() : QtRunYield(0) {}
+    // `aktion` runs once, at the first yield that finds `f` running (and
+    // `wenn` true, when given).
+    void imLauf(ZelsapFormular& f, std::function<void()> aktion, std::function<bool()> wenn = {});
+    void DoEvents() override;
+
+private:
+    ZelsapFormular* formular_ = nullptr;
+    std::function<void()> aktion_;
+    std::function<bool()> wenn_;
+};
+
 struct FormularTest {
+    LaufHalt halt;
     ScriptedMessageBox messages;
     // None: the real frmKill.
     AbbruchDialogPort* abbruch = nullptr;
