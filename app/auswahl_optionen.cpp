@@ -15,7 +15,7 @@ void auswahlOptionen(CLI::App& befehl, AuswahlTexte& t, const std::string& konte
         ->type_name("VON-BIS")->excludes(objekte);
     auto* monat = befehl.add_option("--month", t.monat, help("ein Monat als MM.JJ (JJ 30-99: 1930-1999, 00-29: 2000-2029) oder MM.JJJJ, derselbe Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
         ->type_name("MM.JJ");
-    befehl.add_option("--period", t.zeitraum, help("ein Zeitraum von Monaten, jeder Monat wie bei --month", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
+    befehl.add_option("--period", t.zeitraum, help("ein Zeitraum von Monaten, jeder Monat als MM.JJ oder MM.JJJJ", "jedes Objekt für seinen Statusmonat", "--period 01.24-03.24"))
         ->type_name("MM.JJ-MM.JJ")->check(cli::monthRange())->excludes(monat);
 }
 

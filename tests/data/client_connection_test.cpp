@@ -157,7 +157,7 @@ TEST_F(ClientConnection, anEncryptionThatCannotFinishLeavesTheOldFileWhole)
     {
         OutputLock other;
         std::string heldBy;
-        ASSERT_TRUE(other.tryLock(client, "anderer Lauf", heldBy));
+        ASSERT_TRUE(other.tryLock(client, LockHolder::ofThisProcess("anderer Lauf"), heldBy));
         ConnectionContext ctx = context();
         DbPasswortSetzen(ctx, client);
         EXPECT_EQ(messages.shown().size(), 1u);
