@@ -187,4 +187,17 @@ std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget
     return removed;
 }
 
+void removeStaleScratchFilesWhenFree(const std::string& target)
+{
+    OutputLock lock;
+    std::string heldBy;
+    try {
+        if (!lock.tryLock(target, LockHolder::ofThisProcess({}), heldBy))
+            return;
+    } catch (const RuntimeError&) {
+        return; // a folder we may not write to holds nothing of ours to remove
+    }
+    removeStaleScratchFiles(target);
+}
+
 } // namespace zelsap

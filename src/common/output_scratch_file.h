@@ -77,4 +77,8 @@ bool isScratchFileName(const std::string& name);
 // files among them.
 std::vector<std::string> removeStaleScratchFiles(const std::string& lockedTarget);
 
+// The same for a caller that does not hold the lock of `target`: only when
+// no live process holds it (a rewrite of the file may be under way).
+void removeStaleScratchFilesWhenFree(const std::string& target);
+
 } // namespace zelsap

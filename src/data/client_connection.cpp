@@ -1,5 +1,7 @@
 #include "data/client_connection.h"
 
+#include "common/output_scratch_file.h"
+
 #include "data/jet_error.h"
 
 #include <algorithm>
@@ -57,6 +59,9 @@ void DbOeffnenPruefen(ConnectionContext& context, const std::string& path)
         context.engine.openDatabase(path).close();
         return;
     }
+    // A rewrite of the file with a new key that died left its copy beside
+    // it: client data that nobody else removes.
+    removeStaleScratchFilesWhenFree(path);
     try {
         Database db = context.engine.openDatabase(path, false, false, ";pwd=" + databasePassword());
         db.close();

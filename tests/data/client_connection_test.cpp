@@ -178,5 +178,26 @@ TEST_F(ClientConnection, anEncryptionThatCannotFinishLeavesTheOldFileWhole)
         EXPECT_EQ(entry.path().filename().string()[0], 'M') << entry.path();
 }
 
+TEST_F(ClientConnection, theCopyOfADeadRewriteIsRemovedWhenTheFormConnectsUnlessOneIsUnderWay)
+{
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db");
+    const std::string left = dir + "/.M001.db.zelsap-XyZ789";
+    test::writeFile(left, "verschlüsselte Kopie eines abgebrochenen Schlüsselwechsels");
+    ConnectionContext ctx = context();
+    {
+        // A rewrite under way holds the client's lock: its copy stays.
+        OutputLock rewrite;
+        std::string heldBy;
+        ASSERT_TRUE(rewrite.tryLock(client, LockHolder::ofThisProcess("Schlüsselwechsel"), heldBy));
+        DbOeffnenPruefen(ctx, client);
+        EXPECT_TRUE(std::filesystem::exists(left));
+    }
+    DbOeffnenPruefen(ctx, client);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(messages.shown().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string()[0], 'M') << entry.path();
+}
+
 } // namespace
 } // namespace zelsap
