@@ -20,8 +20,11 @@ void GrandTotals::GesamtSelect()
     p.step([&] { GesamtSummenUeberschr(); });
     posten_.zuruecksetzen();
     std::optional<std::int32_t> postenNr;
-    for (const auto& [schluessel, zeile] : zeilen) {
-        const auto& [nr, satz] = schluessel;
+    // Named copies, not structured bindings: the lambdas below capture them.
+    for (const auto& eintrag : zeilen) {
+        const auto& zeile = eintrag.second;
+        const auto nr = eintrag.first.first;
+        const auto satz = eintrag.first.second;
         if (zeile.netto.isZero() && zeile.mwst.isZero())
             continue;
         if (postenNr != nr) {
