@@ -288,7 +288,10 @@ void FrmZelsap::EinstellungenSpeichern()
     if (u_.einLauf)
         for (const auto& z : ZinslisteEinstellungsZeilen)
             speichern([&] { EinstellungFinden(AEData, z.nummer, u_.state.gDbName); });
-    for (const auto& [nummer, wert] : vorgemerkt_) {
+    for (const auto& vorgemerkt : vorgemerkt_) {
+        // Named parts, not structured bindings: the lambda below captures them.
+        const auto nummer = vorgemerkt.first;
+        const auto& wert = vorgemerkt.second;
         if (!speichern([&] { EinstellungSetzen(AEData, nummer, wert); }))
             continue;
         if (nummer == 350)
