@@ -1,5 +1,6 @@
 #include "common/private_scratch_file.h"
 
+#include "common/process_runs.h"
 #include "common/runtime_error.h"
 
 #include <cerrno>
@@ -64,8 +65,6 @@ OutputFolder ownTemporaryFolder()
                                                     + std::strerror(errno) + ")");
     return folder;
 }
-
-bool processRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // The process of "PREFIX<pid>-xxxxxx…", or 0 when the name is none of ours.
 long processOf(const std::string& name, const std::string& prefix)

@@ -2,8 +2,9 @@
 
 #include "import/import_error.h"
 
+#include "common/process_runs.h"
+
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,7 +85,7 @@ void removeLeftoversOfDeadImports(const std::string& folder)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const std::optional<pid_t> writer = writerOf(name);
-        if (!writer || *writer == ::getpid() || ::kill(*writer, 0) == 0 || errno != ESRCH)
+        if (!writer || *writer == ::getpid() || processRuns(*writer))
             continue;
         struct stat info {};
         if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
