@@ -58,7 +58,7 @@ int runDemo(const std::filesystem::path& ordner)
         zelsap::app::ExportOptionen o;
         o.db = db.string();
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        if (e.ausgang.art != zelsap::LaufAusgang::Art::Fertig) {
+        if (e.ausgang.art != zelsap::RunOutcome::Art::Fertig) {
             std::cerr << "zelsap demo: " << e.ausgang.text() << '\n';
             return zelsap::app::exitStatus(e.ausgang);
         }

@@ -23,7 +23,7 @@ int runExport(const ExportOptionen& o)
     const zelsap::app::BatchQtApplication qt;
     try {
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        using Art = zelsap::LaufAusgang::Art;
+        using Art = zelsap::RunOutcome::Art;
         // A stopped run still says what it has written; a failed one has
         // written nothing.
         if (e.ausgang.art != Art::NichtGestartet && e.ausgang.art != Art::Fehlgeschlagen)

@@ -221,7 +221,7 @@ public:
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
         ergebnis_.kontrollsummen = form.sapBilanz().kontrollsummen;
-        ergebnis_.ausgang = form.laufAusgang();
+        ergebnis_.ausgang = form.runOutcome();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
@@ -231,7 +231,7 @@ public:
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
-        if (ergebnis_.ausgang.art == LaufAusgang::Art::Angehalten && !o_.probelauf) {
+        if (ergebnis_.ausgang.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
             ergebnis_.sapPfad = ergebnis_.ausgang.sapDatei;
             ergebnis_.protokollPfad = ergebnis_.ausgang.protokollDatei;
         } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
@@ -337,21 +337,21 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
     out << "Kontrollsummen:\n";
     for (const std::string& zeile : KontrollsummenText(e.kontrollsummen))
         out << "  " << zeile << '\n';
-    out << pruefungText(e.befunde) << '\n';
+    out << checkSummaryText(e.befunde) << '\n';
     if (!e.vergleich.empty())
         out << e.vergleich << '\n';
-    if (e.ausgang.art == LaufAusgang::Art::FertigMitAuslassungen)
+    if (e.ausgang.art == RunOutcome::Art::FertigMitAuslassungen)
         out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";
 }
 
-int exitStatus(const LaufAusgang& ausgang)
+int exitStatus(const RunOutcome& ausgang)
 {
     switch (ausgang.art) {
-    case LaufAusgang::Art::Fertig: return 0;
-    case LaufAusgang::Art::FertigMitAuslassungen: return 3;
-    case LaufAusgang::Art::NichtGestartet:
-    case LaufAusgang::Art::Angehalten:
-    case LaufAusgang::Art::Fehlgeschlagen: return 1;
+    case RunOutcome::Art::Fertig: return 0;
+    case RunOutcome::Art::FertigMitAuslassungen: return 3;
+    case RunOutcome::Art::NichtGestartet:
+    case RunOutcome::Art::Angehalten:
+    case RunOutcome::Art::Fehlgeschlagen: return 1;
     }
     return 1;
 }

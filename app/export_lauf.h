@@ -5,7 +5,7 @@
 #include "common/currency.h"
 #include "common/variant.h"
 #include "component/form_port.h"
-#include "export/lauf_ausgang.h"
+#include "export/run_outcome.h"
 #include "payroll/kontrollsummen.h"
 
 #include <cstdint>
@@ -58,7 +58,7 @@ struct ExportErgebnis {
     Currency summe;
     Kontrollsummen kontrollsummen;
     std::int64_t befunde = 0; // of the plausibility check of the selection
-    LaufAusgang ausgang;
+    RunOutcome ausgang;
     // The difference to the last finished run of the SAP file, one line; empty when there was none.
     std::string vergleich;
 };
@@ -66,7 +66,7 @@ struct ExportErgebnis {
 // The exit status of zelsap export for how the run ended: 0 finished and
 // wrote everything, 3 finished but left records out or reported errors,
 // 1 did not start, was stopped or failed.
-int exitStatus(const LaufAusgang& ausgang);
+int exitStatus(const RunOutcome& ausgang);
 
 // The Qt application a batch run draws its protocol with; without a
 // display it renders offscreen.

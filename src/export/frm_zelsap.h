@@ -19,7 +19,7 @@
 #include "export/export_form_view.h"
 #include "common/output_lock.h"
 #include "export/form_variante.h"
-#include "export/lauf_ausgang.h"
+#include "export/run_outcome.h"
 #include "export/lauf_fortschritt.h"
 #include "export/lauf_melder.h"
 #include "export/lauf_zustand.h"
@@ -180,7 +180,7 @@ public:
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t pruefBefunde() const { return pruefBefunde_; }
     // How the last run ended (for the closing message and the exit status).
-    const LaufAusgang& laufAusgang() const { return ausgang_; }
+    const RunOutcome& runOutcome() const { return ausgang_; }
     // The last finished run (or trial run) against the last finished run of
     // its SAP file in the ledger: one line for the closing message and the
     // summary (empty when there is no earlier run), and the lines behind it.
@@ -328,7 +328,7 @@ private:
     OutputPair::Placed abgelegt_;
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
-    LaufAusgang ausgang_;
+    RunOutcome ausgang_;
     std::optional<LetzterLaufVergleich> laufVergleich_;
     std::string laufVergleichZeile_;
     Database workDb_;

@@ -21,7 +21,7 @@ void FrmZelsap::cmdOK_Click()
     laufGestartet_ = false;
     probelauf_ = chkProbelauf == 1;
     durchFrageAngehalten_ = false;
-    ausgang_ = LaufAusgang();
+    ausgang_ = RunOutcome();
     laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
@@ -97,7 +97,7 @@ bool FrmZelsap::dateienUebernehmen()
 
 void FrmZelsap::ausgangBestimmen()
 {
-    using Art = LaufAusgang::Art;
+    using Art = RunOutcome::Art;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
     ausgang_.saetze = bilanz.saetze;
     ausgang_.summe = bilanz.summe;

@@ -12,14 +12,14 @@
 namespace zelsap {
 namespace {
 
-LaufEnde laufEnde(const LaufAusgang& ausgang, bool durchFrage)
+LaufEnde laufEnde(const RunOutcome& ausgang, bool durchFrage)
 {
     switch (ausgang.art) {
-    case LaufAusgang::Art::Fertig: return LaufEnde::Beendet;
-    case LaufAusgang::Art::FertigMitAuslassungen: return LaufEnde::Unvollstaendig;
-    case LaufAusgang::Art::Angehalten: return durchFrage ? LaufEnde::Angehalten : LaufEnde::Abgebrochen;
-    case LaufAusgang::Art::NichtGestartet:
-    case LaufAusgang::Art::Fehlgeschlagen: break;
+    case RunOutcome::Art::Fertig: return LaufEnde::Beendet;
+    case RunOutcome::Art::FertigMitAuslassungen: return LaufEnde::Unvollstaendig;
+    case RunOutcome::Art::Angehalten: return durchFrage ? LaufEnde::Angehalten : LaufEnde::Abgebrochen;
+    case RunOutcome::Art::NichtGestartet:
+    case RunOutcome::Art::Fehlgeschlagen: break;
     }
     return LaufEnde::Fehlgeschlagen;
 }
@@ -45,7 +45,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
 {
     laufVergleich_.reset();
     laufVergleichZeile_.clear();
-    using Art = LaufAusgang::Art;
+    using Art = RunOutcome::Art;
     if (ausgang_.art != Art::Fertig && ausgang_.art != Art::FertigMitAuslassungen)
         return;
     // Only a hint for the clerk: what cannot be compared is said, and the
@@ -71,10 +71,10 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
         return std::filesystem::absolute(pfad).lexically_normal().string();
     };
     // A stopped run names the files it kept beside the earlier ones.
-    const bool beiseite = ausgang_.art == LaufAusgang::Art::Angehalten && !abgelegt_.sap.empty();
+    const bool beiseite = ausgang_.art == RunOutcome::Art::Angehalten && !abgelegt_.sap.empty();
     const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : laufbuchSapPfad();
     const std::string buch = laufbuchPfadFuer(sapPfad);
-    const bool fehlgeschlagen = ausgang_.art == LaufAusgang::Art::Fehlgeschlagen;
+    const bool fehlgeschlagen = ausgang_.art == RunOutcome::Art::Fehlgeschlagen;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
 
     LaufbuchEintrag e;

@@ -92,8 +92,8 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     // Under the name of a stopped run; a printed protocol is not sent.
     EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
     EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
-    EXPECT_EQ(form.laufAusgang().sapDatei, stoppedRunPath(f.sapPfad().string()));
-    EXPECT_EQ(form.laufAusgang().protokollDatei, "");
+    EXPECT_EQ(form.runOutcome().sapDatei, stoppedRunPath(f.sapPfad().string()));
+    EXPECT_EQ(form.runOutcome().protokollDatei, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     EXPECT_EQ(f.abbruch.gefragt(), 1);
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
@@ -235,16 +235,16 @@ TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
     EXPECT_FALSE(f.state.gLaeuft);
-    EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fehlgeschlagen);
-    EXPECT_NE(form.laufAusgang().ursache.find("wsasap.txt"), std::string::npos) << form.laufAusgang().ursache;
-    EXPECT_NE(form.laufAusgang().text().find("Export fehlgeschlagen"), std::string::npos);
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
+    EXPECT_NE(form.runOutcome().ursache.find("wsasap.txt"), std::string::npos) << form.runOutcome().ursache;
+    EXPECT_NE(form.runOutcome().text().find("Export fehlgeschlagen"), std::string::npos);
     EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export fehlgeschlagen");
 
     // The next run without the fault writes the whole file.
     volleplatte.reset(0);
     form.cmdOK_Click();
-    EXPECT_EQ(form.laufAusgang().art, LaufAusgang::Art::Fertig) << alleMeldungen(f);
-    EXPECT_EQ(form.laufAusgang().saetze, 3);
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << alleMeldungen(f);
+    EXPECT_EQ(form.runOutcome().saetze, 3);
     EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export beendet");
     // A click the selection refuses leaves no word of an earlier run.
     form.inpVonObnr = "x";

@@ -1,4 +1,4 @@
-#include "export/lauf_ausgang.h"
+#include "export/run_outcome.h"
 #include "export/lauf_melder.h"
 
 #include <gtest/gtest.h>
@@ -85,11 +85,11 @@ TEST(LaufMelder, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 
 // The closing sentence of a failed run names its cause once, with one full
 // stop, whether the cause's text brings its own or not.
-TEST(LaufAusgang, FailedRunNamesItsCauseInOneSentence)
+TEST(RunOutcome, FailedRunNamesItsCauseInOneSentence)
 {
     for (const char* ursache : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
-        LaufAusgang ausgang;
-        ausgang.art = LaufAusgang::Art::Fehlgeschlagen;
+        RunOutcome ausgang;
+        ausgang.art = RunOutcome::Art::Fehlgeschlagen;
         ausgang.ursache = ursache;
         EXPECT_EQ(ausgang.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
                                   "früheren Laufs ist unverändert.");

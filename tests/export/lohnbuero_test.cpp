@@ -70,7 +70,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     const SapExport::Bilanz probe = form.sapBilanz();
     EXPECT_EQ(probe.saetze, 2);
     EXPECT_EQ(probe.summe, Currency::parse("337.50"));
-    EXPECT_EQ(form.laufAusgang().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
+    EXPECT_EQ(form.runOutcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
     const auto titel = titelZeilen(f.drucker);
     ASSERT_FALSE(titel.empty());
     for (const std::string& t : titel)
@@ -176,7 +176,7 @@ TEST(Laufbuch, AFailedRunIsRecordedWithoutAFile)
     WriteFaults volleplatte(1);
     f.sapSchreiber = volleplatte.wrapper();
     f.form().cmdOK_Click();
-    ASSERT_EQ(f.form().laufAusgang().art, LaufAusgang::Art::Fehlgeschlagen);
+    ASSERT_EQ(f.form().runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
     const Laufbuch gelesen = laufbuchLesen((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, LaufEnde::Fehlgeschlagen);

@@ -69,9 +69,9 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
         // Every ending the progress label can name fits it whole.
         const auto* status = kind<QLabel>(f, "lblDruckLäuft");
         for (const bool probe : {false, true})
-            for (const auto art : {LaufAusgang::Art::Fertig, LaufAusgang::Art::FertigMitAuslassungen,
-                                   LaufAusgang::Art::Angehalten, LaufAusgang::Art::Fehlgeschlagen}) {
-                LaufAusgang a;
+            for (const auto art : {RunOutcome::Art::Fertig, RunOutcome::Art::FertigMitAuslassungen,
+                                   RunOutcome::Art::Angehalten, RunOutcome::Art::Fehlgeschlagen}) {
+                RunOutcome a;
                 a.art = art;
                 a.probelauf = probe;
                 const QString text = QString::fromStdString(a.kurzText());

@@ -66,7 +66,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     logik_ = std::make_unique<FrmZelsap>(u);
     fenster_.verbinden(*logik_);
     fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
-    fenster_.setNachDemLauf([this] { laufAusgangMelden(); });
+    fenster_.setNachDemLauf([this] { reportRunOutcome(); });
     fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
 }
 
@@ -137,10 +137,10 @@ std::string ZelsapFormular::protokollText() const
 // The clerk learns how the run ended, as the command line's exit status
 // tells it, where the protocol went and what the printer warned of; a run
 // that did not start has said why already.
-void ZelsapFormular::laufAusgangMelden()
+void ZelsapFormular::reportRunOutcome()
 {
-    using Art = LaufAusgang::Art;
-    const LaufAusgang& ausgang = logik_->laufAusgang();
+    using Art = RunOutcome::Art;
+    const RunOutcome& ausgang = logik_->runOutcome();
     if (ausgang.art == Art::NichtGestartet)
         return;
     std::string text = ausgang.text() + "\n\n";
@@ -148,7 +148,7 @@ void ZelsapFormular::laufAusgangMelden()
         text += protokollText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
-    text += pruefungText(logik_->pruefBefunde());
+    text += checkSummaryText(logik_->pruefBefunde());
     if (!logik_->laufVergleichZeile().empty())
         text += "\n" + logik_->laufVergleichZeile();
     const MsgIcon icon = ausgang.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical

@@ -73,7 +73,7 @@ private:
     void pdfEintragAnfuegen();
     void druckerGewaehlt(int index);
     bool druckerFuerLauf();
-    void laufAusgangMelden();
+    void reportRunOutcome();
     void differenzZeigen(const LetzterLaufVergleich& vergleich);
     std::string protokollText() const;
 

@@ -8,7 +8,7 @@
 
 namespace zelsap {
 
-struct LaufAusgang {
+struct RunOutcome {
     enum class Art {
         NichtGestartet,        // the selection or the output files were refused
         Fertig,                // finished and wrote everything
@@ -40,6 +40,6 @@ private:
 
 // The line of a run's summary that names the findings of the plausibility
 // check run before it, "Prüfung: N Befunde".
-std::string pruefungText(std::int64_t befunde);
+std::string checkSummaryText(std::int64_t befunde);
 
 } // namespace zelsap

@@ -1,4 +1,4 @@
-#include "export/lauf_ausgang.h"
+#include "export/run_outcome.h"
 
 #include "common/format.h"
 
@@ -17,7 +17,7 @@ std::string ohnePunkt(std::string text)
 
 } // namespace
 
-std::string LaufAusgang::text() const
+std::string RunOutcome::text() const
 {
     if (probelauf && art != Art::NichtGestartet)
         return probelaufText();
@@ -37,7 +37,7 @@ std::string LaufAusgang::text() const
     return {};
 }
 
-std::string LaufAusgang::kurzText() const
+std::string RunOutcome::kurzText() const
 {
     if (art == Art::NichtGestartet)
         return {};
@@ -47,13 +47,13 @@ std::string LaufAusgang::kurzText() const
     return ganz.substr(0, ganz.find_first_of(":."));
 }
 
-std::string pruefungText(std::int64_t befunde)
+std::string checkSummaryText(std::int64_t befunde)
 {
     return "Prüfung: " + std::to_string(befunde) + (befunde == 1 ? " Befund" : " Befunde")
         + (befunde > 0 ? " (zelsap check listet sie)" : "");
 }
 
-std::string LaufAusgang::angehaltenText() const
+std::string RunOutcome::angehaltenText() const
 {
     std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapDatei;
     if (!protokollDatei.empty())
@@ -61,7 +61,7 @@ std::string LaufAusgang::angehaltenText() const
     return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";
 }
 
-std::string LaufAusgang::probelaufText() const
+std::string RunOutcome::probelaufText() const
 {
     const std::string nichts = " Es wurde nichts geschrieben.";
     switch (art) {

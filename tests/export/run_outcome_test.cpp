@@ -1,29 +1,29 @@
 // The closing message of a run and the words the form's status label
 // takes from it.
-#include "export/lauf_ausgang.h"
+#include "export/run_outcome.h"
 
 #include <gtest/gtest.h>
 
 namespace zelsap::test {
 namespace {
 
-TEST(LaufAusgang, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
+TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
 {
-    LaufAusgang a;
-    a.art = LaufAusgang::Art::Fertig;
+    RunOutcome a;
+    a.art = RunOutcome::Art::Fertig;
     a.saetze = 160000;
     a.summe = Currency::fromRaw(1234567890); // 123.456,789
     EXPECT_EQ(a.text(), "Export beendet: 160.000 Sätze mit der Summe 123.456,79 in die SAP-Datei geschrieben.");
-    a.art = LaufAusgang::Art::FertigMitAuslassungen;
+    a.art = RunOutcome::Art::FertigMitAuslassungen;
     a.ausgelassen = 1200;
     a.meldungen = 1;
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
                         "1.200 Sätze ausgelassen, 1 Fehlermeldung.");
 }
 
-TEST(LaufAusgang, ShortTextIsTheOpeningOfTheClosingMessage)
+TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
 {
-    using Art = LaufAusgang::Art;
+    using Art = RunOutcome::Art;
     const std::tuple<Art, bool, const char*> faelle[] = {
         {Art::NichtGestartet, false, ""},
         {Art::Fertig, false, "Export beendet"},
@@ -35,7 +35,7 @@ TEST(LaufAusgang, ShortTextIsTheOpeningOfTheClosingMessage)
         {Art::Fehlgeschlagen, true, "Probelauf fehlgeschlagen"},
     };
     for (const auto& [art, probe, kurz] : faelle) {
-        LaufAusgang a;
+        RunOutcome a;
         a.art = art;
         a.probelauf = probe;
         a.saetze = 1000;
