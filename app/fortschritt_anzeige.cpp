@@ -82,7 +82,7 @@ FortschrittsAnzeige::~FortschrittsAnzeige() { beenden(); }
 
 bool FortschrittsAnzeige::faellig(Clock::time_point jetzt) const { return jetzt >= naechste_; }
 
-void FortschrittsAnzeige::zeigen(const LaufFortschritt& stand, Clock::time_point jetzt)
+void FortschrittsAnzeige::zeigen(const RunProgress& stand, Clock::time_point jetzt)
 {
     if (stand.objekte == 0)
         return;
@@ -106,7 +106,7 @@ void FortschrittsAnzeige::beenden()
     puffer_.reset();
 }
 
-std::string FortschrittsAnzeige::zeile(const LaufFortschritt& stand, Clock::duration vergangen)
+std::string FortschrittsAnzeige::zeile(const RunProgress& stand, Clock::duration vergangen)
 {
     const auto sekunden = std::chrono::duration_cast<std::chrono::seconds>(vergangen);
     std::string text = "Objekte " + Format(static_cast<long long>(stand.objekteFertig), "#,##0") + "/"

@@ -2,7 +2,7 @@
 // The progress of a batch run on standard error: on a terminal one line
 // rewritten in place, otherwise a plain line every few seconds. Other
 // output to the stream while the line stands starts on a line of its own.
-#include "export/lauf_fortschritt.h"
+#include "export/run_progress.h"
 
 #include <chrono>
 #include <memory>
@@ -23,12 +23,12 @@ public:
 
     // Whether it is time to show the progress again.
     bool faellig(Clock::time_point jetzt = Clock::now()) const;
-    void zeigen(const LaufFortschritt& stand, Clock::time_point jetzt = Clock::now());
+    void zeigen(const RunProgress& stand, Clock::time_point jetzt = Clock::now());
     // Clears the line on a terminal.
     void beenden();
 
     // "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:20"
-    static std::string zeile(const LaufFortschritt& stand, Clock::duration vergangen);
+    static std::string zeile(const RunProgress& stand, Clock::duration vergangen);
 
 private:
     class Zwischenpuffer;

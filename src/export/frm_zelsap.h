@@ -20,7 +20,7 @@
 #include "common/output_lock.h"
 #include "export/form_variante.h"
 #include "export/run_outcome.h"
-#include "export/lauf_fortschritt.h"
+#include "export/run_progress.h"
 #include "export/lauf_melder.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
@@ -187,7 +187,7 @@ public:
     const std::string& laufVergleichZeile() const { return laufVergleichZeile_; }
     const std::optional<LetzterLaufVergleich>& laufVergleich() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
-    LaufFortschritt fortschritt();
+    RunProgress fortschritt();
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }

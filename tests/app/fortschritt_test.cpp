@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
 {
     struct Fall {
-        LaufFortschritt stand;
+        RunProgress stand;
         FortschrittsAnzeige::Clock::duration vergangen;
         const char* zeile;
     } faelle[] = {

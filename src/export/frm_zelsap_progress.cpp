@@ -15,9 +15,9 @@ double vorAktueller(Recordset& r)
 
 } // namespace
 
-LaufFortschritt FrmZelsap::fortschritt()
+RunProgress FrmZelsap::fortschritt()
 {
-    LaufFortschritt f;
+    RunProgress f;
     f.einheiten = lauf_.BeZaehler;
     f.seiten = druck_.seitenImLauf;
     if (!u_.state.gLaeuft || !OO_Data.refreshed())

@@ -4,7 +4,7 @@
 
 namespace zelsap {
 
-struct LaufFortschritt {
+struct RunProgress {
     std::int32_t objekte = 0;       // objects of the selection
     std::int32_t objekteFertig = 0; // of them processed
     std::int32_t einheiten = 0;     // units processed
