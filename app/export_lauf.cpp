@@ -138,7 +138,7 @@ public:
         StderrMessageBox messages(o_.antwortJa);
         SiblingRegistry siblings;
         registerStreamErrorMessageProgram(siblings, std::cerr);
-        FehlerMeldenReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
+        ErrorProgramReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
         MwstTabelle mwst(errors, messages);
         mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
         StilleExportFormView view;

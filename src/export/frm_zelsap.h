@@ -21,7 +21,7 @@
 #include "export/form_variante.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
-#include "export/lauf_melder.h"
+#include "export/run_reporter.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
 #include "export/sap_datei.h"
@@ -306,8 +306,8 @@ private:
     Variant feld(const DataSource& quelle, std::string_view name) const;
 
     FrmZelsapUmgebung u_;
-    // Every report of the form goes through it (see lauf_melder.h).
-    LaufMelder melder_;
+    // Every report of the form goes through it (see run_reporter.h).
+    RunReporter melder_;
     const FormVariante& variante_;
     LaufZustand lauf_;
     PrintState druck_;

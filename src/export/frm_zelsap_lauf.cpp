@@ -35,7 +35,7 @@ void FrmZelsap::cmdOK_Click()
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
     PlausibilitaetPruefen();
-    melder_.laufBeginnen(u_.einLauf);
+    melder_.beginRun(u_.einLauf);
     Procedure p(melder_, ort("cmdOK_Click"));
     if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
         laufDurchfuehren();
@@ -51,7 +51,7 @@ void FrmZelsap::laufAbschliessen()
     // as they were, and a trial run keeps only the protocol of a whole run.
     abgelegt_ = OutputPair::Placed();
     bool uebernommen = false;
-    if (laufGestartet_ && !melder_.abbruchFehler()) {
+    if (laufGestartet_ && !melder_.stoppingError()) {
         if (!probelauf_)
             uebernommen = dateienUebernehmen();
         else if (!u_.state.gAbbruch)
@@ -67,7 +67,7 @@ void FrmZelsap::laufAbschliessen()
         ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
     }
     sperren_.clear();
-    melder_.laufBeenden();
+    melder_.endRun();
     // The grand totals are asked for one run at a time: the box asked for
     // this run's, and the next run starts without them.
     if (laufGestartet_) {
@@ -103,7 +103,7 @@ void FrmZelsap::ausgangBestimmen()
     ausgang_.summe = bilanz.summe;
     ausgang_.ausgelassen = bilanz.ausgelassen;
     ausgang_.meldungen = melder_.meldungen();
-    if (const auto& fehler = melder_.abbruchFehler()) {
+    if (const auto& fehler = melder_.stoppingError()) {
         ausgang_.art = Art::Fehlgeschlagen;
         ausgang_.ursache = fehler->description();
         ausgang_.saetze = 0;
@@ -197,7 +197,7 @@ void FrmZelsap::laufDurchfuehren()
     lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
     druck_.gSeitenNr = 0;
     u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
-    sapExport_->laufBeginnen();
+    sapExport_->beginRun();
 
     EinstellungenSpeichern();
     s.EuroAusweisen = chkEuroAusweisen == 1;
@@ -211,7 +211,7 @@ void FrmZelsap::laufDurchfuehren()
         lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
     });
 
-    if (melder_.abbruchFehler())
+    if (melder_.stoppingError())
         return;
     laufGestartet_ = true;
     // Without its work database the run cannot go on.
@@ -223,10 +223,10 @@ void FrmZelsap::laufDurchfuehren()
             throw;
         }
     });
-    if (!melder_.abbruchFehler())
+    if (!melder_.stoppingError())
         sammlung_->ZliTabelleAnlegen(workDb_);
-    if (melder_.abbruchFehler()) {
-        sammlung_->laufBeenden();
+    if (melder_.stoppingError()) {
+        sammlung_->endRun();
         closeAndRemoveWorkDatabase(workDb_);
         return;
     }
@@ -237,7 +237,7 @@ void FrmZelsap::laufDurchfuehren()
     if (!s.gAbbruch) {
         if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
             u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-        if (s.KontrollsummenDrucken && !melder_.abbruchFehler()) {
+        if (s.KontrollsummenDrucken && !melder_.stoppingError()) {
             // A page of its own, continuing neither the units nor the totals.
             lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
             p.step([&] { KontrollsummenSeite(*rahmen_, sapExport_->bilanz().kontrollsummen); });
@@ -247,7 +247,7 @@ void FrmZelsap::laufDurchfuehren()
         if (!s.gAbbruch)
             VerarbeitungEnde();
     }
-    sammlung_->laufBeenden();
+    sammlung_->endRun();
     p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;
     u_.view.setFocus(Steuerelement::inpVonObnr);

@@ -45,7 +45,7 @@ void FrmZelsap::VerarbeitungEnde()
     v.setEnabled(Steuerelement::cmdOK, true);
     v.setDefault(Steuerelement::cmdOK);
     // A run stopped by a failed write has reported that failure.
-    if (s.gAbbruch && !melder_.abbruchFehler())
+    if (s.gAbbruch && !melder_.stoppingError())
         u_.messages.show("Verarbeitung durch Anwender abgebrochen");
     DruckEnde();
     s.gLaeuft = false;

@@ -41,7 +41,7 @@ SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, 
 {
 }
 
-void SapExport::laufBeginnen()
+void SapExport::beginRun()
 {
     mieterSchluessel_.clear();
     mieter_ = Mieter();

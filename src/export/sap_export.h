@@ -43,7 +43,7 @@ public:
     SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
 
     // Forgets the looked-up tenants and items and the counts of a former run.
-    void laufBeginnen();
+    void beginRun();
 
     // The export columns of the item for the unit.
     ExportSpaltenWerte spalten(const EinheitSchluessel& einheit, std::int32_t poNr);

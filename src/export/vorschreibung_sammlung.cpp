@@ -58,7 +58,7 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     p.step([&] { zli_ = workDb_.openRecordset("SELECT * FROM ZliVorschreibungen"); });
 }
 
-void VorschreibungsSammlung::laufBeenden()
+void VorschreibungsSammlung::endRun()
 {
     zli_.close();
     workDb_ = Database();

@@ -55,7 +55,7 @@ public:
     // ZliRecordset on it.
     void ZliTabelleAnlegen(Database& workDb);
     // Closes the recordset and forgets the work database.
-    void laufBeenden();
+    void endRun();
     Recordset& ZliRecordset() { return zli_; }
     // The work table's lines in the order of its primary key.
     Recordset ZliNachSchluessel();

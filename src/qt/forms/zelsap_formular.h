@@ -83,7 +83,7 @@ private:
     QtMessageBox eigeneMessages_;
     QtInputBox eingabeBox_;
     MessageBoxPort* messages_;
-    FehlerMeldenReporter errors_;
+    ErrorProgramReporter errors_;
     Engine engine_;
     MwstTabelle mwst_;
     QtRunYield eigenerYield_;

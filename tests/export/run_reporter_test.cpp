@@ -1,5 +1,5 @@
 #include "export/run_outcome.h"
-#include "export/lauf_melder.h"
+#include "export/run_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace zelsap {
 namespace {
 
 struct Fall {
-    LaufMelder melder;
+    RunReporter melder;
     RecordingErrorReporter innen;
     int angehalten = 0;
     Fall() : melder(innen, [this] { ++angehalten; }) {}
@@ -20,17 +20,17 @@ struct Fall {
     }
 };
 
-TEST(LaufMelder, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
+TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 {
     Fall f;
-    f.melder.laufBeginnen();
+    f.melder.beginRun();
     for (int i = 0; i < 5; ++i)
         f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     f.melder.report("ort B", RuntimeError(6, "Überlauf"));  // another place
     f.melder.report("ort A", RuntimeError(13, "Typen unverträglich")); // another error
     EXPECT_EQ(f.texte().size(), 3u);
     EXPECT_EQ(f.melder.meldungen(), 7);
-    f.melder.laufBeenden();
+    f.melder.endRun();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{
                              "ort A|6|Überlauf", "ort B|6|Überlauf", "ort A|13|Typen unverträglich",
                              "ort A|6|Überlauf (in diesem Lauf 5-mal aufgetreten, nur das erste Mal gemeldet)"}));
@@ -40,45 +40,45 @@ TEST(LaufMelder, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     EXPECT_EQ(f.texte().size(), 6u);
-    f.melder.laufBeginnen();
+    f.melder.beginRun();
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     EXPECT_EQ(f.texte().size(), 7u);
     EXPECT_EQ(f.melder.meldungen(), 1);
 }
 
-TEST(LaufMelder, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
+TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 {
     Fall f;
-    f.melder.laufBeginnen();
+    f.melder.beginRun();
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     f.melder.report("ort S", writeFailure(57, "Platte voll"));
     f.melder.report("ort S", writeFailure(57, "Platte voll"));
     f.melder.report("ort T", RuntimeError(3000, "Folgefehler"));
     EXPECT_EQ(f.angehalten, 1);
-    ASSERT_TRUE(f.melder.abbruchFehler());
-    EXPECT_EQ(f.melder.abbruchFehler()->description(), "Platte voll");
+    ASSERT_TRUE(f.melder.stoppingError());
+    EXPECT_EQ(f.melder.stoppingError()->description(), "Platte voll");
     EXPECT_EQ(f.melder.meldungen(), 1);
-    f.melder.laufBeenden();
+    f.melder.endRun();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A|6|Überlauf", "ort S|57|Platte voll"}));
 }
 
 // A batch run is the form's whole life: what was reported while the form
 // loaded counts for its run, and the ledger's list names each error once.
-TEST(LaufMelder, ReportsBeforeTheRunCountWhenTheHostSaysSo)
+TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 {
     Fall f;
     f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
-    f.melder.laufBeginnen(true);
+    f.melder.beginRun(true);
     f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     EXPECT_EQ(f.melder.meldungen(), 3);
     EXPECT_EQ(f.melder.gemeldet(),
               (std::vector<std::string>{"Fehler 3051: Schreibgeschützt (2-mal)", "Fehler 6: Überlauf"}));
     EXPECT_EQ(f.texte().size(), 2u); // the repeat in the run is not shown again
-    f.melder.laufBeenden();
+    f.melder.endRun();
 
     f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
-    f.melder.laufBeginnen();
+    f.melder.beginRun();
     EXPECT_EQ(f.melder.meldungen(), 0);
     EXPECT_TRUE(f.melder.gemeldet().empty());
 }

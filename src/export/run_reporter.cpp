@@ -1,11 +1,11 @@
-#include "export/lauf_melder.h"
+#include "export/run_reporter.h"
 
 namespace zelsap {
 
-void LaufMelder::laufBeginnen(bool mitVorherigen)
+void RunReporter::beginRun(bool mitVorherigen)
 {
     laeuft_ = true;
-    abbruchFehler_.reset();
+    stoppingError_.reset();
     meldungen_ = 0;
     gesehen_.clear();
     wiederholt_.clear();
@@ -19,7 +19,7 @@ void LaufMelder::laufBeginnen(bool mitVorherigen)
     vorher_.clear();
 }
 
-void LaufMelder::report(const std::string& location, const RuntimeError& error)
+void RunReporter::report(const std::string& location, const RuntimeError& error)
 {
     if (!laeuft_) {
         vorher_.push_back({location, error, 1});
@@ -27,10 +27,10 @@ void LaufMelder::report(const std::string& location, const RuntimeError& error)
         return;
     }
     // After the run has been stopped, further errors are its consequences.
-    if (abbruchFehler_)
+    if (stoppingError_)
         return;
     if (error.stopsRun()) {
-        abbruchFehler_ = error;
+        stoppingError_ = error;
         inner_.report(location, error);
         anhalten_();
         return;
@@ -46,7 +46,7 @@ void LaufMelder::report(const std::string& location, const RuntimeError& error)
     ++wiederholt_[it->second].mal;
 }
 
-void LaufMelder::laufBeenden()
+void RunReporter::endRun()
 {
     laeuft_ = false;
     for (const Wiederholt& w : wiederholt_) {
@@ -62,14 +62,14 @@ void LaufMelder::laufBeenden()
     vorher_.clear();
 }
 
-std::vector<std::string> LaufMelder::gemeldet() const
+std::vector<std::string> RunReporter::gemeldet() const
 {
     const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
     std::vector<std::string> liste;
     for (const Wiederholt& w : wiederholt_)
         liste.push_back(text(w.error) + (w.mal > 1 ? " (" + std::to_string(w.mal) + "-mal)" : ""));
-    if (abbruchFehler_)
-        liste.push_back(text(*abbruchFehler_));
+    if (stoppingError_)
+        liste.push_back(text(*stoppingError_));
     return liste;
 }
 

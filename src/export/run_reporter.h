@@ -19,22 +19,22 @@
 
 namespace zelsap {
 
-class LaufMelder : public ErrorReporter {
+class RunReporter : public ErrorReporter {
 public:
     // `anhalten` is called once, at the first error that stops the run.
-    LaufMelder(ErrorReporter& inner, std::function<void()> anhalten)
+    RunReporter(ErrorReporter& inner, std::function<void()> anhalten)
         : inner_(inner), anhalten_(std::move(anhalten)) {}
 
     void report(const std::string& location, const RuntimeError& error) override;
 
     // `mitVorherigen`: the reports made since the last run ended count for
     // this one, as if it had made them.
-    void laufBeginnen(bool mitVorherigen = false);
+    void beginRun(bool mitVorherigen = false);
     // Reports how often each repeated error came, and ends the run.
-    void laufBeenden();
+    void endRun();
 
     // The error that stopped the run, if one did.
-    const std::optional<RuntimeError>& abbruchFehler() const { return abbruchFehler_; }
+    const std::optional<RuntimeError>& stoppingError() const { return stoppingError_; }
     // Reports of this run, repeats included; the stopping error and what
     // followed it are not counted.
     std::int64_t meldungen() const { return meldungen_; }
@@ -53,7 +53,7 @@ private:
     ErrorReporter& inner_;
     std::function<void()> anhalten_;
     bool laeuft_ = false;
-    std::optional<RuntimeError> abbruchFehler_;
+    std::optional<RuntimeError> stoppingError_;
     std::int64_t meldungen_ = 0;
     std::map<Schluessel, std::size_t> gesehen_;
     std::vector<Wiederholt> wiederholt_;
