@@ -5,7 +5,7 @@
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
-#include "export/befund.h"
+#include "export/finding.h"
 #include "export/plausibilitaet.h"
 #include "protocol/control_totals_page.h"
 
@@ -446,7 +446,7 @@ void FrmZelsap::BeVerarbeitung()
         try {
             lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
         } catch (const RuntimeError&) {
-            throw befundFehler(betragUngueltigText("Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ": ",
+            throw findingError(betragUngueltigText("Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ": ",
                                                    "BnMwstProzent", mwst));
         }
         u_.mwst.BeMwst = lauf_.BeMwst;

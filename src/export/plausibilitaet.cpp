@@ -38,7 +38,7 @@ public:
         // master has its own message (kontenEinheiten).
         if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
             for (const std::string& luecke : luecken)
-                e_.hinzufuegen(BefundArt::SchemaLuecke, missingClientColumnsText({luecke}));
+                e_.hinzufuegen(FindingKind::SchemaLuecke, missingClientColumnsText({luecke}));
             return;
         }
         Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
@@ -101,11 +101,11 @@ private:
         }
         perioden_.emplace_back(von, bis);
         if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
-            e_.hinzufuegen(BefundArt::ObjektStatusSpaeter,
+            e_.hinzufuegen(FindingKind::ObjektStatusSpaeter,
                            "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
-            e_.hinzufuegen(BefundArt::PostenMehrfach, mehrfachListungText(obj, listung));
+            e_.hinzufuegen(FindingKind::PostenMehrfach, mehrfachListungText(obj, listung));
         const std::map<std::int64_t, Mieter> mieter = einheitenPruefen(nr, obj, einheiten);
         vorschreibungenPruefen(obj, von, bis, mieter);
     }
@@ -133,11 +133,11 @@ private:
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
             if (art.isNull() && a_.modus == PeriodenOption::Standard)
-                e_.hinzufuegen(BefundArt::ArtFehlt, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
+                e_.hinzufuegen(FindingKind::ArtFehlt, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
                                                           "den Status-Monat lässt sie aus.");
             if (be.field("BnBnNr").isNull()) {
                 const Variant bn = be.field("BeAktuellBnNr");
-                e_.hinzufuegen(BefundArt::MieterFehlt,
+                e_.hinzufuegen(FindingKind::MieterFehlt,
                                ort + "der aktuelle Bestandnehmer "
                                    + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : nrText(bn.asLong(), "00"))
                                    + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
@@ -145,7 +145,7 @@ private:
             }
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
-                e_.hinzufuegen(BefundArt::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
+                e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
             mieter.emplace(beNr, Mieter{p, beMwst});
@@ -160,7 +160,7 @@ private:
             return wert.asCurrency();
         } catch (const RuntimeError&) {
             if (std::string text = betragUngueltigText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
-                e_.hinzufuegen(BefundArt::BetragUngueltig, std::move(text));
+                e_.hinzufuegen(FindingKind::BetragUngueltig, std::move(text));
             return std::nullopt;
         }
     }
@@ -171,12 +171,12 @@ private:
         for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
             if (mieter.count(beNr))
                 for (const UngueltigesDatum& d : daten)
-                    e_.hinzufuegen(BefundArt::DatumUngueltig,
+                    e_.hinzufuegen(FindingKind::DatumUngueltig,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
             if (mieter.count(beNr))
                 for (const VerkehrtesDatum& d : daten)
-                    e_.hinzufuegen(BefundArt::DatumVerkehrt,
+                    e_.hinzufuegen(FindingKind::DatumVerkehrt,
                                    datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
         Recordset vo = db_.openRecordset(
             "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, VoPoBetrag, VoPoMwstProzent, PoNr, PoMwstProz, "
@@ -204,7 +204,7 @@ private:
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
             if (vo.field("PoNr").isNull()) {
-                e_.hinzufuegen(BefundArt::PostenUnbekannt, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
+                e_.hinzufuegen(FindingKind::PostenUnbekannt, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
                 continue;
             }
             if (!isPresent(einheit->second.persnr))
@@ -215,7 +215,7 @@ private:
                 ohne.push_back(poNr);
             mit = mit || isPresent(lohncode);
             if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
-                e_.hinzufuegen(BefundArt::ZeichenImSatz,
+                e_.hinzufuegen(FindingKind::ZeichenImSatz,
                               zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
         // Items without wage code are often meant not to be deducted; an employee
@@ -226,7 +226,7 @@ private:
             std::string posten;
             for (const std::int64_t nr : codes.first)
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
-            e_.hinzufuegen(BefundArt::LohncodeFehlt,
+            e_.hinzufuegen(FindingKind::LohncodeFehlt,
                            "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
                                + fieldText(mieter.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
@@ -246,7 +246,7 @@ private:
             return;
         const Currency prozent = mwstNominalProzent(*kennz, beMwst);
         if (mwstSlotVon(prozent) < 0 && mwstOhneSpalte_.insert(prozent.raw()).second)
-            e_.hinzufuegen(BefundArt::MwstOhneSpalte, mwstOhneSpalteText(prozent));
+            e_.hinzufuegen(FindingKind::MwstOhneSpalte, mwstOhneSpalteText(prozent));
     }
 
     // VAT rows that start inside a month of a period checked.
@@ -259,7 +259,7 @@ private:
                 continue;
             for (const auto& [von, bis] : perioden_) {
                 if (von < ab && ab <= bis) {
-                    e_.hinzufuegen(BefundArt::MwstMonatsmitte, mwstMonatsmitteText(ab));
+                    e_.hinzufuegen(FindingKind::MwstMonatsmitte, mwstMonatsmitteText(ab));
                     break;
                 }
             }
@@ -278,7 +278,7 @@ private:
 
 } // namespace
 
-void PruefErgebnis::hinzufuegen(BefundArt art, std::string text)
+void PruefErgebnis::hinzufuegen(FindingKind art, std::string text)
 {
     ++anzahl[static_cast<std::size_t>(art)];
     befunde.push_back({art, std::move(text)});
@@ -294,14 +294,14 @@ PruefErgebnis Plausibilitaet(Database& client, const PruefAuswahl& auswahl)
 std::string pruefBericht(const PruefErgebnis& ergebnis)
 {
     std::string text;
-    for (const Befund& b : ergebnis.befunde)
+    for (const Finding& b : ergebnis.befunde)
         text += b.text + '\n';
     if (ergebnis.befunde.empty())
         return "Keine Befunde.\n";
     text += "Befunde je Art:\n";
-    for (std::size_t i = 0; i < BefundArtAnzahl; ++i)
+    for (std::size_t i = 0; i < FindingKindCount; ++i)
         if (ergebnis.anzahl[i] > 0)
-            text += "  " + std::to_string(ergebnis.anzahl[i]) + " " + befundArtName(static_cast<BefundArt>(i)) + '\n';
+            text += "  " + std::to_string(ergebnis.anzahl[i]) + " " + findingKindName(static_cast<FindingKind>(i)) + '\n';
     text += "Befunde gesamt: " + std::to_string(ergebnis.befunde.size()) + '\n';
     return text;
 }

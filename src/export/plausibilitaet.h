@@ -5,7 +5,7 @@
 // its selection and names their number.
 #include "common/date.h"
 #include "data/database.h"
-#include "export/befund.h"
+#include "export/finding.h"
 #include "protocol/header_source.h"
 
 #include <array>
@@ -26,16 +26,16 @@ struct PruefAuswahl {
     Date periodeBis; // last day of the last month
 };
 
-struct Befund {
-    BefundArt art;
+struct Finding {
+    FindingKind art;
     std::string text;
 };
 
 struct PruefErgebnis {
-    std::vector<Befund> befunde;
-    std::array<std::int64_t, BefundArtAnzahl> anzahl{}; // by kind
+    std::vector<Finding> befunde;
+    std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
 
-    void hinzufuegen(BefundArt art, std::string text);
+    void hinzufuegen(FindingKind art, std::string text);
 };
 
 // Runs the check on the client database. Throws RuntimeError when the

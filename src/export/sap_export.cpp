@@ -1,6 +1,6 @@
 #include "export/sap_export.h"
 
-#include "export/befund.h"
+#include "export/finding.h"
 #include "export/gebauter_ort.h"
 #include "export/sap_record.h"
 
@@ -124,13 +124,13 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     if (!isPresent(w.persnr) || !isPresent(w.lohncode))
         return;
     if (nichtBewertet.count(poNr))
-        throw befundFehler(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
+        throw findingError(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
                                                "für den Posten wird kein Satz geschrieben.");
     // The record is left out whole rather than cut or written with another text.
     if (zerstoertSatz(w.persnr.asText()))
-        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
+        throw findingError(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
     if (zerstoertSatz(codeText(w.lohncode)))
-        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
+        throw findingError(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
     if (statusDatum.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
     const Currency betrag = zli.field("VoPoBetrag").asCurrency();

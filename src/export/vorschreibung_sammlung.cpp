@@ -4,7 +4,7 @@
 #include "common/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
-#include "export/befund.h"
+#include "export/finding.h"
 #include "export/gebauter_ort.h"
 #include "export/ungueltige_daten.h"
 
@@ -222,7 +222,7 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
             return;
         zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
         if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
-            throw befundFehler(mehrfachListungText(lauf_.ObjNrText, it->second));
+            throw findingError(mehrfachListungText(lauf_.ObjNrText, it->second));
     });
     if (!zaehlt)
         return false;
@@ -256,7 +256,7 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 {
     if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
         return;
-    p.step([&] { throw befundFehler(mwstMonatsmitteText(gueltigAb)); });
+    p.step([&] { throw findingError(mwstMonatsmitteText(gueltigAb)); });
 }
 
 void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
@@ -274,13 +274,13 @@ void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
     if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
         for (const UngueltigesDatum& d : einheit->second)
             p.step([&] {
-                throw befundFehler(
+                throw findingError(
                     datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
             });
     if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
         for (const VerkehrtesDatum& d : einheit->second)
             p.step([&] {
-                throw befundFehler(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+                throw findingError(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
             });
 }
 
@@ -314,7 +314,7 @@ void VorschreibungsSammlung::einmalMelden(Procedure& p, const std::string& schlu
     const bool neu = umfang_ == Umfang::Einheit ? gemeldeteBetraege_.insert(schluessel).second
                                                 : !gemeldeteBetraege_.count(schluessel);
     if (neu && gemeldeteBetraege_.insert(text).second)
-        p.step([&] { throw befundFehler(text); });
+        p.step([&] { throw findingError(text); });
 }
 
 bool VorschreibungsSammlung::postenBekannt(Procedure& p)

@@ -11,7 +11,7 @@
 
 namespace zelsap {
 
-enum class BefundArt {
+enum class FindingKind {
     MieterFehlt,         // the unit's current tenant has no tenant row
     ArtFehlt,            // the unit has no kind (BeArt Null)
     LohncodeFehlt,       // an employee is charged only items without wage code
@@ -26,12 +26,12 @@ enum class BefundArt {
     MwstOhneSpalte,      // a VAT percentage without a rate column
     SchemaLuecke,        // a table or column the run reads is missing
 };
-inline constexpr std::size_t BefundArtAnzahl = 13;
+inline constexpr std::size_t FindingKindCount = 13;
 
 // The name of a kind in the count at the end of the check.
-const char* befundArtName(BefundArt art);
+const char* findingKindName(FindingKind art);
 
-inline RuntimeError befundFehler(const std::string& text) { return RuntimeError(BefundFehlerNummer, text); }
+inline RuntimeError findingError(const std::string& text) { return RuntimeError(FindingErrorNumber, text); }
 
 // The texts a run reports and the check lists alike.
 std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,

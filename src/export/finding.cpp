@@ -1,26 +1,26 @@
-#include "export/befund.h"
+#include "export/finding.h"
 
 #include "common/field_text.h"
 #include "common/format.h"
 
 namespace zelsap {
 
-const char* befundArtName(BefundArt art)
+const char* findingKindName(FindingKind art)
 {
     switch (art) {
-    case BefundArt::MieterFehlt: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
-    case BefundArt::ArtFehlt: return "Einheiten ohne Art";
-    case BefundArt::LohncodeFehlt: return "Dienstnehmer nur mit Posten ohne Lohncode";
-    case BefundArt::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
-    case BefundArt::PostenMehrfach: return "mehrfach eingetragene Posten";
-    case BefundArt::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";
-    case BefundArt::DatumUngueltig: return "Vorschreibungen mit ungültigem Datum";
-    case BefundArt::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
-    case BefundArt::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
-    case BefundArt::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";
-    case BefundArt::BetragUngueltig: return "Beträge oder Prozentsätze, die keine Zahl sind";
-    case BefundArt::MwstOhneSpalte: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
-    case BefundArt::SchemaLuecke: return "fehlende Tabellen oder Spalten";
+    case FindingKind::MieterFehlt: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
+    case FindingKind::ArtFehlt: return "Einheiten ohne Art";
+    case FindingKind::LohncodeFehlt: return "Dienstnehmer nur mit Posten ohne Lohncode";
+    case FindingKind::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
+    case FindingKind::PostenMehrfach: return "mehrfach eingetragene Posten";
+    case FindingKind::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";
+    case FindingKind::DatumUngueltig: return "Vorschreibungen mit ungültigem Datum";
+    case FindingKind::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
+    case FindingKind::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
+    case FindingKind::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";
+    case FindingKind::BetragUngueltig: return "Beträge oder Prozentsätze, die keine Zahl sind";
+    case FindingKind::MwstOhneSpalte: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
+    case FindingKind::SchemaLuecke: return "fehlende Tabellen oder Spalten";
     }
     return "";
 }
