@@ -6,7 +6,7 @@
 #include "common/letzter_monatstag.h"
 #include "data/work_database.h"
 #include "export/finding.h"
-#include "export/plausibilitaet.h"
+#include "export/plausibility_check.h"
 #include "protocol/control_totals_page.h"
 
 namespace zelsap {
@@ -125,14 +125,14 @@ void FrmZelsap::PlausibilitaetPruefen()
     pruefBefunde_ = 0;
     Procedure p(melder_, ort("cmdOK_Click"));
     p.step([&] {
-        PruefAuswahl auswahl;
-        auswahl.art = variante_.konten() ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
+        CheckSelection auswahl;
+        auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
         auswahl.von = std::stoll(trimmedVonObnr_);
         auswahl.bis = std::stoll(trimmedBisObnr_);
         auswahl.modus = periodenAuswahl;
         auswahl.periodeVon = lauf_.PeriodeVon;
         auswahl.periodeBis = lauf_.PeriodeBis;
-        pruefBefunde_ = static_cast<std::int64_t>(Plausibilitaet(clientDatabase(), auswahl).befunde.size());
+        pruefBefunde_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).befunde.size());
     });
 }
 

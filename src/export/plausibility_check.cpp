@@ -1,4 +1,4 @@
-#include "export/plausibilitaet.h"
+#include "export/plausibility_check.h"
 
 #include "common/field_text.h"
 #include "common/format.h"
@@ -30,7 +30,7 @@ using Einheiten = std::optional<std::set<std::int64_t>>;
 
 class Pruefung {
 public:
-    Pruefung(Database& db, const PruefAuswahl& a, PruefErgebnis& e) : db_(db), a_(a), e_(e) {}
+    Pruefung(Database& db, const CheckSelection& a, CheckResult& e) : db_(db), a_(a), e_(e) {}
 
     void laufen()
     {
@@ -47,16 +47,16 @@ public:
         const std::map<std::int64_t, Einheiten> konten = kontenEinheiten();
         Recordset oo = db_.openRecordset(
             "SELECT ObjNummer, ObjRdStatusDatum FROM ObjDaten WHERE ObjMonübKz <> 1"
-            + (a_.art == PruefAuswahl::Art::Objekte
+            + (a_.art == CheckSelection::Art::Objekte
                    ? " AND ObjNummer BETWEEN " + std::to_string(a_.von) + " AND " + std::to_string(a_.bis)
                    : std::string())
             + " ORDER BY ObjNummer");
         for (; !oo.eof(); oo.moveNext()) {
             const std::int64_t nr = oo.field("ObjNummer").asLong();
             const Variant status = oo.field("ObjRdStatusDatum");
-            if (a_.art == PruefAuswahl::Art::Konten && !konten.count(nr))
+            if (a_.art == CheckSelection::Art::Konten && !konten.count(nr))
                 continue;
-            const Einheiten einheiten = a_.art == PruefAuswahl::Art::Konten ? konten.at(nr) : Einheiten();
+            const Einheiten einheiten = a_.art == CheckSelection::Art::Konten ? konten.at(nr) : Einheiten();
             objektPruefen(nr, status.isNull() ? Date() : status.asDate(), einheiten);
         }
         mwstZeilenPruefen();
@@ -66,7 +66,7 @@ private:
     std::map<std::int64_t, Einheiten> kontenEinheiten()
     {
         std::map<std::int64_t, Einheiten> konten;
-        if (a_.art != PruefAuswahl::Art::Konten)
+        if (a_.art != CheckSelection::Art::Konten)
             return konten;
         Recordset kk;
         try {
@@ -267,8 +267,8 @@ private:
     }
 
     Database& db_;
-    const PruefAuswahl& a_;
-    PruefErgebnis& e_;
+    const CheckSelection& a_;
+    CheckResult& e_;
     Date mandStatus_;
     std::vector<std::pair<Date, Date>> perioden_;
     std::set<std::int64_t> lohncodeGemeldet_;
@@ -278,20 +278,20 @@ private:
 
 } // namespace
 
-void PruefErgebnis::hinzufuegen(FindingKind art, std::string text)
+void CheckResult::hinzufuegen(FindingKind art, std::string text)
 {
     ++anzahl[static_cast<std::size_t>(art)];
     befunde.push_back({art, std::move(text)});
 }
 
-PruefErgebnis Plausibilitaet(Database& client, const PruefAuswahl& auswahl)
+CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
 {
-    PruefErgebnis ergebnis;
+    CheckResult ergebnis;
     Pruefung(client, auswahl, ergebnis).laufen();
     return ergebnis;
 }
 
-std::string pruefBericht(const PruefErgebnis& ergebnis)
+std::string checkReport(const CheckResult& ergebnis)
 {
     std::string text;
     for (const Finding& b : ergebnis.befunde)

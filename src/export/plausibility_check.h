@@ -15,7 +15,7 @@
 
 namespace zelsap {
 
-struct PruefAuswahl {
+struct CheckSelection {
     // Objects by number, or accounts of the account master.
     enum class Art { Objekte, Konten } art = Art::Objekte;
     std::int64_t von = 0;
@@ -31,7 +31,7 @@ struct Finding {
     std::string text;
 };
 
-struct PruefErgebnis {
+struct CheckResult {
     std::vector<Finding> befunde;
     std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
 
@@ -40,9 +40,9 @@ struct PruefErgebnis {
 
 // Runs the check on the client database. Throws RuntimeError when the
 // selection cannot be read (for accounts: a client without account master).
-PruefErgebnis Plausibilitaet(Database& client, const PruefAuswahl& auswahl);
+CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl);
 
 // The findings one a line, then the count per kind found.
-std::string pruefBericht(const PruefErgebnis& ergebnis);
+std::string checkReport(const CheckResult& ergebnis);
 
 } // namespace zelsap
