@@ -99,7 +99,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
     kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
     befehl.add_flag("--dry-run", o->probelauf, help("Probelauf: zählt und druckt wie ein echter Lauf, schreibt aber weder SAP-Datei noch Einstellungen noch Laufbuch; das Protokoll trägt PROBELAUF im Titel", "echter Lauf", "--dry-run"));
-    befehl.add_flag("--control-totals", o->kontrollsummen, help("eine letzte Protokollseite \"Kontrollsummen\" je Lohnart und aktiv/passiv", "ohne", "--control-totals"));
+    befehl.add_flag("--control-totals", o->controlTotals, help("eine letzte Protokollseite \"Kontrollsummen\" je Lohnart und aktiv/passiv", "ohne", "--control-totals"));
     befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
     // The folder of a workstation only means something where the client has
     // no folder of its own.

@@ -185,7 +185,7 @@ public:
                 form.einstellungVormerken(12, *o_.postenNr ? "1" : "0");
             state.PoNrDrucken = *o_.postenNr;
         }
-        state.KontrollsummenDrucken = o_.kontrollsummen;
+        state.KontrollsummenDrucken = o_.controlTotals;
         form.chkProbelauf = o_.probelauf ? 1 : 0;
         form.inpVonObnr = o_.vonObjekt;
         form.inpBisObnr = o_.bisObjekt;
@@ -220,7 +220,7 @@ public:
 
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
-        ergebnis_.kontrollsummen = form.sapBilanz().kontrollsummen;
+        ergebnis_.controlTotals = form.sapBilanz().controlTotals;
         ergebnis_.ausgang = form.runOutcome();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
@@ -335,7 +335,7 @@ void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
     out << "Kontrollsummen:\n";
-    for (const std::string& zeile : KontrollsummenText(e.kontrollsummen))
+    for (const std::string& zeile : controlTotalsText(e.controlTotals))
         out << "  " << zeile << '\n';
     out << checkSummaryText(e.befunde) << '\n';
     if (!e.vergleich.empty())

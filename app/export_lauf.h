@@ -6,7 +6,7 @@
 #include "common/variant.h"
 #include "component/form_port.h"
 #include "export/run_outcome.h"
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -44,7 +44,7 @@ struct ExportOptionen {
     // A trial run: counts and prints, writes nothing but its protocol.
     bool probelauf = false;
     // The last protocol page "Kontrollsummen".
-    bool kontrollsummen = false;
+    bool controlTotals = false;
     // Check boxes of the protocol; unset keeps the stored setting.
     std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
 };
@@ -56,7 +56,7 @@ struct ExportErgebnis {
     bool protokollFehlgeschlagen = false; // the protocol could not be finished or printed
     std::int64_t saetze = 0;
     Currency summe;
-    Kontrollsummen kontrollsummen;
+    ControlTotals controlTotals;
     std::int64_t befunde = 0; // of the plausibility check of the selection
     RunOutcome ausgang;
     // The difference to the last finished run of the SAP file, one line; empty when there was none.

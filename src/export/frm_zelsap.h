@@ -226,7 +226,7 @@ public:
     std::int32_t ObjZaehler() const override { return lauf_.ObjZaehler; }
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override;
     void DoEvents() override { u_.yield.DoEvents(); }
-    ProtokollSummen& Summen() override { return lauf_.summen; }
+    ProtocolTotals& Summen() override { return lauf_.summen; }
     void setBeZeilenLaufen(bool laeuft) override { lauf_.beZeilenLaufen = laeuft; }
     void setObjSummenLaufen(bool laeuft) override { lauf_.objSummenLaufen = laeuft; }
     Database& clientDatabase() override;

@@ -188,7 +188,7 @@ void FrmZelsap::laufDurchfuehren()
         }
     } euroZurueck{s.EuroAusweisen, s.EuroAusweisen, probelauf_};
 
-    lauf_.summen = ProtokollSummen();
+    lauf_.summen = ProtocolTotals();
     u_.view.setCaption(Steuerelement::lblObjNr, "");
     u_.view.setCaption(Steuerelement::lblBeNr, "");
     druck_.gDruckUnterdrueckt = false;
@@ -240,7 +240,7 @@ void FrmZelsap::laufDurchfuehren()
         if (s.KontrollsummenDrucken && !melder_.stoppingError()) {
             // A page of its own, continuing neither the units nor the totals.
             lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
-            p.step([&] { KontrollsummenSeite(*rahmen_, sapExport_->bilanz().kontrollsummen); });
+            p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
         }
         // The records are on the disk before the protocol is handed on.
         p.step([&] { sapDatei_.sichern(); });

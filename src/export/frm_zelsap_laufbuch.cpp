@@ -95,7 +95,7 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
     e.saetze = ausgang_.saetze;
     e.summe = ausgang_.summe;
     if (!fehlgeschlagen) {
-        e.kontrollsummen = bilanz.kontrollsummen;
+        e.controlTotals = bilanz.controlTotals;
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
     e.ende = laufEnde(ausgang_, durchFrageAngehalten_);

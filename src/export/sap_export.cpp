@@ -138,7 +138,7 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
     ++bilanz_.saetze;
     bilanz_.summe += betrag.roundedToCents();
-    bilanz_.kontrollsummen.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
+    bilanz_.controlTotals.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
     bilanz_.stichtage.insert(statusDatum);
 }
 

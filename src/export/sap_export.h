@@ -11,7 +11,7 @@
 #include "data/data_source.h"
 #include "data/recordset.h"
 #include "export/sap_datei.h"
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 #include "protocol/run_context.h"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
         std::int64_t saetze = 0;
         Currency summe; // of the amounts as written (whole cents)
         std::int64_t ausgelassen = 0; // records left out for an error, each reported
-        Kontrollsummen kontrollsummen; // of the records as written
+        ControlTotals controlTotals; // of the records as written
         std::set<Date> stichtage;      // the status dates the records carry
     };
 

@@ -91,7 +91,7 @@ std::string anmeldename()
 std::string laufbuchZeile(const LaufbuchEintrag& e)
 {
     json summen = json::array();
-    for (const Kontrollsumme& k : e.kontrollsummen.zeilen())
+    for (const ControlTotal& k : e.controlTotals.zeilen())
         summen.push_back({{"lohncode", k.lohncode}, {"aktiv", k.aktiv}, {"saetze", k.saetze}, {"summe", betragText(k.summe)}});
     json stichtage = json::array();
     for (Date d : e.stichtage)
@@ -137,7 +137,7 @@ LaufbuchEintrag laufbuchEintragLesen(const std::string& zeile)
     e.saetze = j.at("saetze").get<std::int64_t>();
     e.summe = Currency::parse(j.at("summe").get<std::string>());
     for (const json& k : j.at("kontrollsummen"))
-        e.kontrollsummen.hinzufuegen(Kontrollsumme{k.at("lohncode").get<std::string>(), k.at("aktiv").get<bool>(),
+        e.controlTotals.hinzufuegen(ControlTotal{k.at("lohncode").get<std::string>(), k.at("aktiv").get<bool>(),
                                                    k.at("saetze").get<std::int64_t>(),
                                                    Currency::parse(k.at("summe").get<std::string>())});
     for (const json& d : j.at("stichtage"))

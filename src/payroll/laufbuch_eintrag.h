@@ -5,7 +5,7 @@
 // amounts as decimal texts with a point, so that no reader rounds them.
 #include "common/currency.h"
 #include "common/date.h"
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,7 +41,7 @@ struct LaufbuchEintrag {
     std::string sha256;   // empty when no file was put in place
     std::int64_t saetze = 0;
     Currency summe;
-    Kontrollsummen kontrollsummen;
+    ControlTotals controlTotals;
     // The status dates the records carry: how their date fields are read.
     std::vector<Date> stichtage;
     LaufEnde ende = LaufEnde::Beendet;

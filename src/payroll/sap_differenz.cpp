@@ -1,7 +1,7 @@
 #include "payroll/sap_differenz.h"
 
 #include "common/format.h"
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 #include "payroll/text_tabelle.h"
 
 #include <map>

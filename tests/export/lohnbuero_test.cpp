@@ -82,7 +82,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     form.cmdOK_Click();
     EXPECT_EQ(form.sapBilanz().saetze, probe.saetze);
     EXPECT_EQ(form.sapBilanz().summe, probe.summe);
-    EXPECT_EQ(form.sapBilanz().kontrollsummen, probe.kontrollsummen);
+    EXPECT_EQ(form.sapBilanz().controlTotals, probe.controlTotals);
     EXPECT_EQ(f.sapDatei(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
@@ -90,7 +90,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
         EXPECT_EQ(t.rfind("Protokoll zum SAP-Export", 0), 0u) << t;
 }
 
-TEST(Kontrollsummen, LastPageWhenAskedNeverOtherwise)
+TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
 {
     ExportFixture f("kontrollsummen_seite");
     mandantMitKorrektur(f);
@@ -143,7 +143,7 @@ TEST(Laufbuch, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
     EXPECT_EQ(e.summe, Currency::parse("337.50"));
-    EXPECT_EQ(e.kontrollsummen, form.sapBilanz().kontrollsummen);
+    EXPECT_EQ(e.controlTotals, form.sapBilanz().controlTotals);
     EXPECT_EQ(e.stichtage, std::vector<Date>{Date::serial(2005, 3, 31)});
     EXPECT_EQ(e.modus, "Standard");
     EXPECT_EQ(e.bereichArt, "Objekte");

@@ -48,8 +48,8 @@ LaufbuchEintrag eintrag(const fs::path& sap, LaufEnde ende = LaufEnde::Beendet)
         e.sha256 = *hash;
     e.saetze = 2;
     e.summe = eur("330.50");
-    e.kontrollsummen.hinzufuegen("0815", true, eur("350.00"));
-    e.kontrollsummen.hinzufuegen("0815", false, eur("-19.50"));
+    e.controlTotals.hinzufuegen("0815", true, eur("350.00"));
+    e.controlTotals.hinzufuegen("0815", false, eur("-19.50"));
     e.stichtage = {Date::serial(2005, 3, 31)};
     e.ende = ende;
     return e;
@@ -71,18 +71,18 @@ TEST(Laufbuch, EntryGoesThroughItsJsonLineUnchanged)
     LaufbuchEintrag e = eintrag(dir / "wsasap.txt", LaufEnde::Angehalten);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
-    e.kontrollsummen.hinzufuegen("0815", true, eur("10.00"));
-    e.kontrollsummen.hinzufuegen("0815", true, eur("0.50"));
+    e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
+    e.controlTotals.hinzufuegen("0815", true, eur("0.50"));
     e.fehler = {"Fehler 3051: Die Datei ist schreibgeschützt."};
     const std::string zeile = laufbuchZeile(e);
     EXPECT_EQ(zeile.find('\n'), std::string::npos);
     EXPECT_NE(zeile.find("\"summe\":\"330.50\""), std::string::npos) << zeile;
     const LaufbuchEintrag gelesen = laufbuchEintragLesen(zeile);
     EXPECT_EQ(laufbuchZeile(gelesen), zeile);
-    EXPECT_EQ(gelesen.kontrollsummen, e.kontrollsummen);
-    ASSERT_EQ(gelesen.kontrollsummen.zeilen().size(), 2u);
-    EXPECT_EQ(gelesen.kontrollsummen.zeilen()[1].saetze, 3);
-    EXPECT_EQ(gelesen.kontrollsummen.zeilen()[1].summe, eur("360.50"));
+    EXPECT_EQ(gelesen.controlTotals, e.controlTotals);
+    ASSERT_EQ(gelesen.controlTotals.zeilen().size(), 2u);
+    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
+    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].summe, eur("360.50"));
     EXPECT_EQ(gelesen.fehler, e.fehler);
     EXPECT_EQ(gelesen.ende, LaufEnde::Angehalten);
     EXPECT_EQ(gelesen.periodeBis, e.periodeBis);

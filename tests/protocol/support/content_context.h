@@ -53,7 +53,7 @@ struct ContentContext : RunContext {
     std::int32_t objBeZaehler = 0;
     std::int32_t gedruckt = 0;
     std::int32_t objZaehler = 0;
-    ProtokollSummen summen;
+    ProtocolTotals summen;
 
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
@@ -111,7 +111,7 @@ struct ContentContext : RunContext {
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
     void MauszeigerNormal() override { ++mauszeigerNormal; }
     void DoEvents() override { ++doEvents; }
-    ProtokollSummen& Summen() override { return summen; }
+    ProtocolTotals& Summen() override { return summen; }
     void setBeZeilenLaufen(bool laeuft) override { frame_.header.beZeilen = laeuft; }
     void setObjSummenLaufen(bool laeuft) override { frame_.header.objektSummen = laeuft; }
     MwstTabelle& mwstTabelle() override { return mwst; }

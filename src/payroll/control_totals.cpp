@@ -1,4 +1,4 @@
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 
 #include "common/format.h"
 #include "payroll/text_tabelle.h"
@@ -12,36 +12,36 @@ bool codeVor(const std::string& a, const std::string& b)
     return a < b;
 }
 
-bool Kontrollsummen::Ordnung::operator()(const Schluessel& a, const Schluessel& b) const
+bool ControlTotals::Ordnung::operator()(const Schluessel& a, const Schluessel& b) const
 {
     if (a.first != b.first)
         return codeVor(a.first, b.first);
     return a.second < b.second;
 }
 
-void Kontrollsummen::hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag)
+void ControlTotals::hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag)
 {
-    hinzufuegen(Kontrollsumme{lohncode, aktiv, 1, betrag});
+    hinzufuegen(ControlTotal{lohncode, aktiv, 1, betrag});
 }
 
-void Kontrollsummen::hinzufuegen(const Kontrollsumme& zeile)
+void ControlTotals::hinzufuegen(const ControlTotal& zeile)
 {
-    Kontrollsumme& summe = zeilen_[{zeile.lohncode, zeile.aktiv}];
+    ControlTotal& summe = zeilen_[{zeile.lohncode, zeile.aktiv}];
     summe.lohncode = zeile.lohncode;
     summe.aktiv = zeile.aktiv;
     summe.saetze += zeile.saetze;
     summe.summe += zeile.summe;
 }
 
-std::vector<Kontrollsumme> Kontrollsummen::zeilen() const
+std::vector<ControlTotal> ControlTotals::zeilen() const
 {
-    std::vector<Kontrollsumme> liste;
+    std::vector<ControlTotal> liste;
     for (const auto& [schluessel, summe] : zeilen_)
         liste.push_back(summe);
     return liste;
 }
 
-std::int64_t Kontrollsummen::saetze() const
+std::int64_t ControlTotals::saetze() const
 {
     std::int64_t n = 0;
     for (const auto& [schluessel, summe] : zeilen_)
@@ -49,7 +49,7 @@ std::int64_t Kontrollsummen::saetze() const
     return n;
 }
 
-Currency Kontrollsummen::summe() const
+Currency ControlTotals::summe() const
 {
     Currency s;
     for (const auto& [schluessel, summe] : zeilen_)
@@ -57,11 +57,11 @@ Currency Kontrollsummen::summe() const
     return s;
 }
 
-std::vector<std::string> KontrollsummenText(const Kontrollsummen& summen)
+std::vector<std::string> controlTotalsText(const ControlTotals& summen)
 {
     using A = TextTabelle::Ausrichtung;
     TextTabelle tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Rechts}, {"Summe", A::Rechts}});
-    for (const Kontrollsumme& z : summen.zeilen())
+    for (const ControlTotal& z : summen.zeilen())
         tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
     tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});
     return tabelle.zeilen();

@@ -1,4 +1,4 @@
-#include "payroll/kontrollsummen.h"
+#include "payroll/control_totals.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@ namespace {
 
 Currency eur(const char* text) { return Currency::parse(text); }
 
-TEST(Kontrollsummen, CountsAndSumsPerWageCodeAndFlagInCodeOrder)
+TEST(ControlTotals, CountsAndSumsPerWageCodeAndFlagInCodeOrder)
 {
-    Kontrollsummen k;
+    ControlTotals k;
     k.hinzufuegen("1000", true, eur("5.00"));
     k.hinzufuegen("0815", true, eur("350.00"));
     k.hinzufuegen("0815", false, eur("-20.50"));
     k.hinzufuegen("0815", true, eur("100.25"));
     k.hinzufuegen("0999", true, eur("1.00"));
 
-    const std::vector<Kontrollsumme> erwartet = {
+    const std::vector<ControlTotal> erwartet = {
         {"0815", false, 1, eur("-20.50")},
         {"0815", true, 2, eur("450.25")},
         {"0999", true, 1, eur("1.00")},
@@ -30,9 +30,9 @@ TEST(Kontrollsummen, CountsAndSumsPerWageCodeAndFlagInCodeOrder)
     EXPECT_EQ(k.zeilen().back().lohncode, "10000");
 }
 
-TEST(Kontrollsummen, TextHasOneLinePerCodeAndATotal)
+TEST(ControlTotals, TextHasOneLinePerCodeAndATotal)
 {
-    Kontrollsummen k;
+    ControlTotals k;
     k.hinzufuegen("0815", true, eur("1234.5"));
     k.hinzufuegen("0007", false, eur("-3"));
     const std::vector<std::string> erwartet = {
@@ -41,7 +41,7 @@ TEST(Kontrollsummen, TextHasOneLinePerCodeAndATotal)
         "0815     aktiv             1  1.234,50",
         "Gesamt                     2  1.231,50",
     };
-    EXPECT_EQ(KontrollsummenText(k), erwartet);
+    EXPECT_EQ(controlTotalsText(k), erwartet);
 }
 
 } // namespace

@@ -12,34 +12,34 @@
 
 namespace zelsap {
 
-struct Kontrollsumme {
+struct ControlTotal {
     std::string lohncode; // as the record writes it ("0815")
     bool aktiv = false;
     std::int64_t saetze = 0;
     Currency summe;
 
-    friend bool operator==(const Kontrollsumme&, const Kontrollsumme&) = default;
+    friend bool operator==(const ControlTotal&, const ControlTotal&) = default;
 };
 
-class Kontrollsummen {
+class ControlTotals {
 public:
     void hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag);
-    void hinzufuegen(const Kontrollsumme& zeile);
+    void hinzufuegen(const ControlTotal& zeile);
 
     // Ordered by wage code (numeric codes by their value), passive first.
-    std::vector<Kontrollsumme> zeilen() const;
+    std::vector<ControlTotal> zeilen() const;
     std::int64_t saetze() const;
     Currency summe() const;
     bool leer() const { return zeilen_.empty(); }
 
-    friend bool operator==(const Kontrollsummen&, const Kontrollsummen&) = default;
+    friend bool operator==(const ControlTotals&, const ControlTotals&) = default;
 
 private:
     using Schluessel = std::pair<std::string, bool>;
     struct Ordnung {
         bool operator()(const Schluessel& a, const Schluessel& b) const;
     };
-    std::map<Schluessel, Kontrollsumme, Ordnung> zeilen_;
+    std::map<Schluessel, ControlTotal, Ordnung> zeilen_;
 };
 
 // Codes and personnel numbers in the order a clerk reads them: shorter
@@ -47,6 +47,6 @@ private:
 bool codeVor(const std::string& a, const std::string& b);
 
 // The totals as a table of German text lines (header, one line each, total).
-std::vector<std::string> KontrollsummenText(const Kontrollsummen& summen);
+std::vector<std::string> controlTotalsText(const ControlTotals& summen);
 
 } // namespace zelsap
