@@ -1,7 +1,7 @@
 #include "payroll/control_totals.h"
 
 #include "common/format.h"
-#include "payroll/text_tabelle.h"
+#include "payroll/text_table.h"
 
 namespace zelsap {
 
@@ -59,8 +59,8 @@ Currency ControlTotals::summe() const
 
 std::vector<std::string> controlTotalsText(const ControlTotals& summen)
 {
-    using A = TextTabelle::Ausrichtung;
-    TextTabelle tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Rechts}, {"Summe", A::Rechts}});
+    using A = TextTable::Ausrichtung;
+    TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Rechts}, {"Summe", A::Rechts}});
     for (const ControlTotal& z : summen.zeilen())
         tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
     tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});

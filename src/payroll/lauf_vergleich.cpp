@@ -3,7 +3,7 @@
 #include "common/format.h"
 #include "common/runtime_error.h"
 #include "payroll/sap_differenz.h"
-#include "payroll/text_tabelle.h"
+#include "payroll/text_table.h"
 
 #include <algorithm>
 
@@ -129,8 +129,8 @@ std::string vergleichZeile(const LetzterLaufVergleich& v)
 
 std::vector<std::string> laufListeText(const Laufbuch& buch)
 {
-    using A = TextTabelle::Ausrichtung;
-    TextTabelle tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
+    using A = TextTable::Ausrichtung;
+    TextTable tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
                          {"Sätze", A::Rechts}, {"Summe", A::Rechts}, {"Ende"}, {"Datei"}});
     for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
         const LaufbuchEintrag& e = *it;

@@ -2,7 +2,7 @@
 
 #include "common/format.h"
 #include "payroll/control_totals.h"
-#include "payroll/text_tabelle.h"
+#include "payroll/text_table.h"
 
 #include <map>
 #include <optional>
@@ -79,11 +79,11 @@ std::vector<std::string> differenzGesamtZellen(const SapDifferenz& d)
 
 std::vector<std::string> differenzText(const SapDifferenz& d)
 {
-    using A = TextTabelle::Ausrichtung;
-    std::vector<TextTabelle::Spalte> spalten;
+    using A = TextTable::Ausrichtung;
+    std::vector<TextTable::Spalte> spalten;
     for (const std::string& titel : differenzSpalten())
         spalten.push_back({titel, spalten.size() >= 3 ? A::Rechts : A::Links});
-    TextTabelle tabelle(std::move(spalten));
+    TextTable tabelle(std::move(spalten));
     for (const Differenz& z : d.zeilen)
         tabelle.zeile(differenzZellen(z));
     tabelle.zeile(differenzGesamtZellen(d));

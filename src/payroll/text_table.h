@@ -7,7 +7,7 @@
 
 namespace zelsap {
 
-class TextTabelle {
+class TextTable {
 public:
     enum class Ausrichtung { Links, Rechts };
     struct Spalte {
@@ -15,7 +15,7 @@ public:
         Ausrichtung ausrichtung = Ausrichtung::Links;
     };
 
-    explicit TextTabelle(std::vector<Spalte> spalten) : spalten_(std::move(spalten)) {}
+    explicit TextTable(std::vector<Spalte> spalten) : spalten_(std::move(spalten)) {}
 
     // A row with as many cells as the table has columns (missing ones empty).
     void zeile(std::vector<std::string> zellen);

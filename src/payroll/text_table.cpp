@@ -1,4 +1,4 @@
-#include "payroll/text_tabelle.h"
+#include "payroll/text_table.h"
 
 #include <algorithm>
 
@@ -10,13 +10,13 @@ std::size_t zeichenAnzahl(const std::string& utf8)
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void TextTabelle::zeile(std::vector<std::string> zellen)
+void TextTable::zeile(std::vector<std::string> zellen)
 {
     zellen.resize(spalten_.size());
     zeilen_.push_back(std::move(zellen));
 }
 
-std::vector<std::string> TextTabelle::zeilen() const
+std::vector<std::string> TextTable::zeilen() const
 {
     std::vector<std::size_t> breite(spalten_.size());
     for (std::size_t i = 0; i < spalten_.size(); ++i) {
