@@ -3,7 +3,7 @@
 #include "common/output_folder.h"
 #include "common/output_lock.h"
 #include "common/output_scratch_file.h"
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 
 #include <filesystem>
 #include <optional>
@@ -61,7 +61,7 @@ bool reservierterName(const std::string& pfad)
 {
     const fs::path p(resolvedOutputPath(pfad));
     const std::string name = p.filename().string();
-    return isLockFileName(name) || isScratchFileName(name) || name == LaufbuchName
+    return isLockFileName(name) || isScratchFileName(name) || name == LedgerFileName
         || p.parent_path().filename() == ArchivOrdnerName;
 }
 

@@ -281,9 +281,9 @@ private:
     void ausgangBestimmen();
     void laufStatusZeigen();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
-    void laufbuchSchreiben(bool dateiUebernommen);
+    void writeLedger(bool dateiUebernommen);
     // The SAP file as the ledger names it.
-    std::string laufbuchSapPfad() const;
+    std::string ledgerSapPath() const;
     // Compares the records in `dateiDesLaufs` (the file, or a trial run's
     // scratch file) with the last finished run's.
     void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);

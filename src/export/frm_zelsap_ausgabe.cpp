@@ -4,7 +4,7 @@
 #include "export/frm_zelsap.h"
 
 #include "common/output_scratch_file.h"
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 
 #include <filesystem>
 
@@ -30,13 +30,13 @@ bool FrmZelsap::AusgabenVorbereiten()
     std::vector<BenannteDatei> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
     if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});
-    const std::string laufbuch = laufbuchPfadFuer(AusgabePfad + txt_dateiname);
+    const std::string ledger = ledgerPathFor(AusgabePfad + txt_dateiname);
     std::string fehler = AusgabenPruefen(
         ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
-                   {laufbuch, "das Laufbuch"}});
+                   {ledger, "das Laufbuch"}});
     // A run that could not record itself would replace the SAP file unrecorded.
     if (fehler.empty() && !probelauf_)
-        fehler = laufbuchPruefen(laufbuch);
+        fehler = checkLedger(ledger);
     if (!fehler.empty()) {
         p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });
         return false;

@@ -63,7 +63,7 @@ void FrmZelsap::laufAbschliessen()
     paar().dropProtocol();
     sapDatei_.verwerfen();
     if (laufGestartet_ && !probelauf_) {
-        laufbuchSchreiben(uebernommen);
+        writeLedger(uebernommen);
         ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
     }
     sperren_.clear();

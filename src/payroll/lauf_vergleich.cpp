@@ -21,7 +21,7 @@ std::string zeitText(const std::string& zeit)
     return zeit.substr(8, 2) + "." + zeit.substr(5, 2) + "." + zeit.substr(0, 4) + " " + zeit.substr(11, 5);
 }
 
-std::string periodeText(const LaufbuchEintrag& e)
+std::string periodeText(const LedgerEntry& e)
 {
     if (!e.periodeVon || !e.periodeBis)
         return e.modus;
@@ -30,34 +30,34 @@ std::string periodeText(const LaufbuchEintrag& e)
     return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
 }
 
-bool beendet(const LaufbuchEintrag& e) { return e.ende == LaufEnde::Beendet || e.ende == LaufEnde::Unvollstaendig; }
+bool beendet(const LedgerEntry& e) { return e.ende == LaufEnde::Beendet || e.ende == LaufEnde::Unvollstaendig; }
 
-const LaufbuchEintrag& eintragNr(const Laufbuch& buch, std::int64_t nr)
+const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
 {
-    for (const LaufbuchEintrag& e : buch.eintraege)
+    for (const LedgerEntry& e : buch.eintraege)
         if (e.nr == nr)
             return e;
     throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
 }
 
-std::string geaendertText(const LaufbuchEintrag& e)
+std::string geaendertText(const LedgerEntry& e)
 {
     return "Lauf " + std::to_string(e.nr) + ": die Datei " + e.datei
         + " wurde seit dem Lauf geändert, und das Laufbuch hat keine Kopie von ihr";
 }
 
 struct Gewaehlt {
-    const LaufbuchEintrag* eintrag;
+    const LedgerEntry* eintrag;
     RunDatei datei;
 };
 
-Gewaehlt genannterLauf(const Laufbuch& buch, const std::string& laufbuchPfad, std::int64_t nr)
+Gewaehlt genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
 {
-    const LaufbuchEintrag& e = eintragNr(buch, nr);
+    const LedgerEntry& e = eintragNr(buch, nr);
     if (!e.hatDatei())
         throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
                                                   + laufEndeText(e.ende) + ")");
-    const auto datei = dateiDesLaufs(e, laufbuchPfad);
+    const auto datei = dateiDesLaufs(e, ledgerPath);
     if (!datei)
         throw RuntimeError(UngueltigerAufruf, geaendertText(e) + "; sie wird nicht verglichen");
     return {&e, *datei};
@@ -65,14 +65,14 @@ Gewaehlt genannterLauf(const Laufbuch& buch, const std::string& laufbuchPfad, st
 
 // The finished runs whose file can be read, oldest first; the finished
 // ones whose file has changed are named in `hinweise`.
-std::vector<Gewaehlt> vergleichbareLaeufe(const Laufbuch& buch, const std::string& laufbuchPfad,
+std::vector<Gewaehlt> vergleichbareLaeufe(const Ledger& buch, const std::string& ledgerPath,
                                           std::vector<std::string>& hinweise)
 {
     std::vector<Gewaehlt> laeufe;
-    for (const LaufbuchEintrag& e : buch.eintraege) {
+    for (const LedgerEntry& e : buch.eintraege) {
         if (!beendet(e) || !e.hatDatei())
             continue;
-        if (const auto datei = dateiDesLaufs(e, laufbuchPfad))
+        if (const auto datei = dateiDesLaufs(e, ledgerPath))
             laeufe.push_back({&e, *datei});
         else
             hinweise.push_back(geaendertText(e) + "; nicht verglichen");
@@ -82,21 +82,21 @@ std::vector<Gewaehlt> vergleichbareLaeufe(const Laufbuch& buch, const std::strin
 
 std::string laufZeile(const char* rolle, const Gewaehlt& g)
 {
-    const LaufbuchEintrag& e = *g.eintrag;
+    const LedgerEntry& e = *g.eintrag;
     return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
         + ", " + std::to_string(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
 }
 
 } // namespace
 
-std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& laufbuchPfad,
+std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
                                                               const std::vector<GelesenerSatz>& saetze,
                                                               const std::string& dezimaltrenner)
 {
-    Laufbuch buch;
+    Ledger buch;
     try {
-        buch = laufbuchLesen(laufbuchPfad);
+        buch = readLedger(ledgerPath);
     } catch (const RuntimeError& e) {
         if (e.number() == KeinLaufbuch)
             return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string&
     }
     std::vector<std::string> hinweise;
     std::optional<Gewaehlt> letzter;
-    for (const Gewaehlt& g : vergleichbareLaeufe(buch, laufbuchPfad, hinweise))
+    for (const Gewaehlt& g : vergleichbareLaeufe(buch, ledgerPath, hinweise))
         if (g.eintrag->datei == sapPfad)
             letzter = g;
     if (!letzter)
@@ -127,13 +127,13 @@ std::string vergleichZeile(const LetzterLaufVergleich& v)
         + Format(summe, "#,##0.00");
 }
 
-std::vector<std::string> laufListeText(const Laufbuch& buch)
+std::vector<std::string> laufListeText(const Ledger& buch)
 {
     using A = TextTable::Ausrichtung;
     TextTable tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
                          {"Sätze", A::Rechts}, {"Summe", A::Rechts}, {"Ende"}, {"Datei"}});
     for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
-        const LaufbuchEintrag& e = *it;
+        const LedgerEntry& e = *it;
         tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
                        e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), std::to_string(e.saetze),
                        Format(e.summe, "#,##0.00"), laufEndeText(e.ende), e.datei});
@@ -141,13 +141,13 @@ std::vector<std::string> laufListeText(const Laufbuch& buch)
     return tabelle.zeilen();
 }
 
-LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuchPfad, std::optional<std::int64_t> von,
+LaufVergleich laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
 {
     LaufVergleich vergleich;
     std::vector<Gewaehlt> kandidaten;
     if (!von || !bis)
-        kandidaten = vergleichbareLaeufe(buch, laufbuchPfad, vergleich.hinweise);
+        kandidaten = vergleichbareLaeufe(buch, ledgerPath, vergleich.hinweise);
     auto vorher = [&](std::int64_t nr) -> std::optional<Gewaehlt> {
         std::optional<Gewaehlt> letzter;
         for (const Gewaehlt& g : kandidaten)
@@ -156,10 +156,10 @@ LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuc
         return letzter;
     };
 
-    std::optional<Gewaehlt> neu = bis ? std::optional(genannterLauf(buch, laufbuchPfad, *bis)) : std::nullopt;
+    std::optional<Gewaehlt> neu = bis ? std::optional(genannterLauf(buch, ledgerPath, *bis)) : std::nullopt;
     if (!neu && !kandidaten.empty())
         neu = kandidaten.back();
-    std::optional<Gewaehlt> alt = von ? std::optional(genannterLauf(buch, laufbuchPfad, *von))
+    std::optional<Gewaehlt> alt = von ? std::optional(genannterLauf(buch, ledgerPath, *von))
                                       : neu ? vorher(neu->eintrag->nr) : std::nullopt;
     if (!alt || !neu) {
         std::string text = "Zum Vergleich fehlen zwei beendete Läufe, deren SAP-Datei noch so vorliegt, wie der Lauf sie schrieb";

@@ -1,7 +1,7 @@
 #pragma once
 // What "zelsap runs" and "zelsap diff" show of the ledger: the runs as a
 // table, newest first, and the difference between the files of two runs.
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 #include "payroll/sap_datei_lesen.h"
 #include "payroll/sap_differenz.h"
 
@@ -12,7 +12,7 @@
 
 namespace zelsap {
 
-std::vector<std::string> laufListeText(const Laufbuch& buch);
+std::vector<std::string> laufListeText(const Ledger& buch);
 
 struct LaufVergleich {
     std::vector<std::string> hinweise; // files read from the ledger's copy, runs left out
@@ -23,7 +23,7 @@ struct LaufVergleich {
 // them: the last two finished runs whose file can be read with its recorded
 // hash; a file changed since its run is never compared, and is named.
 // Throws a RuntimeError with a German message when no comparison can be made.
-LaufVergleich laeufeVergleichen(const Laufbuch& buch, const std::string& laufbuchPfad, std::optional<std::int64_t> von,
+LaufVergleich laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
 
 // A run's records against those of the last finished run of the same SAP
@@ -33,10 +33,10 @@ struct LetzterLaufVergleich {
     SapDifferenz differenz;
 };
 
-// Nothing when the ledger `laufbuchPfad` (missing or not) names no such run
+// Nothing when the ledger `ledgerPath` (missing or not) names no such run
 // of the file `sapPfad`. Throws a RuntimeError when the ledger or the
 // earlier run's file cannot be read.
-std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& laufbuchPfad,
+std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
                                                               const std::vector<GelesenerSatz>& saetze,
                                                               const std::string& dezimaltrenner);

@@ -273,7 +273,7 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
     const fs::path fremderOrdner = frueher.dir / "fremder-ordner";
     std::ofstream(fremd) << "fremd";
     fs::create_directories(fremderOrdner);
-    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
     const struct {
         const char* name;
         Anstelle was;
@@ -310,7 +310,7 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
         if (war)
             fs::rename(beiseite, ort);
         frueher.unveraendert();
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
     }
 }
 
@@ -367,7 +367,7 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
     const fs::path t = frueher.transfer();
     const fs::path archiv = fs::directory_iterator(t / "wsasap.archiv")->path();
     const std::string archiviert = fileBytes(archiv.string());
-    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
     const std::vector<std::string> faelle[] = {
         {"--file", ".wsasap.txt.lock"},
         {"--file", "wsasap.ledger"},
@@ -385,7 +385,7 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
         EXPECT_EQ(namen(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
         EXPECT_EQ(fileBytes(archiv.string()), archiviert);
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
         frueher.unveraendert();
     }
 }

@@ -1,7 +1,7 @@
 // The trial run, the control totals page and the ledger entry of a run.
 #include "export/support/export_fixture.h"
 
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 #include "payroll/sha256.h"
 
 #include <gtest/gtest.h>
@@ -128,16 +128,16 @@ TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
     EXPECT_EQ(ops.back().page, kontrollSeite);
 }
 
-TEST(Laufbuch, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
+TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
 {
     ExportFixture f("laufbuch_eintrag");
     mandantMitKorrektur(f);
     FrmZelsap& form = f.form();
     form.cmdOK_Click();
     const std::string buch = (f.dir() / "transfer" / "wsasap.ledger").string();
-    Laufbuch gelesen = laufbuchLesen(buch);
+    Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
-    const LaufbuchEintrag& e = gelesen.eintraege[0];
+    const LedgerEntry& e = gelesen.eintraege[0];
     EXPECT_EQ(e.ende, LaufEnde::Beendet);
     EXPECT_EQ(e.datei, f.sapPfad().string());
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
@@ -159,7 +159,7 @@ TEST(Laufbuch, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
             form.cmdDruckenAbbrechen_Click();
     });
     form.cmdOK_Click();
-    gelesen = laufbuchLesen(buch);
+    gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
     // It names the file it kept beside the finished run's.
@@ -169,7 +169,7 @@ TEST(Laufbuch, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(sha256Datei(f.sapPfad().string()), gelesen.eintraege[0].sha256);
 }
 
-TEST(Laufbuch, AFailedRunIsRecordedWithoutAFile)
+TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
 {
     ExportFixture f("laufbuch_fehler");
     mandantMitKorrektur(f);
@@ -177,14 +177,14 @@ TEST(Laufbuch, AFailedRunIsRecordedWithoutAFile)
     f.sapSchreiber = volleplatte.wrapper();
     f.form().cmdOK_Click();
     ASSERT_EQ(f.form().runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
-    const Laufbuch gelesen = laufbuchLesen((f.dir() / "transfer" / "wsasap.ledger").string());
+    const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, LaufEnde::Fehlgeschlagen);
     EXPECT_FALSE(gelesen.eintraege[0].hatDatei());
     EXPECT_EQ(gelesen.eintraege[0].saetze, 0);
 }
 
-TEST(Laufbuch, ARunStoppedByAQuestionIsRecordedSo)
+TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
 {
     ExportFixture f("laufbuch_frage");
     mandantMitKorrektur(f);
@@ -193,7 +193,7 @@ TEST(Laufbuch, ARunStoppedByAQuestionIsRecordedSo)
     form.inpAuswPeriode = "04.05"; // after the object's status month
     f.messages.script({MsgResult::No, MsgResult::Yes});
     form.cmdOK_Click();
-    const Laufbuch gelesen = laufbuchLesen((f.dir() / "transfer" / "wsasap.ledger").string());
+    const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, LaufEnde::Angehalten);
     EXPECT_EQ(gelesen.eintraege[0].modus, "Monat");

@@ -3,7 +3,7 @@
 // transfer folder beside the client database, or the workstation's folder
 // for a client on a server, or --ledger), and the
 // warnings of reading it.
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,19 +12,19 @@
 
 namespace zelsap::app {
 
-struct LaufbuchOrt {
+struct LedgerLocation {
     std::string db;              // a file or a server address
     std::string ausgabeOrdner;   // with a server: this workstation's folder
-    std::string laufbuch;
+    std::string ledger;
     // The ledger file; throws cli::UsageError when neither or both are
     // given, the engine's errors when setting 350 cannot be read.
     std::string pfad() const;
 };
 
 // Adds --db, --output-dir and --ledger to the command.
-std::shared_ptr<LaufbuchOrt> laufbuchOptionen(CLI::App& befehl);
+std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& befehl);
 
 // Reads the ledger; its skipped lines go to standard error under `befehl`.
-Laufbuch laufbuchMitWarnungen(const std::string& pfad, const char* befehl);
+Ledger readLedgerWithWarnings(const std::string& pfad, const char* befehl);
 
 } // namespace zelsap::app

@@ -25,7 +25,7 @@ enum class LaufEnde {
 // "beendet", "unvollständig", ... as the ledger lists it.
 std::string laufEndeText(LaufEnde ende);
 
-struct LaufbuchEintrag {
+struct LedgerEntry {
     std::int64_t nr = 0; // line of the ledger it was read from; not stored
     std::string zeit;    // local time, "2026-03-31T09:15:02+0200"
     std::string arbeitsplatz;
@@ -53,13 +53,13 @@ struct LaufbuchEintrag {
 };
 
 // The time of now for an entry, and the login name of the user running it.
-std::string laufbuchZeitJetzt();
+std::string ledgerTimeNow();
 std::string anmeldename();
 
 // One line of JSON, without line end.
-std::string laufbuchZeile(const LaufbuchEintrag& eintrag);
-// Reads a line written by laufbuchZeile; throws std::exception when it is
+std::string ledgerLine(const LedgerEntry& eintrag);
+// Reads a line written by ledgerLine; throws std::exception when it is
 // not one (a line cut off by a crash, for instance).
-LaufbuchEintrag laufbuchEintragLesen(const std::string& zeile);
+LedgerEntry readLedgerEntry(const std::string& zeile);
 
 } // namespace zelsap

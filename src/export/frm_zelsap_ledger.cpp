@@ -3,7 +3,7 @@
 #include "export/frm_zelsap.h"
 
 #include "common/regional_settings.h"
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 #include "payroll/sap_datei_lesen.h"
 #include "payroll/sha256.h"
 
@@ -36,7 +36,7 @@ const char* modusText(PeriodenOption modus)
 
 } // namespace
 
-std::string FrmZelsap::laufbuchSapPfad() const
+std::string FrmZelsap::ledgerSapPath() const
 {
     return std::filesystem::absolute(AusgabePfad + txt_dateiname).lexically_normal().string();
 }
@@ -51,12 +51,12 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     // Only a hint for the clerk: what cannot be compared is said, and the
     // run stands as it ended.
     try {
-        const std::string sapPfad = laufbuchSapPfad();
+        const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
         const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
         const GeleseneSapDatei dieser =
             sapDateiLesen(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
-        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(laufbuchPfadFuer(sapPfad), sapPfad, dieser.saetze, trenner);
+        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.saetze, trenner);
         if (laufVergleich_)
             laufVergleichZeile_ = vergleichZeile(*laufVergleich_);
     } catch (const RuntimeError& e) {
@@ -64,7 +64,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     }
 }
 
-void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
+void FrmZelsap::writeLedger(bool dateiUebernommen)
 {
     Procedure p(melder_, ort("cmdOK_Click"));
     const auto absolut = [](const std::string& pfad) {
@@ -72,13 +72,13 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
     };
     // A stopped run names the files it kept beside the earlier ones.
     const bool beiseite = ausgang_.art == RunOutcome::Art::Angehalten && !abgelegt_.sap.empty();
-    const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : laufbuchSapPfad();
-    const std::string buch = laufbuchPfadFuer(sapPfad);
+    const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : ledgerSapPath();
+    const std::string buch = ledgerPathFor(sapPfad);
     const bool fehlgeschlagen = ausgang_.art == RunOutcome::Art::Fehlgeschlagen;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
 
-    LaufbuchEintrag e;
-    e.zeit = laufbuchZeitJetzt();
+    LedgerEntry e;
+    e.zeit = ledgerTimeNow();
     p.step([&] { e.arbeitsplatz = u_.state.gAufrufParameter[53].asText(); });
     e.benutzer = anmeldename();
     e.modus = modusText(periodenAuswahl);
@@ -106,7 +106,7 @@ void FrmZelsap::laufbuchSchreiben(bool dateiUebernommen)
         && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
         && !e.sha256.empty())
         p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
-    p.step([&] { withoutStoppingRun([&] { laufbuchAnhaengen(buch, e); }); });
+    p.step([&] { withoutStoppingRun([&] { appendToLedger(buch, e); }); });
 }
 
 } // namespace zelsap

@@ -2,7 +2,7 @@
 // exception (the reader skips it), and an entry writes back to a line that
 // reads as the same entry.
 #include "fuzz_check.h"
-#include "payroll/laufbuch_eintrag.h"
+#include "payroll/ledger_entry.h"
 
 #include <exception>
 
@@ -12,14 +12,14 @@ using zelsap::fuzz::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string zeile(reinterpret_cast<const char*>(data), size);
-    LaufbuchEintrag eintrag;
+    LedgerEntry eintrag;
     try {
-        eintrag = laufbuchEintragLesen(zeile);
+        eintrag = readLedgerEntry(zeile);
     } catch (const std::exception&) {
         return 0;
     }
-    const std::string neu = laufbuchZeile(eintrag);
+    const std::string neu = ledgerLine(eintrag);
     check(neu.find('\n') == std::string::npos, "an entry over more than one line");
-    check(laufbuchZeile(laufbuchEintragLesen(neu)) == neu, "an entry does not read back: " + neu);
+    check(ledgerLine(readLedgerEntry(neu)) == neu, "an entry does not read back: " + neu);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 #include "payroll/lauf_vergleich.h"
 #include "payroll/sha256.h"
 
@@ -31,9 +31,9 @@ void schreiben(const fs::path& pfad, const std::string& inhalt)
     std::ofstream(pfad, std::ios::binary) << inhalt;
 }
 
-LaufbuchEintrag eintrag(const fs::path& sap, LaufEnde ende = LaufEnde::Beendet)
+LedgerEntry eintrag(const fs::path& sap, LaufEnde ende = LaufEnde::Beendet)
 {
-    LaufbuchEintrag e;
+    LedgerEntry e;
     e.zeit = "2005-04-02T09:15:02+0200";
     e.arbeitsplatz = "3";
     e.benutzer = "lohnbuero";
@@ -64,21 +64,21 @@ TEST(Sha256, KnownValues)
     EXPECT_EQ(sha256Datei((dir / "fehlt.txt").string()), std::nullopt);
 }
 
-TEST(Laufbuch, EntryGoesThroughItsJsonLineUnchanged)
+TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
 {
     const fs::path dir = frischerOrdner("zeile");
     schreiben(dir / "wsasap.txt", "x");
-    LaufbuchEintrag e = eintrag(dir / "wsasap.txt", LaufEnde::Angehalten);
+    LedgerEntry e = eintrag(dir / "wsasap.txt", LaufEnde::Angehalten);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
     e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
     e.controlTotals.hinzufuegen("0815", true, eur("0.50"));
     e.fehler = {"Fehler 3051: Die Datei ist schreibgeschützt."};
-    const std::string zeile = laufbuchZeile(e);
+    const std::string zeile = ledgerLine(e);
     EXPECT_EQ(zeile.find('\n'), std::string::npos);
     EXPECT_NE(zeile.find("\"summe\":\"330.50\""), std::string::npos) << zeile;
-    const LaufbuchEintrag gelesen = laufbuchEintragLesen(zeile);
-    EXPECT_EQ(laufbuchZeile(gelesen), zeile);
+    const LedgerEntry gelesen = readLedgerEntry(zeile);
+    EXPECT_EQ(ledgerLine(gelesen), zeile);
     EXPECT_EQ(gelesen.controlTotals, e.controlTotals);
     ASSERT_EQ(gelesen.controlTotals.zeilen().size(), 2u);
     EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
@@ -88,18 +88,18 @@ TEST(Laufbuch, EntryGoesThroughItsJsonLineUnchanged)
     EXPECT_EQ(gelesen.periodeBis, e.periodeBis);
 }
 
-TEST(Laufbuch, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
+TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
 {
     const fs::path dir = frischerOrdner("abgeschnitten");
     schreiben(dir / "wsasap.txt", "x");
     const std::string buch = (dir / "wsasap.ledger").string();
-    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt"));
-    const std::string ganz = laufbuchZeile(eintrag(dir / "wsasap.txt"));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt"));
+    const std::string ganz = ledgerLine(eintrag(dir / "wsasap.txt"));
     // The crash: half of the second entry is on the disk, without its line end.
     std::ofstream(buch, std::ios::binary | std::ios::app) << ganz.substr(0, ganz.size() / 2);
-    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
 
-    const Laufbuch gelesen = laufbuchLesen(buch);
+    const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[0].nr, 1);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
@@ -108,18 +108,18 @@ TEST(Laufbuch, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: unvollständig"), std::string::npos) << gelesen.warnungen[0];
 }
 
-TEST(Laufbuch, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
+TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
 {
     const fs::path dir = frischerOrdner("lang");
     schreiben(dir / "wsasap.txt", "x");
     const std::string buch = (dir / "wsasap.ledger").string();
-    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt"));
-    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LaufbuchZeileHoechstens + 1, 'x') << '\n';
-    laufbuchAnhaengen(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt"));
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LedgerLineLimit + 1, 'x') << '\n';
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
     // The last line without its line end, and too long as well.
-    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LaufbuchZeileHoechstens, '{');
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LedgerLineLimit, '{');
 
-    const Laufbuch gelesen = laufbuchLesen(buch);
+    const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
     EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
@@ -129,7 +129,7 @@ TEST(Laufbuch, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
     EXPECT_NE(gelesen.warnungen[1].find("Zeile 4: länger als 1 MB"), std::string::npos) << gelesen.warnungen[1];
 }
 
-TEST(Laufbuch, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
+TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
 {
     const fs::path dir = frischerOrdner("keine_datei");
     const fs::path fifo = dir / "rohr";
@@ -138,7 +138,7 @@ TEST(Laufbuch, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
     for (const fs::path& pfad : {fs::path("/dev/zero"), fifo, dir / "ordner"}) {
         SCOPED_TRACE(pfad.string());
         try {
-            laufbuchLesen(pfad.string());
+            readLedger(pfad.string());
             ADD_FAILURE() << "gelesen";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), 75);
@@ -151,13 +151,13 @@ TEST(Laufbuch, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
     schreiben(fremd, "fremd");
     schreiben(dir / "wsasap.txt", "x");
     fs::create_symlink(fremd, dir / "wsasap.ledger");
-    EXPECT_NE(laufbuchPruefen((dir / "wsasap.ledger").string()).find("ist ein symbolischer Link"), std::string::npos);
-    EXPECT_THROW(laufbuchAnhaengen((dir / "wsasap.ledger").string(), eintrag(dir / "wsasap.txt")), RuntimeError);
-    EXPECT_EQ(laufbuchPruefen((dir / "ordner" / "wsasap.ledger").string()), "");
-    EXPECT_NE(laufbuchPruefen((dir / "ordner").string()).find("ist keine gewöhnliche Datei"), std::string::npos);
+    EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("ist ein symbolischer Link"), std::string::npos);
+    EXPECT_THROW(appendToLedger((dir / "wsasap.ledger").string(), eintrag(dir / "wsasap.txt")), RuntimeError);
+    EXPECT_EQ(checkLedger((dir / "ordner" / "wsasap.ledger").string()), "");
+    EXPECT_NE(checkLedger((dir / "ordner").string()).find("ist keine gewöhnliche Datei"), std::string::npos);
     fs::create_directory_symlink(dir / "ordner", dir / "wsasap.archiv");
     fs::remove(dir / "wsasap.ledger");
-    EXPECT_NE(laufbuchPruefen((dir / "wsasap.ledger").string()).find("wsasap.archiv ist ein symbolischer Link"),
+    EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("wsasap.archiv ist ein symbolischer Link"),
               std::string::npos);
     EXPECT_THROW(dateiArchivieren((dir / "wsasap.txt").string(), (dir / "wsasap.ledger").string(), sha256Text("x")),
                  RuntimeError);
@@ -165,11 +165,11 @@ TEST(Laufbuch, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
     EXPECT_EQ(sha256Datei(fremd.string()), sha256Text("fremd"));
 }
 
-TEST(Laufbuch, AMissingLedgerIsNamed)
+TEST(Ledger, AMissingLedgerIsNamed)
 {
     const fs::path dir = frischerOrdner("fehlt");
     try {
-        laufbuchLesen((dir / "wsasap.ledger").string());
+        readLedger((dir / "wsasap.ledger").string());
         FAIL() << "kein Fehler";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
@@ -183,19 +183,19 @@ TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
 {
     const fs::path dir = frischerOrdner("vergleich");
     const fs::path sap = dir / "wsasap.txt";
-    const std::string buch = laufbuchPfadFuer(sap.string());
+    const std::string buch = ledgerPathFor(sap.string());
     auto lauf = [&](const std::string& inhalt, LaufEnde ende) {
         schreiben(sap, inhalt);
-        const LaufbuchEintrag e = eintrag(sap, ende);
+        const LedgerEntry e = eintrag(sap, ende);
         dateiArchivieren(sap.string(), buch, e.sha256);
-        laufbuchAnhaengen(buch, e);
+        appendToLedger(buch, e);
     };
     lauf("3120547110000000350,0008151\r\n", LaufEnde::Beendet);
     lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", LaufEnde::Beendet);
     lauf("3120547110000000999,0008151\r\n", LaufEnde::Abgebrochen);
     schreiben(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
-    const LaufVergleich v = laeufeVergleichen(laufbuchLesen(buch), buch, std::nullopt, std::nullopt, ",");
+    const LaufVergleich v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
     ASSERT_GE(v.text.size(), 6u);
     EXPECT_EQ(v.text[0].substr(0, 11), "alt: Lauf 1");
     EXPECT_EQ(v.text[1].substr(0, 11), "neu: Lauf 2");
@@ -211,9 +211,9 @@ TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     EXPECT_NE(v.hinweise[0].find("Lauf 1: die Datei"), std::string::npos) << v.hinweise[0];
 
     // The copy of run 1 gone and the file replaced: run 1 cannot be compared.
-    fs::remove(archivPfad(buch, laufbuchLesen(buch).eintraege[0].sha256));
+    fs::remove(archivPfad(buch, readLedger(buch).eintraege[0].sha256));
     try {
-        laeufeVergleichen(laufbuchLesen(buch), buch, 1, 2, ",");
+        laeufeVergleichen(readLedger(buch), buch, 1, 2, ",");
         FAIL() << "verglichen";
     } catch (const RuntimeError& e) {
         EXPECT_NE(e.description().find("Lauf 1: die Datei " + sap.string() + " wurde seit dem Lauf geändert"),
@@ -221,14 +221,14 @@ TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
             << e.description();
     }
     try {
-        laeufeVergleichen(laufbuchLesen(buch), buch, std::nullopt, std::nullopt, ",");
+        laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
         FAIL() << "verglichen";
     } catch (const RuntimeError& e) {
         EXPECT_NE(e.description().find("Zum Vergleich fehlen"), std::string::npos) << e.description();
         EXPECT_NE(e.description().find("Lauf 1: die Datei"), std::string::npos) << e.description();
     }
     // An explicit pair may take the cancelled run.
-    const LaufVergleich abgebrochen = laeufeVergleichen(laufbuchLesen(buch), buch, 2, 3, ",");
+    const LaufVergleich abgebrochen = laeufeVergleichen(readLedger(buch), buch, 2, 3, ",");
     EXPECT_EQ(abgebrochen.text.back(), "Gesamt                         370,00  999,00     629,00");
 }
 
@@ -236,7 +236,7 @@ TEST(LaufListe, NewestFirst)
 {
     const fs::path dir = frischerOrdner("liste");
     schreiben(dir / "wsasap.txt", "x");
-    Laufbuch buch;
+    Ledger buch;
     buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", LaufEnde::Fehlgeschlagen)};
     buch.eintraege[0].nr = 1;
     buch.eintraege[1].nr = 2;

@@ -1,4 +1,4 @@
-#include "payroll/laufbuch.h"
+#include "payroll/ledger.h"
 
 #include "common/byte_sink.h"
 #include "common/line_reader.h"
@@ -47,9 +47,9 @@ bool endetMitZeilenende(int fd)
     return letztes == '\n';
 }
 
-fs::path archivOrdner(const std::string& laufbuchPfad)
+fs::path archivOrdner(const std::string& ledgerPath)
 {
-    return fs::path(laufbuchPfad).parent_path() / ArchivOrdnerName;
+    return fs::path(ledgerPath).parent_path() / ArchivOrdnerName;
 }
 
 bool regulaer(int fd)
@@ -58,9 +58,9 @@ bool regulaer(int fd)
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string keineDatei(const std::string& laufbuchPfad)
+std::string keineDatei(const std::string& ledgerPath)
 {
-    return "Das Laufbuch " + laufbuchPfad + " ist keine gewöhnliche Datei.";
+    return "Das Laufbuch " + ledgerPath + " ist keine gewöhnliche Datei.";
 }
 
 std::string dateiInhalt(const std::string& pfad)
@@ -75,82 +75,82 @@ std::string dateiInhalt(const std::string& pfad)
 
 } // namespace
 
-std::string laufbuchPfadFuer(const std::string& sapPfad)
+std::string ledgerPathFor(const std::string& sapPfad)
 {
-    return (fs::path(sapPfad).parent_path() / LaufbuchName).string();
+    return (fs::path(sapPfad).parent_path() / LedgerFileName).string();
 }
 
-std::string archivPfad(const std::string& laufbuchPfad, const std::string& sha256)
+std::string archivPfad(const std::string& ledgerPath, const std::string& sha256)
 {
-    return (archivOrdner(laufbuchPfad) / (sha256 + ".txt")).string();
+    return (archivOrdner(ledgerPath) / (sha256 + ".txt")).string();
 }
 
-void laufbuchAnhaengen(const std::string& laufbuchPfad, const LaufbuchEintrag& eintrag)
+void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
 {
-    const OutputFolder ordner = OutputFolder::of(laufbuchPfad);
-    const std::string name = fs::path(laufbuchPfad).filename().string();
+    const OutputFolder ordner = OutputFolder::of(ledgerPath);
+    const std::string name = fs::path(ledgerPath).filename().string();
     const int fd = ordner.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
     if (fd < 0)
         ordner.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
     if (!regulaer(fd))
-        throw RuntimeError(PfadZugriffsfehler, keineDatei(laufbuchPfad));
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
     // Runs of other workstations append to the same ledger.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    std::string zeile = laufbuchZeile(eintrag) + "\n";
+    std::string zeile = ledgerLine(eintrag) + "\n";
     if (!endetMitZeilenende(fd))
         zeile.insert(0, "\n");
-    FileDescriptorSink(fd, laufbuchPfad).write(zeile);
+    FileDescriptorSink(fd, ledgerPath).write(zeile);
     if (::fsync(fd) != 0)
-        throw RuntimeError(EinAusgabefehler, "Das Laufbuch " + laufbuchPfad + " kann nicht gesichert werden: " + grund());
+        throw RuntimeError(EinAusgabefehler, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + grund());
 }
 
-std::string laufbuchPruefen(const std::string& laufbuchPfad)
+std::string checkLedger(const std::string& ledgerPath)
 {
-    const std::string archiv = archivOrdner(laufbuchPfad).string();
-    if (isSymbolicLink(laufbuchPfad))
-        return linkRefusal("Das Laufbuch", laufbuchPfad);
+    const std::string archiv = archivOrdner(ledgerPath).string();
+    if (isSymbolicLink(ledgerPath))
+        return linkRefusal("Das Laufbuch", ledgerPath);
     if (isSymbolicLink(archiv))
         return linkRefusal("Der Archivordner des Laufbuchs", archiv);
     struct stat st {};
     if (::stat(archiv.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         return "Der Archivordner des Laufbuchs " + archiv + " ist kein Ordner.";
-    if (::stat(laufbuchPfad.c_str(), &st) != 0)
+    if (::stat(ledgerPath.c_str(), &st) != 0)
         return {}; // made by the run, in the folder checked with the SAP file
     if (!S_ISREG(st.st_mode))
-        return keineDatei(laufbuchPfad);
-    if (::access(laufbuchPfad.c_str(), W_OK) != 0)
-        return "Das Laufbuch " + laufbuchPfad + " ist schreibgeschützt.";
+        return keineDatei(ledgerPath);
+    if (::access(ledgerPath.c_str(), W_OK) != 0)
+        return "Das Laufbuch " + ledgerPath + " ist schreibgeschützt.";
     return {};
 }
 
-Laufbuch laufbuchLesen(const std::string& laufbuchPfad)
+Ledger readLedger(const std::string& ledgerPath)
 {
     // Not blocking: a named pipe is refused as no file, not waited on.
-    const int fd = ::open(laufbuchPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(ledgerPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
-        throw RuntimeError(DateiNichtGefunden, "Kein Laufbuch gefunden: " + laufbuchPfad);
+        throw RuntimeError(DateiNichtGefunden, "Kein Laufbuch gefunden: " + ledgerPath);
     if (fd < 0)
-        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + laufbuchPfad + " kann nicht gelesen werden: " + grund());
+        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + grund());
     Deskriptor d{fd};
     if (!regulaer(fd))
-        throw RuntimeError(PfadZugriffsfehler, keineDatei(laufbuchPfad));
-    LineReader zeilen(fd, "Das Laufbuch " + laufbuchPfad, LaufbuchZeileHoechstens);
-    Laufbuch buch;
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
+    LineReader zeilen(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
+    Ledger buch;
     std::string zeile;
     bool zuLang = false;
     for (std::int64_t nr = 1; zeilen.next(zeile, zuLang); ++nr) {
-        const std::string ort = "Laufbuch " + laufbuchPfad + ", Zeile " + std::to_string(nr);
+        const std::string ort = "Laufbuch " + ledgerPath + ", Zeile " + std::to_string(nr);
         if (zuLang) {
-            buch.warnungen.push_back(ort + ": länger als " + std::to_string(LaufbuchZeileHoechstens / (1024 * 1024))
+            buch.warnungen.push_back(ort + ": länger als " + std::to_string(LedgerLineLimit / (1024 * 1024))
                                      + " MB, übersprungen");
             continue;
         }
         if (zeile.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         try {
-            LaufbuchEintrag e = laufbuchEintragLesen(zeile);
+            LedgerEntry e = readLedgerEntry(zeile);
             e.nr = nr;
             buch.eintraege.push_back(std::move(e));
         } catch (const std::exception&) {
@@ -160,24 +160,24 @@ Laufbuch laufbuchLesen(const std::string& laufbuchPfad)
     return buch;
 }
 
-void dateiArchivieren(const std::string& sapPfad, const std::string& laufbuchPfad, const std::string& sha256)
+void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256)
 {
-    const std::string kopie = archivPfad(laufbuchPfad, sha256);
+    const std::string kopie = archivPfad(ledgerPath, sha256);
     if (sha256Datei(kopie) == sha256)
         return;
-    OutputFolder archiv = OutputFolder::of(laufbuchPfad).subfolder(ArchivOrdnerName, true);
+    OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchivOrdnerName, true);
     OutputScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
     FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
     scratch.commit();
 }
 
-std::optional<RunDatei> dateiDesLaufs(const LaufbuchEintrag& eintrag, const std::string& laufbuchPfad)
+std::optional<RunDatei> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath)
 {
     if (!eintrag.hatDatei())
         return std::nullopt;
     if (sha256Datei(eintrag.datei) == eintrag.sha256)
         return RunDatei{eintrag.datei, false};
-    const std::string kopie = archivPfad(laufbuchPfad, eintrag.sha256);
+    const std::string kopie = archivPfad(ledgerPath, eintrag.sha256);
     if (sha256Datei(kopie) == eintrag.sha256)
         return RunDatei{kopie, true};
     return std::nullopt;

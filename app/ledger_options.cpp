@@ -1,4 +1,4 @@
-#include "laufbuch_aufruf.h"
+#include "ledger_options.h"
 
 #include "cli/parser.h"
 #include "data/database.h"
@@ -27,7 +27,7 @@ std::string gespeicherterOrdner(const std::string& db)
 
 // The folder whose transfer/ holds the SAP file: beside a client file; for
 // a client on a server the workstation's own, as the export finds it.
-std::filesystem::path arbeitsOrdner(const LaufbuchOrt& ort)
+std::filesystem::path arbeitsOrdner(const LedgerLocation& ort)
 {
     if (!isServerAddress(ort.db)) {
         if (!ort.ausgabeOrdner.empty())
@@ -44,30 +44,30 @@ std::filesystem::path arbeitsOrdner(const LaufbuchOrt& ort)
 
 } // namespace
 
-std::string LaufbuchOrt::pfad() const
+std::string LedgerLocation::pfad() const
 {
-    if (db.empty() == laufbuch.empty())
+    if (db.empty() == ledger.empty())
         throw cli::UsageError("--db oder --ledger angeben (eines von beiden)");
-    if (!laufbuch.empty())
-        return laufbuch;
-    return laufbuchPfadFuer((arbeitsOrdner(*this) / "transfer" / "wsasap.txt").string());
+    if (!ledger.empty())
+        return ledger;
+    return ledgerPathFor((arbeitsOrdner(*this) / "transfer" / "wsasap.txt").string());
 }
 
-std::shared_ptr<LaufbuchOrt> laufbuchOptionen(CLI::App& befehl)
+std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& befehl)
 {
-    auto ort = std::make_shared<LaufbuchOrt>();
+    auto ort = std::make_shared<LedgerLocation>();
     auto* db = befehl.add_option("--db", ort->db, help("die Mandantendatenbank, eine Datei oder postgresql://benutzer@rechner:port/datenbank; ihr Laufbuch liegt in transfer/wsasap.ledger daneben (beim Server im Ordner dieses Arbeitsplatzes)", "keiner; eines von beiden ist anzugeben", "--db hv/mandant.db"))
         ->type_name("PFAD");
-    auto* laufbuch = befehl.add_option("--ledger", ort->laufbuch, help("ein Laufbuch an anderer Stelle (etwa im Ausgabeordner des Kontonummern-Formulars)", "keiner; eines von beiden ist anzugeben", "--ledger /srv/sap/wsasap.ledger"))
+    auto* ledger = befehl.add_option("--ledger", ort->ledger, help("ein Laufbuch an anderer Stelle (etwa im Ausgabeordner des Kontonummern-Formulars)", "keiner; eines von beiden ist anzugeben", "--ledger /srv/sap/wsasap.ledger"))
         ->type_name("DATEI")->excludes(db);
     befehl.add_option("--output-dir", ort->ausgabeOrdner, help("bei einem Mandanten auf einem Datenbankserver: der Ordner dieses Arbeitsplatzes, dessen transfer/ das Laufbuch hält", "der Ordner der Einstellung 350, sonst das Arbeitsverzeichnis", "--output-dir /srv/sap"))
-        ->type_name("ORDNER")->excludes(laufbuch);
+        ->type_name("ORDNER")->excludes(ledger);
     return ort;
 }
 
-Laufbuch laufbuchMitWarnungen(const std::string& pfad, const char* befehl)
+Ledger readLedgerWithWarnings(const std::string& pfad, const char* befehl)
 {
-    Laufbuch buch = laufbuchLesen(pfad);
+    Ledger buch = readLedger(pfad);
     for (const std::string& warnung : buch.warnungen)
         std::cerr << "zelsap " << befehl << ": Warnung: " << warnung << '\n';
     return buch;

@@ -1,4 +1,4 @@
-#include "payroll/laufbuch_eintrag.h"
+#include "payroll/ledger_entry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +70,7 @@ std::optional<Date> datumAusJson(const json& wert)
 
 std::string laufEndeText(LaufEnde ende) { return endeName(ende).text; }
 
-std::string laufbuchZeitJetzt()
+std::string ledgerTimeNow()
 {
     const std::time_t jetzt = std::time(nullptr);
     std::tm lokal{};
@@ -88,7 +88,7 @@ std::string anmeldename()
     return user ? user : "?";
 }
 
-std::string laufbuchZeile(const LaufbuchEintrag& e)
+std::string ledgerLine(const LedgerEntry& e)
 {
     json summen = json::array();
     for (const ControlTotal& k : e.controlTotals.zeilen())
@@ -118,10 +118,10 @@ std::string laufbuchZeile(const LaufbuchEintrag& e)
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-LaufbuchEintrag laufbuchEintragLesen(const std::string& zeile)
+LedgerEntry readLedgerEntry(const std::string& zeile)
 {
     const json j = json::parse(zeile);
-    LaufbuchEintrag e;
+    LedgerEntry e;
     e.zeit = j.at("zeit").get<std::string>();
     e.arbeitsplatz = j.at("arbeitsplatz").get<std::string>();
     e.benutzer = j.at("benutzer").get<std::string>();
