@@ -1,6 +1,6 @@
 #include "export_lauf.h"
 
-#include "fortschritt_anzeige.h"
+#include "progress_display.h"
 #include "protokoll_sink.h"
 #include "stderr_message_box.h"
 
@@ -41,18 +41,18 @@ volatile std::sig_atomic_t strgC = 0;
 
 extern "C" void aufStrgC(int) { strgC = 1; }
 
-using FortschrittsUhr = std::function<FortschrittsAnzeige::Clock::time_point()>;
+using ProgressClock = std::function<ProgressDisplay::Clock::time_point()>;
 
 // The clock the progress is shown by; the test seam makes every reading
 // advance by a fixed step, so that a test sees the progress however fast
 // the run is.
-FortschrittsUhr fortschrittsUhr()
+ProgressClock fortschrittsUhr()
 {
     const char* schritt = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
     if (!schritt || !*schritt)
-        return [] { return FortschrittsAnzeige::Clock::now(); };
+        return [] { return ProgressDisplay::Clock::now(); };
     const std::chrono::milliseconds step(std::strtoll(schritt, nullptr, 10));
-    return [jetzt = FortschrittsAnzeige::Clock::now(), step]() mutable { return jetzt += step; };
+    return [jetzt = ProgressDisplay::Clock::now(), step]() mutable { return jetzt += step; };
 }
 
 // The run's yields: Ctrl-C acts as the cancel button answered "Ja", and
@@ -60,8 +60,8 @@ FortschrittsUhr fortschrittsUhr()
 class BatchYield : public RunYieldPort {
 public:
     FrmZelsap* form = nullptr;
-    FortschrittsAnzeige* fortschritt = nullptr;
-    FortschrittsUhr uhr = fortschrittsUhr();
+    ProgressDisplay* fortschritt = nullptr;
+    ProgressClock uhr = fortschrittsUhr();
     void DoEvents() override
     {
         if (strgC && form) {
@@ -211,7 +211,7 @@ public:
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-        std::optional<FortschrittsAnzeige> fortschritt;
+        std::optional<ProgressDisplay> fortschritt;
         if (o_.fortschritt)
             yield.fortschritt = &fortschritt.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
         form.cmdOK_Click();

@@ -1,6 +1,6 @@
 // Progress of zelsap export on standard error: the line, how it stands on a
 // terminal and in a log, and the program on a real terminal.
-#include "fortschritt_anzeige.h"
+#include "progress_display.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@
 namespace zelsap::test {
 namespace {
 
-using app::FortschrittsAnzeige;
+using app::ProgressDisplay;
 using namespace std::chrono_literals;
 
 TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
 {
     struct Fall {
         RunProgress stand;
-        FortschrittsAnzeige::Clock::duration vergangen;
+        ProgressDisplay::Clock::duration vergangen;
         const char* zeile;
     } faelle[] = {
         {{500, 12, 1200, 252, 0.025}, 5s, "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:15"},
@@ -38,16 +38,16 @@ TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
         {{2, 2, 10, 3, 1.0}, 61s, "Objekte 2/2, Einheiten 10, Seiten 3, 1:01 vergangen"},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(FortschrittsAnzeige::zeile(f.stand, f.vergangen), f.zeile);
+        EXPECT_EQ(ProgressDisplay::zeile(f.stand, f.vergangen), f.zeile);
 }
 
 TEST(Fortschritt, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
 {
     std::ostringstream out;
     std::streambuf* vorher = out.rdbuf();
-    const auto t0 = FortschrittsAnzeige::Clock::now();
+    const auto t0 = ProgressDisplay::Clock::now();
     {
-        FortschrittsAnzeige anzeige(out, true, t0);
+        ProgressDisplay anzeige(out, true, t0);
         EXPECT_FALSE(anzeige.faellig(t0 + 100ms));
         ASSERT_TRUE(anzeige.faellig(t0 + 300ms));
         anzeige.zeigen({4, 1, 10, 2, 0.25}, t0 + 2s);
@@ -68,8 +68,8 @@ TEST(Fortschritt, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
 TEST(Fortschritt, InALogAPlainLineEveryFewSeconds)
 {
     std::ostringstream out;
-    const auto t0 = FortschrittsAnzeige::Clock::now();
-    FortschrittsAnzeige anzeige(out, false, t0);
+    const auto t0 = ProgressDisplay::Clock::now();
+    ProgressDisplay anzeige(out, false, t0);
     EXPECT_FALSE(anzeige.faellig(t0 + 4s));
     ASSERT_TRUE(anzeige.faellig(t0 + 5s));
     anzeige.zeigen({4, 1, 10, 2, 0.25}, t0 + 5s);

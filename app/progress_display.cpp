@@ -1,4 +1,4 @@
-#include "fortschritt_anzeige.h"
+#include "progress_display.h"
 
 #include "common/format.h"
 
@@ -31,7 +31,7 @@ std::string dauer(std::chrono::seconds s)
 
 // Stands between the stream and its buffer while a line is shown, and
 // clears the line before anything else is written.
-class FortschrittsAnzeige::Zwischenpuffer : public std::streambuf {
+class ProgressDisplay::Zwischenpuffer : public std::streambuf {
 public:
     explicit Zwischenpuffer(std::streambuf* ziel) : ziel_(ziel) {}
     std::streambuf* ziel() const { return ziel_; }
@@ -67,7 +67,7 @@ private:
     bool steht_ = false;
 };
 
-FortschrittsAnzeige::FortschrittsAnzeige(std::ostream& out, bool terminal, Clock::time_point beginn)
+ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn)
     : out_(out), terminal_(terminal), beginn_(beginn),
       naechste_(beginn + (terminal ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt)))
 {
@@ -78,11 +78,11 @@ FortschrittsAnzeige::FortschrittsAnzeige(std::ostream& out, bool terminal, Clock
     }
 }
 
-FortschrittsAnzeige::~FortschrittsAnzeige() { beenden(); }
+ProgressDisplay::~ProgressDisplay() { beenden(); }
 
-bool FortschrittsAnzeige::faellig(Clock::time_point jetzt) const { return jetzt >= naechste_; }
+bool ProgressDisplay::faellig(Clock::time_point jetzt) const { return jetzt >= naechste_; }
 
-void FortschrittsAnzeige::zeigen(const RunProgress& stand, Clock::time_point jetzt)
+void ProgressDisplay::zeigen(const RunProgress& stand, Clock::time_point jetzt)
 {
     if (stand.objekte == 0)
         return;
@@ -96,7 +96,7 @@ void FortschrittsAnzeige::zeigen(const RunProgress& stand, Clock::time_point jet
     naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt));
 }
 
-void FortschrittsAnzeige::beenden()
+void ProgressDisplay::beenden()
 {
     if (!puffer_)
         return;
@@ -106,7 +106,7 @@ void FortschrittsAnzeige::beenden()
     puffer_.reset();
 }
 
-std::string FortschrittsAnzeige::zeile(const RunProgress& stand, Clock::duration vergangen)
+std::string ProgressDisplay::zeile(const RunProgress& stand, Clock::duration vergangen)
 {
     const auto sekunden = std::chrono::duration_cast<std::chrono::seconds>(vergangen);
     std::string text = "Objekte " + Format(static_cast<long long>(stand.objekteFertig), "#,##0") + "/"

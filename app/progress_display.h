@@ -11,15 +11,15 @@
 
 namespace zelsap::app {
 
-class FortschrittsAnzeige {
+class ProgressDisplay {
 public:
     using Clock = std::chrono::steady_clock;
 
     // `terminal`: the stream is a terminal, where the line is rewritten.
-    FortschrittsAnzeige(std::ostream& out, bool terminal, Clock::time_point beginn = Clock::now());
-    ~FortschrittsAnzeige(); // the line is cleared, the stream as before
-    FortschrittsAnzeige(const FortschrittsAnzeige&) = delete;
-    FortschrittsAnzeige& operator=(const FortschrittsAnzeige&) = delete;
+    ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn = Clock::now());
+    ~ProgressDisplay(); // the line is cleared, the stream as before
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
 
     // Whether it is time to show the progress again.
     bool faellig(Clock::time_point jetzt = Clock::now()) const;
