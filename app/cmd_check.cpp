@@ -2,7 +2,7 @@
 // export of the selection wrong or silently incomplete, before anything is
 // written. Exit 0 nothing found, 3 findings listed, 1 the check could not
 // run, 2 wrong usage.
-#include "auswahl_optionen.h"
+#include "selection_options.h"
 #include "command.h"
 #include "key_file_option.h"
 
@@ -59,7 +59,7 @@ std::string periode(const std::string& von, const std::string& bis, CheckSelecti
 
 // The selection from the options' texts; throws UsageError when one is no
 // range or month.
-CheckSelection auswahl(const zelsap::app::AuswahlTexte& t)
+CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
 {
     CheckSelection a;
     std::string fehler;
@@ -100,10 +100,10 @@ int runCheck(const std::string& db, const CheckSelection& auswahl)
 zelsap::CommandRun defineCheck(CLI::App& befehl)
 {
     auto db = std::make_shared<std::string>();
-    auto t = std::make_shared<zelsap::app::AuswahlTexte>();
+    auto t = std::make_shared<zelsap::app::SelectionTexts>();
     befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    zelsap::app::auswahlOptionen(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
+    zelsap::app::addSelectionOptions(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
     zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
     return [db, t] { return zelsap::app::clientKeyUsable("check", *db) ? runCheck(*db, auswahl(*t)) : 1; };
 }

@@ -2,7 +2,7 @@
 // and a standard export of it; prints where the SAP file and the protocol are.
 #include "command.h"
 #include "key_file_option.h"
-#include "export_lauf.h"
+#include "export_run.h"
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
@@ -55,14 +55,14 @@ int runDemo(const std::filesystem::path& ordner)
         } else {
             std::cout << "Demo-Mandant vorhanden: " << db.string() << '\n';
         }
-        zelsap::app::ExportOptionen o;
+        zelsap::app::ExportOptions o;
         o.db = db.string();
-        const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
+        const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
         if (e.ausgang.art != zelsap::RunOutcome::Art::Fertig) {
             std::cerr << "zelsap demo: " << e.ausgang.text() << '\n';
             return zelsap::app::exitStatus(e.ausgang);
         }
-        zelsap::app::ergebnisMelden(e, std::cout);
+        zelsap::app::printResult(e, std::cout);
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';

@@ -1,12 +1,12 @@
-#include "mandant_wahl.h"
+#include "client_choice.h"
 
-#include "export_lauf.h"
+#include "export_run.h"
 
 #include "common/runtime_error.h"
 
 namespace zelsap::app {
 
-std::optional<MandantWahl> mandantWaehlen(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
                                           const std::string& statusMonat, std::int32_t arbeitsplatz)
 {
     for (;;) {
@@ -14,7 +14,7 @@ std::optional<MandantWahl> mandantWaehlen(const std::function<std::string()>& wa
         if (db.empty())
             return std::nullopt;
         try {
-            return MandantWahl{db, aufrufParameterFuer(db, statusMonat, arbeitsplatz)};
+            return ClientChoice{db, callParametersFor(db, statusMonat, arbeitsplatz)};
         } catch (const RuntimeError& e) {
             meldungen.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
                                + e.description() + " (Fehler " + std::to_string(e.number())

@@ -9,7 +9,7 @@
 namespace zelsap::app {
 
 // The texts as given; unset when the option was not.
-struct AuswahlTexte {
+struct SelectionTexts {
     std::optional<std::string> objekte;  // --objects VON-BIS
     std::optional<std::string> konten;   // --accounts VON-BIS
     std::optional<std::string> monat;    // --month MM.JJ
@@ -18,6 +18,6 @@ struct AuswahlTexte {
 
 // Adds --objects and --accounts, --month and --period (each pair excluding
 // the other); `kontenHilfe` says what an account range does in the command.
-void auswahlOptionen(CLI::App& befehl, AuswahlTexte& texte, const std::string& kontenHilfe);
+void addSelectionOptions(CLI::App& befehl, SelectionTexts& texte, const std::string& kontenHilfe);
 
 } // namespace zelsap::app

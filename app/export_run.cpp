@@ -1,7 +1,7 @@
-#include "export_lauf.h"
+#include "export_run.h"
 
 #include "progress_display.h"
-#include "protokoll_sink.h"
+#include "protocol_sink.h"
 #include "stderr_message_box.h"
 
 #include "common/byte_sink.h"
@@ -129,7 +129,7 @@ QtPrintSurface::Drawing zeichnen()
 
 class BatchFormPort : public FormPort {
 public:
-    BatchFormPort(Engine& engine, const ExportOptionen& o, ExportErgebnis& ergebnis)
+    BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& ergebnis)
         : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(schreibfehlerAb()),
           schreibfehler_(schreibfehlerAb_) {}
 
@@ -159,7 +159,7 @@ public:
         } else {
             // Beside the SAP file, whose folder and name the form knows once loaded.
             drucker = QtPrintSurface::on(
-                std::make_unique<PdfBeimBeginnBenannt>([&] { return protokoll; }, schreiber(), paar), zeichnen());
+                std::make_unique<PdfNamedAtBegin>([&] { return protokoll; }, schreiber(), paar), zeichnen());
         }
         ScriptedInputBox ordnerFrage;
         const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
@@ -190,9 +190,9 @@ public:
         form.inpVonObnr = o_.vonObjekt;
         form.inpBisObnr = o_.bisObjekt;
         switch (o_.modus) {
-        case ExportOptionen::Modus::Standard: form.OptZliStandard_Click(); break;
-        case ExportOptionen::Modus::Monat: form.optZliMonAusw_Click(); break;
-        case ExportOptionen::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
+        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
         }
         form.inpAuswPeriode = o_.monatVon;
         form.inpAuswPeriodeBis = o_.monatBis;
@@ -248,19 +248,19 @@ private:
     ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
 
     Engine& engine_;
-    const ExportOptionen& o_;
-    ExportErgebnis& ergebnis_;
+    const ExportOptions& o_;
+    ExportResult& ergebnis_;
     std::int64_t schreibfehlerAb_;
     WriteFaults schreibfehler_;
 };
 
 } // namespace
 
-ExportErgebnis exportAusfuehren(const ExportOptionen& o)
+ExportResult runBatchExport(const ExportOptions& o)
 {
-    ExportErgebnis ergebnis;
+    ExportResult ergebnis;
     Engine engine;
-    const std::vector<Variant> parameter = aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
+    const std::vector<Variant> parameter = callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
 
     BatchFormPort formen(engine, o, ergebnis);
     rdnZELSAP komponente(formen);
@@ -279,7 +279,7 @@ ExportErgebnis exportAusfuehren(const ExportOptionen& o)
     return ergebnis;
 }
 
-std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::string& statusMonat,
+std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
                                          std::int32_t arbeitsplatz)
 {
     const bool server = isServerAddress(db);
@@ -322,7 +322,7 @@ BatchQtApplication::BatchQtApplication()
 
 BatchQtApplication::~BatchQtApplication() = default;
 
-void ergebnisMelden(const ExportErgebnis& e, std::ostream& out)
+void printResult(const ExportResult& e, std::ostream& out)
 {
     if (e.ausgang.probelauf)
         out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << e.sapPfad << ")\n";

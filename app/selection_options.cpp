@@ -1,4 +1,4 @@
-#include "auswahl_optionen.h"
+#include "selection_options.h"
 
 #include "cli/parser.h"
 #include "cli/validators.h"
@@ -7,7 +7,7 @@ namespace zelsap::app {
 
 using cli::help;
 
-void auswahlOptionen(CLI::App& befehl, AuswahlTexte& t, const std::string& kontenHilfe)
+void addSelectionOptions(CLI::App& befehl, SelectionTexts& t, const std::string& kontenHilfe)
 {
     auto* objekte = befehl.add_option("--objects", t.objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
         ->type_name("VON-BIS");

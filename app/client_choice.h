@@ -13,14 +13,14 @@
 
 namespace zelsap::app {
 
-struct MandantWahl {
+struct ClientChoice {
     std::string db;
     std::vector<Variant> parameter; // the call parameters for the form
 };
 
 // `waehlen` shows the file dialog and returns the file chosen, empty when
 // it was cancelled; nullopt then.
-std::optional<MandantWahl> mandantWaehlen(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
                                           const std::string& statusMonat, std::int32_t arbeitsplatz);
 
 } // namespace zelsap::app

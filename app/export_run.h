@@ -19,7 +19,7 @@ class QGuiApplication;
 
 namespace zelsap::app {
 
-struct ExportOptionen {
+struct ExportOptions {
     std::string db;
     // frmBeSAP selects by account numbers and writes into its own folder.
     ExportForm formular = ExportForm::frmZELSAP;
@@ -49,7 +49,7 @@ struct ExportOptionen {
     std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
 };
 
-struct ExportErgebnis {
+struct ExportResult {
     std::string sapPfad;
     std::string protokollPfad; // empty when no protocol file was written
     std::string druckAuftrag;  // "Drucker NAME, Auftrag NAME-ID" when a printer took the protocol
@@ -89,11 +89,11 @@ private:
 // 0 its absolute path, 2, 5 the status month (the text MM.JJJJ when given,
 // else the client record's), 53 the workstation. Throws RuntimeError when
 // the database is missing or the status month cannot be read.
-std::vector<Variant> aufrufParameterFuer(const std::string& db, const std::string& statusMonat,
+std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
                                          std::int32_t arbeitsplatz);
 
 // What a run wrote: the paths, the number of records and their sum.
-void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
+void printResult(const ExportResult& ergebnis, std::ostream& out);
 
 // Runs the export; messages and questions go to standard error. Throws
 // RuntimeError when the component refuses the call (a missing database).
@@ -103,6 +103,6 @@ void ergebnisMelden(const ExportErgebnis& ergebnis, std::ostream& out);
 // its own; ZELSAP_TEST_DIRECT_DRAWING=1 draws it on the run's thread, as a
 // test compares. ZELSAP_TEST_PROGRESS_STEP_MS=N makes the progress display's
 // clock advance by N milliseconds at every reading instead of with time.
-ExportErgebnis exportAusfuehren(const ExportOptionen& optionen);
+ExportResult runBatchExport(const ExportOptions& optionen);
 
 } // namespace zelsap::app

@@ -10,10 +10,10 @@
 
 namespace zelsap::app {
 
-class PdfBeimBeginnBenannt : public PageSink {
+class PdfNamedAtBegin : public PageSink {
 public:
     // `paar`: where the finished document waits for the SAP file.
-    PdfBeimBeginnBenannt(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& paar)
+    PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& paar)
         : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(paar) {}
 
     std::string deviceName() const override { return pfad_(); }
