@@ -82,7 +82,7 @@ public:
     }
 };
 
-Date clientStatusMonat(Engine& engine, const std::string& db)
+Date clientStatusMonth(Engine& engine, const std::string& db)
 {
     Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
     Recordset r = d.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
@@ -91,7 +91,7 @@ Date clientStatusMonat(Engine& engine, const std::string& db)
     return r.field("MandMonStatusDatum").asDate();
 }
 
-Date statusMonatAusText(const std::string& text)
+Date statusMonthFromText(const std::string& text)
 {
     const auto punkt = text.find('.');
     try {
@@ -306,7 +306,7 @@ std::vector<Variant> callParametersFor(const std::string& db, const std::string&
     parameter[0] = server ? db : std::filesystem::absolute(db).lexically_normal().string();
     parameter[2] = std::uint8_t{0};
     parameter[4] = std::string("Access 2000;");
-    parameter[5] = statusMonat.empty() ? clientStatusMonat(engine, db) : statusMonatAusText(statusMonat);
+    parameter[5] = statusMonat.empty() ? clientStatusMonth(engine, db) : statusMonthFromText(statusMonat);
     parameter[53] = arbeitsplatz;
     return parameter;
 }

@@ -212,8 +212,8 @@ public:
     bool EuroAusweisen() const override { return u_.state.EuroAusweisen; }
     bool GesSummeDrucken() const override { return chkGesSummeDrucken == 1; }
     bool OhneBeAnzahl() const override { return u_.state.gOhneBeAnzahl; }
-    std::string VonObjNrText() const override { return trimmedVonObnr_; }
-    std::string BisObjNrText() const override { return trimmedBisObnr_; }
+    std::string VonObjNrText() const override { return trimmedFromObjNr_; }
+    std::string BisObjNrText() const override { return trimmedToObjNr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
     bool Probelauf() const override { return probelauf_; }
     void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
@@ -266,7 +266,7 @@ private:
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
-    void laufDurchfuehren();
+    void performRun();
     void objektSchleife();
     void DruckEnde();
     // The last lines of the protocol of a run the user stopped.
@@ -344,8 +344,8 @@ private:
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
-    std::string trimmedVonObnr_;
-    std::string trimmedBisObnr_;
+    std::string trimmedFromObjNr_;
+    std::string trimmedToObjNr_;
     bool geschlossen_ = false;
     // The period a button's dialog put into the option buttons and fields,
     // and what it replaced; none while no button is pressed.

@@ -35,11 +35,11 @@ std::string frageText(const std::string& status, const std::string& eingabe, Dat
 
 FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
 {
-    trimmedVonObnr_ = Trim(inpVonObnr);
-    trimmedBisObnr_ = Trim(inpBisObnr);
+    trimmedFromObjNr_ = Trim(inpVonObnr);
+    trimmedToObjNr_ = Trim(inpBisObnr);
     for (const auto& [text, feld, name] :
-         {std::tuple{trimmedVonObnr_, Steuerelement::inpVonObnr, "von"},
-          std::tuple{trimmedBisObnr_, Steuerelement::inpBisObnr, "bis"}}) {
+         {std::tuple{trimmedFromObjNr_, Steuerelement::inpVonObnr, "von"},
+          std::tuple{trimmedToObjNr_, Steuerelement::inpBisObnr, "bis"}}) {
         const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
         const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
             : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
@@ -51,8 +51,8 @@ FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
             return Pruefung::Abbruch;
         }
     }
-    const long long vonSchluessel = std::stoll(trimmedVonObnr_ + Format(std::stoll(inpVonBenr), "0000"));
-    const long long bisSchluessel = std::stoll(trimmedBisObnr_ + Format(std::stoll(inpBisBenr), "0000"));
+    const long long vonSchluessel = std::stoll(trimmedFromObjNr_ + Format(std::stoll(inpVonBenr), "0000"));
+    const long long bisSchluessel = std::stoll(trimmedToObjNr_ + Format(std::stoll(inpBisBenr), "0000"));
     if (bisSchluessel < vonSchluessel) {
         u_.messages.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
                          "Ungültige Von-Bis-Auswahl");

@@ -8,8 +8,8 @@ namespace zelsap {
 std::string FrmZelsap::objektBedingung()
 {
     if (!variante_.konten())
-        return "(ObjDaten.ObjNummer BETWEEN " + trimmedVonObnr_ + " AND " + trimmedBisObnr_ + ")";
-    const std::string konten = "KtoNr BETWEEN " + trimmedVonObnr_ + " AND " + trimmedBisObnr_;
+        return "(ObjDaten.ObjNummer BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_ + ")";
+    const std::string konten = "KtoNr BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_;
     kontenEinheiten_.clear();
     KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + konten
                             + " ORDER BY KtoObjNr, KtoBeNr");

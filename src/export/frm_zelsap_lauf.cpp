@@ -38,7 +38,7 @@ void FrmZelsap::cmdOK_Click()
     melder_.beginRun(u_.einLauf);
     Procedure p(melder_, ort("cmdOK_Click"));
     if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
-        laufDurchfuehren();
+        performRun();
     laufAbschliessen();
 }
 
@@ -127,8 +127,8 @@ void FrmZelsap::PlausibilitaetPruefen()
     p.step([&] {
         CheckSelection auswahl;
         auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
-        auswahl.von = std::stoll(trimmedVonObnr_);
-        auswahl.bis = std::stoll(trimmedBisObnr_);
+        auswahl.von = std::stoll(trimmedFromObjNr_);
+        auswahl.bis = std::stoll(trimmedToObjNr_);
         auswahl.modus = periodenAuswahl;
         auswahl.periodeVon = lauf_.PeriodeVon;
         auswahl.periodeBis = lauf_.PeriodeBis;
@@ -164,7 +164,7 @@ bool FrmZelsap::ObjekteAbfragen()
     return false;
 }
 
-void FrmZelsap::laufDurchfuehren()
+void FrmZelsap::performRun()
 {
     SharedState& s = u_.state;
     Procedure p(melder_, ort("cmdOK_Click"));

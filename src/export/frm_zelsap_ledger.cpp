@@ -87,8 +87,8 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
         e.periodeBis = lauf_.PeriodeBis;
     }
     e.bereichArt = variante_.konten() ? "Konten" : "Objekte";
-    e.bereichVon = trimmedVonObnr_;
-    e.bereichBis = trimmedBisObnr_;
+    e.bereichVon = trimmedFromObjNr_;
+    e.bereichBis = trimmedToObjNr_;
     e.datei = sapPfad;
     if (beiseite && !abgelegt_.protocol.empty())
         e.protokoll = absolut(abgelegt_.protocol);
