@@ -106,20 +106,20 @@ private:
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
             e_.hinzufuegen(FindingKind::PostenMehrfach, mehrfachListungText(obj, listung));
-        const std::map<std::int64_t, Mieter> mieter = einheitenPruefen(nr, obj, einheiten);
-        vorschreibungenPruefen(obj, von, bis, mieter);
+        const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, einheiten);
+        vorschreibungenPruefen(obj, von, bis, tenant);
     }
 
-    struct Mieter {
+    struct Tenant {
         Variant persnr; // Null for tenants who are no employees
         Currency beMwst; // BnMwstProzent, as the run reads it
     };
 
     // Checks the selected units; gives their current tenants by unit.
-    std::map<std::int64_t, Mieter> einheitenPruefen(std::int64_t nr, const std::string& obj,
+    std::map<std::int64_t, Tenant> einheitenPruefen(std::int64_t nr, const std::string& obj,
                                                     const Einheiten& einheiten)
     {
-        std::map<std::int64_t, Mieter> mieter;
+        std::map<std::int64_t, Tenant> tenant;
         Recordset be = db_.openRecordset(
             "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent FROM BestandseinheitsDaten LEFT JOIN "
             "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
@@ -148,9 +148,9 @@ private:
                 e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
-            mieter.emplace(beNr, Mieter{p, beMwst});
+            tenant.emplace(beNr, Tenant{p, beMwst});
         }
-        return mieter;
+        return tenant;
     }
 
     // The amount as the run reads it; one that is none is listed once.
@@ -166,15 +166,15 @@ private:
     }
 
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
-                                const std::map<std::int64_t, Mieter>& mieter)
+                                const std::map<std::int64_t, Tenant>& tenant)
     {
         for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
-            if (mieter.count(beNr))
+            if (tenant.count(beNr))
                 for (const UngueltigesDatum& d : daten)
                     e_.hinzufuegen(FindingKind::DatumUngueltig,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
-            if (mieter.count(beNr))
+            if (tenant.count(beNr))
                 for (const VerkehrtesDatum& d : daten)
                     e_.hinzufuegen(FindingKind::DatumVerkehrt,
                                    datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
@@ -189,8 +189,8 @@ private:
         std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>> lohncodes;
         for (; !vo.eof(); vo.moveNext()) {
             const std::int64_t beNr = vo.field("VoPoBeNr").asLong();
-            const auto einheit = mieter.find(beNr);
-            if (einheit == mieter.end())
+            const auto einheit = tenant.find(beNr);
+            if (einheit == tenant.end())
                 continue;
             const std::int64_t poNr = vo.field("VoPoNr").asLong();
             const std::string be = nrText(beNr, "0000");
@@ -228,7 +228,7 @@ private:
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
             e_.hinzufuegen(FindingKind::LohncodeFehlt,
                            "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
-                               + fieldText(mieter.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
+                               + fieldText(tenant.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
         }
     }

@@ -44,28 +44,28 @@ SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, 
 void SapExport::beginRun()
 {
     mieterSchluessel_.clear();
-    mieter_ = Mieter();
+    tenant_ = Tenant();
     lohncodes_.clear();
     bilanz_ = Bilanz();
 }
 
-const SapExport::Mieter& SapExport::mieter(const EinheitSchluessel& einheit)
+const SapExport::Tenant& SapExport::tenant(const EinheitSchluessel& einheit)
 {
     const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
         + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
     if (sql == mieterSchluessel_)
-        return mieter_;
+        return tenant_;
     mieterSchluessel_.clear();
-    mieter_ = Mieter();
+    tenant_ = Tenant();
     BN_Data_.setRecordSource(sql);
     BN_Data_.refresh();
     Recordset& r = BN_Data_.recordset();
     if (r.recordCount() > 0) {
-        mieter_.persnr = r.field("persnr");
-        mieter_.aktpas = r.field("aktpas");
+        tenant_.persnr = r.field("persnr");
+        tenant_.aktpas = r.field("aktpas");
     }
     mieterSchluessel_ = sql;
-    return mieter_;
+    return tenant_;
 }
 
 const Variant& SapExport::lohncode(std::int32_t poNr)
@@ -89,7 +89,7 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
     w.beSchluesselVorhanden = EinheitSchluesselVorhanden(einheit);
     if (!w.beSchluesselVorhanden)
         return w;
-    const Mieter& m = mieter(einheit);
+    const Tenant& m = tenant(einheit);
     w.persnr = m.persnr;
     w.aktpas = m.aktpas;
     w.lohncode = lohncode(poNr);

@@ -63,11 +63,11 @@ public:
     const Bilanz& bilanz() const { return bilanz_; }
 
 private:
-    struct Mieter {
+    struct Tenant {
         Variant persnr = Variant::null();
         Variant aktpas = Variant::null();
     };
-    const Mieter& mieter(const EinheitSchluessel& einheit);
+    const Tenant& tenant(const EinheitSchluessel& einheit);
     const Variant& lohncode(std::int32_t poNr);
     void zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
@@ -77,7 +77,7 @@ private:
     DataSource& PO_Data_;
     ErrorReporter& errors_;
     std::string mieterSchluessel_;
-    Mieter mieter_;
+    Tenant tenant_;
     std::map<std::int32_t, Variant> lohncodes_;
     Bilanz bilanz_;
     // The lines of the last unit written whose record is in the file.

@@ -32,9 +32,9 @@ void einBefundJeArt(Mandant& m)
     m.einheit(105, 1, 1); // no tenant row
     m.einheit(105, 2, 1);
     m.sql("UPDATE BestandseinheitsDaten SET BeArt = NULL WHERE BeObjNr = 105 AND BeBeNr = 2");
-    m.mieter(105, 2, 1, "Ohne Art", "");
+    m.tenant(105, 2, 1, "Ohne Art", "");
     m.einheit(105, 3, 1);
-    m.mieter(105, 3, 1, "Huber Anna", "4711");
+    m.tenant(105, 3, 1, "Huber Anna", "4711");
     m.vorschreibung(105, 3, 3, 350, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 3, 3, 10, 10, "2005-03-31", "2005-03-20");
     m.vorschreibung(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
@@ -45,13 +45,13 @@ void einBefundJeArt(Mandant& m)
     m.sql("PRAGMA ignore_check_constraints = 1");
     m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc' WHERE VoPoObjNr = 105 AND VoPoBeNr = 3 AND VoPoBetrag = 2.5");
     m.einheit(105, 4, 1);
-    m.mieter(105, 4, 1, "Zeilen Umbruch", "47\n11");
+    m.tenant(105, 4, 1, "Zeilen Umbruch", "47\n11");
     m.einheit(105, 5, 1);
-    m.mieter(105, 5, 1, "Ohne Lohncode", "4712");
+    m.tenant(105, 5, 1, "Ohne Lohncode", "4712");
     m.vorschreibung(105, 5, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     m.objekt(106, "2005-04-30");
     m.einheit(106, 1, 1);
-    m.mieter(106, 1, 1, "Später Sepp", "");
+    m.tenant(106, 1, 1, "Später Sepp", "");
     m.sql("INSERT INTO ObjKanzleiKontenstamm VALUES (7, 105, 3, 'Personal')");
 }
 
@@ -144,7 +144,7 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
     m.objekt(105, "2005-03-31");
     m.einheit(105, 1, 1, 99); // no tenant row
     m.einheit(105, 2, 1, 98);
-    m.mieter(105, 2, 1, "Huber Anna", "");
+    m.tenant(105, 2, 1, "Huber Anna", "");
     m.fertig();
     const Ergebnis standard = zelsap({"check", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.out;

@@ -13,7 +13,7 @@ namespace {
 void dienstnehmer(Mandant& m, int be, const std::string& persnr, int posten = 3)
 {
     m.einheit(105, be, 1);
-    m.mieter(105, be, 1, "Mieter " + std::to_string(be), persnr);
+    m.tenant(105, be, 1, "Mieter " + std::to_string(be), persnr);
     m.vorschreibung(105, be, posten, 350, 10, "2005-01-01", "2005-12-31");
 }
 

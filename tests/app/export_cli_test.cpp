@@ -25,7 +25,7 @@ void angestellter(Mandant& m, const std::string& status = "2005-03-31")
     m.posten(3, "Hauptmiete", 10, "815");
     m.objPosten(105, 3, 1);
     m.einheit(105, 12, 1);
-    m.mieter(105, 12, 1, "Huber Anna", "4711");
+    m.tenant(105, 12, 1, "Huber Anna", "4711");
 }
 
 // The employee also rents a garage, a unit of kind 99.
@@ -33,7 +33,7 @@ void garageArt99(Mandant& m)
 {
     angestellter(m);
     m.einheit(105, 90, 1, 99);
-    m.mieter(105, 90, 1, "Garage Huber", "4711");
+    m.tenant(105, 90, 1, "Garage Huber", "4711");
     m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
 }
@@ -101,7 +101,7 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
          [](Mandant& m) {
              angestellter(m);
              m.einheit(105, 13, 1);
-             m.mieter(105, 13, 1, "Fremd Franz", "");
+             m.tenant(105, 13, 1, "Fremd Franz", "");
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
              m.vorschreibung(105, 13, 3, 500, 10, "2005-01-01", "2005-12-31");
          },
@@ -149,8 +149,8 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
              m.posten(3, "Hauptmiete", 10, "815");
              m.objPosten(105, 3, 1);
              m.einheit(105, 12, 2);
-             m.mieter(105, 12, 1, "Vormieter Max", "1111", 0);
-             m.mieter(105, 12, 2, "Huber Anna", "4711", 1);
+             m.tenant(105, 12, 1, "Vormieter Max", "1111", 0);
+             m.tenant(105, 12, 2, "Huber Anna", "4711", 1);
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
@@ -165,7 +165,7 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
              angestellter(m);
              m.objekt(106, "2005-03-31", 1);
              m.einheit(106, 1, 1);
-             m.mieter(106, 1, 1, "Nicht exportiert", "5555");
+             m.tenant(106, 1, 1, "Nicht exportiert", "5555");
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
              m.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
          },
@@ -285,7 +285,7 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
     m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     // A tenant without VAT statement, and enough items to cross a page.
     m.einheit(105, 13, 1);
-    m.mieter(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
+    m.tenant(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
     for (int nr = 100; nr < 170; ++nr) {
         m.posten(nr, "Posten " + std::to_string(nr), 10, "");
         m.objPosten(105, nr, nr);

@@ -24,7 +24,7 @@ void kontenMandant(Mandant& m)
     m.posten(3, "Hauptmiete", 10, "815");
     const auto einheit = [&](int obj, int be, const std::string& persnr, double betrag, int art = 1) {
         m.einheit(obj, be, 1, art);
-        m.mieter(obj, be, 1, "Mieter " + persnr, persnr);
+        m.tenant(obj, be, 1, "Mieter " + persnr, persnr);
         m.vorschreibung(obj, be, 3, betrag, 10, "2005-01-01", "2005-12-31");
     };
     for (const int obj : {101, 102, 103}) {

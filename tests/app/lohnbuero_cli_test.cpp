@@ -106,7 +106,7 @@ TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsIt
         m.objPosten(obj, 3, 1);
         m.objPosten(obj, 5, 2);
         m.einheit(obj, 1, 1);
-        m.mieter(obj, 1, 1, "Müller", std::to_string(obj * 10), 1, 10);
+        m.tenant(obj, 1, 1, "Müller", std::to_string(obj * 10), 1, 10);
         m.vorschreibung(obj, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
         m.vorschreibung(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
     }

@@ -30,7 +30,7 @@ void mitarbeiter(Mandant& m, int einheiten = 3)
     m.sql("BEGIN");
     for (int be = 1; be <= einheiten; ++be) {
         m.einheit(105, be, 1);
-        m.mieter(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
+        m.tenant(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
         m.vorschreibung(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
     }
     m.sql("COMMIT");

@@ -21,7 +21,7 @@ void beispielMandant(ExportFixture& f)
 {
     f.objekt(105, "2005-03-31");
     f.einheit(105, 12, 1);
-    f.mieter(105, 12, 1, "Huber Anna", "4711");
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
     f.posten(3, "Hauptmiete", 10, "815");
     f.objPosten(105, 3, 1);
     f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
@@ -52,7 +52,7 @@ void dreiEinheiten(ExportFixture& f)
     f.objPosten(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
         f.einheit(105, be, 1);
-        f.mieter(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
         f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
 }
@@ -154,10 +154,10 @@ TEST(ExportLauf, ExportColumnSaysJaExactlyForTheLinesWithARecord)
     f.objPosten(105, 3, 1);
     f.objPosten(105, 4, 2);
     f.einheit(105, 1, 1);
-    f.mieter(105, 1, 1, "Angestellte", "4711");
+    f.tenant(105, 1, 1, "Angestellte", "4711");
     f.einheit(105, 2, 2);
-    f.mieter(105, 2, 1, "Angestellter vorher", "9999"); // former tenant of unit 2
-    f.mieter(105, 2, 2, "Fremder Mieter", "");
+    f.tenant(105, 2, 1, "Angestellter vorher", "9999"); // former tenant of unit 2
+    f.tenant(105, 2, 2, "Fremder Mieter", "");
     for (int be = 1; be <= 2; ++be) {
         f.vorschreibung(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
         f.vorschreibung(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
@@ -266,7 +266,7 @@ TEST(ExportLauf, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
         f.objekt(obj, "2005-03-31");
         f.objPosten(obj, 3, 1);
         f.einheit(obj, 1, 1);
-        f.mieter(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
+        f.tenant(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
         f.vorschreibung(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
     }
     f.form().cmdOK_Click();

@@ -20,7 +20,7 @@ void februarUndMaerz(ExportFixture& f)
 {
     f.objekt(105, "2005-03-31");
     f.einheit(105, 12, 1);
-    f.mieter(105, 12, 1, "Huber Anna", "4711");
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
     f.posten(3, "Hauptmiete", 10, "815");
     f.objPosten(105, 3, 1);
     f.vorschreibung(105, 12, 3, 200, 10, "2005-02-01", "2005-02-28");

@@ -19,12 +19,12 @@ void kontenMandant(ExportFixture& f)
     f.objPosten(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
         f.einheit(105, be, 1);
-        f.mieter(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
         f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
     f.objekt(106, "2005-03-31", 1);
     f.einheit(106, 1, 1);
-    f.mieter(106, 1, 1, "Nicht exportiert", "5555");
+    f.tenant(106, 1, 1, "Nicht exportiert", "5555");
     f.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
     f.konto(500, 105, 1);
     f.konto(500, 105, 3);

@@ -84,7 +84,7 @@ void kontoMandant(Mandant& m)
     m.objPosten(105, 3, 1);
     for (const int be : {12, 14}) {
         m.einheit(105, be, 1);
-        m.mieter(105, be, 1, "Mieter " + std::to_string(be), be == 12 ? "4711" : "4712");
+        m.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 12 ? "4711" : "4712");
         m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
     m.konto(7, 105, 12);

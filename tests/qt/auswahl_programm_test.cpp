@@ -38,10 +38,10 @@ protected:
             rows.einheit(105, 12, 2);
             rows.einheit(2000, 3, 1);
             rows.einheit(2000, 4, 1);
-            rows.mieter(105, 12, 1, "Früher", "");
-            rows.mieter(105, 12, 2, "Gruber Anna", "");
-            rows.mieter(2000, 3, 1, "Öller Franz", "");
-            rows.mieter(2000, 4, 1, "Huber Karl", "");
+            rows.tenant(105, 12, 1, "Früher", "");
+            rows.tenant(105, 12, 2, "Gruber Anna", "");
+            rows.tenant(2000, 3, 1, "Öller Franz", "");
+            rows.tenant(2000, 4, 1, "Huber Karl", "");
             rows.konto(3000, 2000, std::nullopt, "Hausbesorger Wien");
             rows.konto(1000, 105, 12, "Personalwohnungen");
         }

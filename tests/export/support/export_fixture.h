@@ -52,10 +52,10 @@ public:
     // Rows, with the columns the export reads.
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
     void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
-    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+    void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
                 double mwst = 10, int mwstAusweis = 1)
     {
-        rows_.mieter(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
+        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
     }
     void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
     {
