@@ -7,7 +7,7 @@
 #include "cli/validators.h"
 #include "common/regional_settings.h"
 #include "common/runtime_error.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include <iostream>
 #include <memory>
@@ -25,7 +25,7 @@ int runDiff(const zelsap::app::LedgerLocation& ort, const Laeufe& laeufe)
     try {
         const std::string ledger = ort.pfad();
         const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "diff");
-        const zelsap::LaufVergleich v = zelsap::laeufeVergleichen(
+        const zelsap::RunComparison v = zelsap::laeufeVergleichen(
             buch, ledger, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
         for (const std::string& hinweis : v.hinweise)
             std::cerr << "zelsap diff: Hinweis: " << hinweis << '\n';

@@ -3,7 +3,7 @@
 #include "ledger_options.h"
 
 #include "common/runtime_error.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include <iostream>
 

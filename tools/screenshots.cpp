@@ -228,7 +228,7 @@ void auswahl(const QString& pfad)
 // The difference to the last run, as the closing message's button opens it.
 void laufDifferenz(const QString& pfad)
 {
-    LetzterLaufVergleich vergleich;
+    LastRunComparison vergleich;
     vergleich.zeit = "2024-02-03T09:15:02+0100";
     auto& d = vergleich.differenz;
     const auto zeile = [&d](Differenz::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {

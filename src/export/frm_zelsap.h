@@ -27,7 +27,7 @@
 #include "export/sap_datei.h"
 #include "export/sap_export.h"
 #include "export/vorschreibung_sammlung.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_state.h"
@@ -185,7 +185,7 @@ public:
     // its SAP file in the ledger: one line for the closing message and the
     // summary (empty when there is no earlier run), and the lines behind it.
     const std::string& laufVergleichZeile() const { return laufVergleichZeile_; }
-    const std::optional<LetzterLaufVergleich>& laufVergleich() const { return laufVergleich_; }
+    const std::optional<LastRunComparison>& laufVergleich() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
     RunProgress fortschritt();
 
@@ -329,7 +329,7 @@ private:
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
     RunOutcome ausgang_;
-    std::optional<LetzterLaufVergleich> laufVergleich_;
+    std::optional<LastRunComparison> laufVergleich_;
     std::string laufVergleichZeile_;
     Database workDb_;
 

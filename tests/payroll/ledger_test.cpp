@@ -1,5 +1,5 @@
 #include "payroll/ledger.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 #include "payroll/sha256.h"
 
 #include "common/runtime_error.h"
@@ -179,7 +179,7 @@ TEST(Ledger, AMissingLedgerIsNamed)
 
 // Two runs writing the same file: the first one's file is compared from
 // the ledger's copy; a file changed behind the ledger's back never is.
-TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
+TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
 {
     const fs::path dir = frischerOrdner("vergleich");
     const fs::path sap = dir / "wsasap.txt";
@@ -195,7 +195,7 @@ TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     lauf("3120547110000000999,0008151\r\n", LaufEnde::Abgebrochen);
     schreiben(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
-    const LaufVergleich v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
+    const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
     ASSERT_GE(v.text.size(), 6u);
     EXPECT_EQ(v.text[0].substr(0, 11), "alt: Lauf 1");
     EXPECT_EQ(v.text[1].substr(0, 11), "neu: Lauf 2");
@@ -228,7 +228,7 @@ TEST(LaufVergleich, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
         EXPECT_NE(e.description().find("Lauf 1: die Datei"), std::string::npos) << e.description();
     }
     // An explicit pair may take the cancelled run.
-    const LaufVergleich abgebrochen = laeufeVergleichen(readLedger(buch), buch, 2, 3, ",");
+    const RunComparison abgebrochen = laeufeVergleichen(readLedger(buch), buch, 2, 3, ",");
     EXPECT_EQ(abgebrochen.text.back(), "Gesamt                         370,00  999,00     629,00");
 }
 

@@ -1,5 +1,5 @@
 #include "payroll/sap_datei_lesen.h"
-#include "payroll/sap_differenz.h"
+#include "payroll/sap_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ GelesenerSatz satz(const char* persnr, const char* lohncode, const char* betrag)
     return {persnr, eur(betrag), lohncode, true};
 }
 
-TEST(SapDifferenz, NewGoneAndChangedPerPersonnelNumberAndWageCode)
+TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
 {
     const std::vector<GelesenerSatz> alt = {
         satz("4711", "0815", "350.00"), satz("4711", "0816", "10.00"), satz("4712", "0815", "100.00"),
@@ -75,7 +75,7 @@ TEST(SapDifferenz, NewGoneAndChangedPerPersonnelNumberAndWageCode)
         satz("4711", "0815", "360.00"), satz("4712", "0815", "100.00"), satz("4713", "0815", "100.00"),
         satz("999", "0815", "5.00"),
     };
-    const SapDifferenz d = sapDifferenz(alt, neu);
+    const SapDifference d = sapDifferenz(alt, neu);
     ASSERT_EQ(d.zeilen.size(), 3u);
     EXPECT_EQ(d.zeilen[0].persnr, "999");
     EXPECT_EQ(d.zeilen[0].art, Differenz::Art::Neu);

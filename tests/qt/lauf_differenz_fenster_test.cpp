@@ -18,9 +18,9 @@ Differenz zeile(Differenz::Art art, const char* persnr, const char* alt, const c
     return {art, persnr, "0815", Currency::parse(alt), Currency::parse(neu)};
 }
 
-LetzterLaufVergleich vergleich()
+LastRunComparison vergleich()
 {
-    LetzterLaufVergleich v;
+    LastRunComparison v;
     v.zeit = "2024-02-03T09:15:02+0100";
     v.differenz.zeilen = {zeile(Differenz::Art::Geaendert, "4711", "350", "360"),
                           zeile(Differenz::Art::Neu, "4712", "0", "100"),

@@ -44,7 +44,7 @@ QPushButton* knopf(QDialogButtonBox* leiste, const char* text, const char* name,
 
 } // namespace
 
-LaufDifferenzFenster::LaufDifferenzFenster(LetzterLaufVergleich vergleich, std::string drucker,
+LaufDifferenzFenster::LaufDifferenzFenster(LastRunComparison vergleich, std::string drucker,
                                            std::string pdfVorschlag, QWidget* owner)
     : QDialog(owner), vergleich_(std::move(vergleich)), drucker_(std::move(drucker)),
       pdfVorschlag_(std::move(pdfVorschlag)), tabelle_(new QTableWidget(this))

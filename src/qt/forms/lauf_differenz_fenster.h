@@ -3,7 +3,7 @@
 // by line as "zelsap diff" lists it (personnel number, wage code, old, new,
 // difference), sortable by every column, printed or kept as a PDF file
 // through the protocol's print surface in the order shown.
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class LaufDifferenzFenster : public QDialog {
 public:
     // `drucker`: the printer "Drucken" prints on (empty: none, the button is
     // off); `pdfVorschlag`: the file the save dialog proposes.
-    LaufDifferenzFenster(LetzterLaufVergleich vergleich, std::string drucker, std::string pdfVorschlag,
+    LaufDifferenzFenster(LastRunComparison vergleich, std::string drucker, std::string pdfVorschlag,
                          QWidget* owner = nullptr);
 
     // The lines in the order the table shows them now.
@@ -36,7 +36,7 @@ private:
     void pdfWaehlen();
     bool ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
 
-    LetzterLaufVergleich vergleich_;
+    LastRunComparison vergleich_;
     std::string drucker_;
     std::string pdfVorschlag_;
     QTableWidget* tabelle_;

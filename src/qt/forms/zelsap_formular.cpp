@@ -161,7 +161,7 @@ void ZelsapFormular::reportRunOutcome()
         differenzZeigen(*vergleich);
 }
 
-void ZelsapFormular::differenzZeigen(const LetzterLaufVergleich& vergleich)
+void ZelsapFormular::differenzZeigen(const LastRunComparison& vergleich)
 {
     const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();

@@ -74,7 +74,7 @@ private:
     void druckerGewaehlt(int index);
     bool druckerFuerLauf();
     void reportRunOutcome();
-    void differenzZeigen(const LetzterLaufVergleich& vergleich);
+    void differenzZeigen(const LastRunComparison& vergleich);
     std::string protokollText() const;
 
     SharedState& state_;

@@ -20,21 +20,21 @@ struct Differenz {
     Currency differenz() const { return neu - alt; }
 };
 
-struct SapDifferenz {
+struct SapDifference {
     std::vector<Differenz> zeilen; // by personnel number, then wage code
     Currency altSumme;
     Currency neuSumme;
 };
 
-SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu);
+SapDifference sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu);
 
 // The difference as a table of German text lines, with a total line.
-std::vector<std::string> differenzText(const SapDifferenz& differenz);
+std::vector<std::string> differenzText(const SapDifference& differenz);
 
 // The columns of that table, and the cells of one line and of the total
 // line as it shows them ("geändert", "4711", "0815", "350,00", ...).
 std::vector<std::string> differenzSpalten();
 std::vector<std::string> differenzZellen(const Differenz& zeile);
-std::vector<std::string> differenzGesamtZellen(const SapDifferenz& differenz);
+std::vector<std::string> differenzGesamtZellen(const SapDifference& differenz);
 
 } // namespace zelsap

@@ -1,8 +1,8 @@
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include "common/format.h"
 #include "common/runtime_error.h"
-#include "payroll/sap_differenz.h"
+#include "payroll/sap_difference.h"
 #include "payroll/text_table.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 
 } // namespace
 
-std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string& ledgerPath,
+std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
                                                               const std::vector<GelesenerSatz>& saetze,
                                                               const std::string& dezimaltrenner)
@@ -110,10 +110,10 @@ std::optional<LetzterLaufVergleich> mitLetztemLaufVergleichen(const std::string&
     if (!letzter)
         return std::nullopt;
     const GeleseneSapDatei alt = sapDateiLesen(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
-    return LetzterLaufVergleich{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
+    return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
 }
 
-std::string vergleichZeile(const LetzterLaufVergleich& v)
+std::string vergleichZeile(const LastRunComparison& v)
 {
     std::int64_t neu = 0;
     std::int64_t weg = 0;
@@ -141,10 +141,10 @@ std::vector<std::string> laufListeText(const Ledger& buch)
     return tabelle.zeilen();
 }
 
-LaufVergleich laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
+RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
 {
-    LaufVergleich vergleich;
+    RunComparison vergleich;
     std::vector<Gewaehlt> kandidaten;
     if (!von || !bis)
         kandidaten = vergleichbareLaeufe(buch, ledgerPath, vergleich.hinweise);
@@ -182,7 +182,7 @@ LaufVergleich laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
     vergleich.text.push_back(laufZeile("alt", *alt));
     vergleich.text.push_back(laufZeile("neu", *neu));
     vergleich.text.push_back("");
-    const SapDifferenz differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
+    const SapDifference differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
     for (std::string& zeile : differenzText(differenz))
         vergleich.text.push_back(std::move(zeile));
     return vergleich;

@@ -1,4 +1,4 @@
-#include "payroll/sap_differenz.h"
+#include "payroll/sap_difference.h"
 
 #include "common/format.h"
 #include "payroll/control_totals.h"
@@ -40,9 +40,9 @@ const char* artText(Differenz::Art art)
 
 } // namespace
 
-SapDifferenz sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu)
+SapDifference sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu)
 {
-    SapDifferenz ergebnis;
+    SapDifference ergebnis;
     std::map<Schluessel, Paar, Ordnung> paare;
     for (const GelesenerSatz& s : alt) {
         auto& wert = paare[{s.persnr, s.lohncode}].alt;
@@ -72,12 +72,12 @@ std::vector<std::string> differenzZellen(const Differenz& z)
             z.art == Differenz::Art::Weg ? "" : betrag(z.neu), betrag(z.differenz())};
 }
 
-std::vector<std::string> differenzGesamtZellen(const SapDifferenz& d)
+std::vector<std::string> differenzGesamtZellen(const SapDifference& d)
 {
     return {"Gesamt", "", "", betrag(d.altSumme), betrag(d.neuSumme), betrag(d.neuSumme - d.altSumme)};
 }
 
-std::vector<std::string> differenzText(const SapDifferenz& d)
+std::vector<std::string> differenzText(const SapDifference& d)
 {
     using A = TextTable::Ausrichtung;
     std::vector<TextTable::Spalte> spalten;
