@@ -12,16 +12,16 @@
 namespace zelsap {
 namespace {
 
-LaufEnde laufEnde(const RunOutcome& ausgang, bool durchFrage)
+RunEnd runEnd(const RunOutcome& ausgang, bool durchFrage)
 {
     switch (ausgang.art) {
-    case RunOutcome::Art::Fertig: return LaufEnde::Beendet;
-    case RunOutcome::Art::FertigMitAuslassungen: return LaufEnde::Unvollstaendig;
-    case RunOutcome::Art::Angehalten: return durchFrage ? LaufEnde::Angehalten : LaufEnde::Abgebrochen;
+    case RunOutcome::Art::Fertig: return RunEnd::Beendet;
+    case RunOutcome::Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
+    case RunOutcome::Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
     case RunOutcome::Art::NichtGestartet:
     case RunOutcome::Art::Fehlgeschlagen: break;
     }
-    return LaufEnde::Fehlgeschlagen;
+    return RunEnd::Fehlgeschlagen;
 }
 
 const char* modusText(PeriodenOption modus)
@@ -98,7 +98,7 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
         e.controlTotals = bilanz.controlTotals;
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
-    e.ende = laufEnde(ausgang_, durchFrageAngehalten_);
+    e.ende = runEnd(ausgang_, durchFrageAngehalten_);
     e.fehler = melder_.gemeldet();
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.

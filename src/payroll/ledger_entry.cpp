@@ -16,19 +16,19 @@ namespace {
 using json = nlohmann::json;
 
 struct EndeName {
-    LaufEnde ende;
+    RunEnd ende;
     const char* schluessel; // as stored
     const char* text;       // as listed
 };
 constexpr std::array<EndeName, 5> EndeNamen = {{
-    {LaufEnde::Beendet, "beendet", "beendet"},
-    {LaufEnde::Unvollstaendig, "unvollstaendig", "unvollständig"},
-    {LaufEnde::Abgebrochen, "abgebrochen", "abgebrochen"},
-    {LaufEnde::Angehalten, "angehalten", "durch Frage angehalten"},
-    {LaufEnde::Fehlgeschlagen, "fehlgeschlagen", "fehlgeschlagen"},
+    {RunEnd::Beendet, "beendet", "beendet"},
+    {RunEnd::Unvollstaendig, "unvollstaendig", "unvollständig"},
+    {RunEnd::Abgebrochen, "abgebrochen", "abgebrochen"},
+    {RunEnd::Angehalten, "angehalten", "durch Frage angehalten"},
+    {RunEnd::Fehlgeschlagen, "fehlgeschlagen", "fehlgeschlagen"},
 }};
 
-const EndeName& endeName(LaufEnde ende)
+const EndeName& endeName(RunEnd ende)
 {
     for (const EndeName& n : EndeNamen)
         if (n.ende == ende)
@@ -36,7 +36,7 @@ const EndeName& endeName(LaufEnde ende)
     return EndeNamen[0];
 }
 
-LaufEnde endeAusSchluessel(const std::string& schluessel)
+RunEnd endeAusSchluessel(const std::string& schluessel)
 {
     for (const EndeName& n : EndeNamen)
         if (schluessel == n.schluessel)
@@ -68,7 +68,7 @@ std::optional<Date> datumAusJson(const json& wert)
 
 } // namespace
 
-std::string laufEndeText(LaufEnde ende) { return endeName(ende).text; }
+std::string runEndText(RunEnd ende) { return endeName(ende).text; }
 
 std::string ledgerTimeNow()
 {

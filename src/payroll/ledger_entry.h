@@ -14,7 +14,7 @@
 
 namespace zelsap {
 
-enum class LaufEnde {
+enum class RunEnd {
     Beendet,        // finished and wrote every record
     Unvollstaendig, // finished, but left records out or reported errors
     Abgebrochen,    // cancelled by the user; the records so far are in the file
@@ -23,7 +23,7 @@ enum class LaufEnde {
 };
 
 // "beendet", "unvollständig", ... as the ledger lists it.
-std::string laufEndeText(LaufEnde ende);
+std::string runEndText(RunEnd ende);
 
 struct LedgerEntry {
     std::int64_t nr = 0; // line of the ledger it was read from; not stored
@@ -44,7 +44,7 @@ struct LedgerEntry {
     ControlTotals controlTotals;
     // The status dates the records carry: how their date fields are read.
     std::vector<Date> stichtage;
-    LaufEnde ende = LaufEnde::Beendet;
+    RunEnd ende = RunEnd::Beendet;
     // The errors the run reported ("Fehler N: text"), each once.
     std::vector<std::string> fehler;
 

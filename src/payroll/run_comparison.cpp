@@ -30,7 +30,7 @@ std::string periodeText(const LedgerEntry& e)
     return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
 }
 
-bool beendet(const LedgerEntry& e) { return e.ende == LaufEnde::Beendet || e.ende == LaufEnde::Unvollstaendig; }
+bool beendet(const LedgerEntry& e) { return e.ende == RunEnd::Beendet || e.ende == RunEnd::Unvollstaendig; }
 
 const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
 {
@@ -56,7 +56,7 @@ Gewaehlt genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::i
     const LedgerEntry& e = eintragNr(buch, nr);
     if (!e.hatDatei())
         throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
-                                                  + laufEndeText(e.ende) + ")");
+                                                  + runEndText(e.ende) + ")");
     const auto datei = dateiDesLaufs(e, ledgerPath);
     if (!datei)
         throw RuntimeError(UngueltigerAufruf, geaendertText(e) + "; sie wird nicht verglichen");
@@ -136,7 +136,7 @@ std::vector<std::string> laufListeText(const Ledger& buch)
         const LedgerEntry& e = *it;
         tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
                        e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), std::to_string(e.saetze),
-                       Format(e.summe, "#,##0.00"), laufEndeText(e.ende), e.datei});
+                       Format(e.summe, "#,##0.00"), runEndText(e.ende), e.datei});
     }
     return tabelle.zeilen();
 }

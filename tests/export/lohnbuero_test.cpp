@@ -138,7 +138,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     const LedgerEntry& e = gelesen.eintraege[0];
-    EXPECT_EQ(e.ende, LaufEnde::Beendet);
+    EXPECT_EQ(e.ende, RunEnd::Beendet);
     EXPECT_EQ(e.datei, f.sapPfad().string());
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
@@ -161,7 +161,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     form.cmdOK_Click();
     gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
-    EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
     // It names the file it kept beside the finished run's.
     const std::string soWeit = stoppedRunPath(f.sapPfad().string());
     EXPECT_EQ(gelesen.eintraege[1].datei, soWeit);
@@ -179,7 +179,7 @@ TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
     ASSERT_EQ(f.form().runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
-    EXPECT_EQ(gelesen.eintraege[0].ende, LaufEnde::Fehlgeschlagen);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Fehlgeschlagen);
     EXPECT_FALSE(gelesen.eintraege[0].hatDatei());
     EXPECT_EQ(gelesen.eintraege[0].saetze, 0);
 }
@@ -195,7 +195,7 @@ TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
     form.cmdOK_Click();
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
-    EXPECT_EQ(gelesen.eintraege[0].ende, LaufEnde::Angehalten);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Angehalten);
     EXPECT_EQ(gelesen.eintraege[0].modus, "Monat");
     EXPECT_EQ(gelesen.eintraege[0].periodeVon, Date::serial(2005, 4, 1));
 }

@@ -31,7 +31,7 @@ void schreiben(const fs::path& pfad, const std::string& inhalt)
     std::ofstream(pfad, std::ios::binary) << inhalt;
 }
 
-LedgerEntry eintrag(const fs::path& sap, LaufEnde ende = LaufEnde::Beendet)
+LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Beendet)
 {
     LedgerEntry e;
     e.zeit = "2005-04-02T09:15:02+0200";
@@ -68,7 +68,7 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
 {
     const fs::path dir = frischerOrdner("zeile");
     schreiben(dir / "wsasap.txt", "x");
-    LedgerEntry e = eintrag(dir / "wsasap.txt", LaufEnde::Angehalten);
+    LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Angehalten);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
     e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
@@ -84,7 +84,7 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
     EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
     EXPECT_EQ(gelesen.controlTotals.zeilen()[1].summe, eur("360.50"));
     EXPECT_EQ(gelesen.fehler, e.fehler);
-    EXPECT_EQ(gelesen.ende, LaufEnde::Angehalten);
+    EXPECT_EQ(gelesen.ende, RunEnd::Angehalten);
     EXPECT_EQ(gelesen.periodeBis, e.periodeBis);
 }
 
@@ -97,13 +97,13 @@ TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
     const std::string ganz = ledgerLine(eintrag(dir / "wsasap.txt"));
     // The crash: half of the second entry is on the disk, without its line end.
     std::ofstream(buch, std::ios::binary | std::ios::app) << ganz.substr(0, ganz.size() / 2);
-    appendToLedger(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
 
     const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[0].nr, 1);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
-    EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
     ASSERT_EQ(gelesen.warnungen.size(), 1u);
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: unvollständig"), std::string::npos) << gelesen.warnungen[0];
 }
@@ -115,14 +115,14 @@ TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
     const std::string buch = (dir / "wsasap.ledger").string();
     appendToLedger(buch, eintrag(dir / "wsasap.txt"));
     std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LedgerLineLimit + 1, 'x') << '\n';
-    appendToLedger(buch, eintrag(dir / "wsasap.txt", LaufEnde::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
     // The last line without its line end, and too long as well.
     std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LedgerLineLimit, '{');
 
     const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
-    EXPECT_EQ(gelesen.eintraege[1].ende, LaufEnde::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
     ASSERT_EQ(gelesen.warnungen.size(), 2u);
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: länger als 1 MB, übersprungen"), std::string::npos)
         << gelesen.warnungen[0];
@@ -184,15 +184,15 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     const fs::path dir = frischerOrdner("vergleich");
     const fs::path sap = dir / "wsasap.txt";
     const std::string buch = ledgerPathFor(sap.string());
-    auto lauf = [&](const std::string& inhalt, LaufEnde ende) {
+    auto lauf = [&](const std::string& inhalt, RunEnd ende) {
         schreiben(sap, inhalt);
         const LedgerEntry e = eintrag(sap, ende);
         dateiArchivieren(sap.string(), buch, e.sha256);
         appendToLedger(buch, e);
     };
-    lauf("3120547110000000350,0008151\r\n", LaufEnde::Beendet);
-    lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", LaufEnde::Beendet);
-    lauf("3120547110000000999,0008151\r\n", LaufEnde::Abgebrochen);
+    lauf("3120547110000000350,0008151\r\n", RunEnd::Beendet);
+    lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", RunEnd::Beendet);
+    lauf("3120547110000000999,0008151\r\n", RunEnd::Abgebrochen);
     schreiben(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
     const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
@@ -237,7 +237,7 @@ TEST(LaufListe, NewestFirst)
     const fs::path dir = frischerOrdner("liste");
     schreiben(dir / "wsasap.txt", "x");
     Ledger buch;
-    buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", LaufEnde::Fehlgeschlagen)};
+    buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", RunEnd::Fehlgeschlagen)};
     buch.eintraege[0].nr = 1;
     buch.eintraege[1].nr = 2;
     buch.eintraege[1].modus = "Standard";
