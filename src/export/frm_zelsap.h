@@ -191,7 +191,7 @@ public:
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }
-    ErrorReporter& errors() override { return melder_; }
+    ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return u_.messages; }
     std::string ObjNrText() const override { return lauf_.ObjNrText; }
     std::string BeNrText() const override { return lauf_.BeNrText; }
@@ -307,7 +307,7 @@ private:
 
     FrmZelsapUmgebung u_;
     // Every report of the form goes through it (see run_reporter.h).
-    RunReporter melder_;
+    RunReporter reporter_;
     const FormVariante& variante_;
     LaufZustand lauf_;
     PrintState druck_;

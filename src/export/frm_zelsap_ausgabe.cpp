@@ -26,7 +26,7 @@ std::string FrmZelsap::protokollPdfPfad() const
 
 bool FrmZelsap::AusgabenVorbereiten()
 {
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     std::vector<BenannteDatei> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
     if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});

@@ -35,8 +35,8 @@ void FrmZelsap::cmdOK_Click()
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
     PlausibilitaetPruefen();
-    melder_.beginRun(u_.einLauf);
-    Procedure p(melder_, ort("cmdOK_Click"));
+    reporter_.beginRun(u_.einLauf);
+    Procedure p(reporter_, ort("cmdOK_Click"));
     if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
         performRun();
     laufAbschliessen();
@@ -44,14 +44,14 @@ void FrmZelsap::cmdOK_Click()
 
 void FrmZelsap::laufAbschliessen()
 {
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     // A finished run puts its SAP file and protocol in place of the earlier
     // ones; one the user stopped keeps what it wrote beside them, under
     // names that cannot be mistaken; a failed one leaves the earlier files
     // as they were, and a trial run keeps only the protocol of a whole run.
     abgelegt_ = OutputPair::Placed();
     bool uebernommen = false;
-    if (laufGestartet_ && !melder_.stoppingError()) {
+    if (laufGestartet_ && !reporter_.stoppingError()) {
         if (!probelauf_)
             uebernommen = dateienUebernehmen();
         else if (!u_.state.gAbbruch)
@@ -67,7 +67,7 @@ void FrmZelsap::laufAbschliessen()
         ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
     }
     sperren_.clear();
-    melder_.endRun();
+    reporter_.endRun();
     // The grand totals are asked for one run at a time: the box asked for
     // this run's, and the next run starts without them.
     if (laufGestartet_) {
@@ -87,7 +87,7 @@ void FrmZelsap::laufStatusZeigen()
 
 bool FrmZelsap::dateienUebernehmen()
 {
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     if (!p.step([&] { abgelegt_ = sapDatei_.uebernehmen(paar(), u_.state.gAbbruch); }))
         return false;
     if (const auto fehler = abgelegt_.protocolFailure)
@@ -102,8 +102,8 @@ void FrmZelsap::ausgangBestimmen()
     ausgang_.saetze = bilanz.saetze;
     ausgang_.summe = bilanz.summe;
     ausgang_.ausgelassen = bilanz.ausgelassen;
-    ausgang_.meldungen = melder_.meldungen();
-    if (const auto& fehler = melder_.stoppingError()) {
+    ausgang_.meldungen = reporter_.reportCount();
+    if (const auto& fehler = reporter_.stoppingError()) {
         ausgang_.art = Art::Fehlgeschlagen;
         ausgang_.ursache = fehler->description();
         ausgang_.saetze = 0;
@@ -123,7 +123,7 @@ void FrmZelsap::ausgangBestimmen()
 void FrmZelsap::PlausibilitaetPruefen()
 {
     pruefBefunde_ = 0;
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] {
         CheckSelection auswahl;
         auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
@@ -140,7 +140,7 @@ bool FrmZelsap::ObjekteAbfragen()
 {
     SharedState& s = u_.state;
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     const bool abfrageOk = p.step([&] {
         OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
@@ -167,14 +167,14 @@ bool FrmZelsap::ObjekteAbfragen()
 void FrmZelsap::performRun()
 {
     SharedState& s = u_.state;
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     // The VAT table reports through the run's reporter while the run lasts.
     struct MwstMelder {
         MwstTabelle& tabelle;
         ErrorReporter& vorher;
         ~MwstMelder() { tabelle.setReporter(vorher); }
     } mwstMelder{u_.mwst, u_.mwst.reporter()};
-    u_.mwst.setReporter(melder_);
+    u_.mwst.setReporter(reporter_);
     // The shared Euro flag is also the stored setting the next run compares
     // its box with: a trial run, which stores nothing, gives it back.
     struct EuroZurueck {
@@ -211,7 +211,7 @@ void FrmZelsap::performRun()
         lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
     });
 
-    if (melder_.stoppingError())
+    if (reporter_.stoppingError())
         return;
     laufGestartet_ = true;
     // Without its work database the run cannot go on.
@@ -223,9 +223,9 @@ void FrmZelsap::performRun()
             throw;
         }
     });
-    if (!melder_.stoppingError())
+    if (!reporter_.stoppingError())
         sammlung_->ZliTabelleAnlegen(workDb_);
-    if (melder_.stoppingError()) {
+    if (reporter_.stoppingError()) {
         sammlung_->endRun();
         closeAndRemoveWorkDatabase(workDb_);
         return;
@@ -237,7 +237,7 @@ void FrmZelsap::performRun()
     if (!s.gAbbruch) {
         if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
             u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-        if (s.KontrollsummenDrucken && !melder_.stoppingError()) {
+        if (s.KontrollsummenDrucken && !reporter_.stoppingError()) {
             // A page of its own, continuing neither the units nor the totals.
             lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
             p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
@@ -256,7 +256,7 @@ void FrmZelsap::performRun()
 void FrmZelsap::objektSchleife()
 {
     SharedState& s = u_.state;
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     Recordset& oo = OO_Data.recordset();
     s.gObjEnde = false;
     p.step([&] { oo.moveFirst(); });
@@ -283,7 +283,7 @@ void FrmZelsap::EinstellungenSpeichern()
         return;
     // The settings are no output of the run: one that cannot be stored is
     // reported and the run goes on with the boxes as they are.
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
     if (u_.einLauf)
         for (const auto& z : ZinslisteEinstellungsZeilen)
@@ -347,7 +347,7 @@ bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::strin
 
 void FrmZelsap::ObjVerarbeitung()
 {
-    Procedure p(melder_, ort("ObjVerarbeitung"));
+    Procedure p(reporter_, ort("ObjVerarbeitung"));
     Recordset& oo = OO_Data.recordset();
     p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     druck_.ObjNrText = lauf_.ObjNrText;
@@ -431,7 +431,7 @@ void FrmZelsap::ObjVerarbeitung()
 
 void FrmZelsap::BeVerarbeitung()
 {
-    Procedure p(melder_, ort("BeVerarbeitung"));
+    Procedure p(reporter_, ort("BeVerarbeitung"));
     Recordset& be = BE_Data.recordset();
     p.step([&] { lauf_.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
     p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });

@@ -25,7 +25,7 @@ void FrmZelsap::VerarbeitungStart()
     v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 
     druck_.startRun();
-    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, melder_, variante_.programm());
+    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, reporter_, variante_.programm());
     s.gAbbruch = false;
     lauf_.BeZaehler = 0;
     druck_.gSeitenNr = 0;
@@ -45,7 +45,7 @@ void FrmZelsap::VerarbeitungEnde()
     v.setEnabled(Steuerelement::cmdOK, true);
     v.setDefault(Steuerelement::cmdOK);
     // A run stopped by a failed write has reported that failure.
-    if (s.gAbbruch && !melder_.stoppingError())
+    if (s.gAbbruch && !reporter_.stoppingError())
         u_.messages.show("Verarbeitung durch Anwender abgebrochen");
     DruckEnde();
     s.gLaeuft = false;
@@ -53,7 +53,7 @@ void FrmZelsap::VerarbeitungEnde()
 
 void FrmZelsap::DruckEnde()
 {
-    Procedure p(melder_, ort("DruckEnde"));
+    Procedure p(reporter_, ort("DruckEnde"));
     p.step([&] { u_.drucker.endDoc(); });
 }
 
@@ -62,7 +62,7 @@ void FrmZelsap::AbgebrochenVermerken()
     // A line, the mark and what it means; on a page of its own when the
     // page has no room for them.
     constexpr double VermerkHoeheMm = 20;
-    Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
+    Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.drucker;
         const bool seiteBegonnen = druck_.gSeitenNr > 0;
@@ -90,7 +90,7 @@ void FrmZelsap::SchreibfehlerAbbruch()
     s.gObjEnde = true;
     druck_.gUeberschriftLaeuft = true;
     druck_.gDruckUnterdrueckt = true;
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] { u_.drucker.killDoc(); });
     if (s.gLaeuft)
         VerarbeitungEnde();
@@ -114,7 +114,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
         if (!u_.drucker.outputFile().empty()) {
             AbgebrochenVermerken();
         } else {
-            Procedure p(melder_, ort("cmdDruckenAbbrechen_Click"));
+            Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
             p.step([&] { u_.drucker.killDoc(); });
         }
         druck_.gDruckUnterdrueckt = true;

@@ -66,7 +66,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
 
 void FrmZelsap::writeLedger(bool dateiUebernommen)
 {
-    Procedure p(melder_, ort("cmdOK_Click"));
+    Procedure p(reporter_, ort("cmdOK_Click"));
     const auto absolut = [](const std::string& pfad) {
         return std::filesystem::absolute(pfad).lexically_normal().string();
     };
@@ -99,7 +99,7 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
     e.ende = runEnd(ausgang_, durchFrageAngehalten_);
-    e.fehler = melder_.gemeldet();
+    e.fehler = reporter_.reportedErrors();
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.
     if (dateiUebernommen

@@ -65,14 +65,14 @@ void FrmZelsap::cmd_pfad_Click()
 {
     if (!variante_.konten())
         return;
-    Procedure p(melder_, ort("cmd_pfad_Click"));
+    Procedure p(reporter_, ort("cmd_pfad_Click"));
     const std::string antwort = u_.eingabeBox ? Trim(u_.eingabeBox->ask(PfadFrage, "Pfad-Spezifikation", AusgabePfad))
                                               : std::string();
     // An empty answer, or the input box cancelled, keeps the folder.
     if (!antwort.empty()) {
         AusgabePfad = antwort.back() == '/' ? antwort : antwort + '/';
         // The folder stands even when it is missing; the user is told.
-        Procedure probe(melder_, "rdnÜberwAusgabe, in cmdPfadSpez_Click");
+        Procedure probe(reporter_, "rdnÜberwAusgabe, in cmdPfadSpez_Click");
         probe.step([&] {
             if (!ordnerVorhanden(AusgabePfad))
                 u_.messages.show("Pfad nicht gefunden");

@@ -6,13 +6,13 @@ void RunReporter::beginRun(bool mitVorherigen)
 {
     laeuft_ = true;
     stoppingError_.reset();
-    meldungen_ = 0;
+    reportCount_ = 0;
     gesehen_.clear();
     wiederholt_.clear();
     if (mitVorherigen)
         for (const Wiederholt& w : vorher_) {
             // Already reported: only counted, and a repeat in the run is one.
-            meldungen_ += w.mal;
+            reportCount_ += w.mal;
             gesehen_.try_emplace(Schluessel{w.location, w.error.number(), w.error.description()}, wiederholt_.size());
             wiederholt_.push_back(w);
         }
@@ -35,7 +35,7 @@ void RunReporter::report(const std::string& location, const RuntimeError& error)
         anhalten_();
         return;
     }
-    ++meldungen_;
+    ++reportCount_;
     const auto [it, neu] = gesehen_.try_emplace(Schluessel{location, error.number(), error.description()},
                                                 wiederholt_.size());
     if (neu) {
@@ -62,7 +62,7 @@ void RunReporter::endRun()
     vorher_.clear();
 }
 
-std::vector<std::string> RunReporter::gemeldet() const
+std::vector<std::string> RunReporter::reportedErrors() const
 {
     const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
     std::vector<std::string> liste;

@@ -37,10 +37,10 @@ public:
     const std::optional<RuntimeError>& stoppingError() const { return stoppingError_; }
     // Reports of this run, repeats included; the stopping error and what
     // followed it are not counted.
-    std::int64_t meldungen() const { return meldungen_; }
+    std::int64_t reportCount() const { return reportCount_; }
     // The errors this run reported, each once, as "Fehler N: text", a
     // repeated one with how often it came; the stopping error last.
-    std::vector<std::string> gemeldet() const;
+    std::vector<std::string> reportedErrors() const;
 
 private:
     struct Wiederholt {
@@ -54,7 +54,7 @@ private:
     std::function<void()> anhalten_;
     bool laeuft_ = false;
     std::optional<RuntimeError> stoppingError_;
-    std::int64_t meldungen_ = 0;
+    std::int64_t reportCount_ = 0;
     std::map<Schluessel, std::size_t> gesehen_;
     std::vector<Wiederholt> wiederholt_;
     // Reports outside a run since the last one ended.

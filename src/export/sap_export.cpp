@@ -99,8 +99,8 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
 void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                                  const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
-    GebauterOrt melder(errors_, ort);
-    Procedure p(melder, {});
+    GebauterOrt reporter(errors_, ort);
+    Procedure p(reporter, {});
     geschriebeneEinheit_ = einheitKennung(einheit);
     geschrieben_.clear();
     if (!EinheitSchluesselVorhanden(einheit) || zli.recordCount() == 0)

@@ -360,8 +360,8 @@ std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
 
 void VorschreibungsSammlung::VoPostenRstTabSchreiben()
 {
-    GebauterOrt melder(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
-    Procedure p(melder, {});
+    GebauterOrt reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    Procedure p(reporter, {});
     const Recordset& op = q_.OP_Data.recordset();
     Recordset& z = zli_;
 

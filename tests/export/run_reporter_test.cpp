@@ -7,10 +7,10 @@ namespace zelsap {
 namespace {
 
 struct Fall {
-    RunReporter melder;
+    RunReporter reporter;
     RecordingErrorReporter innen;
     int angehalten = 0;
-    Fall() : melder(innen, [this] { ++angehalten; }) {}
+    Fall() : reporter(innen, [this] { ++angehalten; }) {}
     std::vector<std::string> texte() const
     {
         std::vector<std::string> t;
@@ -23,42 +23,42 @@ struct Fall {
 TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 {
     Fall f;
-    f.melder.beginRun();
+    f.reporter.beginRun();
     for (int i = 0; i < 5; ++i)
-        f.melder.report("ort A", RuntimeError(6, "Überlauf"));
-    f.melder.report("ort B", RuntimeError(6, "Überlauf"));  // another place
-    f.melder.report("ort A", RuntimeError(13, "Typen unverträglich")); // another error
+        f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
+    f.reporter.report("ort B", RuntimeError(6, "Überlauf"));  // another place
+    f.reporter.report("ort A", RuntimeError(13, "Typen unverträglich")); // another error
     EXPECT_EQ(f.texte().size(), 3u);
-    EXPECT_EQ(f.melder.meldungen(), 7);
-    f.melder.endRun();
+    EXPECT_EQ(f.reporter.reportCount(), 7);
+    f.reporter.endRun();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{
                              "ort A|6|Überlauf", "ort B|6|Überlauf", "ort A|13|Typen unverträglich",
                              "ort A|6|Überlauf (in diesem Lauf 5-mal aufgetreten, nur das erste Mal gemeldet)"}));
     EXPECT_EQ(f.angehalten, 0);
 
     // Outside a run every report passes, and the next run counts anew.
-    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
-    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
+    f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
+    f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
     EXPECT_EQ(f.texte().size(), 6u);
-    f.melder.beginRun();
-    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
+    f.reporter.beginRun();
+    f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
     EXPECT_EQ(f.texte().size(), 7u);
-    EXPECT_EQ(f.melder.meldungen(), 1);
+    EXPECT_EQ(f.reporter.reportCount(), 1);
 }
 
 TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 {
     Fall f;
-    f.melder.beginRun();
-    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
-    f.melder.report("ort S", writeFailure(57, "Platte voll"));
-    f.melder.report("ort S", writeFailure(57, "Platte voll"));
-    f.melder.report("ort T", RuntimeError(3000, "Folgefehler"));
+    f.reporter.beginRun();
+    f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
+    f.reporter.report("ort S", writeFailure(57, "Platte voll"));
+    f.reporter.report("ort S", writeFailure(57, "Platte voll"));
+    f.reporter.report("ort T", RuntimeError(3000, "Folgefehler"));
     EXPECT_EQ(f.angehalten, 1);
-    ASSERT_TRUE(f.melder.stoppingError());
-    EXPECT_EQ(f.melder.stoppingError()->description(), "Platte voll");
-    EXPECT_EQ(f.melder.meldungen(), 1);
-    f.melder.endRun();
+    ASSERT_TRUE(f.reporter.stoppingError());
+    EXPECT_EQ(f.reporter.stoppingError()->description(), "Platte voll");
+    EXPECT_EQ(f.reporter.reportCount(), 1);
+    f.reporter.endRun();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A|6|Überlauf", "ort S|57|Platte voll"}));
 }
 
@@ -67,20 +67,20 @@ TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 {
     Fall f;
-    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
-    f.melder.beginRun(true);
-    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
-    f.melder.report("ort A", RuntimeError(6, "Überlauf"));
-    EXPECT_EQ(f.melder.meldungen(), 3);
-    EXPECT_EQ(f.melder.gemeldet(),
+    f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.reporter.beginRun(true);
+    f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
+    EXPECT_EQ(f.reporter.reportCount(), 3);
+    EXPECT_EQ(f.reporter.reportedErrors(),
               (std::vector<std::string>{"Fehler 3051: Schreibgeschützt (2-mal)", "Fehler 6: Überlauf"}));
     EXPECT_EQ(f.texte().size(), 2u); // the repeat in the run is not shown again
-    f.melder.endRun();
+    f.reporter.endRun();
 
-    f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
-    f.melder.beginRun();
-    EXPECT_EQ(f.melder.meldungen(), 0);
-    EXPECT_TRUE(f.melder.gemeldet().empty());
+    f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
+    f.reporter.beginRun();
+    EXPECT_EQ(f.reporter.reportCount(), 0);
+    EXPECT_TRUE(f.reporter.reportedErrors().empty());
 }
 
 // The closing sentence of a failed run names its cause once, with one full
