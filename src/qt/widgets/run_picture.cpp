@@ -1,4 +1,4 @@
-#include "qt/widgets/lauf_bild.h"
+#include "qt/widgets/run_picture.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -21,12 +21,12 @@ void sohle(QPainter& p, QPointF mitte, double groesse, bool links)
 
 } // namespace
 
-LaufBild::LaufBild(QWidget* parent) : QWidget(parent)
+RunPicture::RunPicture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void LaufBild::paintEvent(QPaintEvent*)
+void RunPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -47,11 +47,11 @@ void LaufBild::paintEvent(QPaintEvent*)
     }
 }
 
-void LaufBild::showEvent(QShowEvent*) { timer_.start(TaktMs, this); }
+void RunPicture::showEvent(QShowEvent*) { timer_.start(TaktMs, this); }
 
-void LaufBild::hideEvent(QHideEvent*) { timer_.stop(); }
+void RunPicture::hideEvent(QHideEvent*) { timer_.stop(); }
 
-void LaufBild::timerEvent(QTimerEvent* event)
+void RunPicture::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != timer_.timerId())
         return QWidget::timerEvent(event);

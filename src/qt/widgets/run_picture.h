@@ -7,10 +7,10 @@
 
 namespace zelsap {
 
-class LaufBild : public QWidget {
+class RunPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit LaufBild(QWidget* parent = nullptr);
+    explicit RunPicture(QWidget* parent = nullptr);
 
     // The step of the walk now shown; moves on with every tick while visible.
     int schritt() const { return schritt_; }
