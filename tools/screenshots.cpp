@@ -13,7 +13,7 @@
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
 #include "qt/forms/frm_zelsap_optionen.h"
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "qt/german_translations.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_message_box.h"
@@ -240,7 +240,7 @@ void laufDifferenz(const QString& pfad)
     zeile(Differenz::Art::Geaendert, "004711", "7020", "1234.56", "1244.56");
     zeile(Differenz::Art::Geaendert, "004712", "7040", "61.15", "58.15");
     zeile(Differenz::Art::Weg, "005120", "7080", "8", "0");
-    LaufDifferenzFenster fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
+    RunDifferenceWindow fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
     fenster.show();
     aufnehmen(pfad);
 }

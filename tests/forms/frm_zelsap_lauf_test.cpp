@@ -4,7 +4,7 @@
 #include "support/formular_test.h"
 
 #include "data/client_connection.h"
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "ui/error_message_program.h"
 
 #include <QApplication>
@@ -153,7 +153,7 @@ TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonL
         tippen(f, "inpBisObnr", "105");
         pdfWaehlen(f);
         starten(f);
-        auto* liste = f.fenster().findChild<LaufDifferenzFenster*>("frmLaufDifferenz");
+        auto* liste = f.fenster().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
         if (liste) {
             EXPECT_TRUE(liste->isVisible());
             auto* tabelle = liste->findChild<QTableWidget*>("tblDifferenz");

@@ -165,7 +165,7 @@ void ZelsapFormular::differenzZeigen(const LastRunComparison& vergleich)
 {
     const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();
-    differenzFenster_ = std::make_unique<LaufDifferenzFenster>(vergleich, druckerListe_.currentDeviceName(), pdf,
+    differenzFenster_ = std::make_unique<RunDifferenceWindow>(vergleich, druckerListe_.currentDeviceName(), pdf,
                                                                &fenster_);
     differenzFenster_->show();
 }

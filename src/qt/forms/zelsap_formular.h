@@ -15,7 +15,7 @@
 #include "qt/forms/frm_zelsap_fenster.h"
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "qt/forms/perioden_dialoge.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
@@ -108,7 +108,7 @@ private:
     const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;
     // The difference to the last run, opened from the closing message.
-    std::unique_ptr<LaufDifferenzFenster> differenzFenster_;
+    std::unique_ptr<RunDifferenceWindow> differenzFenster_;
 };
 
 } // namespace zelsap

@@ -1,4 +1,4 @@
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 
 #include "common/runtime_error.h"
 #include "protocol/difference_list.h"
@@ -44,7 +44,7 @@ QPushButton* knopf(QDialogButtonBox* leiste, const char* text, const char* name,
 
 } // namespace
 
-LaufDifferenzFenster::LaufDifferenzFenster(LastRunComparison vergleich, std::string drucker,
+RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::string drucker,
                                            std::string pdfVorschlag, QWidget* owner)
     : QDialog(owner), vergleich_(std::move(vergleich)), drucker_(std::move(drucker)),
       pdfVorschlag_(std::move(pdfVorschlag)), tabelle_(new QTableWidget(this))
@@ -82,7 +82,7 @@ LaufDifferenzFenster::LaufDifferenzFenster(LastRunComparison vergleich, std::str
     resize(640, 420);
 }
 
-void LaufDifferenzFenster::tabelleFuellen()
+void RunDifferenceWindow::tabelleFuellen()
 {
     const std::vector<std::string> spalten = differenzSpalten();
     tabelle_->setColumnCount(static_cast<int>(spalten.size()));
@@ -113,7 +113,7 @@ void LaufDifferenzFenster::tabelleFuellen()
     tabelle_->sortByColumn(1, Qt::AscendingOrder);
 }
 
-std::vector<Differenz> LaufDifferenzFenster::angezeigteZeilen() const
+std::vector<Differenz> RunDifferenceWindow::angezeigteZeilen() const
 {
     std::vector<Differenz> zeilen;
     for (int r = 0; r < tabelle_->rowCount(); ++r) {
@@ -123,7 +123,7 @@ std::vector<Differenz> LaufDifferenzFenster::angezeigteZeilen() const
     return zeilen;
 }
 
-bool LaufDifferenzFenster::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
+bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
 {
     QtMessageBox meldung;
     try {
@@ -139,17 +139,17 @@ bool LaufDifferenzFenster::ausgeben(const std::function<std::unique_ptr<QtPrintS
     return true;
 }
 
-bool LaufDifferenzFenster::drucken()
+bool RunDifferenceWindow::drucken()
 {
     return ausgeben([this] { return QtPrintSurface::printer(drucker_); });
 }
 
-bool LaufDifferenzFenster::alsPdfSpeichern(const std::string& pfad)
+bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
 {
     return ausgeben([&pfad] { return QtPrintSurface::pdf(pfad); });
 }
 
-void LaufDifferenzFenster::pdfWaehlen()
+void RunDifferenceWindow::pdfWaehlen()
 {
     const QString pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
                                                       QString::fromStdString(pdfVorschlag_),

@@ -1,6 +1,6 @@
 // The list of the difference to the last run: sorted by a click on a column
 // head by the values (not their texts), and printed in the order shown.
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "support/run_tool.h"
 
 #include <QHeaderView>
@@ -38,9 +38,9 @@ std::vector<std::string> personalnummern(const std::vector<Differenz>& zeilen)
     return nummern;
 }
 
-TEST(LaufDifferenzFenster, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
+TEST(RunDifferenceWindow, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
 {
-    LaufDifferenzFenster fenster(vergleich(), "", "/tmp/x.pdf");
+    RunDifferenceWindow fenster(vergleich(), "", "/tmp/x.pdf");
     fenster.show();
     EXPECT_EQ(fenster.findChild<QLabel*>("lblVergleich")->text().toStdString(),
               "Gegenüber dem Lauf vom 03.02.2024: 1 neu, 1 weggefallen, 1 geändert, Summe +105,00");

@@ -17,11 +17,11 @@ namespace zelsap {
 
 class QtPrintSurface;
 
-class LaufDifferenzFenster : public QDialog {
+class RunDifferenceWindow : public QDialog {
 public:
     // `drucker`: the printer "Drucken" prints on (empty: none, the button is
     // off); `pdfVorschlag`: the file the save dialog proposes.
-    LaufDifferenzFenster(LastRunComparison vergleich, std::string drucker, std::string pdfVorschlag,
+    RunDifferenceWindow(LastRunComparison vergleich, std::string drucker, std::string pdfVorschlag,
                          QWidget* owner = nullptr);
 
     // The lines in the order the table shows them now.
