@@ -27,7 +27,7 @@ void beispielMandant(ExportFixture& f)
     f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
 }
 
-TEST(ExportLauf, EmployeeWithOneChargeRowGivesTheExampleRecord)
+TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
     beispielMandant(f);
@@ -145,7 +145,7 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
     }
 }
 
-TEST(ExportLauf, ExportColumnSaysJaExactlyForTheLinesWithARecord)
+TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
 {
     ExportFixture f("ja_nein");
     f.objekt(105, "2005-03-31");
@@ -173,7 +173,7 @@ TEST(ExportLauf, ExportColumnSaysJaExactlyForTheLinesWithARecord)
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
-TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
+TEST(ExportRun, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
 {
     ExportFixture f("einstellungen");
     f.objekt(105, "2005-03-31");
@@ -211,7 +211,7 @@ TEST(ExportLauf, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
 namespace zelsap::test {
 namespace {
 
-TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
+TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
 {
     ExportFixture f("schreibfehler");
     dreiEinheiten(f);
@@ -258,7 +258,7 @@ TEST(ExportLauf, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
 namespace zelsap::test {
 namespace {
 
-TEST(ExportLauf, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
+TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
 {
     ExportFixture f("zwei_objekte");
     f.posten(3, "Hauptmiete", 10, "815");
