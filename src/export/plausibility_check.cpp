@@ -7,7 +7,7 @@
 #include "data/client_columns.h"
 #include "data/jet_error.h"
 #include "data/recordset.h"
-#include "export/posten_listung.h"
+#include "export/item_listing.h"
 #include "export/sap_record.h"
 #include "export/ungueltige_daten.h"
 
@@ -105,7 +105,7 @@ private:
                            "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
-            e_.hinzufuegen(FindingKind::PostenMehrfach, mehrfachListungText(obj, listung));
+            e_.hinzufuegen(FindingKind::PostenMehrfach, repeatedListingText(obj, listung));
         const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, einheiten);
         vorschreibungenPruefen(obj, von, bis, tenant);
     }

@@ -39,7 +39,7 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
     probelaufKorrekturen_.clear();
-    listungen_ = ListungsStand();
+    listungen_ = ListingState();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
     ungueltigeDaten_ = UngueltigeDatenStand();
@@ -222,7 +222,7 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
             return;
         zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
         if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
-            throw findingError(mehrfachListungText(lauf_.ObjNrText, it->second));
+            throw findingError(repeatedListingText(lauf_.ObjNrText, it->second));
     });
     if (!zaehlt)
         return false;
@@ -239,9 +239,9 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
     return zaehlt;
 }
 
-const std::map<std::int32_t, MehrfachListung>& VorschreibungsSammlung::mehrfachListungen(Procedure& p)
+const std::map<std::int32_t, RepeatedListing>& VorschreibungsSammlung::mehrfachListungen(Procedure& p)
 {
-    ListungsStand& l = listungen_;
+    ListingState& l = listungen_;
     if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
         return l.mehrfach;
     l = {lauf_.ObjNrText, lauf_.TeilperiodeVon, lauf_.TeilperiodeBis, {}};

@@ -10,7 +10,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "export/lauf_zustand.h"
-#include "export/posten_listung.h"
+#include "export/item_listing.h"
 #include "export/run_yield.h"
 #include "export/ungueltige_daten.h"
 #include "ui/message_box.h"
@@ -109,7 +109,7 @@ private:
     // Whether the current row of OP_Data counts: not a second listing of
     // its item, not ending before it starts. What does not count is reported.
     bool zeileZaehlt(Procedure& p);
-    const std::map<std::int32_t, MehrfachListung>& mehrfachListungen(Procedure& p);
+    const std::map<std::int32_t, RepeatedListing>& mehrfachListungen(Procedure& p);
     void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
@@ -144,10 +144,10 @@ private:
     std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> probelaufKorrekturen_;
 
     // Items listed more than once for the object and slice last asked.
-    struct ListungsStand {
+    struct ListingState {
         std::string objNr;
         Date von, bis;
-        std::map<std::int32_t, MehrfachListung> mehrfach;
+        std::map<std::int32_t, RepeatedListing> mehrfach;
     } listungen_;
     // What the run has reported, so that each is reported once.
     std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;

@@ -14,7 +14,7 @@
 
 namespace zelsap {
 
-struct MehrfachListung {
+struct RepeatedListing {
     std::int32_t poNr = 0;
     Date gezaehltAb;                         // ObjPoAbDatum of the listing that counts
     std::int32_t plazierung = 0;             // its placement
@@ -22,10 +22,10 @@ struct MehrfachListung {
 };
 
 // The items of the object listed more than once in [von, bis], by item.
-std::map<std::int32_t, MehrfachListung> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
+std::map<std::int32_t, RepeatedListing> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
                                                           Date bis);
 
 // "Objekt 00105: Posten 5 ist für dieselbe Zeit 2-mal eingetragen ..."
-std::string mehrfachListungText(const std::string& objNrText, const MehrfachListung& listung);
+std::string repeatedListingText(const std::string& objNrText, const RepeatedListing& listung);
 
 } // namespace zelsap

@@ -1,11 +1,11 @@
-#include "export/posten_listung.h"
+#include "export/item_listing.h"
 
 #include "common/format.h"
 #include "data/recordset.h"
 
 namespace zelsap {
 
-std::map<std::int32_t, MehrfachListung> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
+std::map<std::int32_t, RepeatedListing> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
                                                           Date bis)
 {
     Recordset r = client.openRecordset(
@@ -22,11 +22,11 @@ std::map<std::int32_t, MehrfachListung> MehrfachListungen(Database& client, cons
         if (ab <= von && r.field("ObjPoBisDatum").asDate() >= von && !gueltigAmBeginn.count(nr))
             gueltigAmBeginn[nr] = ab;
     }
-    std::map<std::int32_t, MehrfachListung> mehrfach;
+    std::map<std::int32_t, RepeatedListing> mehrfach;
     for (const auto& [nr, zeilen] : listungen) {
         if (zeilen.size() < 2)
             continue;
-        MehrfachListung m;
+        RepeatedListing m;
         m.poNr = nr;
         const auto gueltig = gueltigAmBeginn.find(nr);
         m.gezaehltAb = gueltig != gueltigAmBeginn.end() ? gueltig->second : zeilen.front().first;
@@ -40,7 +40,7 @@ std::map<std::int32_t, MehrfachListung> MehrfachListungen(Database& client, cons
     return mehrfach;
 }
 
-std::string mehrfachListungText(const std::string& objNrText, const MehrfachListung& listung)
+std::string repeatedListingText(const std::string& objNrText, const RepeatedListing& listung)
 {
     std::string plazierungen;
     for (const std::int32_t p : listung.plazierungen)
