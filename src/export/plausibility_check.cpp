@@ -9,7 +9,7 @@
 #include "data/recordset.h"
 #include "export/item_listing.h"
 #include "export/sap_record.h"
-#include "export/ungueltige_daten.h"
+#include "export/invalid_dates.h"
 
 #include <map>
 #include <optional>
@@ -168,14 +168,14 @@ private:
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
                                 const std::map<std::int64_t, Tenant>& tenant)
     {
-        for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
+        for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
             if (tenant.count(beNr))
-                for (const UngueltigesDatum& d : daten)
+                for (const InvalidDate& d : daten)
                     e_.hinzufuegen(FindingKind::DatumUngueltig,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
-        for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
+        for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
             if (tenant.count(beNr))
-                for (const VerkehrtesDatum& d : daten)
+                for (const ReversedDate& d : daten)
                     e_.hinzufuegen(FindingKind::DatumVerkehrt,
                                    datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
         Recordset vo = db_.openRecordset(
@@ -196,7 +196,7 @@ private:
             const std::string be = nrText(beNr, "0000");
             const Variant ab = vo.field("VoPoAbDatum");
             const Variant ende = vo.field("VoPoBisDatum");
-            if (keinDatum(ab) || keinDatum(ende) || (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate()))
+            if (isNoDate(ab) || isNoDate(ende) || (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate()))
                 continue; // listed above; the run leaves the row out
             betraegePruefen(vo, "Objekt " + obj + ", Einheit " + be + ", Posten " + std::to_string(poNr) + ": ",
                             einheit->second.beMwst);

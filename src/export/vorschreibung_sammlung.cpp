@@ -6,7 +6,7 @@
 #include "data/transaction.h"
 #include "export/finding.h"
 #include "export/gebauter_ort.h"
-#include "export/ungueltige_daten.h"
+#include "export/invalid_dates.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,7 +42,7 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     listungen_ = ListingState();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
-    ungueltigeDaten_ = UngueltigeDatenStand();
+    ungueltigeDaten_ = InvalidDatesState();
     gemeldeteBetraege_.clear();
     bekanntePosten_.clear();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
@@ -232,7 +232,7 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
         // Reported with the unit's rows (ungueltigeDatenMelden), as is a row
         // that ends before it starts; a text that happens to pass the
         // period's comparison must not count either.
-        if (keinDatum(ab) || keinDatum(bis)
+        if (isNoDate(ab) || isNoDate(bis)
             || (!ab.isNull() && !bis.isNull() && bis.asDate() < ab.asDate()))
             zaehlt = false;
     });
@@ -261,24 +261,24 @@ void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 
 void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
 {
-    UngueltigeDatenStand& u = ungueltigeDaten_;
+    InvalidDatesState& u = ungueltigeDaten_;
     if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
         u = {lauf_.ObjNrText, lauf_.PeriodeVon, lauf_.PeriodeBis, {}, {}};
-        p.step([&] { u.jeEinheit = UngueltigeDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText); });
-        p.step([&] { u.verkehrt = VerkehrteDatenLesen(q_.OP_Data.database(), lauf_.ObjNrText, u.von, u.bis); });
+        p.step([&] { u.jeEinheit = readInvalidDates(q_.OP_Data.database(), lauf_.ObjNrText); });
+        p.step([&] { u.verkehrt = readReversedDates(q_.OP_Data.database(), lauf_.ObjNrText, u.von, u.bis); });
     }
     std::int64_t beNr = 0;
     const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
     if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
         return;
     if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
-        for (const UngueltigesDatum& d : einheit->second)
+        for (const InvalidDate& d : einheit->second)
             p.step([&] {
                 throw findingError(
                     datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
             });
     if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
-        for (const VerkehrtesDatum& d : einheit->second)
+        for (const ReversedDate& d : einheit->second)
             p.step([&] {
                 throw findingError(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
             });

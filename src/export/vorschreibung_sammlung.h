@@ -12,7 +12,7 @@
 #include "export/lauf_zustand.h"
 #include "export/item_listing.h"
 #include "export/run_yield.h"
-#include "export/ungueltige_daten.h"
+#include "export/invalid_dates.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
@@ -114,7 +114,7 @@ private:
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
     // the whole object: a query per unit took a tenth of the run.
-    // The same for rows that end before they start (VerkehrteDatenLesen).
+    // The same for rows that end before they start (readReversedDates).
     void ungueltigeDatenMelden(Procedure& p);
     // An amount of the current row of OP_Data; false when it is none, which
     // is reported once for its place.
@@ -153,11 +153,11 @@ private:
     std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
     std::set<Date> gemeldeteMwstZeilen_;
     // Charge rows with a date that is no date, of the object last read.
-    struct UngueltigeDatenStand {
+    struct InvalidDatesState {
         std::optional<std::string> objNr;
         Date von, bis;
-        UngueltigeDaten jeEinheit;
-        VerkehrteDaten verkehrt;
+        InvalidDates jeEinheit;
+        ReversedDates verkehrt;
     } ungueltigeDaten_;
     // The gathering under way: a unit's or the object's.
     Umfang umfang_ = Umfang::Einheit;

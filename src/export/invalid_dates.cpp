@@ -1,4 +1,4 @@
-#include "export/ungueltige_daten.h"
+#include "export/invalid_dates.h"
 
 #include "common/format.h"
 #include "data/recordset.h"
@@ -23,15 +23,15 @@ std::optional<std::int64_t> einheitNr(const Variant& beNr)
 
 } // namespace
 
-UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText)
+InvalidDates readInvalidDates(Database& db, const std::string& objNrText)
 {
-    UngueltigeDaten daten;
+    InvalidDates daten;
     Recordset vo = db.openRecordset("SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE "
                                     "VoPoObjNr = " + objNrText + " AND VoPoBetrag <> 0");
     for (; !vo.eof(); vo.moveNext())
         for (const char* feld : {"VoPoAbDatum", "VoPoBisDatum"}) {
             const Variant datum = vo.field(feld);
-            if (!keinDatum(datum))
+            if (!isNoDate(datum))
                 continue;
             if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
                 daten[*beNr].push_back({vo.field("VoPoNr"), feld, datum.asText()});
@@ -39,9 +39,9 @@ UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText)
     return daten;
 }
 
-VerkehrteDaten VerkehrteDatenLesen(Database& db, const std::string& objNrText, Date von, Date bis)
+ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date von, Date bis)
 {
-    VerkehrteDaten daten;
+    ReversedDates daten;
     Recordset vo = db.openRecordset(
         "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = " + objNrText
         + " AND VoPoBetrag <> 0 AND VoPoBisDatum < VoPoAbDatum AND VoPoBisDatum <= datevalue('" + Format(bis)
@@ -49,8 +49,8 @@ VerkehrteDaten VerkehrteDatenLesen(Database& db, const std::string& objNrText, D
     for (; !vo.eof(); vo.moveNext()) {
         const Variant ab = vo.field("VoPoAbDatum");
         const Variant ende = vo.field("VoPoBisDatum");
-        if (keinDatum(ab) || keinDatum(ende) || ab.isNull() || ende.isNull())
-            continue; // no date: UngueltigeDatenLesen finds it
+        if (isNoDate(ab) || isNoDate(ende) || ab.isNull() || ende.isNull())
+            continue; // no date: readInvalidDates finds it
         if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
             daten[*beNr].push_back({vo.field("VoPoNr"), ab.asDate(), ende.asDate()});
     }

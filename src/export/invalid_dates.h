@@ -15,9 +15,9 @@
 namespace zelsap {
 
 // A stored date reads as a date; anything else in a date column is no date.
-inline bool keinDatum(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
+inline bool isNoDate(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
 
-struct UngueltigesDatum {
+struct InvalidDate {
     Variant voPoNr;
     const char* feld; // "VoPoAbDatum" or "VoPoBisDatum"
     std::string wert;
@@ -25,19 +25,19 @@ struct UngueltigesDatum {
 
 // The object's charge rows (with an amount) holding a date that is no date,
 // by unit number, each unit's in the order the table gives them.
-using UngueltigeDaten = std::map<std::int64_t, std::vector<UngueltigesDatum>>;
-UngueltigeDaten UngueltigeDatenLesen(Database& db, const std::string& objNrText);
+using InvalidDates = std::map<std::int64_t, std::vector<InvalidDate>>;
+InvalidDates readInvalidDates(Database& db, const std::string& objNrText);
 
 // Charge rows that end before they start. No selection of a period finds
 // them by their dates; one whose two dates span part of the period from
 // `von` to `bis` was meant for it, so the run and the check report it.
-struct VerkehrtesDatum {
+struct ReversedDate {
     Variant voPoNr;
     Date ab;
     Date bis;
 };
 // The object's such rows (with an amount), by unit number.
-using VerkehrteDaten = std::map<std::int64_t, std::vector<VerkehrtesDatum>>;
-VerkehrteDaten VerkehrteDatenLesen(Database& db, const std::string& objNrText, Date von, Date bis);
+using ReversedDates = std::map<std::int64_t, std::vector<ReversedDate>>;
+ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date von, Date bis);
 
 } // namespace zelsap
