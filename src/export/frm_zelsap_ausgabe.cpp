@@ -1,6 +1,6 @@
 // The output files of a run: checked and locked before anything is
 // written, released when the run has put them in place.
-#include "export/ausgabe_pruefung.h"
+#include "export/output_check.h"
 #include "export/frm_zelsap.h"
 
 #include "common/output_scratch_file.h"
@@ -27,11 +27,11 @@ std::string FrmZelsap::protokollPdfPfad() const
 bool FrmZelsap::AusgabenVorbereiten()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    std::vector<BenannteDatei> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
+    std::vector<NamedFile> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
     if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});
     const std::string ledger = ledgerPathFor(AusgabePfad + txt_dateiname);
-    std::string fehler = AusgabenPruefen(
+    std::string fehler = checkOutputs(
         ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
                    {ledger, "das Laufbuch"}});
     // A run that could not record itself would replace the SAP file unrecorded.
@@ -46,7 +46,7 @@ bool FrmZelsap::AusgabenVorbereiten()
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
     sperren_.clear();
     std::vector<std::string> reste;
-    for (const BenannteDatei& a : ausgaben) {
+    for (const NamedFile& a : ausgaben) {
         const std::string ziel = resolvedOutputPath(a.pfad);
         OutputLock sperre;
         std::string gehaltenVon;

@@ -1,4 +1,4 @@
-#include "export/ausgabe_pruefung.h"
+#include "export/output_check.h"
 
 #include "common/output_folder.h"
 #include "common/output_lock.h"
@@ -33,10 +33,10 @@ bool dieselbe(const std::string& a, const std::string& b)
 }
 
 // What a run reads besides the inputs themselves: SQLite's files beside them.
-std::vector<BenannteDatei> mitJournalen(const std::vector<BenannteDatei>& eingaben)
+std::vector<NamedFile> mitJournalen(const std::vector<NamedFile>& eingaben)
 {
-    std::vector<BenannteDatei> alle;
-    for (const BenannteDatei& e : eingaben) {
+    std::vector<NamedFile> alle;
+    for (const NamedFile& e : eingaben) {
         if (e.pfad.empty())
             continue;
         alle.push_back(e);
@@ -66,7 +66,7 @@ bool reservierterName(const std::string& pfad)
 }
 
 // The lock file beside an output: a file of its own, never a link.
-std::string sperrdateiPruefen(const BenannteDatei& a)
+std::string sperrdateiPruefen(const NamedFile& a)
 {
     const std::string sperre = lockPathFor(resolvedOutputPath(a.pfad));
     if (isSymbolicLink(sperre))
@@ -77,7 +77,7 @@ std::string sperrdateiPruefen(const BenannteDatei& a)
     return {};
 }
 
-std::string dateiPruefen(const BenannteDatei& a)
+std::string dateiPruefen(const NamedFile& a)
 {
     if (reservierterName(a.pfad))
         return a.name + " " + a.pfad + " trägt einen Namen, den der Export für sich braucht (Sperrdatei, Laufbuch, "
@@ -106,16 +106,16 @@ std::string dateiPruefen(const BenannteDatei& a)
 
 } // namespace
 
-std::string AusgabenPruefen(const std::vector<BenannteDatei>& ausgaben, const std::vector<BenannteDatei>& eingaben)
+std::string checkOutputs(const std::vector<NamedFile>& ausgaben, const std::vector<NamedFile>& eingaben)
 {
-    std::vector<BenannteDatei> gelesen = mitJournalen(eingaben);
-    for (const BenannteDatei& a : ausgaben)
+    std::vector<NamedFile> gelesen = mitJournalen(eingaben);
+    for (const NamedFile& a : ausgaben)
         gelesen.push_back({lockPathFor(resolvedOutputPath(a.pfad)), "eine Sperrdatei des Exports"});
     for (std::size_t i = 0; i < ausgaben.size(); ++i) {
-        const BenannteDatei& a = ausgaben[i];
+        const NamedFile& a = ausgaben[i];
         if (std::string fehler = dateiPruefen(a); !fehler.empty())
             return fehler;
-        for (const BenannteDatei& e : gelesen)
+        for (const NamedFile& e : gelesen)
             if (dieselbe(a.pfad, e.pfad))
                 return a.name + " " + a.pfad + " ist " + e.name + "; sie darf nicht überschrieben werden.";
         for (std::size_t j = 0; j < i; ++j)

@@ -10,13 +10,13 @@
 
 namespace zelsap {
 
-struct BenannteDatei {
+struct NamedFile {
     std::string pfad;
     std::string name; // how messages name it: "Die SAP-Datei", "die Mandantendatenbank"
 };
 
 // The message saying what is wrong with the first output that fails, or
 // an empty text when all may be written.
-std::string AusgabenPruefen(const std::vector<BenannteDatei>& ausgaben, const std::vector<BenannteDatei>& eingaben);
+std::string checkOutputs(const std::vector<NamedFile>& ausgaben, const std::vector<NamedFile>& eingaben);
 
 } // namespace zelsap
