@@ -9,7 +9,7 @@
 namespace zelsap {
 
 FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
-    : u_(umgebung), reporter_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariante(u_.form)),
+    : u_(umgebung), reporter_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
       BE_Data(u_.engine, "BE_Data"), BN_Data(u_.engine, "BN_Data"), OP_Data(u_.engine, "OP_Data"),
       WrkOP_Data(u_.engine, "WrkOP_Data"), OP2_Data(u_.engine, "OP2_Data"), OO_Data(u_.engine, "OO_Data"),
       MA_Data(u_.engine, "MA_Data"), SL_Data(u_.engine, "SL_Data"), SL2_Data(u_.engine, "SL2_Data"),

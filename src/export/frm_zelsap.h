@@ -1,6 +1,6 @@
 #pragma once
 // The logic of the export forms frmZELSAP and frmBeSAP (one class, told
-// apart by its FormVariante): the values of its controls, its load and
+// apart by its FormVariant): the values of its controls, its load and
 // handlers, and the export run that "Exportieren" starts. What the
 // window shows goes out through ExportFormView; messages through the
 // message box; the run's yields through RunYieldPort. The protocol reads
@@ -18,7 +18,7 @@
 #include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
 #include "common/output_lock.h"
-#include "export/form_variante.h"
+#include "export/form_variant.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
 #include "export/run_reporter.h"
@@ -160,7 +160,7 @@ public:
     void cmdDruckenAbbrechen_Click();
     void MauszeigerNormal() override;
 
-    const FormVariante& variante() const { return variante_; }
+    const FormVariant& variante() const { return variante_; }
     // gProgrammName for the period dialogs and the object selection.
     std::string programmName() const { return variante_.programm(); }
 
@@ -308,7 +308,7 @@ private:
     FrmZelsapUmgebung u_;
     // Every report of the form goes through it (see run_reporter.h).
     RunReporter reporter_;
-    const FormVariante& variante_;
+    const FormVariant& variante_;
     LaufZustand lauf_;
     PrintState druck_;
     std::unique_ptr<PageFrame> rahmen_;

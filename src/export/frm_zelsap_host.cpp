@@ -3,7 +3,7 @@
 // leaves the form as it was.
 #include "export/frm_zelsap.h"
 
-#include "export/host_programme.h"
+#include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
 
 namespace zelsap {
@@ -47,7 +47,7 @@ void FrmZelsap::hostProgrammAufrufen(const char* prozedur, Aufruf aufruf)
 void FrmZelsap::stammAufrufen(const char* prozedur, const char* programm, const char* anzeige)
 {
     hostProgrammAufrufen(prozedur, [&] {
-        erzeugen<StammProgramm>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
+        erzeugen<MasterDataProgram>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
     });
 }
 

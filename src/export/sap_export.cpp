@@ -1,7 +1,7 @@
 #include "export/sap_export.h"
 
 #include "export/finding.h"
-#include "export/gebauter_ort.h"
+#include "export/built_location_reporter.h"
 #include "export/sap_record.h"
 
 #include "common/field_text.h"
@@ -99,7 +99,7 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
 void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                                  const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
-    GebauterOrt reporter(errors_, ort);
+    BuiltLocationReporter reporter(errors_, ort);
     Procedure p(reporter, {});
     geschriebeneEinheit_ = einheitKennung(einheit);
     geschrieben_.clear();

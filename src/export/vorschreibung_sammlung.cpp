@@ -5,7 +5,7 @@
 #include "data/jet_error.h"
 #include "data/transaction.h"
 #include "export/finding.h"
-#include "export/gebauter_ort.h"
+#include "export/built_location_reporter.h"
 #include "export/invalid_dates.h"
 
 #include <algorithm>
@@ -360,7 +360,7 @@ std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
 
 void VorschreibungsSammlung::VoPostenRstTabSchreiben()
 {
-    GebauterOrt reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     const Recordset& op = q_.OP_Data.recordset();
     Recordset& z = zli_;

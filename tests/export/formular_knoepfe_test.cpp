@@ -4,7 +4,7 @@
 // plainly which program is missing.
 #include "export/support/export_fixture.h"
 
-#include "export/host_programme.h"
+#include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
 
 #include <gtest/gtest.h>

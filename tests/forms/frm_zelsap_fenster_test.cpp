@@ -2,7 +2,7 @@
 // buttons into the host's programs and its help.
 #include "support/formular_test.h"
 
-#include "export/host_programme.h"
+#include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
 #include "ui/error_message_program.h"
 #include "ui/screen.h"

@@ -10,7 +10,7 @@
 
 namespace zelsap {
 
-struct FormVariante {
+struct FormVariant {
     ExportForm form;
     // The form part of error locations: "rdn<kuerzel>, in …", "dll<kuerzel>, in …".
     const char* kuerzel;
@@ -25,10 +25,10 @@ struct FormVariante {
     std::string programm() const { return std::string("rdn") + kuerzel; }
 };
 
-inline const FormVariante& formVariante(ExportForm form)
+inline const FormVariant& formVariant(ExportForm form)
 {
-    static const FormVariante objekte{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
-    static const FormVariante konten{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
+    static const FormVariant objekte{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
+    static const FormVariant konten{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
     return form == ExportForm::frmBeSAP ? konten : objekte;
 }
 

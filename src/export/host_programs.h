@@ -12,7 +12,7 @@ inline constexpr const char* MandStammName = "rdnMandStamm"; // client master da
 inline constexpr const char* PoSlStammName = "rdnPoSlStamm"; // charge items and keys
 
 // A master-data program: shows its own window; returns when it is closed.
-class StammProgramm : public SiblingComponent {
+class MasterDataProgram : public SiblingComponent {
 public:
     virtual void aufruf(AufrufParameter& parameter) = 0;
 };

@@ -10,9 +10,9 @@
 
 namespace zelsap {
 
-class GebauterOrt : public ErrorReporter {
+class BuiltLocationReporter : public ErrorReporter {
 public:
-    GebauterOrt(ErrorReporter& inner, std::function<std::string()> ort)
+    BuiltLocationReporter(ErrorReporter& inner, std::function<std::string()> ort)
         : inner_(inner), ort_(std::move(ort)) {}
     void report(const std::string&, const RuntimeError& error) override { inner_.report(ort_(), error); }
 
