@@ -20,8 +20,8 @@ FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
 {
     rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
-    sammlung_ = std::make_unique<VorschreibungsSammlung>(
-        lauf_, u_.mwst, VorschreibungsSammlung::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, reporter_,
+    sammlung_ = std::make_unique<ChargeCollection>(
+        lauf_, u_.mwst, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, reporter_,
         u_.messages, u_.yield, variante_.programm());
     sapExport_ = std::make_unique<SapExport>(sapDatei_, BN_Data, PO_Data, reporter_);
 }

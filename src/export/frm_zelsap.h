@@ -26,7 +26,7 @@
 #include "export/run_yield.h"
 #include "export/sap_datei.h"
 #include "export/sap_export.h"
-#include "export/vorschreibung_sammlung.h"
+#include "export/charge_collection.h"
 #include "payroll/run_comparison.h"
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
@@ -320,7 +320,7 @@ private:
 
     EuroAusw euro_;
     std::unique_ptr<ProtocolContent> inhalt_;
-    std::unique_ptr<VorschreibungsSammlung> sammlung_;
+    std::unique_ptr<ChargeCollection> sammlung_;
     std::unique_ptr<SapExport> sapExport_;
     SapDatei sapDatei_;
     OutputPair eigenesPaar_;

@@ -1,4 +1,4 @@
-#include "export/vorschreibung_sammlung.h"
+#include "export/charge_collection.h"
 
 #include "common/field_text.h"
 #include "common/mwst_betrag.h"
@@ -27,7 +27,7 @@ std::string zahlText(const Variant& value)
 
 } // namespace
 
-VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
+ChargeCollection::ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
                                                ErrorReporter& errors, MessageBoxPort& messages,
                                                RunYieldPort& yield, std::string komponente)
     : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
@@ -35,7 +35,7 @@ VorschreibungsSammlung::VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& m
 {
 }
 
-void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
+void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
     probelaufKorrekturen_.clear();
@@ -58,29 +58,29 @@ void VorschreibungsSammlung::ZliTabelleAnlegen(Database& workDb)
     p.step([&] { zli_ = workDb_.openRecordset("SELECT * FROM ZliVorschreibungen"); });
 }
 
-void VorschreibungsSammlung::endRun()
+void ChargeCollection::endRun()
 {
     zli_.close();
     workDb_ = Database();
 }
 
-Recordset VorschreibungsSammlung::ZliNachSchluessel() { return workDb_.openRecordset(ZliSchluesselOrdnungSql); }
+Recordset ChargeCollection::ZliNachSchluessel() { return workDb_.openRecordset(ZliSchluesselOrdnungSql); }
 
-void VorschreibungsSammlung::ZliTabelleLeeren()
+void ChargeCollection::ZliTabelleLeeren()
 {
     Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");
     p.step([&] { workDb_.execute("DELETE * FROM ZliVorschreibungen"); });
     p.step([&] { zli_.requery(); });
 }
 
-void VorschreibungsSammlung::PeriodeVoSelect()
+void ChargeCollection::PeriodeVoSelect()
 {
     sammeln(ort("PeriodeVoSelect"), Umfang::Einheit, [this](Date von, Date bis) {
         return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
     });
 }
 
-void VorschreibungsSammlung::ObjPeriodeVoSelect()
+void ChargeCollection::ObjPeriodeVoSelect()
 {
     sammeln(ort("ObjPeriodeVoSelect"), Umfang::Objekt, [this](Date von, Date bis) {
         return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
@@ -88,7 +88,7 @@ void VorschreibungsSammlung::ObjPeriodeVoSelect()
 }
 
 template <typename MakeSql>
-void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
+void ChargeCollection::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
 {
     gefunden_ = 0;
     nichtBewertet_.clear();
@@ -130,7 +130,7 @@ void VorschreibungsSammlung::sammeln(const std::string& ortText, Umfang umfang, 
         p.step([&] { transaktion->commit(); });
 }
 
-void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::string& ortText)
+void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string& ortText)
 {
     Procedure p(errors_, ortText);
     // A failed query leaves the previous result in the data source: never fold that.
@@ -159,7 +159,7 @@ void VorschreibungsSammlung::scheibeSammeln(const std::string& sql, const std::s
     p.step([&] { zli_.requery(); });
 }
 
-void VorschreibungsSammlung::VoPostenSummeBilden()
+void ChargeCollection::VoPostenSummeBilden()
 {
     Procedure p(errors_, ort("VoPostenSummeBilden"));
     const Recordset& op = q_.OP_Data.recordset();
@@ -207,7 +207,7 @@ void VorschreibungsSammlung::VoPostenSummeBilden()
         });
 }
 
-bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
+bool ChargeCollection::zeileZaehlt(Procedure& p)
 {
     const Recordset& op = q_.OP_Data.recordset();
     bool zaehlt = true;
@@ -239,7 +239,7 @@ bool VorschreibungsSammlung::zeileZaehlt(Procedure& p)
     return zaehlt;
 }
 
-const std::map<std::int32_t, RepeatedListing>& VorschreibungsSammlung::mehrfachListungen(Procedure& p)
+const std::map<std::int32_t, RepeatedListing>& ChargeCollection::mehrfachListungen(Procedure& p)
 {
     ListingState& l = listungen_;
     if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
@@ -252,14 +252,14 @@ const std::map<std::int32_t, RepeatedListing>& VorschreibungsSammlung::mehrfachL
     return l.mehrfach;
 }
 
-void VorschreibungsSammlung::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
+void ChargeCollection::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
 {
     if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
         return;
     p.step([&] { throw findingError(mwstMonatsmitteText(gueltigAb)); });
 }
 
-void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
+void ChargeCollection::ungueltigeDatenMelden(Procedure& p)
 {
     InvalidDatesState& u = ungueltigeDaten_;
     if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
@@ -284,7 +284,7 @@ void VorschreibungsSammlung::ungueltigeDatenMelden(Procedure& p)
             });
 }
 
-bool VorschreibungsSammlung::betragLesen(Procedure& p, const char* feld, Currency& betrag)
+bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& betrag)
 {
     const Recordset& op = q_.OP_Data.recordset();
     Variant wert;
@@ -309,7 +309,7 @@ bool VorschreibungsSammlung::betragLesen(Procedure& p, const char* feld, Currenc
     return false;
 }
 
-void VorschreibungsSammlung::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
+void ChargeCollection::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
 {
     const bool neu = umfang_ == Umfang::Einheit ? gemeldeteBetraege_.insert(schluessel).second
                                                 : !gemeldeteBetraege_.count(schluessel);
@@ -317,7 +317,7 @@ void VorschreibungsSammlung::einmalMelden(Procedure& p, const std::string& schlu
         p.step([&] { throw findingError(text); });
 }
 
-bool VorschreibungsSammlung::postenBekannt(Procedure& p)
+bool ChargeCollection::postenBekannt(Procedure& p)
 {
     std::int32_t poNr = 0;
     if (!p.step([&] { poNr = q_.OP_Data.recordset().field("VoPoNr").asLong(); }))
@@ -339,7 +339,7 @@ bool VorschreibungsSammlung::postenBekannt(Procedure& p)
     return it->second;
 }
 
-std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
+std::string ChargeCollection::ortVoPostenRstTabSchreiben() const
 {
     std::string poNr;
     std::string mwstProz;
@@ -358,7 +358,7 @@ std::string VorschreibungsSammlung::ortVoPostenRstTabSchreiben() const
         + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
 }
 
-void VorschreibungsSammlung::VoPostenRstTabSchreiben()
+void ChargeCollection::VoPostenRstTabSchreiben()
 {
     BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
@@ -405,13 +405,13 @@ void VorschreibungsSammlung::VoPostenRstTabSchreiben()
         z.cancelUpdate();
 }
 
-void VorschreibungsSammlung::ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
+void ChargeCollection::ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
 {
     probelaufKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] =
         mwstProzent;
 }
 
-Variant VorschreibungsSammlung::zeilenMwstProzent() const
+Variant ChargeCollection::zeilenMwstProzent() const
 {
     const Recordset& op = q_.OP_Data.recordset();
     const Variant gespeichert = op.field("VoPoMwstProzent");
@@ -422,7 +422,7 @@ Variant VorschreibungsSammlung::zeilenMwstProzent() const
     return korrektur == probelaufKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
 }
 
-void VorschreibungsSammlung::PostenSummenVorbereiten()
+void ChargeCollection::PostenSummenVorbereiten()
 {
     q_.WrkOP_Data.setRecordSource("SELECT MAX(PoNr) AS PoNrMax FROM AllgPostenDaten");
     q_.WrkOP_Data.refresh();
@@ -442,7 +442,7 @@ void VorschreibungsSammlung::PostenSummenVorbereiten()
     lauf_.summen.objBrutto = Currency();
 }
 
-Variant VorschreibungsSammlung::AllgSchlDataSelect(std::int32_t schlNr)
+Variant ChargeCollection::AllgSchlDataSelect(std::int32_t schlNr)
 {
     Procedure p(errors_, ort("AllgSchlDataSelect"));
     Variant text = Variant::null();

@@ -2,7 +2,7 @@
 
 #include "data/client_connection.h"
 #include "data/work_database.h"
-#include "export/vorschreibung_sammlung.h"
+#include "export/charge_collection.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ public:
 private:
     ExportFixture& f_;
     DataSource op_, wrk_, schl_;
-    VorschreibungsSammlung sammlung_;
+    ChargeCollection sammlung_;
     Database workDb_;
 };
 
@@ -72,7 +72,7 @@ void zweiPosten(ExportFixture& f)
     f.objPosten(105, 2, 2);
 }
 
-TEST(VorschreibungsSammlung, FoldsRowsIntoOneLinePerItemAndVatPercent)
+TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
 {
     ExportFixture f("sammlung");
     f.posten(1, "Hauptmiete", 10, "815");
@@ -110,7 +110,7 @@ TEST(VorschreibungsSammlung, FoldsRowsIntoOneLinePerItemAndVatPercent)
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
-TEST(VorschreibungsSammlung, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
+TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
 {
     ExportFixture f("sammlung_mwst");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
@@ -153,7 +153,7 @@ Sammeln& periode(Sammeln& s, Date von, Date bis)
 }
 
 // Half a cent of VAT per month rounds up before the months multiply it.
-TEST(VorschreibungsSammlung, HalfACentOfMonthlyVatRoundsUp)
+TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
 {
     ExportFixture f("sammlung_halber_cent");
     zweiPosten(f);
@@ -165,7 +165,7 @@ TEST(VorschreibungsSammlung, HalfACentOfMonthlyVatRoundsUp)
                                                               {2, 2, "37.0500", "3.7200", "10.0000", "2005-01-01"}}));
 }
 
-TEST(VorschreibungsSammlung, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
+TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
 {
     ExportFixture f("sammlung_doppelt");
     f.posten(1, "Hauptmiete", 10, "815");
@@ -193,7 +193,7 @@ TEST(VorschreibungsSammlung, ItemListedTwiceForTheSameTimeCountsOnceAndIsReporte
                   "2-mal eingetragen (Plazierungen 7, 3); gezählt wird er einmal, mit Plazierung 7 ab 01.02.2005."}));
 }
 
-TEST(VorschreibungsSammlung, ChargeEndingBeforeItStartsIsLeftOutAndReported)
+TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
 {
     ExportFixture f("sammlung_verkehrt");
     zweiPosten(f);
@@ -210,7 +210,7 @@ TEST(VorschreibungsSammlung, ChargeEndingBeforeItStartsIsLeftOutAndReported)
                                         "sie wird nicht gezählt."}));
 }
 
-TEST(VorschreibungsSammlung, VatRowStartingInsideAMonthCountsEachMonthOnce)
+TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
 {
     ExportFixture f("sammlung_monatsmitte");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
@@ -235,7 +235,7 @@ TEST(VorschreibungsSammlung, VatRowStartingInsideAMonthCountsEachMonthOnce)
                                         "seinem ersten Tag."}));
 }
 
-TEST(VorschreibungsSammlung, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
+TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
 {
     ExportFixture f("sammlung_posten");
     DataSource op(f.engine, "OP"), wrk(f.engine, "Wrk"), schl(f.engine, "Schl");
@@ -245,7 +245,7 @@ TEST(VorschreibungsSammlung, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
     }
     LaufZustand lauf;
     lauf.summen.objNetto = Currency::fromUnits(5);
-    VorschreibungsSammlung sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
+    ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
     sammlung.PostenSummenVorbereiten();
     f.posten(10000, "Zu groß", 10, "");
     sammlung.PostenSummenVorbereiten();

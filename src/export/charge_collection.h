@@ -39,7 +39,7 @@ inline constexpr const char* ZliTabelleCreateSql =
 inline constexpr const char* ZliSchluesselOrdnungSql =
     "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum";
 
-class VorschreibungsSammlung {
+class ChargeCollection {
 public:
     struct Quellen {
         DataSource& OP_Data;
@@ -47,7 +47,7 @@ public:
         DataSource& ALLGSchlData;
     };
 
-    VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+    ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
                            MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
 
     // --- per run ---
