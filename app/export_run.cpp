@@ -232,7 +232,7 @@ public:
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
         if (ergebnis_.ausgang.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
-            ergebnis_.sapPfad = ergebnis_.ausgang.sapDatei;
+            ergebnis_.sapPfad = ergebnis_.ausgang.sapFile;
             ergebnis_.protokollPfad = ergebnis_.ausgang.protokollDatei;
         } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
                    && std::filesystem::last_write_time(protokoll, ec) >= beginn) {

@@ -16,14 +16,14 @@ FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
       ALLGSchlData(u_.engine, "ALLGSchlData"), NFLSL_Data(u_.engine, "NFLSL_Data"), PO_Data(u_.engine, "PO_Data"),
       EZ_Data(u_.engine, "EZ_Data"), VO_Data1(u_.engine, "VO_Data1"), VO_Data2(u_.engine, "VO_Data2"),
       AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"), KK_Data(u_.engine, "KK_Data"),
-      euro_(u_.messages, reporter_), sapDatei_(u_.sapSchreiber)
+      euro_(u_.messages, reporter_), sapFile_(u_.sapSchreiber)
 {
     rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
     sammlung_ = std::make_unique<ChargeCollection>(
         lauf_, u_.mwst, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, reporter_,
         u_.messages, u_.yield, variante_.programm());
-    sapExport_ = std::make_unique<SapExport>(sapDatei_, BN_Data, PO_Data, reporter_);
+    sapExport_ = std::make_unique<SapExport>(sapFile_, BN_Data, PO_Data, reporter_);
 }
 
 FrmZelsap::~FrmZelsap() = default;

@@ -24,7 +24,7 @@
 #include "export/run_reporter.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
-#include "export/sap_datei.h"
+#include "export/sap_file.h"
 #include "export/sap_export.h"
 #include "export/charge_collection.h"
 #include "payroll/run_comparison.h"
@@ -322,7 +322,7 @@ private:
     std::unique_ptr<ProtocolContent> inhalt_;
     std::unique_ptr<ChargeCollection> sammlung_;
     std::unique_ptr<SapExport> sapExport_;
-    SapDatei sapDatei_;
+    SapFile sapFile_;
     OutputPair eigenesPaar_;
     // Where the last run put its SAP file and protocol.
     OutputPair::Placed abgelegt_;

@@ -37,7 +37,7 @@ void FrmZelsap::cmdOK_Click()
     PlausibilitaetPruefen();
     reporter_.beginRun(u_.einLauf);
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (p.step([&] { sapDatei_.oeffnen(AusgabePfad + txt_dateiname); }))
+    if (p.step([&] { sapFile_.oeffnen(AusgabePfad + txt_dateiname); }))
         performRun();
     laufAbschliessen();
 }
@@ -59,9 +59,9 @@ void FrmZelsap::laufAbschliessen()
     }
     ausgangBestimmen();
     // Before the ledger has this run, and while a trial run's records are still there.
-    mitLetztemLaufVergleichen(uebernommen ? sapDatei_.pfad() : sapDatei_.scratchPfad());
+    mitLetztemLaufVergleichen(uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad());
     paar().dropProtocol();
-    sapDatei_.verwerfen();
+    sapFile_.verwerfen();
     if (laufGestartet_ && !probelauf_) {
         writeLedger(uebernommen);
         ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
@@ -88,7 +88,7 @@ void FrmZelsap::laufStatusZeigen()
 bool FrmZelsap::dateienUebernehmen()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (!p.step([&] { abgelegt_ = sapDatei_.uebernehmen(paar(), u_.state.gAbbruch); }))
+    if (!p.step([&] { abgelegt_ = sapFile_.uebernehmen(paar(), u_.state.gAbbruch); }))
         return false;
     if (const auto fehler = abgelegt_.protocolFailure)
         p.step([&] { throw *fehler; });
@@ -112,7 +112,7 @@ void FrmZelsap::ausgangBestimmen()
         ausgang_.art = Art::NichtGestartet;
     } else if (u_.state.gAbbruch) {
         ausgang_.art = Art::Angehalten;
-        ausgang_.sapDatei = abgelegt_.sap;
+        ausgang_.sapFile = abgelegt_.sap;
         ausgang_.protokollDatei = abgelegt_.protocol;
     } else {
         ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
@@ -243,7 +243,7 @@ void FrmZelsap::performRun()
             p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
         }
         // The records are on the disk before the protocol is handed on.
-        p.step([&] { sapDatei_.sichern(); });
+        p.step([&] { sapFile_.sichern(); });
         if (!s.gAbbruch)
             VerarbeitungEnde();
     }

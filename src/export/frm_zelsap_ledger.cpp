@@ -4,7 +4,7 @@
 
 #include "common/regional_settings.h"
 #include "payroll/ledger.h"
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 #include "payroll/sha256.h"
 
 #include <filesystem>
@@ -54,8 +54,8 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
         const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
-        const GeleseneSapDatei dieser =
-            sapDateiLesen(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
+        const ParsedSapFile dieser =
+            readSapFile(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
         laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.saetze, trenner);
         if (laufVergleich_)
             laufVergleichZeile_ = vergleichZeile(*laufVergleich_);

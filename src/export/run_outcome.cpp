@@ -55,7 +55,7 @@ std::string checkSummaryText(std::int64_t befunde)
 
 std::string RunOutcome::angehaltenText() const
 {
-    std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapDatei;
+    std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapFile;
     if (!protokollDatei.empty())
         text += ", das Protokoll bis dahin in " + protokollDatei;
     return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";

@@ -25,7 +25,7 @@ struct RunOutcome {
     bool probelauf = false;       // a trial run: nothing was written
     // Angehalten: where the records and the protocol so far were kept
     // (empty when not kept: no records file, or a protocol on a printer).
-    std::string sapDatei, protokollDatei;
+    std::string sapFile, protokollDatei;
 
     // One German sentence for the closing message.
     std::string text() const;

@@ -36,7 +36,7 @@ bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit)
     return isPresent(einheit.beObjNr) && isPresent(einheit.bnBeNr);
 }
 
-SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
+SapExport::SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
     : datei_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
 {
 }

@@ -10,7 +10,7 @@
 #include "common/error_reporter.h"
 #include "data/data_source.h"
 #include "data/recordset.h"
-#include "export/sap_datei.h"
+#include "export/sap_file.h"
 #include "payroll/control_totals.h"
 #include "protocol/run_context.h"
 
@@ -40,7 +40,7 @@ public:
         std::set<Date> stichtage;      // the status dates the records carry
     };
 
-    SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
+    SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
 
     // Forgets the looked-up tenants and items and the counts of a former run.
     void beginRun();
@@ -72,7 +72,7 @@ private:
     void zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
 
-    SapDatei& datei_;
+    SapFile& datei_;
     DataSource& BN_Data_;
     DataSource& PO_Data_;
     ErrorReporter& errors_;

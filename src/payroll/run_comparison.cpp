@@ -91,7 +91,7 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const std::vector<GelesenerSatz>& saetze,
+                                                              const std::vector<ParsedRecord>& saetze,
                                                               const std::string& dezimaltrenner)
 {
     Ledger buch;
@@ -109,7 +109,7 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
             letzter = g;
     if (!letzter)
         return std::nullopt;
-    const GeleseneSapDatei alt = sapDateiLesen(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
+    const ParsedSapFile alt = readSapFile(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
     return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
 }
 
@@ -172,8 +172,8 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
         if (g->datei.kopie)
             vergleich.hinweise.push_back("Lauf " + std::to_string(g->eintrag->nr) + ": die Datei " + g->eintrag->datei
                                          + " wurde seit dem Lauf ersetzt; verglichen wird die Kopie des Laufbuchs");
-    const GeleseneSapDatei altDatei = sapDateiLesen(alt->datei.pfad, alt->eintrag->stichtage, dezimaltrenner);
-    const GeleseneSapDatei neuDatei = sapDateiLesen(neu->datei.pfad, neu->eintrag->stichtage, dezimaltrenner);
+    const ParsedSapFile altDatei = readSapFile(alt->datei.pfad, alt->eintrag->stichtage, dezimaltrenner);
+    const ParsedSapFile neuDatei = readSapFile(neu->datei.pfad, neu->eintrag->stichtage, dezimaltrenner);
     for (const auto& [g, d] : {std::pair{&*alt, &altDatei}, std::pair{&*neu, &neuDatei}})
         for (std::int64_t zeile : d->unlesbar)
             vergleich.hinweise.push_back(g->datei.pfad + ", Zeile " + std::to_string(zeile)

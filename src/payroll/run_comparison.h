@@ -2,7 +2,7 @@
 // What "zelsap runs" and "zelsap diff" show of the ledger: the runs as a
 // table, newest first, and the difference between the files of two runs.
 #include "payroll/ledger.h"
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 #include "payroll/sap_difference.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct LastRunComparison {
 // earlier run's file cannot be read.
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const std::vector<GelesenerSatz>& saetze,
+                                                              const std::vector<ParsedRecord>& saetze,
                                                               const std::string& dezimaltrenner);
 
 // "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"

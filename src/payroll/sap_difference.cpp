@@ -40,16 +40,16 @@ const char* artText(Differenz::Art art)
 
 } // namespace
 
-SapDifference sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu)
+SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
 {
     SapDifference ergebnis;
     std::map<Schluessel, Paar, Ordnung> paare;
-    for (const GelesenerSatz& s : alt) {
+    for (const ParsedRecord& s : alt) {
         auto& wert = paare[{s.persnr, s.lohncode}].alt;
         wert = wert.value_or(Currency()) + s.betrag;
         ergebnis.altSumme += s.betrag;
     }
-    for (const GelesenerSatz& s : neu) {
+    for (const ParsedRecord& s : neu) {
         auto& wert = paare[{s.persnr, s.lohncode}].neu;
         wert = wert.value_or(Currency()) + s.betrag;
         ergebnis.neuSumme += s.betrag;

@@ -3,7 +3,7 @@
 // what payroll wants to know before it imports this month's file. Records
 // of the same number and code are added up within each file.
 #include "common/currency.h"
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct SapDifference {
     Currency neuSumme;
 };
 
-SapDifference sapDifferenz(const std::vector<GelesenerSatz>& alt, const std::vector<GelesenerSatz>& neu);
+SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu);
 
 // The difference as a table of German text lines, with a total line.
 std::vector<std::string> differenzText(const SapDifference& differenz);

@@ -48,7 +48,7 @@ TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
 
     const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     const std::string zeichen = "enthält ein Zeichen, das den SAP-Satz zerstört";
     const std::string meldungen[] = {
         "Objekt 00105, Einheit 0002, Posten 3: die Personalnummer " + zeichen,

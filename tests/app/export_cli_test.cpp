@@ -192,11 +192,11 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
-        EXPECT_EQ(m.sapDatei(), fall.sap);
+        EXPECT_EQ(m.sapFile(), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Summen ausDatei = summenAusDatei(m.sapDatei());
+        Summen ausDatei = summenAusDatei(m.sapFile());
         std::pair<long long, long long> gesamt;
         for (const auto& [schluessel, summe] : ausDatei) {
             gesamt.first += summe.first;
@@ -256,7 +256,7 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
     ASSERT_EQ(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
     const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_NE(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
 }
 

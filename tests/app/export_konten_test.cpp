@@ -84,7 +84,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     const Ergebnis objekte = zelsap({"export", "--db", m.dbPfad(), "--objects", "101-102", "--month", "03.05"}, m.dir());
     ASSERT_EQ(objekte.status, 0) << objekte.err;
     std::string ausgewaehlt;
-    std::istringstream zeilen(m.sapDatei());
+    std::istringstream zeilen(m.sapFile());
     for (std::string zeile; std::getline(zeilen, zeile);)
         if (zeile.find("1012") == std::string::npos)
             ausgewaehlt += zeile + "\n";

@@ -85,7 +85,7 @@ TEST(LaufEhrlich, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.err.find("Fehler "), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_TRUE(einstellungen(m).empty());
     // The item numbers stand in front of the item texts all the same.
     const std::string protokoll = pdfText(m.transfer() / "wsasap.pdf");
@@ -106,7 +106,7 @@ TEST(LaufEhrlich, AReportedErrorWithoutARecordLeftOutEndsWithThree)
     const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     const std::string buch = bytes(m.transfer() / "wsasap.ledger");
     EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
     EXPECT_NE(buch.find("vor ihrem Beginn"), std::string::npos) << buch;
@@ -145,7 +145,7 @@ TEST(LaufEhrlich, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
         EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.luecke) + "."),
                   std::string::npos)
             << e.err;
-        EXPECT_EQ(m.sapDatei(), "frueher\r\n");
+        EXPECT_EQ(m.sapFile(), "frueher\r\n");
         EXPECT_EQ(bytes(m.dbPfad()), vorher);
 
         const Ergebnis c = zelsap({"check", "--db", m.dbPfad()}, m.dir());
@@ -169,13 +169,13 @@ TEST(LaufEhrlich, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMon
                   std::string::npos)
             << e.err;
         EXPECT_EQ(e.err.find("Fehler 9"), std::string::npos) << e.err;
-        EXPECT_EQ(m.sapDatei(), "frueher\r\n");
+        EXPECT_EQ(m.sapFile(), "frueher\r\n");
     }
     const Ergebnis kurz = zelsap({"export", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
     ASSERT_EQ(kurz.status, 0) << kurz.err;
-    const std::string sap = m.sapDatei();
+    const std::string sap = m.sapFile();
     ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--month", "03.2005"}, m.dir()).status, 0);
-    EXPECT_EQ(m.sapDatei(), sap);
+    EXPECT_EQ(m.sapFile(), sap);
     EXPECT_NE(zelsap({"export", "--help"}, m.dir()).out.find("MM.JJJJ, derselbe Monat"), std::string::npos);
 }
 
@@ -189,7 +189,7 @@ TEST(LaufEhrlich, TheDemoRefusesAClientItDidNotMake)
     EXPECT_EQ(e.status, 1) << e.out << e.err;
     EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
     EXPECT_EQ(bytes(m.dbPfad()), vorher);
-    EXPECT_EQ(m.sapDatei(), "<fehlt>");
+    EXPECT_EQ(m.sapFile(), "<fehlt>");
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
         EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
         EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
         EXPECT_EQ(f.view.focus, fall.fokus);
-        EXPECT_EQ(f.sapDatei(), "ALT\r\n");
+        EXPECT_EQ(f.sapFile(), "ALT\r\n");
         EXPECT_FALSE(form.laufGestartet());
         EXPECT_FALSE(f.state.gLaeuft);
     }
@@ -103,7 +103,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
     EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(f.messages.shown()[0].title, "Hinweis");
     EXPECT_EQ(f.view.focus, Steuerelement::inpAuswPeriode);
-    EXPECT_EQ(f.sapDatei(), "ALT\r\n");
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
 
     // "Nein" goes on; the object's own status month then asks again, and
     // "Ja" there stops the run with the cancel message.
@@ -118,7 +118,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
     EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
     EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
-    EXPECT_EQ(f.sapDatei(), "ALT\r\n");
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
     EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "");
     EXPECT_FALSE(f.state.gLaeuft);
 }
@@ -153,14 +153,14 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
     EXPECT_FALSE(form.laufGestartet());
-    EXPECT_EQ(f.sapDatei(), "ALT\r\n");
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
 
     f.messages.clear();
     form.inpVonObnr = "0";
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(),
               std::vector<std::string>{"Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden"});
-    EXPECT_EQ(f.sapDatei(), "");
+    EXPECT_EQ(f.sapFile(), "");
 }
 
 // The usual monthly run: the client's and the object's status months stored
@@ -187,7 +187,7 @@ TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
         form.cmdOK_Click();
         EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
         EXPECT_TRUE(form.laufGestartet());
-        EXPECT_EQ(f.sapDatei(), "012054711""0000000350,00""0815""1\r\n");
+        EXPECT_EQ(f.sapFile(), "012054711""0000000350,00""0815""1\r\n");
     }
 }
 

@@ -32,7 +32,7 @@ TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
     ExportFixture f("beispiel");
     beispielMandant(f);
     f.form().cmdOK_Click();
-    EXPECT_EQ(f.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(f.form().sapBilanz().saetze, 1);
@@ -92,7 +92,7 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     // Under the name of a stopped run; a printed protocol is not sent.
     EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
     EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
-    EXPECT_EQ(form.runOutcome().sapDatei, stoppedRunPath(f.sapPfad().string()));
+    EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPfad().string()));
     EXPECT_EQ(form.runOutcome().protokollDatei, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     EXPECT_EQ(f.abbruch.gefragt(), 1);
@@ -132,7 +132,7 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
         });
         form.cmdOK_Click();
         EXPECT_EQ(f.abbruch.gefragt(), 4);
-        EXPECT_EQ(f.sapDatei(), "312054711""0000000100,00""0815""1\r\n"
+        EXPECT_EQ(f.sapFile(), "312054711""0000000100,00""0815""1\r\n"
                                 "312054712""0000000200,00""0815""1\r\n"
                                 "312054713""0000000300,00""0815""1\r\n");
         EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
@@ -163,7 +163,7 @@ TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
         f.vorschreibung(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
     }
     f.form().cmdOK_Click();
-    EXPECT_EQ(f.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     std::vector<std::string> spalte;
     for (const auto& op : f.drucker.printedTexts())
         if (op.text == "ja" || op.text == "nein")
@@ -225,7 +225,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
                                             "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
     EXPECT_EQ(form.lauf().BeZaehler, 2); // no unit after the one whose record failed
-    EXPECT_EQ(f.sapDatei(), "alt\r\n");
+    EXPECT_EQ(f.sapFile(), "alt\r\n");
     // No scratch file left; the ledger records the failure.
     std::vector<std::string> dateien;
     for (const auto& e : std::filesystem::directory_iterator(f.sapPfad().parent_path()))
@@ -275,7 +275,7 @@ TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
     for (const auto& op : f.drucker.operations())
         seitenMitHinweis += op.kind == RecordedOperation::Kind::Text && op.text == "Fortsetzung Objekt-Summenzeilen";
     EXPECT_EQ(seitenMitHinweis, 0);
-    EXPECT_EQ(f.sapDatei(), "31205105""0000000100,00""0815""1\r\n"
+    EXPECT_EQ(f.sapFile(), "31205105""0000000100,00""0815""1\r\n"
                             "31205106""0000000100,00""0815""1\r\n");
 }
 

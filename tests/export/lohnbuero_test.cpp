@@ -63,7 +63,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     form.chkProbelauf = 1;
     form.cmdOK_Click();
 
-    EXPECT_EQ(f.sapDatei(), "alt\r\n");
+    EXPECT_EQ(f.sapFile(), "alt\r\n");
     EXPECT_EQ(dateienIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "0");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
@@ -83,7 +83,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     EXPECT_EQ(form.sapBilanz().saetze, probe.saetze);
     EXPECT_EQ(form.sapBilanz().summe, probe.summe);
     EXPECT_EQ(form.sapBilanz().controlTotals, probe.controlTotals);
-    EXPECT_EQ(f.sapDatei(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
     for (const std::string& t : titelZeilen(f.drucker))

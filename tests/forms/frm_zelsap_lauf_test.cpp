@@ -210,7 +210,7 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
                                                             + "\nPrüfung: 1 Befund (zelsap check listet sie)"});
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n"
                             "312054712""0000000412,50""0815""1\r\n");
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
 }
@@ -284,7 +284,7 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     });
     EXPECT_TRUE(offenNachLauf);
     EXPECT_EQ(gefragt, 1);
-    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
 }
 
 // Keeps the error reports the form gives, as "number: text (location)".
@@ -351,7 +351,7 @@ TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
     const int id = auftrag(ende);
     ASSERT_GT(id, 0) << ende;
     EXPECT_NE(server.output(id), "") << server.logTail();
-    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     const std::string gehalten = t.messages.texts()[1];
     EXPECT_NE(gehalten.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << gehalten;

@@ -55,7 +55,7 @@ void Mandant::einheit(int obj, int be, int aktuellBn, int art)
     rows_.einheitSchluessel(obj, be, 1, 50);
 }
 
-std::string Mandant::sapDatei() const { return fileBytes((transfer() / "wsasap.txt").string()); }
+std::string Mandant::sapFile() const { return fileBytes((transfer() / "wsasap.txt").string()); }
 
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)

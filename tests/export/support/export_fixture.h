@@ -75,7 +75,7 @@ public:
     // A new form on the same client, as opening the form again gives.
     FrmZelsap& neuesForm();
     // The SAP file as bytes; "<fehlt>" when there is none.
-    std::string sapDatei() const;
+    std::string sapFile() const;
     std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
     const std::filesystem::path& dir() const { return dir_; }
 

@@ -1,4 +1,4 @@
-#include "export/sap_datei.h"
+#include "export/sap_file.h"
 
 #include "common/ansi_text.h"
 #include "common/runtime_error.h"
@@ -10,7 +10,7 @@ constexpr std::int32_t EinAusgabefehler = 57; // "Fehler beim Geräte-E/A"
 
 } // namespace
 
-void SapDatei::oeffnen(const std::string& pfad)
+void SapFile::oeffnen(const std::string& pfad)
 {
     verwerfen();
     pfad_ = pfad;
@@ -20,7 +20,7 @@ void SapDatei::oeffnen(const std::string& pfad)
     zeilen_ = 0;
 }
 
-void SapDatei::pruefen() const
+void SapFile::pruefen() const
 {
     if (!scratch_)
         throw RuntimeError(52, "Dateiname oder -nummer falsch");
@@ -28,7 +28,7 @@ void SapDatei::pruefen() const
         throw writeFailure(EinAusgabefehler, fehler_);
 }
 
-void SapDatei::zeileSchreiben(std::string_view zeileUtf8)
+void SapFile::zeileSchreiben(std::string_view zeileUtf8)
 {
     pruefen();
     const std::string zeile = toWindows1252(std::string(zeileUtf8)) + "\r\n";
@@ -41,13 +41,13 @@ void SapDatei::zeileSchreiben(std::string_view zeileUtf8)
     ++zeilen_;
 }
 
-void SapDatei::sichern()
+void SapFile::sichern()
 {
     pruefen();
     scratch_->sync();
 }
 
-OutputPair::Placed SapDatei::uebernehmen(OutputPair& paar, bool angehalten)
+OutputPair::Placed SapFile::uebernehmen(OutputPair& paar, bool angehalten)
 {
     pruefen();
     sink_.reset();
@@ -55,7 +55,7 @@ OutputPair::Placed SapDatei::uebernehmen(OutputPair& paar, bool angehalten)
     return paar.commit(*scratch, angehalten);
 }
 
-void SapDatei::verwerfen() noexcept
+void SapFile::verwerfen() noexcept
 {
     sink_.reset();
     scratch_.reset();

@@ -4,7 +4,7 @@
 #include "common/ansi_text.h"
 #include "export/sap_record.h"
 #include "fuzz_check.h"
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const Date stichtag = Date::serial(1990 + data[0] % 60, 1 + data[1] % 12, 1 + data[2] % 31);
     const std::string zeile(reinterpret_cast<const char*>(data + 3), size - 3);
-    const auto satz = sapZeileLesen(zeile, {stichtag}, ",");
+    const auto satz = parseSapLine(zeile, {stichtag}, ",");
     if (!satz)
         return 0;
     check(!satz->persnr.empty() && !satz->lohncode.empty(), "a record without personnel number or wage code");
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RuntimeError&) {
         return 0; // not every text the reader takes is one the writer writes
     }
-    const auto wieder = sapZeileLesen(neu, {stichtag}, ",");
+    const auto wieder = parseSapLine(neu, {stichtag}, ",");
     check(wieder.has_value(), "a written record does not read back: " + neu);
     check(wieder->betrag == satz->betrag && wieder->aktiv == satz->aktiv, "amount or flag changed: " + neu);
     return 0;

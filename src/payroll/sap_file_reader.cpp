@@ -1,4 +1,4 @@
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 
 #include "common/ansi_text.h"
 #include "common/runtime_error.h"
@@ -41,7 +41,7 @@ std::optional<std::size_t> datumslaenge(const std::string& zeile, const std::vec
 
 } // namespace
 
-std::optional<GelesenerSatz> sapZeileLesen(const std::string& zeile, const std::vector<Date>& stichtage,
+std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
                                            const std::string& dezimaltrenner)
 {
     if (zeile.empty() || (zeile.back() != '0' && zeile.back() != '1') || dezimaltrenner.empty())
@@ -61,7 +61,7 @@ std::optional<GelesenerSatz> sapZeileLesen(const std::string& zeile, const std::
         const bool negativ = beginn > 0 && mitte[beginn - 1] == '-';
         if (negativ)
             --beginn;
-        GelesenerSatz satz;
+        ParsedRecord satz;
         satz.persnr = fromWindows1252(mitte.substr(0, beginn));
         satz.lohncode = fromWindows1252(mitte.substr(dezimalen + 2));
         if (satz.persnr.empty() || satz.lohncode.empty())
@@ -74,18 +74,18 @@ std::optional<GelesenerSatz> sapZeileLesen(const std::string& zeile, const std::
     return std::nullopt;
 }
 
-GeleseneSapDatei sapDateiLesen(const std::string& pfad, const std::vector<Date>& stichtage,
+ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
                                const std::string& dezimaltrenner)
 {
     std::ifstream datei(pfad, std::ios::binary);
     if (!datei)
         throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
-    GeleseneSapDatei gelesen;
+    ParsedSapFile gelesen;
     std::string zeile;
     for (std::int64_t nr = 1; std::getline(datei, zeile); ++nr) {
         if (!zeile.empty() && zeile.back() == '\r')
             zeile.pop_back();
-        if (const auto satz = sapZeileLesen(zeile, stichtage, dezimaltrenner))
+        if (const auto satz = parseSapLine(zeile, stichtage, dezimaltrenner))
             gelesen.saetze.push_back(*satz);
         else
             gelesen.unlesbar.push_back(nr);

@@ -14,7 +14,7 @@
 
 namespace zelsap {
 
-struct GelesenerSatz {
+struct ParsedRecord {
     std::string persnr;   // UTF-8
     Currency betrag;
     std::string lohncode; // UTF-8, as written ("0815")
@@ -23,16 +23,16 @@ struct GelesenerSatz {
 
 // One line (Windows-1252, without its line end); nullopt when it is no
 // record of a file with these status dates and this decimal separator.
-std::optional<GelesenerSatz> sapZeileLesen(const std::string& zeile, const std::vector<Date>& stichtage,
+std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
                                            const std::string& dezimaltrenner);
 
-struct GeleseneSapDatei {
-    std::vector<GelesenerSatz> saetze;
+struct ParsedSapFile {
+    std::vector<ParsedRecord> saetze;
     std::vector<std::int64_t> unlesbar; // line numbers of lines that are no record
 };
 
 // The whole file; throws a RuntimeError when it cannot be read.
-GeleseneSapDatei sapDateiLesen(const std::string& pfad, const std::vector<Date>& stichtage,
+ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
                                const std::string& dezimaltrenner);
 
 } // namespace zelsap

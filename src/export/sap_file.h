@@ -16,12 +16,12 @@
 
 namespace zelsap {
 
-class SapDatei {
+class SapFile {
 public:
     // `schreiber` goes in front of the file's writes (a test seam).
-    explicit SapDatei(ByteSinkWrapper schreiber = {}) : schreiber_(std::move(schreiber)) {}
-    SapDatei(const SapDatei&) = delete;
-    SapDatei& operator=(const SapDatei&) = delete;
+    explicit SapFile(ByteSinkWrapper schreiber = {}) : schreiber_(std::move(schreiber)) {}
+    SapFile(const SapFile&) = delete;
+    SapFile& operator=(const SapFile&) = delete;
 
     // Starts the file for `pfad`: a scratch file in its folder. Throws a
     // RuntimeError 75 that stops the run when it cannot be made.

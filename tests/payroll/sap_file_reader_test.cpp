@@ -1,4 +1,4 @@
-#include "payroll/sap_datei_lesen.h"
+#include "payroll/sap_file_reader.h"
 #include "payroll/sap_difference.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile);
-        const auto satz = sapZeileLesen(f.zeile, f.stichtage, ",");
+        const auto satz = parseSapLine(f.zeile, f.stichtage, ",");
         ASSERT_EQ(satz.has_value(), f.persnr != nullptr);
         if (!satz)
             continue;
@@ -55,23 +55,23 @@ TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
 
 TEST(SapZeileLesen, ReadsWindows1252AsUtf8)
 {
-    const auto satz = sapZeileLesen("31205" "M\xFC" "0000000001,00" "0001" "1", {Date::serial(2005, 3, 31)}, ",");
+    const auto satz = parseSapLine("31205" "M\xFC" "0000000001,00" "0001" "1", {Date::serial(2005, 3, 31)}, ",");
     ASSERT_TRUE(satz);
     EXPECT_EQ(satz->persnr, "M\xC3\xBC");
 }
 
-GelesenerSatz satz(const char* persnr, const char* lohncode, const char* betrag)
+ParsedRecord satz(const char* persnr, const char* lohncode, const char* betrag)
 {
     return {persnr, eur(betrag), lohncode, true};
 }
 
 TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
 {
-    const std::vector<GelesenerSatz> alt = {
+    const std::vector<ParsedRecord> alt = {
         satz("4711", "0815", "350.00"), satz("4711", "0816", "10.00"), satz("4712", "0815", "100.00"),
         satz("4713", "0815", "60.00"), satz("4713", "0815", "40.00"),
     };
-    const std::vector<GelesenerSatz> neu = {
+    const std::vector<ParsedRecord> neu = {
         satz("4711", "0815", "360.00"), satz("4712", "0815", "100.00"), satz("4713", "0815", "100.00"),
         satz("999", "0815", "5.00"),
     };

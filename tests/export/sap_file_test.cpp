@@ -1,4 +1,4 @@
-#include "export/sap_datei.h"
+#include "export/sap_file.h"
 
 #include "common/runtime_error.h"
 
@@ -37,13 +37,13 @@ std::size_t dateien(const fs::path& dir)
 
 const char* const AlterInhalt = "alter Inhalt, viel länger als die neuen Zeilen\n";
 
-TEST(SapDatei, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
+TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
 {
     const auto dir = ordner("uebernehmen");
     const auto pfad = dir / "wsasap.txt";
     { std::ofstream(pfad) << AlterInhalt; }
     ::chmod(pfad.c_str(), 0640);
-    SapDatei datei;
+    SapFile datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("31205Mü0000000350,000815");
     datei.zeileSchreiben("x");
@@ -58,10 +58,10 @@ TEST(SapDatei, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
     EXPECT_EQ(dateien(dir), 1u); // no scratch file left
 }
 
-TEST(SapDatei, UnencodableLineLeavesNothingBehind)
+TEST(SapFile, UnencodableLineLeavesNothingBehind)
 {
     const auto pfad = ordner("kodierung") / "b.txt";
-    SapDatei datei;
+    SapFile datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("eins");
     try {
@@ -76,13 +76,13 @@ TEST(SapDatei, UnencodableLineLeavesNothingBehind)
     EXPECT_EQ(inhalt(pfad), "eins\r\ndrei\r\n");
 }
 
-TEST(SapDatei, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
+TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
 {
     const auto dir = ordner("voll");
     const auto pfad = dir / "wsasap.txt";
     { std::ofstream(pfad) << AlterInhalt; }
     WriteFaults fehler(2);
-    SapDatei datei(fehler.wrapper());
+    SapFile datei(fehler.wrapper());
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("eins");
     for (int versuch = 0; versuch < 2; ++versuch) { // the disk stays full
@@ -102,9 +102,9 @@ TEST(SapDatei, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
     EXPECT_EQ(dateien(dir), 1u);
 }
 
-TEST(SapDatei, MissingFolderCannotBeOpened)
+TEST(SapFile, MissingFolderCannotBeOpened)
 {
-    SapDatei fehlt;
+    SapFile fehlt;
     try {
         fehlt.oeffnen((ordner("fehlt") / "kein-ordner" / "wsasap.txt").string());
         FAIL() << "opened a file in a missing folder";
