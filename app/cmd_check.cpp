@@ -12,7 +12,7 @@
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/database.h"
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 #include "export/plausibility_check.h"
 
 #include <charconv>
@@ -46,8 +46,8 @@ std::string bereich(const std::string& option, const std::string& text, CheckSel
 
 std::string periode(const std::string& von, const std::string& bis, CheckSelection& a)
 {
-    const auto erster = zelsap::MonatsFeldDatum(von);
-    auto letzter = zelsap::MonatsFeldDatum(bis);
+    const auto erster = zelsap::monthFieldDate(von);
+    auto letzter = zelsap::monthFieldDate(bis);
     if (!erster || !letzter)
         return "kein gültiger Monat MM.JJ: '" + (erster ? bis : von) + "'";
     if (*letzter < *erster)

@@ -16,7 +16,7 @@
 #include "data/database.h"
 #include "data/jet_error.h"
 #include "data/mwst_laden.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "export/frm_zelsap.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
@@ -143,7 +143,7 @@ public:
         mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
         StilleExportFormView view;
         BatchYield yield;
-        ScriptedAbbruchDialog abbruch(ScriptedAbbruchDialog::Antwort::Ja);
+        ScriptedCancelDialog abbruch(ScriptedCancelDialog::Antwort::Ja);
         QtFontList fonts;
 
         std::string protokoll; // outlives the surface that names its file by it

@@ -129,7 +129,7 @@ void vonBisAuswahl(const QString& pfad)
 void abbrechen(const QString& pfad)
 {
     SharedState state;
-    AbbruchDialog dialog(state);
+    CancelDialog dialog(state);
     dialog.Form_Load();
     FrmKill fenster(dialog);
     fenster.show();
@@ -201,7 +201,7 @@ void dateiDialog(const QString& pfad)
 
 void kontenAuswahl(const QString& pfad)
 {
-    const std::vector<AuswahlZeile> zeilen = {
+    const std::vector<SelectionRow> zeilen = {
         {{105, 1, 1000}, {"1000", "00105", "0001", "Personalwohnungen"}},
         {{105, 2, 1000}, {"1000", "00105", "0002", "Personalwohnungen"}},
         {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
@@ -214,7 +214,7 @@ void kontenAuswahl(const QString& pfad)
 
 void auswahl(const QString& pfad)
 {
-    const std::vector<AuswahlZeile> zeilen = {
+    const std::vector<SelectionRow> zeilen = {
         {{105, 12}, {"00105", "0012", "Gruber Anna"}},    {{105, 13}, {"00105", "0013", "Müller-Lüdenscheidt Jörg"}},
         {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
         {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},

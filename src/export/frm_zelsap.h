@@ -12,7 +12,7 @@
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
@@ -59,7 +59,7 @@ struct FrmZelsapUmgebung {
     MessageBoxPort& messages;
     ExportFormView& view;
     RunYieldPort& yield;
-    AbbruchDialogPort& abbruchDialog;
+    CancelDialogPort& abbruchDialog;
     PrintSurface& drucker;
     const FontList& fonts;
     OptionenDialogPort* optionenDialog = nullptr;

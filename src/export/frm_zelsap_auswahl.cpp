@@ -3,7 +3,7 @@
 #include "common/field_text.h"
 #include "common/format.h"
 #include "common/letzter_monatstag.h"
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 #include "export/frm_zelsap.h"
 
 #include <cctype>
@@ -86,13 +86,13 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
 
     // Both fields empty has its own message, which must come before the
     // test of the from-field alone.
-    if (periode && MonatsFeldLeer(inpAuswPeriode) && MonatsFeldLeer(inpAuswPeriodeBis))
+    if (periode && monthFieldEmpty(inpAuswPeriode) && monthFieldEmpty(inpAuswPeriodeBis))
         return meldung(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
                            + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
                        Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
-    if (MonatsFeldLeer(inpAuswPeriode))
+    if (monthFieldEmpty(inpAuswPeriode))
         return meldung("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
-    const auto von = MonatsFeldDatum(inpAuswPeriode);
+    const auto von = monthFieldDate(inpAuswPeriode);
     if (!von)
         return meldung("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
@@ -110,9 +110,9 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
         return Pruefung::Abbruch;
 
     if (periode) {
-        if (MonatsFeldLeer(inpAuswPeriodeBis))
+        if (monthFieldEmpty(inpAuswPeriodeBis))
             return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
-        const auto bis = MonatsFeldDatum(inpAuswPeriodeBis);
+        const auto bis = monthFieldDate(inpAuswPeriodeBis);
         if (!bis)
             return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
         lauf_.PeriodeVon = *von;

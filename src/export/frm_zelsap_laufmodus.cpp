@@ -105,7 +105,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
     v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
     v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
-    AbbruchDialog dialog(s);
+    CancelDialog dialog(s);
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
         druck_.gUeberschriftLaeuft = true;

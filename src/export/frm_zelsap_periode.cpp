@@ -7,7 +7,7 @@
 #include "export/frm_zelsap.h"
 
 #include "common/format.h"
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 
 namespace zelsap {
 namespace {
@@ -98,8 +98,8 @@ void FrmZelsap::periodeAnzeigen()
             periodeBeenden(false);
     }
     std::string caption = "SAP Export";
-    const auto von = MonatsFeldDatum(inpAuswPeriode);
-    const auto bis = MonatsFeldDatum(inpAuswPeriodeBis);
+    const auto von = monthFieldDate(inpAuswPeriode);
+    const auto bis = monthFieldDate(inpAuswPeriodeBis);
     if (periodenAuswahl == PeriodenOption::Monatsauswahl && von)
         caption += PeriodenTitel + Format(*von, "mm.yy");
     else if (periodenAuswahl == PeriodenOption::Periodenauswahl && von && bis)

@@ -11,11 +11,11 @@ namespace zelsap {
 
 AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
 {
-    std::vector<AuswahlZeile> zeilen;
+    std::vector<SelectionRow> zeilen;
     {
         Engine engine;
         Database db = engine.openDatabase(parameter[0].asText(), false, true, ";pwd=" + databasePassword());
-        zeilen = AuswahlListeLesen(db, art);
+        zeilen = readSelectionList(db, art);
     }
     FrmAuswahl fenster(art, zeilen, dialogBesitzer());
     // Reading the list took the hourglass; choosing takes the arrow.

@@ -113,9 +113,9 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
 
 TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
 {
-    for (const auto antwort : {ScriptedAbbruchDialog::Antwort::Nein, ScriptedAbbruchDialog::Antwort::Schliessen}) {
+    for (const auto antwort : {ScriptedCancelDialog::Antwort::Nein, ScriptedCancelDialog::Antwort::Schliessen}) {
         ExportFixture f("abbruch_nein");
-        f.abbruch = ScriptedAbbruchDialog(antwort);
+        f.abbruch = ScriptedCancelDialog(antwort);
         dreiEinheiten(f);
         FrmZelsap& form = f.form();
         int gedrueckt = 0;

@@ -33,7 +33,7 @@ TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
                                       std::pair{Wie::Schliessen, false}, std::pair{Wie::Esc, false}}) {
         SharedState state;
         state.gAbbruch = !abbruch; // each showing starts from False
-        AbbruchDialog dialog(state);
+        CancelDialog dialog(state);
         waehrendModal([wie = wie](QWidget& fenster) {
             EXPECT_EQ(fenster.objectName().toStdString(), "frmKill");
             EXPECT_EQ(fenster.windowTitle().toStdString(), "Verarbeitung Abbrechen");
@@ -45,7 +45,7 @@ TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
             case Wie::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
             }
         });
-        QtAbbruchDialog().zeigen(dialog);
+        QtCancelDialog().zeigen(dialog);
         EXPECT_EQ(state.gAbbruch, abbruch);
         EXPECT_TRUE(dialog.geschlossen());
     }

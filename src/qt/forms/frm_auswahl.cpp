@@ -25,7 +25,7 @@ QString titel(AuswahlArt art)
 
 } // namespace
 
-FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, QWidget* owner)
+FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<SelectionRow>& zeilen, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
       filter_(new QSortFilterProxyModel(this))
 {
@@ -35,10 +35,10 @@ FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, 
     if (art == AuswahlArt::Konto)
         ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
     QStringList koepfe;
-    for (const std::string& kopf : AuswahlUeberschriften(art))
+    for (const std::string& kopf : selectionHeadings(art))
         koepfe << QString::fromStdString(kopf);
     model_->setHorizontalHeaderLabels(koepfe);
-    for (const AuswahlZeile& zeile : zeilen) {
+    for (const SelectionRow& zeile : zeilen) {
         QList<QStandardItem*> zellen;
         for (const std::string& spalte : zeile.spalten)
             zellen << new QStandardItem(QString::fromStdString(spalte));

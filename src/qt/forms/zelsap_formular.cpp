@@ -49,7 +49,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
 
     eigenerAbbruch_.setOwner(&fenster_);
     eigeneOptionen_ = QtOptionenDialog(&fenster_, hilfe_.get());
-    AbbruchDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
+    CancelDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
     RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
     FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield, abbruch, drucker_, fonts_};
     u.optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_;

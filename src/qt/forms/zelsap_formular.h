@@ -8,7 +8,7 @@
 #include "component/form_port.h"
 #include "component/shared_state.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "protocol/switchable_surface.h"
 #include "qt/qt_screen.h"
@@ -40,7 +40,7 @@ class FrmZelsap;
 // them from a script); what is left empty is the real window.
 struct FormularDienste {
     MessageBoxPort* messages = nullptr;
-    AbbruchDialogPort* abbruch = nullptr;
+    CancelDialogPort* abbruch = nullptr;
     OptionenDialogPort* optionen = nullptr;
     PeriodenDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
@@ -87,7 +87,7 @@ private:
     Engine engine_;
     MwstTabelle mwst_;
     QtRunYield eigenerYield_;
-    QtAbbruchDialog eigenerAbbruch_;
+    QtCancelDialog eigenerAbbruch_;
     QtOptionenDialog eigeneOptionen_;
     QtPeriodenDialoge eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;

@@ -6,7 +6,7 @@
 #include "common/mwst_tabelle.h"
 #include "component/shared_state.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "export/export_form_view.h"
 #include "export/frm_zelsap.h"
 #include "export/run_yield.h"
@@ -85,7 +85,7 @@ public:
     ScriptedMessageBox messages;
     RecordingExportFormView view;
     CallbackYield yield;
-    ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Ja};
+    ScriptedCancelDialog abbruch{ScriptedCancelDialog::Antwort::Ja};
     EinfacheFlaeche flaeche;
     RecordingSurface drucker{flaeche};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};

@@ -1,4 +1,4 @@
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 
 #include "common/field_text.h"
 
@@ -22,13 +22,13 @@ std::optional<int> digits(const std::string& text)
 
 } // namespace
 
-bool MonatsFeldLeer(const std::string& text)
+bool monthFieldEmpty(const std::string& text)
 {
     const std::string t = Trim(text);
     return t.empty() || t == "0" || t == ".";
 }
 
-std::optional<Date> MonatsFeldDatum(const std::string& text)
+std::optional<Date> monthFieldDate(const std::string& text)
 {
     const std::string t = Trim(text);
     const auto dot = t.find('.');

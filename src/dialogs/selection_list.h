@@ -11,14 +11,14 @@
 
 namespace zelsap {
 
-struct AuswahlZeile {
+struct SelectionRow {
     AuswahlErgebnis schluessel;
     std::vector<std::string> spalten;
 };
 
-std::vector<std::string> AuswahlUeberschriften(AuswahlArt art);
+std::vector<std::string> selectionHeadings(AuswahlArt art);
 
 // Throws the engine's errors.
-std::vector<AuswahlZeile> AuswahlListeLesen(Database& db, AuswahlArt art);
+std::vector<SelectionRow> readSelectionList(Database& db, AuswahlArt art);
 
 } // namespace zelsap

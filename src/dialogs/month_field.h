@@ -10,10 +10,10 @@
 namespace zelsap {
 
 // Nothing entered: empty, blanks, "0" or the bare mask ".".
-bool MonatsFeldLeer(const std::string& text);
+bool monthFieldEmpty(const std::string& text);
 
 // The first day of the month typed as "MM.JJ" (also "M.JJ" and "MM.JJJJ");
 // two-digit years fall into 1930..2029. nullopt when the text is no month.
-std::optional<Date> MonatsFeldDatum(const std::string& text);
+std::optional<Date> monthFieldDate(const std::string& text);
 
 } // namespace zelsap

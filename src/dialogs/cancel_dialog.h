@@ -2,21 +2,21 @@
 // The cancel question of a running export ("Verarbeitung Abbrechen"). Its
 // only result is gAbbruch: true after "Ja", false after "Nein" or when the
 // dialog is closed any other way. A window, the batch host or a test shows
-// it through AbbruchDialogPort.
+// it through CancelDialogPort.
 #include "component/shared_state.h"
 
 #include <string>
 
 namespace zelsap {
 
-class AbbruchDialog {
+class CancelDialog {
 public:
     static constexpr const char* Caption = "Verarbeitung Abbrechen";
     static constexpr const char* Frage = "Laufende Verarbeitung abbrechen?";
     static constexpr const char* JaCaption = "Ja";
     static constexpr const char* NeinCaption = "Nein";
 
-    explicit AbbruchDialog(SharedState& state) : state_(state) {}
+    explicit CancelDialog(SharedState& state) : state_(state) {}
 
     void Form_Load() { state_.gAbbruch = false; }
     void cmdAbbrechen_Click() { state_.gAbbruch = true; geschlossen_ = true; }
@@ -33,19 +33,19 @@ private:
 
 // Shows the dialog modally: calls Form_Load, then one of the handlers
 // according to the user's choice.
-class AbbruchDialogPort {
+class CancelDialogPort {
 public:
-    virtual ~AbbruchDialogPort() = default;
-    virtual void zeigen(AbbruchDialog& dialog) = 0;
+    virtual ~CancelDialogPort() = default;
+    virtual void zeigen(CancelDialog& dialog) = 0;
 };
 
 // For the batch host and tests: answers every question the same way, or
 // from a script; counts how often it was asked.
-class ScriptedAbbruchDialog : public AbbruchDialogPort {
+class ScriptedCancelDialog : public CancelDialogPort {
 public:
     enum class Antwort { Ja, Nein, Schliessen };
-    explicit ScriptedAbbruchDialog(Antwort antwort = Antwort::Ja) : antwort_(antwort) {}
-    void zeigen(AbbruchDialog& dialog) override;
+    explicit ScriptedCancelDialog(Antwort antwort = Antwort::Ja) : antwort_(antwort) {}
+    void zeigen(CancelDialog& dialog) override;
     int gefragt() const { return gefragt_; }
 
 private:

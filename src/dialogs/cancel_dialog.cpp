@@ -1,8 +1,8 @@
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 
 namespace zelsap {
 
-void ScriptedAbbruchDialog::zeigen(AbbruchDialog& dialog)
+void ScriptedCancelDialog::zeigen(CancelDialog& dialog)
 {
     ++gefragt_;
     dialog.Form_Load();

@@ -1,4 +1,4 @@
-#include "dialogs/auswahl_liste.h"
+#include "dialogs/selection_list.h"
 
 #include "common/field_text.h"
 #include "common/format.h"
@@ -29,9 +29,9 @@ std::int32_t zahl(const Recordset& r, const char* feld)
 }
 
 // An account without a unit stands for every unit of its object.
-std::vector<AuswahlZeile> KontenLesen(Database& db)
+std::vector<SelectionRow> KontenLesen(Database& db)
 {
-    std::vector<AuswahlZeile> zeilen;
+    std::vector<SelectionRow> zeilen;
     Recordset r = db.openRecordset(
         "SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm ORDER BY KtoNr, KtoObjNr, KtoBeNr");
     for (; !r.eof(); r.moveNext()) {
@@ -49,7 +49,7 @@ std::vector<AuswahlZeile> KontenLesen(Database& db)
 
 } // namespace
 
-std::vector<std::string> AuswahlUeberschriften(AuswahlArt art)
+std::vector<std::string> selectionHeadings(AuswahlArt art)
 {
     switch (art) {
     case AuswahlArt::Objekt: return {"Obj-Nr", "Anschrift"};
@@ -59,11 +59,11 @@ std::vector<std::string> AuswahlUeberschriften(AuswahlArt art)
     return {};
 }
 
-std::vector<AuswahlZeile> AuswahlListeLesen(Database& db, AuswahlArt art)
+std::vector<SelectionRow> readSelectionList(Database& db, AuswahlArt art)
 {
     if (art == AuswahlArt::Konto)
         return KontenLesen(db);
-    std::vector<AuswahlZeile> zeilen;
+    std::vector<SelectionRow> zeilen;
     if (art == AuswahlArt::Objekt) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");
         for (; !r.eof(); r.moveNext()) {
