@@ -22,7 +22,7 @@ constexpr int PdfEintrag = -1; // item data of the printer box's PDF entry
 
 } // namespace
 
-ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienste, ExportForm form)
+ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form)
     : state_(state),
       siblings_(dienste.siblings ? *dienste.siblings : SiblingRegistry()),
       messages_(dienste.messages ? dienste.messages : &eigeneMessages_),

@@ -16,7 +16,7 @@
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
 #include "qt/forms/run_difference_window.h"
-#include "qt/forms/perioden_dialoge.h"
+#include "qt/forms/period_dialogs.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
@@ -38,7 +38,7 @@ class FrmZelsap;
 
 // What the host may put in place of the windows' own dialogs (tests answer
 // them from a script); what is left empty is the real window.
-struct FormularDienste {
+struct FormServices {
     MessageBoxPort* messages = nullptr;
     CancelDialogPort* abbruch = nullptr;
     OptionenDialogPort* optionen = nullptr;
@@ -55,7 +55,7 @@ struct FormularDienste {
 
 class ZelsapFormular {
 public:
-    ZelsapFormular(SharedState& state, const FormularDienste& dienste, ExportForm form = ExportForm::frmZELSAP);
+    ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form = ExportForm::frmZELSAP);
     ~ZelsapFormular();
     ZelsapFormular(const ZelsapFormular&) = delete;
     ZelsapFormular& operator=(const ZelsapFormular&) = delete;
@@ -89,7 +89,7 @@ private:
     QtRunYield eigenerYield_;
     QtCancelDialog eigenerAbbruch_;
     QtOptionenDialog eigeneOptionen_;
-    QtPeriodenDialoge eigenePerioden_;
+    QtPeriodDialogs eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHilfe> hilfe_;
     // Where a protocol file waits for the SAP file; outlives the device.

@@ -49,7 +49,7 @@ struct FormularTest {
     RecordingHelpViewer hilfe;
     SiblingRegistry siblings;
     PeriodenDialogPort* perioden = nullptr;
-    FormularDienste dienste();
+    FormServices dienste();
 
     // Opens the form modally for the client (through ZELSAP_Aufruf, or
     // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event

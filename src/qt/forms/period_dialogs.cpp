@@ -1,18 +1,18 @@
-#include "qt/forms/perioden_dialoge.h"
+#include "qt/forms/period_dialogs.h"
 
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
 
 namespace zelsap {
 
-void QtPeriodenDialoge::zeigen(PeriodeAuswahl& dialog)
+void QtPeriodDialogs::zeigen(PeriodeAuswahl& dialog)
 {
     dialog.Form_Load();
     FrmPeriodeAuswahl fenster(dialog, owner_);
     fenster.exec();
 }
 
-void QtPeriodenDialoge::zeigen(VonBisMMJJAuswahl& dialog)
+void QtPeriodDialogs::zeigen(VonBisMMJJAuswahl& dialog)
 {
     dialog.Form_Load();
     FrmVonBisMMJJAuswahl fenster(dialog, owner_);

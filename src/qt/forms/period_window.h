@@ -14,13 +14,13 @@ namespace zelsap {
 
 class InputFeld;
 
-class PeriodenFenster : public QDialog {
+class PeriodWindow : public QDialog {
 public:
     // Esc and the close box.
     void reject() override;
 
 protected:
-    PeriodenFenster(PeriodenDialog& dialog, QWidget* owner);
+    PeriodWindow(PeriodenDialog& dialog, QWidget* owner);
     // Called by the window once its controls are built.
     void verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
     // Hands the fields' values to the logic.

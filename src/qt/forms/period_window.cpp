@@ -1,4 +1,4 @@
-#include "qt/forms/perioden_fenster.h"
+#include "qt/forms/period_window.h"
 
 #include "qt/form_skalieren_qt.h"
 #include "qt/widgets/input_feld.h"
@@ -8,9 +8,9 @@
 
 namespace zelsap {
 
-PeriodenFenster::PeriodenFenster(PeriodenDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
+PeriodWindow::PeriodWindow(PeriodenDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
 
-void PeriodenFenster::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
+void PeriodWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
 {
     infoText.setText(QString::fromStdString(dialog_.lblInfoText));
     connect(&ok, &QPushButton::clicked, this, [this] { okGeklickt(); });
@@ -22,7 +22,7 @@ void PeriodenFenster::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& 
     FormSkalieren(*this);
 }
 
-void PeriodenFenster::okGeklickt()
+void PeriodWindow::okGeklickt()
 {
     felderLesen();
     dialog_.cmdOK_Click();
@@ -35,7 +35,7 @@ void PeriodenFenster::okGeklickt()
     f.selectAll();
 }
 
-void PeriodenFenster::reject()
+void PeriodWindow::reject()
 {
     dialog_.Form_QueryUnload();
     QDialog::reject();

@@ -3,7 +3,7 @@
 // button, Esc.
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
-#include "qt/forms/perioden_dialoge.h"
+#include "qt/forms/period_dialogs.h"
 #include "qt/widgets/input_feld.h"
 
 #include <QApplication>
@@ -93,7 +93,7 @@ void bedienen(QDialog& fenster, const Fall& fall)
     }
 }
 
-TEST(PeriodenFenster, EdgeCasesOfBothDialogs)
+TEST(PeriodWindow, EdgeCasesOfBothDialogs)
 {
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -127,7 +127,7 @@ TEST(PeriodenFenster, EdgeCasesOfBothDialogs)
     }
 }
 
-TEST(PeriodenFenster, CaptionsAndTheExplanationOfTheCaller)
+TEST(PeriodWindow, CaptionsAndTheExplanationOfTheCaller)
 {
     SharedState state;
     state.AufrufProgramm = "rdnZinslDru";
@@ -149,13 +149,13 @@ TEST(PeriodenFenster, CaptionsAndTheExplanationOfTheCaller)
 }
 
 // Through the port, as the export form opens it: modal, loaded anew each time.
-TEST(QtPeriodenDialoge, ShowTheDialogModallyAndReturnWhenItCloses)
+TEST(QtPeriodDialogs, ShowTheDialogModallyAndReturnWhenItCloses)
 {
     SharedState state;
     state.gStatusMonat = tag(2024, 12, 31);
     state.AuswAbgebrochen = true;
     ScriptedMessageBox messages;
-    QtPeriodenDialoge port;
+    QtPeriodDialogs port;
     VonBisMMJJAuswahl dialog(state, messages);
     QTimer::singleShot(0, [] {
         QWidget* fenster = QApplication::activeModalWidget();

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace zelsap {
 
-class QtPeriodenDialoge : public PeriodenDialogPort {
+class QtPeriodDialogs : public PeriodenDialogPort {
 public:
-    explicit QtPeriodenDialoge(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtPeriodDialogs(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void zeigen(PeriodeAuswahl& dialog) override;
