@@ -207,7 +207,7 @@ void kontenAuswahl(const QString& pfad)
         {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
         {{318, 0, 2000}, {"2000", "00318", "alle", "Hausbesorger Favoriten"}},
     };
-    FrmAuswahl fenster(AuswahlArt::Konto, zeilen);
+    FrmAuswahl fenster(SelectionKind::Konto, zeilen);
     fenster.show();
     aufnehmen(pfad);
 }
@@ -219,7 +219,7 @@ void auswahl(const QString& pfad)
         {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
         {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},
     };
-    FrmAuswahl fenster(AuswahlArt::Einheit, zeilen);
+    FrmAuswahl fenster(SelectionKind::Einheit, zeilen);
     fenster.show();
     QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), "0200");
     aufnehmen(pfad);

@@ -49,22 +49,22 @@ std::vector<SelectionRow> KontenLesen(Database& db)
 
 } // namespace
 
-std::vector<std::string> selectionHeadings(AuswahlArt art)
+std::vector<std::string> selectionHeadings(SelectionKind art)
 {
     switch (art) {
-    case AuswahlArt::Objekt: return {"Obj-Nr", "Anschrift"};
-    case AuswahlArt::Einheit: return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
-    case AuswahlArt::Konto: return {"Konto-Nr", "Obj-Nr", "Be-Nr", "Bezeichnung"};
+    case SelectionKind::Objekt: return {"Obj-Nr", "Anschrift"};
+    case SelectionKind::Einheit: return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
+    case SelectionKind::Konto: return {"Konto-Nr", "Obj-Nr", "Be-Nr", "Bezeichnung"};
     }
     return {};
 }
 
-std::vector<SelectionRow> readSelectionList(Database& db, AuswahlArt art)
+std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
 {
-    if (art == AuswahlArt::Konto)
+    if (art == SelectionKind::Konto)
         return KontenLesen(db);
     std::vector<SelectionRow> zeilen;
-    if (art == AuswahlArt::Objekt) {
+    if (art == SelectionKind::Objekt) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");
         for (; !r.eof(); r.moveNext()) {
             const std::int32_t obj = zahl(r, "ObjNummer");

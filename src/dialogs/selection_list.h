@@ -12,13 +12,13 @@
 namespace zelsap {
 
 struct SelectionRow {
-    AuswahlErgebnis schluessel;
+    SelectionResult schluessel;
     std::vector<std::string> spalten;
 };
 
-std::vector<std::string> selectionHeadings(AuswahlArt art);
+std::vector<std::string> selectionHeadings(SelectionKind art);
 
 // Throws the engine's errors.
-std::vector<SelectionRow> readSelectionList(Database& db, AuswahlArt art);
+std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art);
 
 } // namespace zelsap

@@ -65,7 +65,7 @@ struct FrmZelsapUmgebung {
     OptionenDialogPort* optionenDialog = nullptr;
     // The dialogs of the period buttons; none: the buttons do nothing.
     PeriodenDialogPort* periodenDialog = nullptr;
-    OnlineHilfe* hilfe = nullptr; // none: F1 and "?" do nothing
+    OnlineHelp* hilfe = nullptr; // none: F1 and "?" do nothing
     // The printer list of the window; none in batch runs, which name their device.
     PrinterSelection* druckerAuswahl = nullptr;
     PrinterComboBox* cmbPrinter = nullptr;

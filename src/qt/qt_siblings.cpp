@@ -9,7 +9,7 @@
 
 namespace zelsap {
 
-AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
+SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind art)
 {
     std::vector<SelectionRow> zeilen;
     {
@@ -28,7 +28,7 @@ AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)
 {
     registerQtErrorMessageProgram(registry, batchOut);
-    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtAuswahlProgramm>(); });
+    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtSelectionProgram>(); });
 }
 
 } // namespace zelsap

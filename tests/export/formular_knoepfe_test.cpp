@@ -108,7 +108,7 @@ TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
     f.variante = ExportForm::frmBeSAP;
     // The account 1000 names object 105, unit 12.
     f.siblings.add(AuswahlProgrammName,
-                   [] { return std::make_unique<ScriptedAuswahlProgramm>(AuswahlErgebnis{105, 12, 1000}); });
+                   [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });
     FrmZelsap& form = f.form();
     form.cmdObjAusw_Click();
     EXPECT_EQ(form.inpVonObnr + "-" + form.inpBisObnr, "1000-1000");

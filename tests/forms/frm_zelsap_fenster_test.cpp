@@ -274,7 +274,7 @@ TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
     int aufrufe = 0;
     t.siblings.add(AuswahlProgrammName, [&] {
         // The object selection reports object 105, the unit selection unit 12 of it.
-        return std::make_unique<ScriptedAuswahlProgramm>(AuswahlErgebnis{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
+        return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
     });
     std::vector<std::string> nachObjekt, nachEinheit, nachStamm;
     const auto bereich = [](ZelsapFormular& f) {

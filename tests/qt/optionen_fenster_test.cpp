@@ -116,7 +116,7 @@ TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
     RecordingErrorReporter errors;
     ScriptedMessageBox messages;
     RecordingHelpViewer viewer;
-    OnlineHilfe hilfe(messages, errors, viewer);
+    OnlineHelp hilfe(messages, errors, viewer);
     ZelsapOptionen dialog(state, ae, errors);
     FrmZelsapOptionen fenster(dialog, &hilfe);
     fenster.show();

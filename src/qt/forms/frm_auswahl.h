@@ -21,11 +21,11 @@ namespace zelsap {
 
 class FrmAuswahl : public QDialog {
 public:
-    FrmAuswahl(AuswahlArt art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
+    FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
     ~FrmAuswahl() override;
 
     // The row taken; object 0 when the window was left without a choice.
-    AuswahlErgebnis auswahl() const { return auswahl_; }
+    SelectionResult auswahl() const { return auswahl_; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<Ui::frmAuswahl> ui_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* filter_;
-    AuswahlErgebnis auswahl_;
+    SelectionResult auswahl_;
 };
 
 } // namespace zelsap

@@ -43,7 +43,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
         eigeneHilfe_ = std::make_unique<QtHelpViewer>();
         viewer = eigeneHilfe_.get();
     }
-    hilfe_ = std::make_unique<OnlineHilfe>(*messages_, errors_, *viewer);
+    hilfe_ = std::make_unique<OnlineHelp>(*messages_, errors_, *viewer);
     registerPrinterDevices(registry_, druckerListe_);
     druckerAuswahl_ = std::make_unique<PrinterSelection>(druckerListe_, registry_, errors_);
 

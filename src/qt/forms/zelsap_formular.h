@@ -91,7 +91,7 @@ private:
     QtOptionenDialog eigeneOptionen_;
     QtPeriodDialogs eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
-    std::unique_ptr<OnlineHilfe> hilfe_;
+    std::unique_ptr<OnlineHelp> hilfe_;
     // Where a protocol file waits for the SAP file; outlives the device.
     OutputPair ausgabePaar_;
     SwitchableSurface drucker_;

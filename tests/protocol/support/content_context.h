@@ -143,7 +143,7 @@ struct ContentFixture {
     // Adds a line to the work table (as the charge collection folds one);
     // the work table is then on its first line.
     void zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
-               double poMwstProz, double mwstProzent, double mwstBetrag, Date ab, Date bis);
+               double poMwstProz, double mwstProzent, double vatAmount, Date ab, Date bis);
     // Empties the work table (as each gathering starts).
     void leeren();
     // Reads one value of the client database.

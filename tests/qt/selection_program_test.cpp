@@ -49,14 +49,14 @@ protected:
         registerQtSiblings(registry_, batch_);
     }
 
-    AuswahlErgebnis waehlen(AuswahlArt art, std::function<void(QWidget&)> bedienen)
+    SelectionResult waehlen(SelectionKind art, std::function<void(QWidget&)> bedienen)
     {
-        auto programm = registry_.createAs<AuswahlProgramm>(AuswahlProgrammName);
+        auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
         waehrendModal(std::move(bedienen));
         switch (art) {
-        case AuswahlArt::Objekt: return programm->ObjektAuswahl(parameter_);
-        case AuswahlArt::Einheit: return programm->BeAuswahl(parameter_);
-        case AuswahlArt::Konto: return programm->KontoAuswahl(parameter_);
+        case SelectionKind::Objekt: return programm->ObjektAuswahl(parameter_);
+        case SelectionKind::Einheit: return programm->BeAuswahl(parameter_);
+        case SelectionKind::Konto: return programm->KontoAuswahl(parameter_);
         }
         return {};
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     // The range fields von/bis object, von/bis unit after the choice.
-    static std::string felder(AuswahlArt art, const AuswahlErgebnis& e)
+    static std::string felder(SelectionKind art, const SelectionResult& e)
     {
         const auto f = AuswahlBereich(art, e);
         return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
@@ -88,12 +88,12 @@ protected:
 
     SiblingRegistry registry_;
     std::ostringstream batch_;
-    AuswahlProgramm::Parameter parameter_;
+    SelectionProgram::Parameter parameter_;
 };
 
 TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
 {
-    const AuswahlErgebnis e = waehlen(AuswahlArt::Objekt, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Objekt Auswahlhilfe");
         EXPECT_EQ(zeilen(fenster),
                   (std::vector<std::string>{"00105|Hauptstraße 5, 8010 Graz", "02000|Ringweg 12, 1010 Wien"}));
@@ -101,12 +101,12 @@ TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
         EXPECT_EQ(zeilen(fenster), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
         QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
-    EXPECT_EQ(felder(AuswahlArt::Objekt, e), "2000|2000|1|9999");
+    EXPECT_EQ(felder(SelectionKind::Objekt, e), "2000|2000|1|9999");
 }
 
 TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
 {
-    const AuswahlErgebnis e = waehlen(AuswahlArt::Einheit, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Einheit, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "BE-Auswahlhilfe");
         // The unit's current tenant, not an earlier one.
         EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"00105|0012|Gruber Anna", "02000|0003|Öller Franz",
@@ -121,13 +121,13 @@ TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
     });
-    EXPECT_EQ(felder(AuswahlArt::Einheit, e), "2000|2000|4|4");
+    EXPECT_EQ(felder(SelectionKind::Einheit, e), "2000|2000|4|4");
 }
 
 // The account-number form selects by account: the list is the account master.
 TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
 {
-    const AuswahlErgebnis e = waehlen(AuswahlArt::Konto, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Konto, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
         EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
                                                                "3000|02000|alle|Hausbesorger Wien"}));
@@ -140,13 +140,13 @@ TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
 
 TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
 {
-    for (const AuswahlArt art : {AuswahlArt::Objekt, AuswahlArt::Einheit}) {
-        const AuswahlErgebnis e =
+    for (const SelectionKind art : {SelectionKind::Objekt, SelectionKind::Einheit}) {
+        const SelectionResult e =
             waehlen(art, [](QWidget& fenster) { QTest::keyClick(&fenster, Qt::Key_Escape); });
         EXPECT_EQ(felder(art, e), "unverändert");
     }
     // A search that finds nothing leaves nothing to take.
-    const AuswahlErgebnis e = waehlen(AuswahlArt::Objekt, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
         suchen(fenster, "Salzburg");
         QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
         EXPECT_TRUE(fenster.isVisible());
@@ -158,7 +158,7 @@ TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
 TEST_F(AuswahlProgrammTest, AMissingClientDatabaseIsAnErrorOfTheCall)
 {
     parameter_[0] = std::string("/gibt/es/nicht.db");
-    auto programm = registry_.createAs<AuswahlProgramm>(AuswahlProgrammName);
+    auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
     EXPECT_THROW(programm->ObjektAuswahl(parameter_), RuntimeError);
 }
 
