@@ -38,7 +38,7 @@ std::vector<std::string> einstellungen(const Mandant& m)
     return it == inhalt.tables.end() ? std::vector<std::string>{} : it->second;
 }
 
-TEST(LaufEhrlich, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
+TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 {
     Mandant m("ehrlich_einstellungen", "2005-03-31");
     einDienstnehmer(m);
@@ -74,7 +74,7 @@ TEST(LaufEhrlich, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 
 // The client database refuses every write, as on a full disk: the settings
 // cannot be stored, the run goes on with the boxes as asked, and says so.
-TEST(LaufEhrlich, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
+TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 {
     Mandant m("ehrlich_volle_platte", "2005-03-31");
     einDienstnehmer(m);
@@ -97,7 +97,7 @@ TEST(LaufEhrlich, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 
 // A run that leaves no record out but reports an error (here a charge row
 // that ends before it starts) has not finished cleanly.
-TEST(LaufEhrlich, AReportedErrorWithoutARecordLeftOutEndsWithThree)
+TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
 {
     Mandant m("ehrlich_meldung", "2005-03-31");
     einDienstnehmer(m);
@@ -112,7 +112,7 @@ TEST(LaufEhrlich, AReportedErrorWithoutARecordLeftOutEndsWithThree)
     EXPECT_NE(buch.find("vor ihrem Beginn"), std::string::npos) << buch;
 }
 
-TEST(LaufEhrlich, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
+TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
 {
     struct Fall {
         const char* name;
@@ -154,7 +154,7 @@ TEST(LaufEhrlich, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
     }
 }
 
-TEST(LaufEhrlich, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth)
+TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth)
 {
     Mandant m("ehrlich_mwst_vorher", "2005-03-31");
     einDienstnehmer(m);
@@ -179,7 +179,7 @@ TEST(LaufEhrlich, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMon
     EXPECT_NE(zelsap({"export", "--help"}, m.dir()).out.find("MM.JJJJ, derselbe Monat"), std::string::npos);
 }
 
-TEST(LaufEhrlich, TheDemoRefusesAClientItDidNotMake)
+TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
 {
     Mandant m("ehrlich_demo", "2005-03-31");
     einDienstnehmer(m);

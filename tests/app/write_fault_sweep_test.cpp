@@ -51,7 +51,7 @@ std::vector<int> stichprobe(int anzahl)
     return n;
 }
 
-class Fehlerreihe : public ::testing::Test {
+class WriteFaultSweep : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -166,7 +166,7 @@ protected:
     DatabaseContent vorher_, nachher_;
 };
 
-TEST_F(Fehlerreihe, EachWriteOfTheSapFileAndTheProtocol)
+TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)
 {
     // Every write in turn, until the first that the run no longer reaches.
     int n = 1;
@@ -186,7 +186,7 @@ TEST_F(Fehlerreihe, EachWriteOfTheSapFileAndTheProtocol)
 // file and the protocol go in place. Whenever it dies, the protocol beside the SAP file is the one of that
 // file or none, never the other run's; the next run puts a whole pair in
 // place and names what the dead run left.
-TEST_F(Fehlerreihe, KilledBeforeEachRename)
+TEST_F(WriteFaultSweep, KilledBeforeEachRename)
 {
     const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
     const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
@@ -234,9 +234,9 @@ TEST_F(Fehlerreihe, KilledBeforeEachRename)
     zuruecksetzen();
 }
 
-TEST_F(Fehlerreihe, WritesOfTheWorkDatabase) { datenbankReihe(wrk()); }
+TEST_F(WriteFaultSweep, WritesOfTheWorkDatabase) { datenbankReihe(wrk()); }
 
-TEST_F(Fehlerreihe, WritesOfTheClientDatabase) { datenbankReihe(db()); }
+TEST_F(WriteFaultSweep, WritesOfTheClientDatabase) { datenbankReihe(db()); }
 
 } // namespace
 } // namespace zelsap::test
