@@ -90,7 +90,7 @@ int runCheck(const std::string& db, const CheckSelection& auswahl)
         zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
         const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
         std::cout << zelsap::checkReport(ergebnis);
-        return ergebnis.befunde.empty() ? 0 : 3;
+        return ergebnis.findings.empty() ? 0 : 3;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap check: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;

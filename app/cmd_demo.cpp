@@ -18,7 +18,7 @@ namespace {
 
 // A client the demo made is known by its client record; one that cannot be
 // read as a client is none.
-bool demoMandant(const std::string& db)
+bool demoClient(const std::string& db)
 {
     try {
         zelsap::Engine engine;
@@ -39,7 +39,7 @@ int runDemo(const std::filesystem::path& ordner)
     const zelsap::app::BatchQtApplication qt;
     try {
         const bool vorhanden = std::filesystem::exists(db);
-        if (vorhanden && !demoMandant(db.string())) {
+        if (vorhanden && !demoClient(db.string())) {
             std::cerr << "zelsap demo: " << db.string()
                       << " ist kein Demo-Mandant; die Demo exportiert nur einen Mandanten, den sie selbst angelegt hat. "
                          "Bitte einen leeren Ordner angeben oder den Mandanten mit zelsap export exportieren.\n";
@@ -58,9 +58,9 @@ int runDemo(const std::filesystem::path& ordner)
         zelsap::app::ExportOptions o;
         o.db = db.string();
         const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
-        if (e.ausgang.art != zelsap::RunOutcome::Art::Fertig) {
-            std::cerr << "zelsap demo: " << e.ausgang.text() << '\n';
-            return zelsap::app::exitStatus(e.ausgang);
+        if (e.outcome.art != zelsap::RunOutcome::Art::Fertig) {
+            std::cerr << "zelsap demo: " << e.outcome.text() << '\n';
+            return zelsap::app::exitStatus(e.outcome);
         }
         zelsap::app::printResult(e, std::cout);
         return 0;

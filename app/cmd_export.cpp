@@ -26,13 +26,13 @@ int runExport(const ExportOptions& o)
         using Art = zelsap::RunOutcome::Art;
         // A stopped run still says what it has written; a failed one has
         // written nothing.
-        if (e.ausgang.art != Art::NichtGestartet && e.ausgang.art != Art::Fehlgeschlagen)
+        if (e.outcome.art != Art::NichtGestartet && e.outcome.art != Art::Fehlgeschlagen)
             zelsap::app::printResult(e, std::cout);
         if (e.protokollFehlgeschlagen)
             std::cerr << "zelsap export: das Protokoll wurde nicht gedruckt\n";
-        if (e.ausgang.art != Art::Fertig)
-            std::cerr << "zelsap export: " << e.ausgang.text() << '\n';
-        return zelsap::app::exitStatus(e.ausgang);
+        if (e.outcome.art != Art::Fertig)
+            std::cerr << "zelsap export: " << e.outcome.text() << '\n';
+        return zelsap::app::exitStatus(e.outcome);
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap export: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
@@ -126,7 +126,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
         if (!o->ausgabeOrdner.empty())
             o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();
         o->antwortJa = t->antwort == "ja";
-        o->fortschritt = !t->still;
+        o->progress = !t->still;
         if (!zelsap::app::clientKeyUsable("export", o->db))
             return 1;
         return runExport(*o);

@@ -46,7 +46,7 @@ using ProgressClock = std::function<ProgressDisplay::Clock::time_point()>;
 // The clock the progress is shown by; the test seam makes every reading
 // advance by a fixed step, so that a test sees the progress however fast
 // the run is.
-ProgressClock fortschrittsUhr()
+ProgressClock progressClock()
 {
     const char* schritt = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
     if (!schritt || !*schritt)
@@ -60,22 +60,22 @@ ProgressClock fortschrittsUhr()
 class BatchYield : public RunYieldPort {
 public:
     FrmZelsap* form = nullptr;
-    ProgressDisplay* fortschritt = nullptr;
-    ProgressClock uhr = fortschrittsUhr();
+    ProgressDisplay* progress = nullptr;
+    ProgressClock uhr = progressClock();
     void DoEvents() override
     {
         if (strgC && form) {
             strgC = 0;
             form->cmdDruckenAbbrechen_Click();
         }
-        if (!fortschritt || !form)
+        if (!progress || !form)
             return;
         const auto jetzt = uhr();
-        if (fortschritt->faellig(jetzt)) {
+        if (progress->faellig(jetzt)) {
             // Only a display: whatever it cannot read now must not reach the
             // run's error report; the next yield shows it again.
             try {
-                fortschritt->zeigen(form->fortschritt(), jetzt);
+                progress->zeigen(form->progress(), jetzt);
             } catch (const std::exception&) {
             }
         }
@@ -211,29 +211,29 @@ public:
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-        std::optional<ProgressDisplay> fortschritt;
-        if (o_.fortschritt)
-            yield.fortschritt = &fortschritt.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
+        std::optional<ProgressDisplay> progress;
+        if (o_.progress)
+            yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
         form.cmdOK_Click();
-        yield.fortschritt = nullptr;
-        fortschritt.reset();
+        yield.progress = nullptr;
+        progress.reset();
 
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
         ergebnis_.controlTotals = form.sapBilanz().controlTotals;
-        ergebnis_.ausgang = form.runOutcome();
+        ergebnis_.outcome = form.runOutcome();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
-        ergebnis_.befunde = form.pruefBefunde();
+        ergebnis_.findings = form.checkFindings();
         ergebnis_.vergleich = form.laufVergleichZeile();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
-        if (ergebnis_.ausgang.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
-            ergebnis_.sapPfad = ergebnis_.ausgang.sapFile;
-            ergebnis_.protokollPfad = ergebnis_.ausgang.protokollDatei;
+        if (ergebnis_.outcome.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
+            ergebnis_.sapPfad = ergebnis_.outcome.sapFile;
+            ergebnis_.protokollPfad = ergebnis_.outcome.protokollDatei;
         } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
                    && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
             ergebnis_.protokollPfad = protokoll;
@@ -324,7 +324,7 @@ BatchQtApplication::~BatchQtApplication() = default;
 
 void printResult(const ExportResult& e, std::ostream& out)
 {
-    if (e.ausgang.probelauf)
+    if (e.outcome.probelauf)
         out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << e.sapPfad << ")\n";
     else
         out << "SAP-Datei: " << e.sapPfad << '\n';
@@ -337,16 +337,16 @@ void printResult(const ExportResult& e, std::ostream& out)
     out << "Kontrollsummen:\n";
     for (const std::string& zeile : controlTotalsText(e.controlTotals))
         out << "  " << zeile << '\n';
-    out << checkSummaryText(e.befunde) << '\n';
+    out << checkSummaryText(e.findings) << '\n';
     if (!e.vergleich.empty())
         out << e.vergleich << '\n';
-    if (e.ausgang.art == RunOutcome::Art::FertigMitAuslassungen)
-        out << "Ausgelassen: " << e.ausgang.ausgelassen << " Sätze, " << e.ausgang.meldungen << " Fehlermeldungen\n";
+    if (e.outcome.art == RunOutcome::Art::FertigMitAuslassungen)
+        out << "Ausgelassen: " << e.outcome.ausgelassen << " Sätze, " << e.outcome.meldungen << " Fehlermeldungen\n";
 }
 
-int exitStatus(const RunOutcome& ausgang)
+int exitStatus(const RunOutcome& outcome)
 {
-    switch (ausgang.art) {
+    switch (outcome.art) {
     case RunOutcome::Art::Fertig: return 0;
     case RunOutcome::Art::FertigMitAuslassungen: return 3;
     case RunOutcome::Art::NichtGestartet:

@@ -40,7 +40,7 @@ struct ExportOptions {
     bool antwortJa = true;
     std::int32_t arbeitsplatz = 1;
     // Progress on standard error while the run lasts (--quiet: none).
-    bool fortschritt = true;
+    bool progress = true;
     // A trial run: counts and prints, writes nothing but its protocol.
     bool probelauf = false;
     // The last protocol page "Kontrollsummen".
@@ -57,8 +57,8 @@ struct ExportResult {
     std::int64_t saetze = 0;
     Currency summe;
     ControlTotals controlTotals;
-    std::int64_t befunde = 0; // of the plausibility check of the selection
-    RunOutcome ausgang;
+    std::int64_t findings = 0; // of the plausibility check of the selection
+    RunOutcome outcome;
     // The difference to the last finished run of the SAP file, one line; empty when there was none.
     std::string vergleich;
 };
@@ -66,7 +66,7 @@ struct ExportResult {
 // The exit status of zelsap export for how the run ended: 0 finished and
 // wrote everything, 3 finished but left records out or reported errors,
 // 1 did not start, was stopped or failed.
-int exitStatus(const RunOutcome& ausgang);
+int exitStatus(const RunOutcome& outcome);
 
 // The Qt application a batch run draws its protocol with; without a
 // display it renders offscreen.

@@ -265,7 +265,7 @@ void meldungAufnehmen(QWidget& form, const QString& pfad)
 
 // The demo client, made anew in a scratch folder, and the call parameters
 // for it.
-std::vector<Variant> demoMandant()
+std::vector<Variant> demoClient()
 {
     const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
     QDir(ordner).removeRecursively();
@@ -289,7 +289,7 @@ std::vector<Variant> demoMandant()
 // that ends the run, and idle again after it.
 void exportFormular(const QString& leer, const QString& lauf, const QString& ende, const QString& danach)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende, danach] {
@@ -320,7 +320,7 @@ void exportFormular(const QString& leer, const QString& lauf, const QString& end
 // and field it set, the pressed button and the caption.
 void periodeGewaehlt(const QString& pfad)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
@@ -341,7 +341,7 @@ void periodeGewaehlt(const QString& pfad)
 // The account-number form on the demo client, as BeSAP_Aufruf opens it.
 void kontenFormular(const QString& pfad)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {

@@ -8,7 +8,7 @@ namespace zelsap {
 const char* findingKindName(FindingKind art)
 {
     switch (art) {
-    case FindingKind::MieterFehlt: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
+    case FindingKind::TenantMissing: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
     case FindingKind::ArtFehlt: return "Einheiten ohne Art";
     case FindingKind::LohncodeFehlt: return "Dienstnehmer nur mit Posten ohne Lohncode";
     case FindingKind::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";

@@ -12,7 +12,7 @@
 namespace zelsap {
 
 enum class FindingKind {
-    MieterFehlt,         // the unit's current tenant has no tenant row
+    TenantMissing,         // the unit's current tenant has no tenant row
     ArtFehlt,            // the unit has no kind (BeArt Null)
     LohncodeFehlt,       // an employee is charged only items without wage code
     ZeichenImSatz,       // personnel number or wage code would break a record

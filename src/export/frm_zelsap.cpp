@@ -251,9 +251,9 @@ ObjektKopfDaten FrmZelsap::objekt() const
     return o;
 }
 
-MandantKopfDaten FrmZelsap::mandant() const
+ClientHeaderData FrmZelsap::mandant() const
 {
-    MandantKopfDaten m;
+    ClientHeaderData m;
     m.MandName = MandFeld("MandName");
     m.MandName2 = MandFeld("MandName2");
     m.MandName3 = MandFeld("MandName3");

@@ -178,16 +178,16 @@ public:
     // True when the last click got as far as the object loop.
     bool laufGestartet() const { return laufGestartet_; }
     // Findings of the plausibility check the last run made of its selection.
-    std::int64_t pruefBefunde() const { return pruefBefunde_; }
+    std::int64_t checkFindings() const { return checkFindings_; }
     // How the last run ended (for the closing message and the exit status).
-    const RunOutcome& runOutcome() const { return ausgang_; }
+    const RunOutcome& runOutcome() const { return outcome_; }
     // The last finished run (or trial run) against the last finished run of
     // its SAP file in the ledger: one line for the closing message and the
     // summary (empty when there is no earlier run), and the lines behind it.
     const std::string& laufVergleichZeile() const { return laufVergleichZeile_; }
     const std::optional<LastRunComparison>& laufVergleich() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
-    RunProgress fortschritt();
+    RunProgress progress();
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }
@@ -246,7 +246,7 @@ public:
     bool rechnungsDuplikat() const override { return chkZLalsRE == 1; }
     int bsstModus() const override { return bsstModus_; }
     ObjektKopfDaten objekt() const override;
-    MandantKopfDaten mandant() const override;
+    ClientHeaderData mandant() const override;
     bool objektSummenLaufen() const override { return lauf_.objSummenLaufen; }
     bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
     bool probelauf() const override { return probelauf_; }
@@ -262,7 +262,7 @@ private:
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
     // The plausibility check of the selection, before anything is written.
-    void PlausibilitaetPruefen();
+    void runPlausibilityCheck();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
@@ -278,7 +278,7 @@ private:
     OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
     bool AusgabenVorbereiten();
     void laufAbschliessen();
-    void ausgangBestimmen();
+    void determineOutcome();
     void laufStatusZeigen();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
@@ -328,7 +328,7 @@ private:
     OutputPair::Placed abgelegt_;
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
-    RunOutcome ausgang_;
+    RunOutcome outcome_;
     std::optional<LastRunComparison> laufVergleich_;
     std::string laufVergleichZeile_;
     Database workDb_;
@@ -363,7 +363,7 @@ private:
     bool probelauf_ = false;
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;
-    std::int64_t pruefBefunde_ = 0;
+    std::int64_t checkFindings_ = 0;
     std::int32_t hilfeKontext_ = 0;
 };
 

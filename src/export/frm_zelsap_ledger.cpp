@@ -12,9 +12,9 @@
 namespace zelsap {
 namespace {
 
-RunEnd runEnd(const RunOutcome& ausgang, bool durchFrage)
+RunEnd runEnd(const RunOutcome& outcome, bool durchFrage)
 {
-    switch (ausgang.art) {
+    switch (outcome.art) {
     case RunOutcome::Art::Fertig: return RunEnd::Beendet;
     case RunOutcome::Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
     case RunOutcome::Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
@@ -46,7 +46,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     laufVergleich_.reset();
     laufVergleichZeile_.clear();
     using Art = RunOutcome::Art;
-    if (ausgang_.art != Art::Fertig && ausgang_.art != Art::FertigMitAuslassungen)
+    if (outcome_.art != Art::Fertig && outcome_.art != Art::FertigMitAuslassungen)
         return;
     // Only a hint for the clerk: what cannot be compared is said, and the
     // run stands as it ended.
@@ -71,10 +71,10 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
         return std::filesystem::absolute(pfad).lexically_normal().string();
     };
     // A stopped run names the files it kept beside the earlier ones.
-    const bool beiseite = ausgang_.art == RunOutcome::Art::Angehalten && !abgelegt_.sap.empty();
+    const bool beiseite = outcome_.art == RunOutcome::Art::Angehalten && !abgelegt_.sap.empty();
     const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : ledgerSapPath();
     const std::string buch = ledgerPathFor(sapPfad);
-    const bool fehlgeschlagen = ausgang_.art == RunOutcome::Art::Fehlgeschlagen;
+    const bool fehlgeschlagen = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
 
     LedgerEntry e;
@@ -92,13 +92,13 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
     e.datei = sapPfad;
     if (beiseite && !abgelegt_.protocol.empty())
         e.protokoll = absolut(abgelegt_.protocol);
-    e.saetze = ausgang_.saetze;
-    e.summe = ausgang_.summe;
+    e.saetze = outcome_.saetze;
+    e.summe = outcome_.summe;
     if (!fehlgeschlagen) {
         e.controlTotals = bilanz.controlTotals;
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
-    e.ende = runEnd(ausgang_, durchFrageAngehalten_);
+    e.ende = runEnd(outcome_, durchFrageAngehalten_);
     e.fehler = reporter_.reportedErrors();
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.

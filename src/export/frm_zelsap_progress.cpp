@@ -15,7 +15,7 @@ double vorAktueller(Recordset& r)
 
 } // namespace
 
-RunProgress FrmZelsap::fortschritt()
+RunProgress FrmZelsap::progress()
 {
     RunProgress f;
     f.einheiten = lauf_.BeZaehler;

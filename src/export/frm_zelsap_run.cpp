@@ -21,7 +21,7 @@ void FrmZelsap::cmdOK_Click()
     laufGestartet_ = false;
     probelauf_ = chkProbelauf == 1;
     durchFrageAngehalten_ = false;
-    ausgang_ = RunOutcome();
+    outcome_ = RunOutcome();
     laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
@@ -34,7 +34,7 @@ void FrmZelsap::cmdOK_Click()
     // the file is opened, so a typo never empties the file of an earlier run.
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
-    PlausibilitaetPruefen();
+    runPlausibilityCheck();
     reporter_.beginRun(u_.einLauf);
     Procedure p(reporter_, ort("cmdOK_Click"));
     if (p.step([&] { sapFile_.oeffnen(AusgabePfad + txt_dateiname); }))
@@ -57,14 +57,14 @@ void FrmZelsap::laufAbschliessen()
         else if (!u_.state.gAbbruch)
             p.step([&] { abgelegt_.protocol = paar().commitProtocol(); });
     }
-    ausgangBestimmen();
+    determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
     mitLetztemLaufVergleichen(uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad());
     paar().dropProtocol();
     sapFile_.verwerfen();
     if (laufGestartet_ && !probelauf_) {
         writeLedger(uebernommen);
-        ausgangBestimmen(); // a ledger that could not be written counts as an error of the run
+        determineOutcome(); // a ledger that could not be written counts as an error of the run
     }
     sperren_.clear();
     reporter_.endRun();
@@ -82,7 +82,7 @@ void FrmZelsap::laufAbschliessen()
 void FrmZelsap::laufStatusZeigen()
 {
     u_.view.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
-    u_.view.setCaption(Steuerelement::lblDruckLaeuft, ausgang_.kurzText());
+    u_.view.setCaption(Steuerelement::lblDruckLaeuft, outcome_.kurzText());
 }
 
 bool FrmZelsap::dateienUebernehmen()
@@ -95,34 +95,34 @@ bool FrmZelsap::dateienUebernehmen()
     return true;
 }
 
-void FrmZelsap::ausgangBestimmen()
+void FrmZelsap::determineOutcome()
 {
     using Art = RunOutcome::Art;
     const SapExport::Bilanz& bilanz = sapExport_->bilanz();
-    ausgang_.saetze = bilanz.saetze;
-    ausgang_.summe = bilanz.summe;
-    ausgang_.ausgelassen = bilanz.ausgelassen;
-    ausgang_.meldungen = reporter_.reportCount();
+    outcome_.saetze = bilanz.saetze;
+    outcome_.summe = bilanz.summe;
+    outcome_.ausgelassen = bilanz.ausgelassen;
+    outcome_.meldungen = reporter_.reportCount();
     if (const auto& fehler = reporter_.stoppingError()) {
-        ausgang_.art = Art::Fehlgeschlagen;
-        ausgang_.ursache = fehler->description();
-        ausgang_.saetze = 0;
-        ausgang_.summe = Currency();
+        outcome_.art = Art::Fehlgeschlagen;
+        outcome_.ursache = fehler->description();
+        outcome_.saetze = 0;
+        outcome_.summe = Currency();
     } else if (!laufGestartet_) {
-        ausgang_.art = Art::NichtGestartet;
+        outcome_.art = Art::NichtGestartet;
     } else if (u_.state.gAbbruch) {
-        ausgang_.art = Art::Angehalten;
-        ausgang_.sapFile = abgelegt_.sap;
-        ausgang_.protokollDatei = abgelegt_.protocol;
+        outcome_.art = Art::Angehalten;
+        outcome_.sapFile = abgelegt_.sap;
+        outcome_.protokollDatei = abgelegt_.protocol;
     } else {
-        ausgang_.art = ausgang_.ausgelassen > 0 || ausgang_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
+        outcome_.art = outcome_.ausgelassen > 0 || outcome_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
     }
-    ausgang_.probelauf = probelauf_;
+    outcome_.probelauf = probelauf_;
 }
 
-void FrmZelsap::PlausibilitaetPruefen()
+void FrmZelsap::runPlausibilityCheck()
 {
-    pruefBefunde_ = 0;
+    checkFindings_ = 0;
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] {
         CheckSelection auswahl;
@@ -132,7 +132,7 @@ void FrmZelsap::PlausibilitaetPruefen()
         auswahl.modus = periodenAuswahl;
         auswahl.periodeVon = lauf_.PeriodeVon;
         auswahl.periodeBis = lauf_.PeriodeBis;
-        pruefBefunde_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).befunde.size());
+        checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).findings.size());
     });
 }
 
@@ -169,11 +169,11 @@ void FrmZelsap::performRun()
     SharedState& s = u_.state;
     Procedure p(reporter_, ort("cmdOK_Click"));
     // The VAT table reports through the run's reporter while the run lasts.
-    struct MwstMelder {
+    struct VatReporter {
         MwstTabelle& tabelle;
         ErrorReporter& vorher;
-        ~MwstMelder() { tabelle.setReporter(vorher); }
-    } mwstMelder{u_.mwst, u_.mwst.reporter()};
+        ~VatReporter() { tabelle.setReporter(vorher); }
+    } vatReporter{u_.mwst, u_.mwst.reporter()};
     u_.mwst.setReporter(reporter_);
     // The shared Euro flag is also the stored setting the next run compares
     // its box with: a trial run, which stores nothing, gives it back.

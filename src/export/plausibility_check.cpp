@@ -137,7 +137,7 @@ private:
                                                           "den Status-Monat lässt sie aus.");
             if (be.field("BnBnNr").isNull()) {
                 const Variant bn = be.field("BeAktuellBnNr");
-                e_.hinzufuegen(FindingKind::MieterFehlt,
+                e_.hinzufuegen(FindingKind::TenantMissing,
                                ort + "der aktuelle Bestandnehmer "
                                    + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : nrText(bn.asLong(), "00"))
                                    + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
@@ -281,7 +281,7 @@ private:
 void CheckResult::hinzufuegen(FindingKind art, std::string text)
 {
     ++anzahl[static_cast<std::size_t>(art)];
-    befunde.push_back({art, std::move(text)});
+    findings.push_back({art, std::move(text)});
 }
 
 CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
@@ -294,15 +294,15 @@ CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
 std::string checkReport(const CheckResult& ergebnis)
 {
     std::string text;
-    for (const Finding& b : ergebnis.befunde)
+    for (const Finding& b : ergebnis.findings)
         text += b.text + '\n';
-    if (ergebnis.befunde.empty())
+    if (ergebnis.findings.empty())
         return "Keine Befunde.\n";
     text += "Befunde je Art:\n";
     for (std::size_t i = 0; i < FindingKindCount; ++i)
         if (ergebnis.anzahl[i] > 0)
             text += "  " + std::to_string(ergebnis.anzahl[i]) + " " + findingKindName(static_cast<FindingKind>(i)) + '\n';
-    text += "Befunde gesamt: " + std::to_string(ergebnis.befunde.size()) + '\n';
+    text += "Befunde gesamt: " + std::to_string(ergebnis.findings.size()) + '\n';
     return text;
 }
 

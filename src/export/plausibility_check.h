@@ -32,7 +32,7 @@ struct Finding {
 };
 
 struct CheckResult {
-    std::vector<Finding> befunde;
+    std::vector<Finding> findings;
     std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
 
     void hinzufuegen(FindingKind art, std::string text);

@@ -47,10 +47,10 @@ std::string RunOutcome::kurzText() const
     return ganz.substr(0, ganz.find_first_of(":."));
 }
 
-std::string checkSummaryText(std::int64_t befunde)
+std::string checkSummaryText(std::int64_t findings)
 {
-    return "Prüfung: " + std::to_string(befunde) + (befunde == 1 ? " Befund" : " Befunde")
-        + (befunde > 0 ? " (zelsap check listet sie)" : "");
+    return "Prüfung: " + std::to_string(findings) + (findings == 1 ? " Befund" : " Befunde")
+        + (findings > 0 ? " (zelsap check listet sie)" : "");
 }
 
 std::string RunOutcome::angehaltenText() const

@@ -40,6 +40,6 @@ private:
 
 // The line of a run's summary that names the findings of the plausibility
 // check run before it, "Prüfung: N Befunde".
-std::string checkSummaryText(std::int64_t befunde);
+std::string checkSummaryText(std::int64_t findings);
 
 } // namespace zelsap

@@ -43,7 +43,7 @@ SapExport::SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, E
 
 void SapExport::beginRun()
 {
-    mieterSchluessel_.clear();
+    tenantKey_.clear();
     tenant_ = Tenant();
     lohncodes_.clear();
     bilanz_ = Bilanz();
@@ -53,9 +53,9 @@ const SapExport::Tenant& SapExport::tenant(const EinheitSchluessel& einheit)
 {
     const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
         + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
-    if (sql == mieterSchluessel_)
+    if (sql == tenantKey_)
         return tenant_;
-    mieterSchluessel_.clear();
+    tenantKey_.clear();
     tenant_ = Tenant();
     BN_Data_.setRecordSource(sql);
     BN_Data_.refresh();
@@ -64,7 +64,7 @@ const SapExport::Tenant& SapExport::tenant(const EinheitSchluessel& einheit)
         tenant_.persnr = r.field("persnr");
         tenant_.aktpas = r.field("aktpas");
     }
-    mieterSchluessel_ = sql;
+    tenantKey_ = sql;
     return tenant_;
 }
 

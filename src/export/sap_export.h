@@ -76,7 +76,7 @@ private:
     DataSource& BN_Data_;
     DataSource& PO_Data_;
     ErrorReporter& errors_;
-    std::string mieterSchluessel_;
+    std::string tenantKey_;
     Tenant tenant_;
     std::map<std::int32_t, Variant> lohncodes_;
     Bilanz bilanz_;

@@ -11,7 +11,7 @@ namespace zelsap {
 namespace {
 
 constexpr std::int32_t UngueltigerAufruf = 5;
-constexpr std::int32_t KeinLaufbuch = 53; // "Datei nicht gefunden"
+constexpr std::int32_t NoLedger = 53; // "Datei nicht gefunden"
 
 // "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
 std::string zeitText(const std::string& zeit)
@@ -98,7 +98,7 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
     try {
         buch = readLedger(ledgerPath);
     } catch (const RuntimeError& e) {
-        if (e.number() == KeinLaufbuch)
+        if (e.number() == NoLedger)
             return std::nullopt;
         throw;
     }

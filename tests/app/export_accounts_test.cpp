@@ -19,7 +19,7 @@ std::string satz(const std::string& persnr, const std::string& betrag)
 // 103 left out of monthly processing. Account 500 names units 1 and 3 of
 // 101 and every unit of 102; account 600 unit 1 of 102; account 700 the
 // object 103.
-void kontenMandant(Mandant& m)
+void accountsClient(Mandant& m)
 {
     m.posten(3, "Hauptmiete", 10, "815");
     const auto einheit = [&](int obj, int be, const std::string& persnr, double betrag, int art = 1) {
@@ -47,7 +47,7 @@ void kontenMandant(Mandant& m)
 TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
 {
     Mandant m("konten_golden", "2005-03-31");
-    kontenMandant(m);
+    accountsClient(m);
     m.fertig();
     struct Fall {
         const char* name;
@@ -94,7 +94,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
 TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
 {
     Mandant m("konten_leer", "2005-03-31");
-    kontenMandant(m);
+    accountsClient(m);
     m.fertig();
     for (const char* bereich : {"700", "900-999"}) {
         SCOPED_TRACE(bereich);
@@ -111,7 +111,7 @@ TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
 TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
 {
     Mandant m("konten_ordner", "2005-03-31");
-    kontenMandant(m);
+    accountsClient(m);
     m.fertig();
     const Ergebnis erster = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600", "--output-dir",
                                     m.transfer().string(), "--file", "lohn.txt"},

@@ -37,9 +37,9 @@ std::vector<std::string> zeilen(const std::string& text)
 
 // A demo client made by "zelsap demo" (which exports it once), under a
 // database password of the test's own.
-class DemoMandant {
+class DemoClient {
 public:
-    explicit DemoMandant(const std::string& name)
+    explicit DemoClient(const std::string& name)
         : root_(fs::path(ZELSAP_TEST_TMP) / "app" / name), dir_(root_ / "demo")
     {
         setenv("ZELSAP_DB_PASSWORD", Passwort, 1);
@@ -48,7 +48,7 @@ public:
         const Ergebnis e = test::zelsap({"demo", dir_.string()}, root_);
         EXPECT_EQ(e.status, 0) << e.err;
     }
-    ~DemoMandant() { unsetenv("ZELSAP_DB_PASSWORD"); }
+    ~DemoClient() { unsetenv("ZELSAP_DB_PASSWORD"); }
 
     static constexpr const char* Passwort = "Lohnbuero-Geheim-8c1f";
     std::string db() const { return (dir_ / "mandant.db").string(); }
@@ -62,7 +62,7 @@ private:
 
 TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 {
-    DemoMandant m("probelauf_demo");
+    DemoClient m("probelauf_demo");
     const fs::path sap = m.transfer() / "wsasap.txt";
     const std::string dbVorher = bytes(m.db());
     const std::string sapVorher = bytes(sap);
@@ -167,7 +167,7 @@ TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
 // One charge changed between two runs: the difference is that one line.
 TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
 {
-    DemoMandant m("diff_demo");
+    DemoClient m("diff_demo");
     std::string persnr;
     {
         Engine engine;
@@ -208,7 +208,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     EXPECT_NE(diff.err.find("Hinweis: Lauf 1: die Datei"), std::string::npos) << diff.err;
 
     const std::string buch = bytes(m.transfer() / "wsasap.ledger");
-    EXPECT_EQ(buch.find(DemoMandant::Passwort), std::string::npos);
+    EXPECT_EQ(buch.find(DemoClient::Passwort), std::string::npos);
     EXPECT_EQ(std::count(buch.begin(), buch.end(), '\n'), 2);
 
     // A file changed behind the ledger's back is named, never compared.
@@ -225,7 +225,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
 
 TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
 {
-    DemoMandant m("runs_demo");
+    DemoClient m("runs_demo");
     ASSERT_EQ(m.zelsap({"export", "--db", m.db(), "--month", "03.05"}).status, 0);
     // A crash in the middle of writing an entry.
     {

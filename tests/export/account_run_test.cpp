@@ -11,7 +11,7 @@ namespace {
 
 // Object 105 with three employees; account 500 names units 1 and 3,
 // account 600 the object left out of monthly processing.
-void kontenMandant(ExportFixture& f)
+void accountsClient(ExportFixture& f)
 {
     f.variante = ExportForm::frmBeSAP;
     f.posten(3, "Hauptmiete", 10, "815");
@@ -52,7 +52,7 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
         {"600", "600", PeriodenOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
     };
     ExportFixture f("konten_auswahl");
-    kontenMandant(f);
+    accountsClient(f);
     FrmZelsap& form = f.form();
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.meldung);
@@ -73,7 +73,7 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
 TEST(KontenLauf, ReportsNameTheAccountForm)
 {
     ExportFixture f("konten_fehler");
-    kontenMandant(f);
+    accountsClient(f);
     FrmZelsap& form = f.form();
     form.inpVonObnr = "500";
     form.inpBisObnr = "500";

@@ -17,7 +17,7 @@ std::string alleMeldungen(const ExportFixture& f)
 }
 
 // One employee in object 105, unit 12, with the main rent of 350.00.
-void beispielMandant(ExportFixture& f)
+void sampleClient(ExportFixture& f)
 {
     f.objekt(105, "2005-03-31");
     f.einheit(105, 12, 1);
@@ -30,7 +30,7 @@ void beispielMandant(ExportFixture& f)
 TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
-    beispielMandant(f);
+    sampleClient(f);
     f.form().cmdOK_Click();
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");

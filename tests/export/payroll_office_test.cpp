@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // One employee whose charge row still carries 20 % for an item of the 10 %
 // code: a real run corrects the row.
-void mandantMitKorrektur(ExportFixture& f)
+void clientWithCorrection(ExportFixture& f)
 {
     f.objekt(105, "2005-03-31");
     f.einheit(105, 12, 1);
@@ -56,7 +56,7 @@ std::vector<std::string> dateienIn(const fs::path& ordner)
 TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
 {
     ExportFixture f("probelauf");
-    mandantMitKorrektur(f);
+    clientWithCorrection(f);
     std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n";
     FrmZelsap& form = f.form();
     form.chkEuroAusweisen = 1;
@@ -93,7 +93,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
 TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
 {
     ExportFixture f("kontrollsummen_seite");
-    mandantMitKorrektur(f);
+    clientWithCorrection(f);
     auto seite = [&] {
         std::vector<std::string> texte;
         bool drin = false;
@@ -131,7 +131,7 @@ TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
 TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
 {
     ExportFixture f("laufbuch_eintrag");
-    mandantMitKorrektur(f);
+    clientWithCorrection(f);
     FrmZelsap& form = f.form();
     form.cmdOK_Click();
     const std::string buch = (f.dir() / "transfer" / "wsasap.ledger").string();
@@ -172,7 +172,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
 TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
 {
     ExportFixture f("laufbuch_fehler");
-    mandantMitKorrektur(f);
+    clientWithCorrection(f);
     WriteFaults volleplatte(1);
     f.sapSchreiber = volleplatte.wrapper();
     f.form().cmdOK_Click();
@@ -187,7 +187,7 @@ TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
 TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
 {
     ExportFixture f("laufbuch_frage");
-    mandantMitKorrektur(f);
+    clientWithCorrection(f);
     FrmZelsap& form = f.form();
     form.optZliMonAusw_Click();
     form.inpAuswPeriode = "04.05"; // after the object's status month

@@ -88,10 +88,10 @@ TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 TEST(RunOutcome, FailedRunNamesItsCauseInOneSentence)
 {
     for (const char* ursache : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
-        RunOutcome ausgang;
-        ausgang.art = RunOutcome::Art::Fehlgeschlagen;
-        ausgang.ursache = ursache;
-        EXPECT_EQ(ausgang.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
+        RunOutcome outcome;
+        outcome.art = RunOutcome::Art::Fehlgeschlagen;
+        outcome.ursache = ursache;
+        EXPECT_EQ(outcome.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
                                   "früheren Laufs ist unverändert.");
     }
 }

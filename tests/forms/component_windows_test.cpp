@@ -77,7 +77,7 @@ void eingabeAntworten(const QString& antwort, QString* frage)
 }
 
 // Employees in units 12 and 14 of object 105; account 7 names unit 12.
-void kontoMandant(Mandant& m)
+void accountClient(Mandant& m)
 {
     m.objekt(105, "2005-03-31");
     m.posten(3, "Hauptmiete", 10, "815");
@@ -94,7 +94,7 @@ void kontoMandant(Mandant& m)
 TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
 {
     Mandant m("komponente_besap", "2005-03-31");
-    kontoMandant(m);
+    accountClient(m);
     const fs::path ordner = m.dir() / "Ausgabe";
     fs::create_directories(ordner);
     FormularTest t;

@@ -27,9 +27,9 @@ namespace zelsap::test {
 namespace {
 
 // Two employees in object 105, item 3 with wage code 815; with
-// `ohneMieter`, also a unit whose current tenant has no row (a finding of the
+// `withoutTenant`, also a unit whose current tenant has no row (a finding of the
 // plausibility check, and no record).
-void zweiAngestellte(Mandant& m, bool ohneMieter = false)
+void zweiAngestellte(Mandant& m, bool withoutTenant = false)
 {
     m.objekt(105, "2005-03-31");
     m.posten(3, "Hauptmiete", 10, "815");
@@ -39,7 +39,7 @@ void zweiAngestellte(Mandant& m, bool ohneMieter = false)
         m.tenant(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
         m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
-    if (ohneMieter)
+    if (withoutTenant)
         m.einheit(105, 16, 1);
     m.fertig();
 }

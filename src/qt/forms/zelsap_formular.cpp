@@ -140,19 +140,19 @@ std::string ZelsapFormular::protokollText() const
 void ZelsapFormular::reportRunOutcome()
 {
     using Art = RunOutcome::Art;
-    const RunOutcome& ausgang = logik_->runOutcome();
-    if (ausgang.art == Art::NichtGestartet)
+    const RunOutcome& outcome = logik_->runOutcome();
+    if (outcome.art == Art::NichtGestartet)
         return;
-    std::string text = ausgang.text() + "\n\n";
-    if (ausgang.art == Art::Fertig || ausgang.art == Art::FertigMitAuslassungen)
+    std::string text = outcome.text() + "\n\n";
+    if (outcome.art == Art::Fertig || outcome.art == Art::FertigMitAuslassungen)
         text += protokollText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
-    text += checkSummaryText(logik_->pruefBefunde());
+    text += checkSummaryText(logik_->checkFindings());
     if (!logik_->laufVergleichZeile().empty())
         text += "\n" + logik_->laufVergleichZeile();
-    const MsgIcon icon = ausgang.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
-                         : ausgang.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
+    const MsgIcon icon = outcome.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
+                         : outcome.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
     const auto& vergleich = logik_->laufVergleich();
     if (!vergleich || vergleich->differenz.zeilen.empty())
