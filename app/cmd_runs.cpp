@@ -2,7 +2,7 @@
 #include "command.h"
 #include "laufbuch_aufruf.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "payroll/lauf_vergleich.h"
 
 #include <iostream>

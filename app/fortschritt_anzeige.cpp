@@ -1,6 +1,6 @@
 #include "fortschritt_anzeige.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 #include <streambuf>
 

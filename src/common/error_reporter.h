@@ -2,7 +2,7 @@
 // Report and go on: every procedure of the system reports a failing step
 // with its location text and carries on with the next one. This is the one
 // place that does it; procedures list their steps instead of catching.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <exception>
 #include <string>

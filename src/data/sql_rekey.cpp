@@ -3,8 +3,8 @@
 // to hold the same rows.
 #include "data/sql_connection.h"
 
-#include "common/output_lock.h"
-#include "common/output_scratch_file.h"
+#include "files/output_lock.h"
+#include "files/output_scratch_file.h"
 #include "data/jet_error.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "dialogs/monats_feld.h"
 
-#include "common/field_text.h"
+#include "values/field_text.h"
 
 #include <cctype>
 

@@ -17,7 +17,7 @@
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
-#include "common/output_lock.h"
+#include "files/output_lock.h"
 #include "export/form_variante.h"
 #include "export/lauf_ausgang.h"
 #include "export/lauf_fortschritt.h"

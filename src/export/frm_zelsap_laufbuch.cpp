@@ -2,7 +2,7 @@
 // know which file was sent when, and to compare it with the next one.
 #include "export/frm_zelsap.h"
 
-#include "common/regional_settings.h"
+#include "values/regional_settings.h"
 #include "payroll/laufbuch.h"
 #include "payroll/sap_datei_lesen.h"
 #include "payroll/sha256.h"

@@ -1,6 +1,6 @@
 #include "export/lauf_ausgang.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

@@ -1,6 +1,6 @@
 #include "export/posten_listung.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "data/recordset.h"
 
 namespace zelsap {

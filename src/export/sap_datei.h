@@ -1,13 +1,13 @@
 #pragma once
 // The SAP import file of one run. The lines go to a scratch file beside it
-// (common/output_scratch_file.h), which replaces the file of an earlier run,
+// (files/output_scratch_file.h), which replaces the file of an earlier run,
 // together with its protocol, only when the run has finished; a run the
-// user stopped keeps its lines beside it (common/output_pair.h), and a run
+// user stopped keeps its lines beside it (files/output_pair.h), and a run
 // that fails leaves the earlier file as it was. Every record line is encoded and given
 // its CR LF before anything of it is written.
-#include "common/byte_sink.h"
-#include "common/output_pair.h"
-#include "common/output_scratch_file.h"
+#include "files/byte_sink.h"
+#include "files/output_pair.h"
+#include "files/output_scratch_file.h"
 
 #include <cstdint>
 #include <memory>

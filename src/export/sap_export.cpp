@@ -4,8 +4,8 @@
 #include "export/gebauter_ort.h"
 #include "export/sap_record.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
+#include "values/field_text.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

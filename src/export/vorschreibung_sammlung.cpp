@@ -1,7 +1,7 @@
 #include "export/vorschreibung_sammlung.h"
 
-#include "common/field_text.h"
-#include "common/mwst_betrag.h"
+#include "values/field_text.h"
+#include "values/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
 #include "export/befund.h"

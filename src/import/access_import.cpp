@@ -1,6 +1,6 @@
 #include "import/access_import.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/client_schema.h"
 #include "data/transaction.h"
 #include "import/import_error.h"

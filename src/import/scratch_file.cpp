@@ -2,7 +2,7 @@
 
 #include "import/import_error.h"
 
-#include "common/process_runs.h"
+#include "files/process_runs.h"
 
 #include <fcntl.h>
 #include <stdio.h>

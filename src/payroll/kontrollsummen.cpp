@@ -1,6 +1,6 @@
 #include "payroll/kontrollsummen.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "payroll/text_tabelle.h"
 
 namespace zelsap {

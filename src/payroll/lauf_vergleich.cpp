@@ -1,7 +1,7 @@
 #include "payroll/lauf_vergleich.h"
 
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 #include "payroll/sap_differenz.h"
 #include "payroll/text_tabelle.h"
 

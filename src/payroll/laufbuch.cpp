@@ -1,10 +1,10 @@
 #include "payroll/laufbuch.h"
 
-#include "common/byte_sink.h"
-#include "common/line_reader.h"
-#include "common/output_folder.h"
-#include "common/output_scratch_file.h"
-#include "common/runtime_error.h"
+#include "files/byte_sink.h"
+#include "files/line_reader.h"
+#include "files/output_folder.h"
+#include "files/output_scratch_file.h"
+#include "values/runtime_error.h"
 #include "payroll/sha256.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "payroll/sap_differenz.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "payroll/kontrollsummen.h"
 #include "payroll/text_tabelle.h"
 

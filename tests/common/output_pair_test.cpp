@@ -1,7 +1,7 @@
 // A SAP file and its protocol put in place as one pair: over the earlier
 // pair, beside it for a stopped run, and the earlier pair kept whole when
 // the SAP file cannot go in place.
-#include "common/output_pair.h"
+#include "files/output_pair.h"
 
 #include <gtest/gtest.h>
 

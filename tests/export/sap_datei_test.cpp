@@ -1,6 +1,6 @@
 #include "export/sap_datei.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <gtest/gtest.h>
 
