@@ -2,7 +2,7 @@
 
 #include "files/output_folder.h"
 #include "files/output_lock.h"
-#include "files/output_scratch_file.h"
+#include "files/scratch_file.h"
 #include "payroll/laufbuch.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "export/ausgabe_pruefung.h"
 #include "export/frm_zelsap.h"
 
-#include "files/output_scratch_file.h"
+#include "files/scratch_file.h"
 #include "payroll/laufbuch.h"
 
 #include <filesystem>

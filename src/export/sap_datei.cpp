@@ -14,7 +14,7 @@ void SapDatei::oeffnen(const std::string& pfad)
 {
     verwerfen();
     pfad_ = pfad;
-    scratch_ = std::make_unique<OutputScratchFile>(pfad);
+    scratch_ = std::make_unique<ScratchFile>(pfad);
     sink_ = wrapped(schreiber_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
     fehler_.clear();
     zeilen_ = 0;
@@ -51,7 +51,7 @@ OutputPair::Placed SapDatei::uebernehmen(OutputPair& paar, bool angehalten)
 {
     pruefen();
     sink_.reset();
-    const std::unique_ptr<OutputScratchFile> scratch = std::move(scratch_);
+    const std::unique_ptr<ScratchFile> scratch = std::move(scratch_);
     return paar.commit(*scratch, angehalten);
 }
 

@@ -15,19 +15,19 @@ constexpr std::int32_t PathFileAccessError = 75;
 // The earlier file at `path` moved to a new scratch name of `scratchOf`
 // (whose lock the run holds); none when there is no earlier file. The
 // scratch file removes it when it goes, unless it is put back.
-std::unique_ptr<OutputScratchFile> moveAside(const std::string& path, const std::string& scratchOf)
+std::unique_ptr<ScratchFile> moveAside(const std::string& path, const std::string& scratchOf)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT)
         return nullptr;
-    auto aside = std::make_unique<OutputScratchFile>(scratchOf);
+    auto aside = std::make_unique<ScratchFile>(scratchOf);
     if (!aside->takePlaceOf(path))
         throw writeFailure(PathFileAccessError,
                            "Fehler beim Zugriff auf Pfad/Datei: " + path + " (" + std::strerror(errno) + ")");
     return aside;
 }
 
-void putBack(OutputScratchFile& aside, const std::string& path) noexcept
+void putBack(ScratchFile& aside, const std::string& path) noexcept
 {
     try {
         aside.commitTo(path);
@@ -44,7 +44,7 @@ std::string stoppedRunPath(const std::string& path)
     return (p.parent_path() / (p.stem().string() + ".abgebrochen" + p.extension().string())).string();
 }
 
-void OutputPair::protocolReady(std::unique_ptr<OutputScratchFile> protocol) { protocol_ = std::move(protocol); }
+void OutputPair::protocolReady(std::unique_ptr<ScratchFile> protocol) { protocol_ = std::move(protocol); }
 
 // The two renames cannot happen at once, and the process may die between
 // any two steps. So the earlier protocol goes first, to a scratch name: the
@@ -56,7 +56,7 @@ void OutputPair::protocolReady(std::unique_ptr<OutputScratchFile> protocol) { pr
 // seen; a wrong one would be believed. Whatever a kill leaves under scratch
 // names, complete files among them, the next run removes and names. A SAP
 // file that cannot be put in place puts the earlier protocol back.
-OutputPair::Placed OutputPair::commit(OutputScratchFile& sap, bool stopped)
+OutputPair::Placed OutputPair::commit(ScratchFile& sap, bool stopped)
 {
     const auto name = [stopped](const std::string& target) { return stopped ? stoppedRunPath(target) : target; };
     Placed placed;
@@ -66,7 +66,7 @@ OutputPair::Placed OutputPair::commit(OutputScratchFile& sap, bool stopped)
         return placed;
     }
     sap.close();
-    const std::unique_ptr<OutputScratchFile> protocol = std::move(protocol_);
+    const std::unique_ptr<ScratchFile> protocol = std::move(protocol_);
     const std::string protocolPath = name(protocol->target());
     // A protocol that can no longer go in place (its folder was removed)
     // fails the run before anything is moved.
@@ -74,7 +74,7 @@ OutputPair::Placed OutputPair::commit(OutputScratchFile& sap, bool stopped)
     if (::lstat(protocol->path().c_str(), &st) != 0)
         throw writeFailure(PathFileAccessError,
                            "Fehler beim Zugriff auf Pfad/Datei: " + protocolPath + " (" + std::strerror(errno) + ")");
-    const std::unique_ptr<OutputScratchFile> earlier = moveAside(protocolPath, protocol->target());
+    const std::unique_ptr<ScratchFile> earlier = moveAside(protocolPath, protocol->target());
     try {
         sap.commitTo(placed.sap);
     } catch (const RuntimeError&) {
@@ -96,7 +96,7 @@ std::string OutputPair::commitProtocol()
 {
     if (!protocol_)
         return {};
-    const std::unique_ptr<OutputScratchFile> protocol = std::move(protocol_);
+    const std::unique_ptr<ScratchFile> protocol = std::move(protocol_);
     protocol->commit();
     return protocol->target();
 }

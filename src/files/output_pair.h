@@ -4,7 +4,7 @@
 // and both go in place together, under their own names when the run has
 // finished, or under names that cannot be mistaken for them when the user
 // stopped it ("wsasap.abgebrochen.txt" and "wsasap.abgebrochen.pdf").
-#include "files/output_scratch_file.h"
+#include "files/scratch_file.h"
 #include "values/runtime_error.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ std::string stoppedRunPath(const std::string& path);
 class OutputPair {
 public:
     // The protocol is complete and closed: it waits for the SAP file.
-    void protocolReady(std::unique_ptr<OutputScratchFile> protocol);
+    void protocolReady(std::unique_ptr<ScratchFile> protocol);
     bool protocolWaiting() const { return protocol_ != nullptr; }
     // The waiting protocol is removed.
     void dropProtocol() noexcept { protocol_.reset(); }
@@ -35,13 +35,13 @@ public:
     // targets or, for a stopped run, under stoppedRunPath of them. Throws a
     // RuntimeError when the SAP file cannot be put in place; the earlier
     // pair then stays as it was.
-    Placed commit(OutputScratchFile& sap, bool stopped);
+    Placed commit(ScratchFile& sap, bool stopped);
     // The waiting protocol alone (a trial run writes no SAP file); empty
     // when none waited.
     std::string commitProtocol();
 
 private:
-    std::unique_ptr<OutputScratchFile> protocol_;
+    std::unique_ptr<ScratchFile> protocol_;
 };
 
 } // namespace zelsap

@@ -3,7 +3,7 @@
 #include "files/byte_sink.h"
 #include "files/line_reader.h"
 #include "files/output_folder.h"
-#include "files/output_scratch_file.h"
+#include "files/scratch_file.h"
 #include "values/runtime_error.h"
 #include "payroll/sha256.h"
 
@@ -166,7 +166,7 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& laufbuchPfa
     if (sha256Datei(kopie) == sha256)
         return;
     OutputFolder archiv = OutputFolder::of(laufbuchPfad).subfolder(ArchivOrdnerName, true);
-    OutputScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
+    ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
     FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
     scratch.commit();
 }

@@ -72,7 +72,7 @@ void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
         file_ = spool_->path();
         fd = spool_->fd();
     } else {
-        scratch_ = std::make_unique<OutputScratchFile>(target);
+        scratch_ = std::make_unique<ScratchFile>(target);
         file_ = scratch_->path();
         fd = scratch_->fd();
     }

@@ -5,7 +5,8 @@
 // it was, and a run that fails or dies leaves nothing half written there.
 // Everything happens relative to the open folder (files/output_folder.h):
 // the scratch file is created exclusively and the target replaced by name,
-// never through a link.
+// never through a link. A database may be written into it (the import, a
+// rekey): the journal SQLite keeps beside it goes with it.
 #include "files/output_folder.h"
 
 #include <string>
@@ -13,18 +14,18 @@
 
 namespace zelsap {
 
-class OutputScratchFile {
+class ScratchFile {
 public:
     // Creates the scratch file beside `target` (resolved as
     // resolvedOutputPath does), with the target's
     // permissions (and owner, where allowed) when it exists. Throws a
     // RuntimeError 75 that stops the run when it cannot be created.
-    explicit OutputScratchFile(std::string target);
+    explicit ScratchFile(std::string target);
     // The same for the file `name` in an open folder.
-    OutputScratchFile(OutputFolder folder, const std::string& name);
-    ~OutputScratchFile() { discard(); }
-    OutputScratchFile(const OutputScratchFile&) = delete;
-    OutputScratchFile& operator=(const OutputScratchFile&) = delete;
+    ScratchFile(OutputFolder folder, const std::string& name);
+    ~ScratchFile() { discard(); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
 
     int fd() const { return fd_; }
     const std::string& target() const { return target_; }
@@ -41,9 +42,19 @@ public:
     void commit() { commitTo(target_); }
     // The same under another name in the target's folder.
     void commitTo(const std::string& name);
+    // Closed and renamed to the target unless a file of that name exists:
+    // false then, and the scratch file stays until discarded. Throws like
+    // sync().
+    bool commitAsNew();
     // Closed, and the file `name` of its folder moved to its scratch name in
     // its place (never through a link); false when there is none to move.
     bool takePlaceOf(const std::string& name);
+    // Closed and removed, its name kept for an engine that makes the file
+    // itself (SQLite makes a new database only where there is no file).
+    // The name stays ours while the caller holds the target's lock: no
+    // cleanup takes it, and nobody else picks the random name. The file
+    // then made there is synced, committed or discarded like this one.
+    void vacate();
     // Closed and handed over: the file stays where it is, under its scratch
     // name, for the caller to use and remove.
     void release() noexcept;
@@ -58,6 +69,7 @@ private:
     std::string path_;
     int fd_ = -1;
     bool committed_ = false;
+    bool vacated_ = false;
 };
 
 // The path an output is really written to: absolute, with its folder
@@ -65,7 +77,8 @@ private:
 // place of the file is never followed.
 std::string resolvedOutputPath(const std::string& path);
 
-// Whether a file name has the form of a scratch file of some target.
+// Whether a file name has the form of a scratch file of some target, or of
+// the journal SQLite keeps beside one.
 bool isScratchFileName(const std::string& name);
 
 // Removes the scratch files in the target's folder that runs left behind

@@ -1,4 +1,4 @@
-#include "files/output_scratch_file.h"
+#include "files/scratch_file.h"
 
 #include "files/output_lock.h"
 #include "values/runtime_error.h"
@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <stdio.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +23,20 @@ constexpr std::int32_t DeviceIoError = 57;
 constexpr const char* Marker = ".zelsap-";
 constexpr std::size_t RandomPart = 6; // OutputFolder::createUnique's random characters
 
+// What SQLite keeps beside a database written into a scratch file.
+constexpr std::string_view DatabaseCompanions[] = {"-journal", "-wal", "-shm"};
+
 std::string reason() { return std::strerror(errno); }
 
-// The target a scratch file name belongs to; empty when it is none.
-std::string targetOfScratch(const std::string& name)
+// The target a scratch file name (or its database's companion) belongs to;
+// empty when it is none.
+std::string targetOfScratch(std::string name)
 {
+    for (const std::string_view companion : DatabaseCompanions)
+        if (name.size() > companion.size() && name.ends_with(companion)) {
+            name.resize(name.size() - companion.size());
+            break;
+        }
     const auto marker = name.rfind(Marker);
     if (name.empty() || name[0] != '.' || marker == std::string::npos || marker < 2
         || name.size() != marker + std::strlen(Marker) + RandomPart)
@@ -77,13 +88,13 @@ OutputFolder folderStoppingRun(const std::string& target)
 
 } // namespace
 
-OutputScratchFile::OutputScratchFile(std::string target)
-    : OutputScratchFile(folderStoppingRun(resolvedOutputPath(target)),
-                        fs::path(resolvedOutputPath(target)).filename().string())
+ScratchFile::ScratchFile(std::string target)
+    : ScratchFile(folderStoppingRun(resolvedOutputPath(target)),
+                  fs::path(resolvedOutputPath(target)).filename().string())
 {
 }
 
-OutputScratchFile::OutputScratchFile(OutputFolder folder, const std::string& name)
+ScratchFile::ScratchFile(OutputFolder folder, const std::string& name)
     : folder_(std::move(folder)), name_(name), target_(folder_.pathOf(name))
 {
     try {
@@ -97,14 +108,21 @@ OutputScratchFile::OutputScratchFile(OutputFolder folder, const std::string& nam
     takeOverAttributes(fd_, folder_, name_);
 }
 
-void OutputScratchFile::sync()
+void ScratchFile::sync()
 {
     if (fd_ >= 0 && ::fsync(fd_) != 0 && errno != EINVAL)
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schreiben von " + target_ + " (" + reason() + ")");
 }
 
-void OutputScratchFile::close()
+void ScratchFile::close()
 {
+    if (vacated_) {
+        vacated_ = false;
+        // What the engine made in its place; no link of someone else's.
+        fd_ = ::openat(folder_.fd(), scratchName_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0)
+            throw writeFailure(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + path_ + " (" + reason() + ")");
+    }
     if (fd_ < 0)
         return;
     sync();
@@ -114,7 +132,7 @@ void OutputScratchFile::close()
         throw writeFailure(DeviceIoError, "Fehler beim Geräte-E/A beim Schließen von " + target_ + " (" + reason() + ")");
 }
 
-void OutputScratchFile::commitTo(const std::string& name)
+void ScratchFile::commitTo(const std::string& name)
 {
     if (committed_ || path_.empty())
         return;
@@ -128,7 +146,29 @@ void OutputScratchFile::commitTo(const std::string& name)
     folder_.sync();
 }
 
-bool OutputScratchFile::takePlaceOf(const std::string& name)
+bool ScratchFile::commitAsNew()
+{
+    if (committed_ || path_.empty())
+        return true;
+    close();
+    int rc = ::renameat2(folder_.fd(), scratchName_.c_str(), folder_.fd(), name_.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link cannot replace either.
+        rc = ::linkat(folder_.fd(), scratchName_.c_str(), folder_.fd(), name_.c_str(), 0);
+        if (rc == 0)
+            ::unlinkat(folder_.fd(), scratchName_.c_str(), 0);
+    }
+    if (rc != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw writeFailure(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + target_ + " (" + reason() + ")");
+    }
+    committed_ = true;
+    folder_.sync();
+    return true;
+}
+
+bool ScratchFile::takePlaceOf(const std::string& name)
 {
     close();
     const std::string oldName = fs::path(name).filename().string();
@@ -138,7 +178,17 @@ bool OutputScratchFile::takePlaceOf(const std::string& name)
     return true;
 }
 
-void OutputScratchFile::release() noexcept
+void ScratchFile::vacate()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty() && ::unlinkat(folder_.fd(), scratchName_.c_str(), 0) != 0)
+        throw writeFailure(PathFileAccessError, "Fehler beim Zugriff auf Pfad/Datei: " + path_ + " (" + reason() + ")");
+    vacated_ = true;
+}
+
+void ScratchFile::release() noexcept
 {
     if (fd_ >= 0)
         ::close(fd_);
@@ -146,13 +196,16 @@ void OutputScratchFile::release() noexcept
     path_.clear();
 }
 
-void OutputScratchFile::discard() noexcept
+void ScratchFile::discard() noexcept
 {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!committed_ && !path_.empty())
+    if (!committed_ && !path_.empty()) {
         ::unlinkat(folder_.fd(), scratchName_.c_str(), 0);
+        for (const std::string_view companion : DatabaseCompanions)
+            ::unlinkat(folder_.fd(), (scratchName_ + std::string(companion)).c_str(), 0);
+    }
     path_.clear();
 }
 
