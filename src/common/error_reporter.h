@@ -43,17 +43,14 @@ public:
         } catch (const std::exception& error) {
             reporter_.report(location_, asRuntimeError(error));
         }
-        failed_ = true;
         return false;
     }
 
-    bool anyFailed() const { return failed_; }
     const std::string& location() const { return location_; }
 
 private:
     ErrorReporter& reporter_;
     std::string location_;
-    bool failed_ = false;
 };
 
 } // namespace zelsap
