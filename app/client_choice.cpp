@@ -2,7 +2,7 @@
 
 #include "export_run.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 namespace zelsap::app {
 

@@ -2,7 +2,7 @@
 // The client database of a window started from the desktop menu: a file
 // dialog asks for it until one opens. A file that is no client database is
 // named in a message and the dialog comes again; cancelling it ends.
-#include "common/variant.h"
+#include "values/variant.h"
 #include "ui/message_box.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "key_file_option.h"
 
 #include "cli/parser.h"
-#include "common/letzter_monatstag.h"
-#include "common/runtime_error.h"
+#include "values/letzter_monatstag.h"
+#include "values/runtime_error.h"
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/database.h"

@@ -5,7 +5,7 @@
 #include "export_run.h"
 
 #include "cli/parser.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/recordset.h"

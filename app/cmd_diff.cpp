@@ -5,8 +5,8 @@
 
 #include "cli/parser.h"
 #include "cli/validators.h"
-#include "common/regional_settings.h"
-#include "common/runtime_error.h"
+#include "values/regional_settings.h"
+#include "values/runtime_error.h"
 #include "payroll/run_comparison.h"
 
 #include <iostream>

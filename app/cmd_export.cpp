@@ -7,7 +7,7 @@
 
 #include "cli/parser.h"
 #include "cli/validators.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/database.h"
 
 #include <filesystem>

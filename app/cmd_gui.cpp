@@ -7,7 +7,7 @@
 
 #include "cli/parser.h"
 #include "cli/validators.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "component/rdn_zelsap.h"
 #include "qt/display.h"
 #include "qt/forms/qt_form_port.h"

@@ -6,8 +6,8 @@
 
 #include "cli/parser.h"
 #include "data/client_connection.h"
-#include "common/currency.h"
-#include "common/format.h"
+#include "values/currency.h"
+#include "values/format.h"
 #include "import/access_import.h"
 #include "import/import_error.h"
 #include "import/jet_header.h"

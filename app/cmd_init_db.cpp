@@ -4,7 +4,7 @@
 #include "key_file_option.h"
 
 #include "cli/parser.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"

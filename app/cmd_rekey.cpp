@@ -6,7 +6,7 @@
 #include "key_file_option.h"
 
 #include "cli/parser.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/client_key.h"
 #include "data/client_rekey.h"
 

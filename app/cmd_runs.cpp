@@ -2,7 +2,7 @@
 #include "command.h"
 #include "ledger_options.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "payroll/run_comparison.h"
 
 #include <iostream>

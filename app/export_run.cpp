@@ -4,9 +4,9 @@
 #include "protocol_sink.h"
 #include "stderr_message_box.h"
 
-#include "common/byte_sink.h"
+#include "files/byte_sink.h"
 #include "common/fehler_melden.h"
-#include "common/format.h"
+#include "values/format.h"
 #include "common/mwst_tabelle.h"
 #include "component/form_port.h"
 #include "component/rdn_zelsap.h"

@@ -2,8 +2,8 @@
 // One export without a window, as the export form runs it after
 // ZELSAP_Aufruf (or BeSAP_Aufruf for the account form): shared by
 // "zelsap export" and "zelsap demo".
-#include "common/currency.h"
-#include "common/variant.h"
+#include "values/currency.h"
+#include "values/variant.h"
 #include "component/form_port.h"
 #include "export/run_outcome.h"
 #include "payroll/control_totals.h"

@@ -1,6 +1,6 @@
 #include "progress_display.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 #include <streambuf>
 

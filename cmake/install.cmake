@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 install(TARGETS zelsap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS rdpZELSAP LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES src/component/abi/rdnzelsap_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES src/abi/rdnzelsap_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # zelsap gui finds the help page in share/zelsap beside bin/.
 install(FILES docs/zelsap-hilfe.html DESTINATION ${CMAKE_INSTALL_DATADIR}/zelsap)
 install(FILES packaging/zelsap.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,10 +1,10 @@
 // Dates as text: the stored ISO form, the regional short date, Format's
 // date patterns, DateSerial and the SQL function DateValue. A date that is
 // read prints back to itself, and every date lies in the years 100..9999.
-#include "common/date.h"
-#include "common/format.h"
-#include "common/regional_settings.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/format.h"
+#include "values/regional_settings.h"
+#include "values/variant.h"
 #include "data/jet_dialect.h"
 #include "fuzz_check.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a property that fails stops the fuzzer with
 // the input kept as a crash file, and the errors a call may raise.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <cstdint>
 #include <cstdio>

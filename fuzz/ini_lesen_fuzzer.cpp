@@ -1,7 +1,7 @@
 // The INI reader on any file content: it never fails, and what it returns
 // is UTF-8 text of at most 31 characters, trimmed and found in the file.
-#include "common/ansi_text.h"
-#include "common/ini_lesen.h"
+#include "values/ansi_text.h"
+#include "values/ini_lesen.h"
 #include "fuzz_check.h"
 
 #include <sys/mman.h>

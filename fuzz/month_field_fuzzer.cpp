@@ -1,7 +1,7 @@
 // The month field "MM.JJ": whatever is typed, a month comes back as the
 // first day of a month of years 100..9999 (two-digit years in 1930..2029),
 // and printed as the field shows it, it reads back as the same month.
-#include "common/format.h"
+#include "values/format.h"
 #include "dialogs/month_field.h"
 #include "fuzz_check.h"
 

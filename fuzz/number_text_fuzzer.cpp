@@ -2,10 +2,10 @@
 // value, formats read back to the amount rounded to the cent, doubles
 // survive their shortest text, and money read as a double from the
 // database (at most four decimals) comes back exactly.
-#include "common/currency.h"
-#include "common/format.h"
-#include "common/number_text.h"
-#include "common/variant.h"
+#include "values/currency.h"
+#include "values/format.h"
+#include "values/number_text.h"
+#include "values/variant.h"
 #include "fuzz_check.h"
 
 #include <cmath>

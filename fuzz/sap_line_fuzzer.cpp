@@ -1,7 +1,7 @@
 // A SAP record read back for the difference of two runs: the first three
 // bytes choose the status date, the rest is the line. A line that is read
 // writes back to a line that reads as the same record.
-#include "common/ansi_text.h"
+#include "values/ansi_text.h"
 #include "export/sap_record.h"
 #include "fuzz_check.h"
 #include "payroll/sap_file_reader.h"

@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# An include that goes up the layers fails before anything is built.
+scripts/check-layers.py
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZELSAP_SANITIZE=ON -DZELSAP_TESTS=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test

@@ -2,7 +2,7 @@
 // Report and go on: every procedure of the system reports a failing step
 // with its location text and carries on with the next one. This is the one
 // place that does it; procedures list their steps instead of catching.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <exception>
 #include <string>
@@ -43,17 +43,14 @@ public:
         } catch (const std::exception& error) {
             reporter_.report(location_, asRuntimeError(error));
         }
-        failed_ = true;
         return false;
     }
 
-    bool anyFailed() const { return failed_; }
     const std::string& location() const { return location_; }
 
 private:
     ErrorReporter& reporter_;
     std::string location_;
-    bool failed_ = false;
 };
 
 } // namespace zelsap

@@ -1,6 +1,6 @@
 #include "common/euro_ausweis.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

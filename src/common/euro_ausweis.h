@@ -2,9 +2,9 @@
 // Module mdlEuroAusw: the second amount beside a protocol amount around the
 // change from schilling to euro. Amounts of years before 2002 are schilling
 // and get their euro value; later amounts are euro and get their schilling value.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "common/error_reporter.h"
-#include "common/variant.h"
+#include "values/variant.h"
 #include "ui/message_box.h"
 
 #include <cstdint>

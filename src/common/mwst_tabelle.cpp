@@ -1,6 +1,6 @@
 #include "common/mwst_tabelle.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 namespace zelsap {
 

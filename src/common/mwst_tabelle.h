@@ -2,8 +2,8 @@
 // The VAT-rate table (module mdlAllgVoMwst): the dated history of the seven
 // rate slots, loaded once and kept while the component is loaded, and the
 // three lookups with their own boundary rules.
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 #include "common/error_reporter.h"
 #include "ui/message_box.h"
 

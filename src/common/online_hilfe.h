@@ -3,7 +3,7 @@
 // that the help file of call parameter 7 is defined and exists before help
 // is opened at a control's context.
 #include "common/error_reporter.h"
-#include "common/variant.h"
+#include "values/variant.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
 

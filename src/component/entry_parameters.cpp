@@ -1,6 +1,6 @@
 #include "component/entry_parameters.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <algorithm>
 

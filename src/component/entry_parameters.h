@@ -2,8 +2,8 @@
 // The call parameters an entry method reads, checked before anything of the
 // component changes: a call with a missing or unusable element fails back to
 // the host with a clear error and leaves the shared state as it was.
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/variant.h"
 #include "component/shared_state.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "component/rdn_zelsap.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "component/entry_parameters.h"
 
 namespace zelsap {

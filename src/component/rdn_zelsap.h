@@ -1,7 +1,7 @@
 #pragma once
 // The component's one class: the host creates it, calls an entry method with
 // its call parameters, and the method returns when the export form closes.
-#include "common/variant.h"
+#include "values/variant.h"
 #include "component/form_port.h"
 #include "component/shared_state.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The state all forms and modules of one component instance share (the
 // module mdlZELSAP). One instance per rdnZELSAP object; nothing is global.
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/variant.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "data/client_connection.h"
 
-#include "common/output_scratch_file.h"
+#include "files/scratch_file.h"
 
 #include "data/jet_error.h"
 

@@ -2,7 +2,7 @@
 // Connecting a form's data sources to the client database, and giving a
 // client database without password the component's password.
 #include "common/error_reporter.h"
-#include "common/variant.h"
+#include "values/variant.h"
 #include "component/shared_state.h"
 #include "data/client_key.h"
 #include "data/data_source.h"

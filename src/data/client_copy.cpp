@@ -1,6 +1,6 @@
 #include "data/client_copy.h"
 
-#include "common/currency.h"
+#include "values/currency.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/jet_error.h"

@@ -3,7 +3,7 @@
 // file (the command's --key-file, else the setting ZELSAP_DB_KEY_FILE),
 // else the setting ZELSAP_DB_PASSWORD, else the component's constant. The
 // key is never shown, logged or written anywhere; only its source is named.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <string>
 

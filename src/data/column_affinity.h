@@ -2,7 +2,7 @@
 // How SQLite turns a written value into what a read of the column gives,
 // by the column's declared type (internal to the data layer). A recordset
 // builds the row it has just written from this instead of reading it back.
-#include "common/variant.h"
+#include "values/variant.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 // A Jet criteria text (FindFirst), parsed once and tested against rows.
-#include "common/variant.h"
+#include "values/variant.h"
 
 #include <functional>
 #include <memory>

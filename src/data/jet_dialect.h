@@ -6,7 +6,7 @@
 // floating-point division) and its literal numbers and texts are lifted into
 // parameters, so that texts differing only in their literals share one
 // prepared statement.
-#include "common/variant.h"
+#include "values/variant.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The error numbers of the database engine that callers test, and the one
 // way errors leave the storage edge: a RuntimeError carrying the Jet number
 // and a German description (with the engine's own text where it helps).
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The Jet functions the system's SQL texts call, as SQLite user functions.
 #include "data/jet_dialect.h"
 
-#include "common/regional_settings.h"
+#include "values/regional_settings.h"
 
 #include <sqlcipher/sqlite3.h>
 

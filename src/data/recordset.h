@@ -4,7 +4,7 @@
 // editing that the callers rely on. Field names are compared without regard
 // to case. A query on one table (no join, no grouping) is updatable: its
 // rows are identified by rowid, so Edit/AddNew/Update write that table.
-#include "common/variant.h"
+#include "values/variant.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // One open SQLCipher connection with its prepared-statement cache and the
 // file lock that makes "exclusive" mean something between processes.
 // Internal to the data layer.
-#include "common/runtime_error.h"
-#include "common/variant.h"
+#include "values/runtime_error.h"
+#include "values/variant.h"
 #include "data/connection.h"
 #include "data/jet_dialect.h"
 #include "data/translation_cache.h"

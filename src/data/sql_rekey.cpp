@@ -3,8 +3,8 @@
 // to hold the same rows.
 #include "data/sql_connection.h"
 
-#include "common/output_lock.h"
-#include "common/output_scratch_file.h"
+#include "files/output_lock.h"
+#include "files/scratch_file.h"
 #include "data/jet_error.h"
 
 #include <cstring>
@@ -130,7 +130,7 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
     if (!lock.tryLock(target, LockHolder::ofThisProcess("Schlüsselwechsel"), heldBy))
         throw jetError(jet_error::FileInUse, request_.path);
     removeStaleScratchFiles(target);
-    OutputScratchFile scratch(target);
+    ScratchFile scratch(target);
 
     runDirect("ATTACH DATABASE " + quoted(scratch.path()) + " AS rekeyed KEY " + quoted(newPassword));
     try {

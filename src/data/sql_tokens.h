@@ -1,7 +1,7 @@
 #pragma once
 // The tokens of a Jet SQL text, as much of them as the dialect layer needs:
 // words, bracketed names, quoted texts, numbers and punctuation.
-#include "common/variant.h"
+#include "values/variant.h"
 
 #include <string>
 #include <string_view>

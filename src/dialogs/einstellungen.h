@@ -3,7 +3,7 @@
 // them (creating a missing row with its default and text) and writing a
 // changed value back.
 #include "common/error_reporter.h"
-#include "common/variant.h"
+#include "values/variant.h"
 #include "data/data_source.h"
 
 #include <array>

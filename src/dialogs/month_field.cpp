@@ -1,6 +1,6 @@
 #include "dialogs/month_field.h"
 
-#include "common/field_text.h"
+#include "values/field_text.h"
 
 #include <cctype>
 

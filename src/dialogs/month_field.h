@@ -2,7 +2,7 @@
 // The value of a month input field "MM.JJ": the text as typed, which is
 // empty or "0" when nothing was entered, and converts to the first day of
 // that month.
-#include "common/date.h"
+#include "values/date.h"
 
 #include <optional>
 #include <string>

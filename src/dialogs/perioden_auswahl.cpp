@@ -1,6 +1,6 @@
 #include "dialogs/perioden_auswahl.h"
 
-#include "common/letzter_monatstag.h"
+#include "values/letzter_monatstag.h"
 #include "dialogs/month_field.h"
 
 namespace zelsap {

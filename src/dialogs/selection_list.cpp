@@ -1,7 +1,7 @@
 #include "dialogs/selection_list.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
+#include "values/field_text.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

@@ -1,7 +1,7 @@
 #include "export/charge_collection.h"
 
-#include "common/field_text.h"
-#include "common/mwst_betrag.h"
+#include "values/field_text.h"
+#include "values/mwst_betrag.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
 #include "export/finding.h"

@@ -3,7 +3,7 @@
 // table ZliVorschreibungen: the charge rows of the period, queried slice by
 // slice where the VAT rates change, each priced for the months it covers
 // and folded into one line per charge item and VAT percentage.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "common/error_reporter.h"
 #include "common/mwst_tabelle.h"
 #include "data/data_source.h"

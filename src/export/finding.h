@@ -2,9 +2,9 @@
 // Data that makes an export wrong or silently incomplete. The plausibility
 // check lists such findings before a run; a run that meets one while it
 // gathers charges reports it with the same text and goes on.
-#include "common/date.h"
-#include "common/runtime_error.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/runtime_error.h"
+#include "values/variant.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "export/frm_zelsap.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "component/entry_parameters.h"
 #include "data/client_connection.h"
 #include "data/work_database.h"

@@ -17,7 +17,7 @@
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
-#include "common/output_lock.h"
+#include "files/output_lock.h"
 #include "export/form_variant.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"

@@ -2,7 +2,7 @@
 // know which file was sent when, and to compare it with the next one.
 #include "export/frm_zelsap.h"
 
-#include "common/regional_settings.h"
+#include "values/regional_settings.h"
 #include "payroll/ledger.h"
 #include "payroll/sap_file_reader.h"
 #include "payroll/sha256.h"

@@ -3,7 +3,7 @@
 #include "export/output_check.h"
 #include "export/frm_zelsap.h"
 
-#include "common/output_scratch_file.h"
+#include "files/scratch_file.h"
 #include "payroll/ledger.h"
 
 #include <filesystem>

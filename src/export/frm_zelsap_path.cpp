@@ -2,7 +2,7 @@
 // written into; a changed folder is kept in setting 350.
 #include "export/frm_zelsap.h"
 
-#include "common/field_text.h"
+#include "values/field_text.h"
 
 #include <cerrno>
 #include <cstring>

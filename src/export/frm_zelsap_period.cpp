@@ -6,7 +6,7 @@
 // pressing either button again gives back the option and fields of before.
 #include "export/frm_zelsap.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "dialogs/month_field.h"
 
 namespace zelsap {

@@ -1,9 +1,9 @@
 // The export run of frmZELSAP: "Exportieren" and the object and unit steps.
 #include "export/frm_zelsap.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
-#include "common/letzter_monatstag.h"
+#include "values/field_text.h"
+#include "values/format.h"
+#include "values/letzter_monatstag.h"
 #include "data/work_database.h"
 #include "export/finding.h"
 #include "export/plausibility_check.h"

@@ -1,8 +1,8 @@
 // The checks of the selection on the export form, before anything is
 // opened or written: the object range and the period fields.
-#include "common/field_text.h"
-#include "common/format.h"
-#include "common/letzter_monatstag.h"
+#include "values/field_text.h"
+#include "values/format.h"
+#include "values/letzter_monatstag.h"
 #include "dialogs/month_field.h"
 #include "export/frm_zelsap.h"
 

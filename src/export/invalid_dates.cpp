@@ -1,6 +1,6 @@
 #include "export/invalid_dates.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "data/recordset.h"
 
 #include <cmath>

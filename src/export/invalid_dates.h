@@ -3,8 +3,8 @@
 // init-db may hold any text in a date column; no selection of a period finds
 // such rows reliably, so the run and the check look for them object by
 // object and report them with their unit.
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/variant.h"
 #include "data/database.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "export/item_listing.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "data/recordset.h"
 
 namespace zelsap {

@@ -4,7 +4,7 @@
 // selections join every such row, so each charge would count once per
 // row; it counts once, under the listing valid at the period's start,
 // else the earliest.
-#include "common/date.h"
+#include "values/date.h"
 #include "data/database.h"
 
 #include <cstdint>

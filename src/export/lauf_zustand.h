@@ -2,8 +2,8 @@
 // The state one export run keeps between its procedures: the keys of the
 // object and unit being processed, the period and its VAT slice, the
 // counters and the flags the protocol header reads.
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 #include "protocol/header_source.h"
 #include "protocol/run_context.h"
 

@@ -1,8 +1,8 @@
 #include "export/output_check.h"
 
-#include "common/output_folder.h"
-#include "common/output_lock.h"
-#include "common/output_scratch_file.h"
+#include "files/output_folder.h"
+#include "files/output_lock.h"
+#include "files/scratch_file.h"
 #include "payroll/ledger.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "export/plausibility_check.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
-#include "common/letzter_monatstag.h"
+#include "values/field_text.h"
+#include "values/format.h"
+#include "values/letzter_monatstag.h"
 #include "common/mwst_tabelle.h"
 #include "data/client_columns.h"
 #include "data/jet_error.h"

@@ -3,7 +3,7 @@
 // data would make an export of a selection wrong or silently incomplete.
 // `zelsap check` lists the findings; every export runs the same check for
 // its selection and names their number.
-#include "common/date.h"
+#include "values/date.h"
 #include "data/database.h"
 #include "export/finding.h"
 #include "protocol/header_source.h"

@@ -1,6 +1,6 @@
 #include "export/run_outcome.h"
 
-#include "common/format.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // How the last run of an export form ended: what the window's closing
 // message says and what the batch run's exit status tells.
-#include "common/currency.h"
+#include "values/currency.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 #include "export/built_location_reporter.h"
 #include "export/sap_record.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
+#include "values/field_text.h"
+#include "values/format.h"
 
 namespace zelsap {
 namespace {

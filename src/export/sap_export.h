@@ -5,8 +5,8 @@
 // has a personnel number and the item has a wage code; a line whose fields
 // would break the record, or whose charges could not all be priced, is left
 // out with a report. The protocol's "exportiert" column asks satzGeschrieben().
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 #include "common/error_reporter.h"
 #include "data/data_source.h"
 #include "data/recordset.h"

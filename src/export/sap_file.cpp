@@ -1,7 +1,7 @@
 #include "export/sap_file.h"
 
-#include "common/ansi_text.h"
-#include "common/runtime_error.h"
+#include "values/ansi_text.h"
+#include "values/runtime_error.h"
 
 namespace zelsap {
 namespace {
@@ -14,7 +14,7 @@ void SapFile::oeffnen(const std::string& pfad)
 {
     verwerfen();
     pfad_ = pfad;
-    scratch_ = std::make_unique<OutputScratchFile>(pfad);
+    scratch_ = std::make_unique<ScratchFile>(pfad);
     sink_ = wrapped(schreiber_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
     fehler_.clear();
     zeilen_ = 0;
@@ -51,7 +51,7 @@ OutputPair::Placed SapFile::uebernehmen(OutputPair& paar, bool angehalten)
 {
     pruefen();
     sink_.reset();
-    const std::unique_ptr<OutputScratchFile> scratch = std::move(scratch_);
+    const std::unique_ptr<ScratchFile> scratch = std::move(scratch_);
     return paar.commit(*scratch, angehalten);
 }
 

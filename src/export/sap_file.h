@@ -1,13 +1,13 @@
 #pragma once
 // The SAP import file of one run. The lines go to a scratch file beside it
-// (common/output_scratch_file.h), which replaces the file of an earlier run,
+// (files/scratch_file.h), which replaces the file of an earlier run,
 // together with its protocol, only when the run has finished; a run the
-// user stopped keeps its lines beside it (common/output_pair.h), and a run
+// user stopped keeps its lines beside it (files/output_pair.h), and a run
 // that fails leaves the earlier file as it was. Every record line is encoded and given
 // its CR LF before anything of it is written.
-#include "common/byte_sink.h"
-#include "common/output_pair.h"
-#include "common/output_scratch_file.h"
+#include "files/byte_sink.h"
+#include "files/output_pair.h"
+#include "files/scratch_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +55,7 @@ private:
 
     ByteSinkWrapper schreiber_;
     std::string pfad_;
-    std::unique_ptr<OutputScratchFile> scratch_;
+    std::unique_ptr<ScratchFile> scratch_;
     std::unique_ptr<ByteSink> sink_;
     std::string fehler_; // the failed write's error text; later writes fail with it
     std::int64_t zeilen_ = 0;

@@ -1,9 +1,9 @@
 #include "export/sap_record.h"
 
-#include "common/ansi_text.h"
-#include "common/field_text.h"
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/ansi_text.h"
+#include "values/field_text.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 
 namespace zelsap {
 

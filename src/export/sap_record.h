@@ -3,11 +3,11 @@
 // year of the object's status date, personnel number, net amount, wage code
 // and the active flag, written one after the other without separators.
 // Whether a personnel number or wage code is present, and how a code is
-// written, are the rules of common/field_text.h that the protocol shares.
-#include "common/currency.h"
-#include "common/date.h"
-#include "common/regional_settings.h"
-#include "common/variant.h"
+// written, are the rules of values/field_text.h that the protocol shares.
+#include "values/currency.h"
+#include "values/date.h"
+#include "values/regional_settings.h"
+#include "values/variant.h"
 
 #include <string>
 

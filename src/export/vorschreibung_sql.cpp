@@ -1,4 +1,4 @@
-#include "common/format.h"
+#include "values/format.h"
 #include "export/charge_collection.h"
 
 namespace zelsap {

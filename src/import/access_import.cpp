@@ -1,10 +1,11 @@
 #include "import/access_import.h"
 
-#include "common/runtime_error.h"
+#include "files/output_lock.h"
+#include "files/scratch_file.h"
+#include "values/runtime_error.h"
 #include "data/client_schema.h"
 #include "data/transaction.h"
 #include "import/import_error.h"
-#include "import/scratch_file.h"
 #include "import/value_fit.h"
 
 #include <strings.h>
@@ -55,7 +56,17 @@ public:
         std::error_code ec;
         if (!options_.replace && std::filesystem::exists(target, ec))
             throw ImportError("Die Zieldatei existiert bereits, nichts geändert (--force ersetzt sie): " + target);
+        // The lock keeps the scratch file from being taken for one of an
+        // import that died; holding it, those of dead imports are ours to remove.
+        const std::string resolved = resolvedOutputPath(target);
+        OutputLock lock;
+        std::string heldBy;
+        if (!lock.tryLock(resolved, LockHolder::ofThisProcess("Übernahme"), heldBy))
+            throw ImportError("Die Zieldatei wird gerade geschrieben" + (heldBy.empty() ? "" : " von " + heldBy) +
+                              ", nichts geändert: " + target);
+        removeStaleScratchFiles(resolved);
         ScratchFile scratch(target);
+        scratch.vacate();
         Engine engine;
         try {
             db_ = createClientDatabase(engine, scratch.path(), options_.clientPassword);
@@ -73,7 +84,10 @@ public:
         for (const ClientTable& client : clientTables_)
             if (!client.found)
                 report_.missingTables.push_back(client.name);
-        scratch.placeAt(target, options_.replace);
+        if (options_.replace)
+            scratch.commit();
+        else if (!scratch.commitAsNew())
+            throw ImportError("Die Zieldatei existiert bereits, nichts geändert (--force ersetzt sie): " + target);
         return report_;
     }
 

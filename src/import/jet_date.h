@@ -3,7 +3,7 @@
 // days since 30.12.1899 and the time of day as the fraction. Before that day
 // the number is negative but the fraction still counts forward from
 // midnight (-1.25 is 29.12.1899, 06:00).
-#include "common/date.h"
+#include "values/date.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // Tables, columns and values of an Access (Jet) database as the import reads
 // them: each value in the form its column type stores it, before any
 // conversion into the client database.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "data/table_writer.h"
 
 #include <cstdint>

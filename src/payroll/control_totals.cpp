@@ -1,6 +1,6 @@
 #include "payroll/control_totals.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "payroll/text_table.h"
 
 namespace zelsap {

@@ -2,7 +2,7 @@
 // The control totals of a SAP file: per wage code and active/passive flag
 // the number of records and their sum, as payroll reconciles an import.
 // Amounts are counted as the file holds them (whole cents).
-#include "common/currency.h"
+#include "values/currency.h"
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,10 @@
 #include "payroll/ledger.h"
 
-#include "common/byte_sink.h"
-#include "common/line_reader.h"
-#include "common/output_folder.h"
-#include "common/output_scratch_file.h"
-#include "common/runtime_error.h"
+#include "files/byte_sink.h"
+#include "files/line_reader.h"
+#include "files/output_folder.h"
+#include "files/scratch_file.h"
+#include "values/runtime_error.h"
 #include "payroll/sha256.h"
 
 #include <fcntl.h>
@@ -166,7 +166,7 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath,
     if (sha256Datei(kopie) == sha256)
         return;
     OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchivOrdnerName, true);
-    OutputScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
+    ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
     FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
     scratch.commit();
 }

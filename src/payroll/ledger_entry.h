@@ -3,8 +3,8 @@
 // written, for which selection, what it holds (hash, records, sum, control
 // totals) and how the run ended. Stored as one line of JSON (UTF-8);
 // amounts as decimal texts with a point, so that no reader rounds them.
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 #include "payroll/control_totals.h"
 
 #include <cstdint>

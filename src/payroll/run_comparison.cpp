@@ -1,7 +1,7 @@
 #include "payroll/run_comparison.h"
 
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 #include "payroll/sap_difference.h"
 #include "payroll/text_table.h"
 

@@ -1,6 +1,6 @@
 #include "payroll/sap_difference.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "payroll/control_totals.h"
 #include "payroll/text_table.h"
 

@@ -2,7 +2,7 @@
 // The difference between two SAP files per personnel number and wage code:
 // what payroll wants to know before it imports this month's file. Records
 // of the same number and code are added up within each file.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "payroll/sap_file_reader.h"
 
 #include <string>

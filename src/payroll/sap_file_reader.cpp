@@ -1,7 +1,7 @@
 #include "payroll/sap_file_reader.h"
 
-#include "common/ansi_text.h"
-#include "common/runtime_error.h"
+#include "values/ansi_text.h"
+#include "values/runtime_error.h"
 
 #include <algorithm>
 #include <fstream>

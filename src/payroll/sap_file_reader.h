@@ -4,8 +4,8 @@
 // of one or two digits, year) are told from the personnel number by the
 // status dates the run recorded, the amount by its ten integer digits, the
 // decimal separator and two decimals, and the flag is the last character.
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "payroll/sha256.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <openssl/evp.h>
 

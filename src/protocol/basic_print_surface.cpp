@@ -1,6 +1,6 @@
 #include "protocol/basic_print_surface.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <algorithm>
 

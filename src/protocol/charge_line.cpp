@@ -1,8 +1,8 @@
 #include "protocol/charge_line.h"
 
 #include "common/error_reporter.h"
-#include "common/format.h"
-#include "common/mwst_betrag.h"
+#include "values/format.h"
+#include "values/mwst_betrag.h"
 #include "common/mwst_tabelle.h"
 #include "data/database.h"
 #include "data/recordset.h"

@@ -3,7 +3,7 @@
 // of the current work-table line. On the way it keeps the client's charge
 // rows in line with the item's VAT code and adds the VAT of tenants
 // without VAT statement to the object's total.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 

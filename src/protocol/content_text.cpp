@@ -1,6 +1,6 @@
 #include "protocol/content_text.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "protocol/run_context.h"
 
 namespace zelsap::inhalt {

@@ -2,10 +2,10 @@
 // Small text and amount rules the protocol content shares: record fields as
 // printed text, the "present" test of the export columns, fixed-width item
 // texts, the VAT of a line and the error locations of the export form.
-#include "common/currency.h"
-#include "common/date.h"
-#include "common/field_text.h"
-#include "common/variant.h"
+#include "values/currency.h"
+#include "values/date.h"
+#include "values/field_text.h"
+#include "values/variant.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "protocol/control_totals_page.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "protocol/content_text.h"
 #include "protocol/totals_lines.h"
 

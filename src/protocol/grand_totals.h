@@ -4,7 +4,7 @@
 // rate, and the total over all objects. The lines are the sums of the
 // object-total lines the run printed, so that they agree with them in
 // every period mode, whatever the charges' dates and stored rates.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 #include "protocol/totals_lines.h"

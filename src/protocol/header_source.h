@@ -3,8 +3,8 @@
 // boxes it looks at, the object and client records positioned by the run,
 // and the two continuation flags. The form implements it; tests fill a
 // plain struct.
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/variant.h"
 
 namespace zelsap {
 

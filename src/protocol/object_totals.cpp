@@ -2,7 +2,7 @@
 
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
-#include "common/format.h"
+#include "values/format.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "protocol/content_text.h"

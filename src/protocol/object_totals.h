@@ -2,7 +2,7 @@
 // The totals of one object after its units: one line per charge item and
 // VAT rate over all units, with the item's apportionment key and the key
 // total that applies to the line, item totals and the object total.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "data/recordset.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"

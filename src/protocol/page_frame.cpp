@@ -1,8 +1,8 @@
 #include "protocol/page_frame.h"
 
-#include "common/field_text.h"
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/field_text.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 
 #include <limits>
 

@@ -5,8 +5,8 @@
 //
 // The primitives and the header handle no errors: a failing device or
 // record access propagates to the procedure that is printing.
-#include "common/currency.h"
-#include "common/date.h"
+#include "values/currency.h"
+#include "values/date.h"
 #include "protocol/header_source.h"
 #include "protocol/print_state.h"
 #include "protocol/print_surface.h"

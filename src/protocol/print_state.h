@@ -1,7 +1,7 @@
 #pragma once
 // The print state the module keeps for a whole run: what the page frame,
 // the unit block, the charge lines and the totals share.
-#include "common/currency.h"
+#include "values/currency.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // (x - scaleLeft(), y - scaleTop()) millimetres from the top-left corner of
 // the printable area. Text is placed by its top-left corner. Positions are
 // plain doubles here; the page frame passes its fixed-point positions in.
-#include "common/text_measure.h"
+#include "values/text_measure.h"
 
 #include <string>
 

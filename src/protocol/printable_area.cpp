@@ -1,7 +1,7 @@
 #include "protocol/printable_area.h"
 
-#include "common/currency.h"
-#include "common/format.h"
+#include "values/currency.h"
+#include "values/format.h"
 
 #include <algorithm>
 #include <vector>

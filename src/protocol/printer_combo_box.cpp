@@ -1,6 +1,6 @@
 #include "protocol/printer_selection.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 namespace zelsap {
 

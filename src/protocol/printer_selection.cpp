@@ -1,7 +1,7 @@
 #include "protocol/printer_selection.h"
 
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 
 #include <utility>
 

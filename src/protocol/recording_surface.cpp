@@ -1,6 +1,6 @@
 #include "protocol/recording_surface.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <utility>
 

@@ -6,9 +6,9 @@
 //
 // Field accessors return Null for a missing value, the way the form's data
 // controls hand out their current row.
-#include "common/currency.h"
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/currency.h"
+#include "values/date.h"
+#include "values/variant.h"
 #include "protocol/header_source.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "protocol/totals_lines.h"
 
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 #include "protocol/content_text.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // What the object totals and the grand totals share: the sums of the item
 // being printed, the amount columns of a total line and the item-sum line.
-#include "common/currency.h"
+#include "values/currency.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 

@@ -1,8 +1,8 @@
 #include "protocol/unit_block.h"
 
 #include "common/error_reporter.h"
-#include "common/runtime_error.h"
-#include "common/text_kuerzen.h"
+#include "values/runtime_error.h"
+#include "values/text_kuerzen.h"
 #include "data/database.h"
 #include "data/recordset.h"
 #include "protocol/content_text.h"

@@ -1,6 +1,6 @@
 #include "qt/cups_print_system.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <cups/cups.h>
 

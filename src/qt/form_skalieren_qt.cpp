@@ -1,7 +1,7 @@
 #include "qt/form_skalieren_qt.h"
 
-#include "common/form_skalieren.h"
-#include "common/ini_lesen.h"
+#include "values/form_skalieren.h"
+#include "values/ini_lesen.h"
 #include "qt/qt_screen.h"
 
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "qt/page_sink.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "qt/pdf_pages.h"
 
 #include <QPageLayout>

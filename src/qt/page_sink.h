@@ -2,8 +2,8 @@
 // Where the Qt print surface sends its pages: a PDF file, or a printer of
 // the print system. Positions are millimetres from the top-left corner of
 // the printable area.
-#include "common/byte_sink.h"
-#include "common/output_pair.h"
+#include "files/byte_sink.h"
+#include "files/output_pair.h"
 #include "qt/cups_print_system.h"
 
 #include <QFont>

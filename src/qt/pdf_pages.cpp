@@ -1,6 +1,6 @@
 #include "qt/pdf_pages.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "qt/page_sink.h"
 
 #include <QFontMetricsF>
@@ -72,7 +72,7 @@ void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
         file_ = spool_->path();
         fd = spool_->fd();
     } else {
-        scratch_ = std::make_unique<OutputScratchFile>(target);
+        scratch_ = std::make_unique<ScratchFile>(target);
         file_ = scratch_->path();
         fd = scratch_->fd();
     }

@@ -1,11 +1,11 @@
 #pragma once
 // Protocol pages drawn into a PDF file as they come: each finished page goes
 // to the file, so memory stays flat however long the document grows.
-#include "common/byte_sink.h"
-#include "common/output_pair.h"
-#include "common/output_scratch_file.h"
-#include "common/private_scratch_file.h"
-#include "common/runtime_error.h"
+#include "files/byte_sink.h"
+#include "files/output_pair.h"
+#include "files/scratch_file.h"
+#include "files/private_scratch_file.h"
+#include "values/runtime_error.h"
 #include "qt/glyph_runs.h"
 
 #include <QFont>
@@ -35,8 +35,8 @@ public:
     PdfPages();
     ~PdfPages();  // an unfinished file is closed and removed
 
-    // A new scratch file beside `target` (common/output_scratch_file.h), or
-    // a private one (common/private_scratch_file.h) when `target` is empty;
+    // A new scratch file beside `target` (files/scratch_file.h), or
+    // a private one (files/private_scratch_file.h) when `target` is empty;
     // error 75 when it cannot be made.
     void begin(const std::string& target, ByteSinkWrapper wrapper = {});
     const std::string& file() const { return file_; }
@@ -61,7 +61,7 @@ private:
 
     std::string file_;
     std::string target_;
-    std::unique_ptr<OutputScratchFile> scratch_; // beside a target
+    std::unique_ptr<ScratchFile> scratch_; // beside a target
     std::unique_ptr<PrivateScratchFile> spool_;  // without a target
     std::unique_ptr<SinkDevice> device_;
     std::optional<RuntimeError> failure_;

@@ -1,6 +1,6 @@
 #include "qt/qt_help_viewer.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <QDesktopServices>
 #include <QUrl>

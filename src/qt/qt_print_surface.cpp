@@ -1,6 +1,6 @@
 #include "qt/qt_print_surface.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include "qt/drawing_thread.h"
 #include "qt/qt_font_list.h"

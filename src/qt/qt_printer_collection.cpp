@@ -1,6 +1,6 @@
 #include "qt/qt_printer_collection.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "qt/cups_print_system.h"
 
 namespace zelsap {

@@ -3,7 +3,7 @@
 // lets the user pick one of the client's objects or rental units (or, for
 // the account-number form, an account of the account master) and reports
 // the choice, which the export form puts into its range fields.
-#include "common/variant.h"
+#include "values/variant.h"
 #include "ui/sibling_components.h"
 
 #include <array>

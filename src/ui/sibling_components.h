@@ -4,7 +4,7 @@
 // by name as the host would create a class. The host fills the registry with
 // factories; a name without a factory behaves as a component that cannot be
 // created (error 429).
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 // stay byte for byte as they were.
 #include "support/sap_mandant.h"
 
-#include "common/output_lock.h"
+#include "files/output_lock.h"
 #include "data/database.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,8 @@
 #include "support/mdb_test_files.h"
 #include "support/sap_mandant.h"
 
+#include "files/output_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -182,10 +184,16 @@ TEST_F(ImportMdbCli, CtrlCLeavesNothingBehind)
     const pid_t child = startZelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "nwind.db").string()},
                                     pipeFds[1], [&] { ::close(pipeFds[0]); });
     ::close(pipeFds[1]);
-    const fs::path scratch = dir / ("nwind.db.teil-" + std::to_string(child));
-    for (int i = 0; i < 1200 && !fs::exists(scratch); ++i)
+    const auto scratchThere = [&dir] {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().filename().string().rfind(".nwind.db.zelsap-", 0) == 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 1200 && !scratchThere(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(scratch));
+    ASSERT_TRUE(scratchThere());
     ::kill(child, SIGINT);
     std::string written;
     char buffer[4096];
@@ -246,19 +254,31 @@ TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
 TEST_F(ImportMdbCli, TheLeftoversOfAKilledImportAreRemovedByTheNext)
 {
     const fs::path dir = freshFolder("app/import_reste");
-    const pid_t dead = fork();
-    if (dead == 0)
-        ::_exit(0);
-    ::waitpid(dead, nullptr, 0);
-    const std::string deadScratch = "alt.db.teil-" + std::to_string(dead);
-    const std::string liveScratch = "laufend.db.teil-" + std::to_string(::getpid());
-    for (const std::string& name : {deadScratch, deadScratch + "-journal", liveScratch, std::string("notiz.teil-x")})
+    // A dead import holds no lock; a live one (here: this test) does.
+    const std::string deadScratch = ".alt.db.zelsap-a1b2c3";
+    const std::string liveScratch = ".laufend.db.zelsap-d4e5f6";
+    OutputLock live;
+    std::string heldBy;
+    ASSERT_TRUE(live.tryLock((dir / "laufend.db").string(), LockHolder::ofThisProcess("Test"), heldBy));
+    for (const std::string& name : {deadScratch, deadScratch + "-journal", liveScratch, std::string(".notiz.zelsap-x")})
         std::ofstream(dir / name) << "halb";
     const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "jce_db97-enc.mdb").string(), (dir / "neu.db").string()},
                               dir);
     EXPECT_EQ(e.status, 3) << e.err;
-    EXPECT_EQ(filesIn(dir),
-              (std::vector<std::string>{liveScratch, "neu.db", "notiz.teil-x", "stderr.txt", "stdout.txt"}));
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{".laufend.db.lock", liveScratch, ".notiz.zelsap-x", "neu.db",
+                                                      "stderr.txt", "stdout.txt"}));
+}
+
+TEST_F(ImportMdbCli, AnImportIntoATargetAnotherRunWritesChangesNothing)
+{
+    const fs::path dir = freshFolder("app/import_gesperrt");
+    OutputLock other;
+    std::string heldBy;
+    ASSERT_TRUE(other.tryLock((dir / "neu.db").string(), LockHolder::ofThisProcess("Test"), heldBy));
+    const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "neu.db").string()}, dir);
+    EXPECT_EQ(e.status, 1) << e.err;
+    EXPECT_TRUE(contains(e.err, "Die Zieldatei wird gerade geschrieben von Arbeitsplatz Test")) << e.err;
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{".neu.db.lock", "stderr.txt", "stdout.txt"}));
 }
 
 // In the child before it starts: an import may use 1 GiB at most. The

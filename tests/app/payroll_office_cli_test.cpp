@@ -1,7 +1,7 @@
 // zelsap export --dry-run, zelsap runs and zelsap diff on the demo client.
 #include "support/sap_mandant.h"
 
-#include "common/format.h"
+#include "values/format.h"
 #include "data/client_connection.h"
 #include "data/database.h"
 

@@ -1,5 +1,5 @@
-#include "common/ansi_text.h"
-#include "common/runtime_error.h"
+#include "values/ansi_text.h"
+#include "values/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "common/currency.h"
-#include "common/number_text.h"
-#include "common/runtime_error.h"
+#include "values/currency.h"
+#include "values/number_text.h"
+#include "values/runtime_error.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

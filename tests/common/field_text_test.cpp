@@ -1,4 +1,4 @@
-#include "common/field_text.h"
+#include "values/field_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/format.h"
-#include "common/runtime_error.h"
+#include "values/format.h"
+#include "values/runtime_error.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/letzter_monatstag.h"
-#include "common/text_kuerzen.h"
+#include "values/letzter_monatstag.h"
+#include "values/text_kuerzen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/mwst_betrag.h"
+#include "values/mwst_betrag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A SAP file and its protocol put in place as one pair: over the earlier
 // pair, beside it for a stopped run, and the earlier pair kept whole when
 // the SAP file cannot go in place.
-#include "common/output_pair.h"
+#include "files/output_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ std::string lesen(const fs::path& pfad)
 
 void schreiben(const fs::path& pfad, const std::string& text) { std::ofstream(pfad, std::ios::binary) << text; }
 
-std::unique_ptr<OutputScratchFile> neu(const fs::path& ziel, const std::string& text)
+std::unique_ptr<ScratchFile> neu(const fs::path& ziel, const std::string& text)
 {
-    auto datei = std::make_unique<OutputScratchFile>(ziel.string());
+    auto datei = std::make_unique<ScratchFile>(ziel.string());
     EXPECT_EQ(::write(datei->fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
     return datei;
 }

@@ -1,6 +1,6 @@
-#include "common/private_scratch_file.h"
+#include "files/private_scratch_file.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>

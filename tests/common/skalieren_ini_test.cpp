@@ -1,5 +1,5 @@
-#include "common/form_skalieren.h"
-#include "common/ini_lesen.h"
+#include "values/form_skalieren.h"
+#include "values/ini_lesen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "common/regional_settings.h"
-#include "common/runtime_error.h"
-#include "common/variant.h"
+#include "values/regional_settings.h"
+#include "values/runtime_error.h"
+#include "values/variant.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

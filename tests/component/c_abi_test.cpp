@@ -1,4 +1,4 @@
-#include "component/abi/rdnzelsap_c.h"
+#include "abi/rdnzelsap_c.h"
 #include "support/own_forms_recorded.h"
 
 #include <gtest/gtest.h>

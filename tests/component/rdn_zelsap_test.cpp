@@ -1,4 +1,4 @@
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "component/entry_parameters.h"
 #include "component/rdn_zelsap.h"
 #include "support/call_parameters.h"

@@ -2,7 +2,7 @@
 // a client database without password encrypted on its first connection.
 #include "support/fixture.h"
 
-#include "common/output_lock.h"
+#include "files/output_lock.h"
 #include "data/client_connection.h"
 #include "data/jet_error.h"
 

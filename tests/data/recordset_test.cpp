@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/jet_dialect.h"
 #include "data/jet_error.h"
-#include "common/regional_settings.h"
+#include "values/regional_settings.h"
 
 #include <gtest/gtest.h>
 

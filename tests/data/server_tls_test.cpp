@@ -5,7 +5,7 @@
 // the last before any password is asked for.
 #include "support/shell.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/database.h"
 
 #include <gtest/gtest.h>

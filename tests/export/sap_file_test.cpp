@@ -1,6 +1,6 @@
 #include "export/sap_file.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "support/imported_file.h"
 #include "support/mdb_test_files.h"
 
-#include "common/currency.h"
+#include "values/currency.h"
 
 #include <gtest/gtest.h>
 

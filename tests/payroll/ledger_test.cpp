@@ -2,7 +2,7 @@
 #include "payroll/run_comparison.h"
 #include "payroll/sha256.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "protocol/support/frame_fixture.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/scoped_environment.h"
 
 #include "common/error_reporter.h"
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "protocol/printer_selection.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_printer_collection.h"

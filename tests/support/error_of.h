@@ -1,6 +1,6 @@
 #pragma once
 // The number of the RuntimeError a call raises; 0 when it raises none.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <cstdint>
 

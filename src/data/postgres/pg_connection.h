@@ -2,7 +2,7 @@
 // One connection to a PostgreSQL server (libpq) with the statements it has
 // prepared and what it knows of the tables it edits. Internal to the data
 // layer.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "data/connection.h"
 #include "data/translation_cache.h"
 

@@ -1,7 +1,7 @@
 #include "qt/forms/own_forms.h"
 
-#include "common/runtime_error.h"
-#include "component/abi/own_forms.h"
+#include "values/runtime_error.h"
+#include "component/own_forms.h"
 #include "qt/display.h"
 #include "qt/german_translations.h"
 

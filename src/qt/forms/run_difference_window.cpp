@@ -1,6 +1,6 @@
 #include "qt/forms/run_difference_window.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "protocol/difference_list.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_print_surface.h"

@@ -3,7 +3,7 @@
 #include "data/client_connection.h"
 #include "data/mwst_laden.h"
 #include "export/frm_zelsap.h"
-#include "common/ini_lesen.h"
+#include "values/ini_lesen.h"
 #include "qt/form_skalieren_qt.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_help_viewer.h"

@@ -1,6 +1,6 @@
 #include "qt/widgets/drucker_liste.h"
 
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 
 #include <QComboBox>
 

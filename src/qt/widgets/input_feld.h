@@ -7,7 +7,7 @@
 
 // moc (Qt 6.4) cannot parse the C++20 library headers that date.h brings.
 #ifndef Q_MOC_RUN
-#include "common/date.h"
+#include "values/date.h"
 #endif
 
 #include <optional>

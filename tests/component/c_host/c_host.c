@@ -6,7 +6,7 @@
  *
  * The close hook, loaded first, closes every window the component opens
  * and tells which it saw. Exit status 0 when everything was as expected. */
-#include "component/abi/rdnzelsap_c.h"
+#include "abi/rdnzelsap_c.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A full call-parameter array as the host passes it.
-#include "common/date.h"
-#include "common/variant.h"
+#include "values/date.h"
+#include "values/variant.h"
 
 #include <vector>
 

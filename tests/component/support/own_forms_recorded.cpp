@@ -1,6 +1,6 @@
 #include "support/own_forms_recorded.h"
 
-#include "component/abi/own_forms.h"
+#include "component/own_forms.h"
 
 namespace zelsap {
 namespace testing {

@@ -1,6 +1,6 @@
 #include "export/support/export_fixture.h"
 
-#include "common/ansi_text.h"
+#include "values/ansi_text.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/mwst_laden.h"

@@ -3,7 +3,7 @@
 // Qt form port), with its messages and cancel question answered from a
 // script; the test acts on the real window while it is open.
 #include "app/support/sap_mandant.h"
-#include "common/variant.h"
+#include "values/variant.h"
 #include "component/rdn_zelsap.h"
 #include "dialogs/cancel_dialog.h"
 #include "export/frm_zelsap.h"

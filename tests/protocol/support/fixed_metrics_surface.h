@@ -3,7 +3,7 @@
 // every character is size * 0.2 mm wide (bold: * 1.1), a line is
 // size * 0.4 mm high. Counts pages and documents like a device would.
 // Header-only, so that test programs of other folders can use it too.
-#include "common/runtime_error.h"
+#include "values/runtime_error.h"
 #include "protocol/basic_print_surface.h"
 #include "protocol/printer_selection.h"
 

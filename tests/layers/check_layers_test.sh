@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The layer check on a tree of its own: includes that go down pass, one
+# that goes up fails naming its file, line and the two layers; and the real
+# tree passes.
+set -euo pipefail
+script=$1
+real_root=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+"$script" "$real_root" || fail "the real tree breaks its layers"
+
+mkdir -p "$tmp/src/values" "$tmp/src/export" "$tmp/app"
+printf '#pragma once\n#include <string>\n' >"$tmp/src/values/currency.h"
+printf '#include "values/currency.h"\n#include "export/sap_file.h"\n' >"$tmp/src/export/sap_file.cpp"
+printf '#include "export/sap_file.h"\n#include "lokal.h"\n' >"$tmp/app/main.cpp"
+"$script" "$tmp" 2>"$tmp/out" || fail "includes that go down are refused: $(cat "$tmp/out")"
+
+# Upward, once in a header and once indented further down a source.
+printf '#pragma once\n#include <string>\n#include "export/sap_file.h"\n' >"$tmp/src/values/currency.h"
+printf '#include "values/currency.h"\n\n  #  include "qt/display.h"\n' >>"$tmp/src/export/sap_file.cpp"
+status=0
+"$script" "$tmp" 2>"$tmp/out" || status=$?
+[ "$status" = 1 ] || fail "exit $status for includes that go up"
+grep -q '^src/values/currency.h:3: values -> export' "$tmp/out" || fail "header not named: $(cat "$tmp/out")"
+grep -q '^src/export/sap_file.cpp:5: export -> qt' "$tmp/out" || fail "source not named: $(cat "$tmp/out")"
+[ "$(wc -l <"$tmp/out")" = 2 ] || fail "more than the two faults named: $(cat "$tmp/out")"
+
+# A folder the table does not know is refused until it is given a place.
+rm "$tmp/src/values/currency.h" "$tmp/src/export/sap_file.cpp"
+mkdir "$tmp/src/neu"
+printf '#include "values/currency.h"\n' >"$tmp/src/neu/neu.cpp"
+status=0
+"$script" "$tmp" 2>"$tmp/out" || status=$?
+[ "$status" = 1 ] && grep -q 'src/neu' "$tmp/out" || fail "an unknown folder passes (exit $status): $(cat "$tmp/out")"
+echo "layer check: passed"
