@@ -18,7 +18,7 @@ FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
       AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"), KK_Data(u_.engine, "KK_Data"),
       euro_(u_.messages, melder_), sapDatei_(u_.sapSchreiber)
 {
-    rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
+    rahmen_ = std::make_unique<PageFrame>(u_.drucker, lauf_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
     sammlung_ = std::make_unique<VorschreibungsSammlung>(
         lauf_, u_.mwst, VorschreibungsSammlung::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, melder_,

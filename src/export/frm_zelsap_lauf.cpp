@@ -28,7 +28,7 @@ void FrmZelsap::cmdOK_Click()
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
     u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
     lauf_.PlazierungZaehler = 30;
-    druck_.gGL = "GL";
+    lauf_.gGL = "GL";
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
@@ -191,11 +191,11 @@ void FrmZelsap::laufDurchfuehren()
     lauf_.summen = ProtokollSummen();
     u_.view.setCaption(Steuerelement::lblObjNr, "");
     u_.view.setCaption(Steuerelement::lblBeNr, "");
-    druck_.gDruckUnterdrueckt = false;
+    lauf_.gDruckUnterdrueckt = false;
     s.gAbbruch = false;
-    druck_.gUeberschriftLaeuft = false;
+    lauf_.gUeberschriftLaeuft = false;
     lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
-    druck_.gSeitenNr = 0;
+    lauf_.gSeitenNr = 0;
     u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
     sapExport_->laufBeginnen();
 
@@ -231,7 +231,7 @@ void FrmZelsap::laufDurchfuehren()
         return;
     }
     VerarbeitungStart();
-    p.step([&] { u_.drucker.setCurrentY((druck_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
     objektSchleife();
 
     if (!s.gAbbruch) {
@@ -350,7 +350,6 @@ void FrmZelsap::ObjVerarbeitung()
     Procedure p(melder_, ort("ObjVerarbeitung"));
     Recordset& oo = OO_Data.recordset();
     p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
-    druck_.ObjNrText = lauf_.ObjNrText;
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
     lauf_.modus = periodenAuswahl;
@@ -437,7 +436,7 @@ void FrmZelsap::BeVerarbeitung()
     p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
     p.step([&] {
         const long beNr = std::stol(lauf_.BeNrText);
-        druck_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
+        lauf_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
     });
     p.step([&] {
         const Variant mwst = be.field("BnMwstProzent");
@@ -461,7 +460,7 @@ void FrmZelsap::BeVerarbeitung()
     p.step([&] { inhalt_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
-        druck_.gDruckUnterdrueckt = false;
+        lauf_.gDruckUnterdrueckt = false;
 }
 
 } // namespace zelsap

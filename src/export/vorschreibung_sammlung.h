@@ -9,10 +9,10 @@
 #include "data/data_source.h"
 #include "data/database.h"
 #include "data/recordset.h"
-#include "export/lauf_zustand.h"
 #include "export/posten_listung.h"
 #include "export/run_yield.h"
 #include "export/ungueltige_daten.h"
+#include "protocol/run_state.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
         DataSource& ALLGSchlData;
     };
 
-    VorschreibungsSammlung(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+    VorschreibungsSammlung(RunState& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
                            MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
 
     // --- per run ---
@@ -129,7 +129,7 @@ private:
     // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
     Variant zeilenMwstProzent() const;
 
-    LaufZustand& lauf_;
+    RunState& lauf_;
     MwstTabelle& mwst_;
     Quellen q_;
     ErrorReporter& errors_;

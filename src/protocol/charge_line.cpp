@@ -55,7 +55,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         p.step([&] {
             if (zeile.voPoMwstProzent.isNull() || zeile.voPoMwstProzent.asCurrency() == mwst.MwstProzent)
                 return;
-            if (ctx_.Probelauf())
+            if (ctx_.probelauf())
                 ctx_.ProbelaufMwstKorrektur(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
             else
                 mwstKorrigieren(zeile, mwst.MwstProzent);

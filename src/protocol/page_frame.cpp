@@ -23,7 +23,7 @@ Currency mm(std::int64_t value) { return Currency::fromUnits(value); }
 
 } // namespace
 
-PageFrame::PageFrame(PrintSurface& surface, PrintState& state, const ProtocolHeaderSource& header)
+PageFrame::PageFrame(PrintSurface& surface, RunState& state, const ProtocolHeaderSource& header)
     : surface_(surface), state_(state), header_(header), today_([] { return Date::today(); })
 {
 }
