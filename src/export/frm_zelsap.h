@@ -252,6 +252,12 @@ private:
     enum class Pruefung { Weiter, Abbruch };
     Pruefung AuswahlPruefen();
     Pruefung PeriodePruefen();
+    // The to-month of a period selection, once the from-month `von` passed.
+    Pruefung periodEndCheck(Date von, Date status);
+    // Shows why the selection cannot run and puts the focus on the field at fault.
+    Pruefung refuse(const std::string& text, Steuerelement fokus, const std::string& titel = {});
+    // Asks whether to stop (the answer "Ja" stops and focuses the field).
+    bool stopAsked(const std::string& text, Steuerelement fokus);
     bool ObjekteAbfragen();
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
@@ -261,6 +267,16 @@ private:
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
     void laufDurchfuehren();
+    // The steps of the run before and after its objects.
+    void resetRunCounters();
+    // Opens the work database and its table; false, with both closed again,
+    // when the run cannot go on.
+    bool openWorkTables();
+    // After the last object of a run that was not stopped.
+    void finishObjects();
+    // Sets the period of the current object; false when an object-status
+    // question stopped the run.
+    bool objectPeriod(Procedure& p, Date objStatus);
     void objektSchleife();
     void DruckEnde();
     // The last lines of the protocol of a run the user stopped.

@@ -7,6 +7,7 @@
 #include "data/work_database.h"
 #include "export/befund.h"
 #include "export/plausibilitaet.h"
+#include "export/run_guards.h"
 #include "protocol/control_totals_page.h"
 
 namespace zelsap {
@@ -169,36 +170,12 @@ void FrmZelsap::laufDurchfuehren()
     SharedState& s = u_.state;
     Procedure p(melder_, ort("cmdOK_Click"));
     // The VAT table reports through the run's reporter while the run lasts.
-    struct MwstMelder {
-        MwstTabelle& tabelle;
-        ErrorReporter& vorher;
-        ~MwstMelder() { tabelle.setReporter(vorher); }
-    } mwstMelder{u_.mwst, u_.mwst.reporter()};
-    u_.mwst.setReporter(melder_);
+    const ScopedVatReporter mwstMelder(u_.mwst, melder_);
     // The shared Euro flag is also the stored setting the next run compares
     // its box with: a trial run, which stores nothing, gives it back.
-    struct EuroZurueck {
-        bool& flag;
-        bool wert;
-        bool probelauf;
-        ~EuroZurueck()
-        {
-            if (probelauf)
-                flag = wert;
-        }
-    } euroZurueck{s.EuroAusweisen, s.EuroAusweisen, probelauf_};
+    const FlagRestore euroZurueck(s.EuroAusweisen, probelauf_);
 
-    lauf_.summen = ProtokollSummen();
-    u_.view.setCaption(Steuerelement::lblObjNr, "");
-    u_.view.setCaption(Steuerelement::lblBeNr, "");
-    lauf_.gDruckUnterdrueckt = false;
-    s.gAbbruch = false;
-    lauf_.gUeberschriftLaeuft = false;
-    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
-    lauf_.gSeitenNr = 0;
-    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
-    sapExport_->laufBeginnen();
-
+    resetRunCounters();
     EinstellungenSpeichern();
     s.EuroAusweisen = chkEuroAusweisen == 1;
     euro_.EuroAusweisen = s.EuroAusweisen;
@@ -214,10 +191,40 @@ void FrmZelsap::laufDurchfuehren()
     if (melder_.abbruchFehler())
         return;
     laufGestartet_ = true;
+    if (!openWorkTables())
+        return;
+    VerarbeitungStart();
+    p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    objektSchleife();
+    if (!s.gAbbruch)
+        finishObjects();
+    sammlung_->laufBeenden();
+    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
+    s.gLaeuft = false;
+    u_.view.setFocus(Steuerelement::inpVonObnr);
+}
+
+void FrmZelsap::resetRunCounters()
+{
+    lauf_.summen = ProtokollSummen();
+    u_.view.setCaption(Steuerelement::lblObjNr, "");
+    u_.view.setCaption(Steuerelement::lblBeNr, "");
+    lauf_.gDruckUnterdrueckt = false;
+    u_.state.gAbbruch = false;
+    lauf_.gUeberschriftLaeuft = false;
+    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
+    lauf_.gSeitenNr = 0;
+    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
+    sapExport_->laufBeginnen();
+}
+
+bool FrmZelsap::openWorkTables()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
     // Without its work database the run cannot go on.
     p.step([&] {
         try {
-            workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad);
+            workDb_ = openWorkDatabase(u_.engine, u_.state.gWorkDbPfad);
         } catch (RuntimeError& e) {
             e.markStopsRun();
             throw;
@@ -225,32 +232,27 @@ void FrmZelsap::laufDurchfuehren()
     });
     if (!melder_.abbruchFehler())
         sammlung_->ZliTabelleAnlegen(workDb_);
-    if (melder_.abbruchFehler()) {
-        sammlung_->laufBeenden();
-        closeAndRemoveWorkDatabase(workDb_);
-        return;
-    }
-    VerarbeitungStart();
-    p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
-    objektSchleife();
-
-    if (!s.gAbbruch) {
-        if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
-            u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-        if (s.KontrollsummenDrucken && !melder_.abbruchFehler()) {
-            // A page of its own, continuing neither the units nor the totals.
-            lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
-            p.step([&] { KontrollsummenSeite(*rahmen_, sapExport_->bilanz().kontrollsummen); });
-        }
-        // The records are on the disk before the protocol is handed on.
-        p.step([&] { sapDatei_.sichern(); });
-        if (!s.gAbbruch)
-            VerarbeitungEnde();
-    }
+    if (!melder_.abbruchFehler())
+        return true;
     sammlung_->laufBeenden();
-    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
-    s.gLaeuft = false;
-    u_.view.setFocus(Steuerelement::inpVonObnr);
+    closeAndRemoveWorkDatabase(workDb_);
+    return false;
+}
+
+void FrmZelsap::finishObjects()
+{
+    Procedure p(melder_, ort("cmdOK_Click"));
+    if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
+        u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
+    if (u_.state.KontrollsummenDrucken && !melder_.abbruchFehler()) {
+        // A page of its own, continuing neither the units nor the totals.
+        lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
+        p.step([&] { KontrollsummenSeite(*rahmen_, sapExport_->bilanz().kontrollsummen); });
+    }
+    // The records are on the disk before the protocol is handed on.
+    p.step([&] { sapDatei_.sichern(); });
+    if (!u_.state.gAbbruch)
+        VerarbeitungEnde();
 }
 
 void FrmZelsap::objektSchleife()
@@ -352,23 +354,8 @@ void FrmZelsap::ObjVerarbeitung()
     p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
-    lauf_.modus = periodenAuswahl;
-    if (periodenAuswahl == PeriodenOption::Standard) {
-        lauf_.ObjStatusDatum = objStatus;
-        lauf_.PeriodeVon = objStatus;
-        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
-    } else {
-        if (lauf_.PeriodeVon > objStatus
-            && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
-                                 lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
-                                 Steuerelement::inpAuswPeriode))
-            return;
-        if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
-            && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                                 lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
-                                 Steuerelement::inpAuswPeriodeBis))
-            return;
-    }
+    if (!objectPeriod(p, objStatus))
+        return;
     u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
     u_.view.setCaption(Steuerelement::lblBeNr, "");
     u_.view.refresh(Steuerelement::lblObjNr);
@@ -382,31 +369,9 @@ void FrmZelsap::ObjVerarbeitung()
     p.step([&] { rahmen_->ObjektBeginnen(); });
     p.step([&] { sammlung_->PostenSummenVorbereiten(); });
 
-    std::string bedingung;
-    switch (periodenAuswahl) {
-    case PeriodenOption::Standard:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
-            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") "
-            + " AND Bestandseinheitsdaten.BeArt < 99";
-        break;
-    case PeriodenOption::Monatsauswahl:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
-            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") ";
-        break;
-    case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + lauf_.ObjNrText; break;
-    }
-    bedingung += kontenEinheitenBedingung();
     if (!p.step([&] {
-            BE_Data.setRecordSource(
-                std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"
-                + "BeBeNr,BeAktuellBnNr,BeTypus,BeArt,BeKategorie,BeStrasse,BeBlock,BeStiege,BeStock,"
-                + "BeTuerNr,BePlz,BeOrt,BnName,BnName2,BnMwstProzent,BnMwstAusweis,BnVorschreibArtSymbol,"
-                + "BnAuszugsDatum,BnBefristungsDatum" + " FROM BestandnehmerDaten " + "INNER JOIN "
-                + "(ObjDaten INNER JOIN BestandseinheitsDaten " + "ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr) "
-                + "ON (BestandnehmerDaten.BnBnNr = BestandseinheitsDaten.BeAktuellBnNr) "
-                + "AND (BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) "
-                + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + bedingung
-                + " ORDER BY BeBeNr");
+            BE_Data.setRecordSource(unitsOfObjectSql(periodenAuswahl, lauf_.ObjNrText, inpVonBenr, inpBisBenr,
+                                                     kontenEinheitenBedingung()));
             BE_Data.refresh();
         }))
         return;
@@ -426,6 +391,28 @@ void FrmZelsap::ObjVerarbeitung()
         p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
         lauf_.objSummenVerarb = false;
     }
+}
+
+bool FrmZelsap::objectPeriod(Procedure& p, Date objStatus)
+{
+    lauf_.modus = periodenAuswahl;
+    if (periodenAuswahl == PeriodenOption::Standard) {
+        lauf_.ObjStatusDatum = objStatus;
+        lauf_.PeriodeVon = objStatus;
+        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
+        return true;
+    }
+    if (lauf_.PeriodeVon > objStatus
+        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
+                             lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
+                             Steuerelement::inpAuswPeriode))
+        return false;
+    if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
+        && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
+                             lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
+                             Steuerelement::inpAuswPeriodeBis))
+        return false;
+    return true;
 }
 
 void FrmZelsap::BeVerarbeitung()

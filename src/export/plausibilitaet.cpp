@@ -168,16 +168,7 @@ private:
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
                                 const std::map<std::int64_t, Mieter>& mieter)
     {
-        for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
-            if (mieter.count(beNr))
-                for (const UngueltigesDatum& d : daten)
-                    e_.hinzufuegen(BefundArt::DatumUngueltig,
-                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
-        for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
-            if (mieter.count(beNr))
-                for (const VerkehrtesDatum& d : daten)
-                    e_.hinzufuegen(BefundArt::DatumVerkehrt,
-                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+        datesOfRows(obj, von, bis, mieter);
         Recordset vo = db_.openRecordset(
             "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, VoPoBetrag, VoPoMwstProzent, PoNr, PoMwstProz, "
             "Lohncode FROM Vorschreibungen LEFT JOIN "
@@ -218,6 +209,28 @@ private:
                 e_.hinzufuegen(BefundArt::ZeichenImSatz,
                               zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
+        employeesWithoutWageCode(obj, lohncodes, mieter);
+    }
+
+    // Rows whose dates the run cannot read, or which end before they start.
+    void datesOfRows(const std::string& obj, Date von, Date bis, const std::map<std::int64_t, Mieter>& mieter)
+    {
+        for (const auto& [beNr, daten] : UngueltigeDatenLesen(db_, obj))
+            if (mieter.count(beNr))
+                for (const UngueltigesDatum& d : daten)
+                    e_.hinzufuegen(BefundArt::DatumUngueltig,
+                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
+        for (const auto& [beNr, daten] : VerkehrteDatenLesen(db_, obj, von, bis))
+            if (mieter.count(beNr))
+                for (const VerkehrtesDatum& d : daten)
+                    e_.hinzufuegen(BefundArt::DatumVerkehrt,
+                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+    }
+
+    void employeesWithoutWageCode(const std::string& obj,
+                                  const std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>>& lohncodes,
+                                  const std::map<std::int64_t, Mieter>& mieter)
+    {
         // Items without wage code are often meant not to be deducted; an employee
         // charged only such items gets no record at all, which is worth a look.
         for (const auto& [beNr, codes] : lohncodes) {

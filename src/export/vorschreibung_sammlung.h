@@ -28,6 +28,10 @@ namespace zelsap {
 // The statements of the two selections, assembled as the system writes them.
 std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis);
 std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
+// The statement of the object's units (BE_Data) for the period option;
+// `accountUnitsCondition` narrows it to the units of the chosen accounts.
+std::string unitsOfObjectSql(PeriodenOption modus, const std::string& objNrText, const std::string& vonBeNr,
+                             const std::string& bisBeNr, const std::string& accountUnitsCondition);
 
 inline constexpr const char* ZliTabelleCreateSql =
     "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"

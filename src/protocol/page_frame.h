@@ -71,6 +71,10 @@ public:
 
 private:
     void trennlinie(int x1, int x2);
+    // The first line of every page: what the protocol is, and its period.
+    std::string titleWithPeriod(bool duplikat) const;
+    // "Liegenschaft:" with the object's address, and its number on the right.
+    void objectLine(const ObjektKopfDaten& objekt);
 
     PrintSurface& surface_;
     RunState& state_;
