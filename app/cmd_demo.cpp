@@ -55,7 +55,7 @@ int runDemo(const std::filesystem::path& ordner)
         } else {
             std::cout << "Demo-Mandant vorhanden: " << db.string() << '\n';
         }
-        zelsap::app::ExportOptionen o;
+        zelsap::ExportOptionen o;
         o.db = db.string();
         const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
         if (e.ausgang.art != zelsap::LaufAusgang::Art::Fertig) {

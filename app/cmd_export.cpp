@@ -16,7 +16,7 @@
 
 namespace {
 
-using zelsap::app::ExportOptionen;
+using zelsap::ExportOptionen;
 
 int runExport(const ExportOptionen& o)
 {

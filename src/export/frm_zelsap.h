@@ -50,7 +50,9 @@
 
 namespace zelsap {
 
-// What the form needs of its host.
+// What the form needs of its host. Hosts name every member they set (a
+// designated initialiser): one object may serve as several ports, and in
+// a list two of them could change places unnoticed.
 struct FrmZelsapUmgebung {
     SharedState& state;
     Engine& engine;
