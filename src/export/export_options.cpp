@@ -15,7 +15,7 @@ void setBox(std::int16_t& box, const std::optional<bool>& value)
 
 } // namespace
 
-bool presetOutputFolder(const ExportOptionen& o, ExportForm form, SharedState& state)
+bool presetOutputFolder(const ExportOptions& o, ExportForm form, SharedState& state)
 {
     if (form != ExportForm::frmZELSAP || !isServerAddress(state.gDbName))
         return false;
@@ -23,7 +23,7 @@ bool presetOutputFolder(const ExportOptionen& o, ExportForm form, SharedState& s
     return true;
 }
 
-void applyExportOptions(const ExportOptionen& o, FrmZelsap& form, SharedState& state,
+void applyExportOptions(const ExportOptions& o, FrmZelsap& form, SharedState& state,
                         ScriptedInputBox& folderQuestion, bool folderPreset)
 {
     if (!o.ausgabeOrdner.empty() && !folderPreset) {
@@ -36,14 +36,14 @@ void applyExportOptions(const ExportOptionen& o, FrmZelsap& form, SharedState& s
             form.einstellungVormerken(12, *o.postenNr ? "1" : "0");
         state.PoNrDrucken = *o.postenNr;
     }
-    state.KontrollsummenDrucken = o.kontrollsummen;
+    state.KontrollsummenDrucken = o.controlTotals;
     form.chkProbelauf = o.probelauf ? 1 : 0;
     form.inpVonObnr = o.vonObjekt;
     form.inpBisObnr = o.bisObjekt;
     switch (o.modus) {
-    case ExportOptionen::Modus::Standard: form.OptZliStandard_Click(); break;
-    case ExportOptionen::Modus::Monat: form.optZliMonAusw_Click(); break;
-    case ExportOptionen::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+    case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
+    case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
+    case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
     }
     form.inpAuswPeriode = o.monatVon;
     form.inpAuswPeriodeBis = o.monatBis;

@@ -14,7 +14,7 @@ namespace zelsap {
 class FrmZelsap;
 class ScriptedInputBox;
 
-struct ExportOptionen {
+struct ExportOptions {
     std::string db;
     // frmBeSAP selects by account numbers and writes into its own folder.
     ExportForm formular = ExportForm::frmZELSAP;
@@ -35,11 +35,11 @@ struct ExportOptionen {
     bool antwortJa = true;
     std::int32_t arbeitsplatz = 1;
     // Progress on standard error while the run lasts (--quiet: none).
-    bool fortschritt = true;
+    bool progress = true;
     // A trial run: counts and prints, writes nothing but its protocol.
     bool probelauf = false;
     // The last protocol page "Kontrollsummen".
-    bool kontrollsummen = false;
+    bool controlTotals = false;
     // Check boxes of the protocol; unset keeps the stored setting.
     std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
 };
@@ -49,12 +49,12 @@ struct ExportOptionen {
 // the form loads. Every other form takes that folder from its path
 // button's question once loaded. Returns whether the folder went into the
 // shared state.
-bool presetOutputFolder(const ExportOptionen& options, ExportForm form, SharedState& state);
+bool presetOutputFolder(const ExportOptions& options, ExportForm form, SharedState& state);
 
 // Sets the loaded form's controls to the options. `folderQuestion` is the
 // form's path question, answered with the options' folder unless
 // presetOutputFolder took it (`folderPreset`).
-void applyExportOptions(const ExportOptionen& options, FrmZelsap& form, SharedState& state,
+void applyExportOptions(const ExportOptions& options, FrmZelsap& form, SharedState& state,
                         ScriptedInputBox& folderQuestion, bool folderPreset);
 
 } // namespace zelsap

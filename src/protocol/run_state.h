@@ -46,7 +46,7 @@ struct RunState {
     bool objSummenLaufen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
     bool objSummenVerarb = false;   // shown in the location text of the fold
     bool beZeilenLaufen = false;
-    ProtokollSummen summen;
+    ProtocolTotals summen;
 
     // --- printing ---
     // When set, the print primitives print nothing and move nothing (units

@@ -16,26 +16,26 @@ std::string einstellung(ExportFixture& f, int nummer)
 TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSetting)
 {
     struct Case {
-        ExportOptionen::Modus modus;
+        ExportOptions::Modus modus;
         PeriodenOption auswahl;
     };
     const Case cases[] = {
-        {ExportOptionen::Modus::Standard, PeriodenOption::Standard},
-        {ExportOptionen::Modus::Monat, PeriodenOption::Monatsauswahl},
-        {ExportOptionen::Modus::Periode, PeriodenOption::Periodenauswahl},
+        {ExportOptions::Modus::Standard, PeriodenOption::Standard},
+        {ExportOptions::Modus::Monat, PeriodenOption::Monatsauswahl},
+        {ExportOptions::Modus::Periode, PeriodenOption::Periodenauswahl},
     };
     ExportFixture f("optionen_felder");
     for (const Case& c : cases) {
         FrmZelsap& form = f.neuesForm();
         form.chkVersandadrDrucken = 1; // as a stored setting would have ticked it
-        ExportOptionen o;
+        ExportOptions o;
         o.modus = c.modus;
         o.vonObjekt = "105";
         o.bisObjekt = "107";
         o.monatVon = "01.05";
         o.monatBis = "03.05";
         o.probelauf = true;
-        o.kontrollsummen = true;
+        o.controlTotals = true;
         o.datei = "lohn.txt";
         // Alternating values, so that two options swapped show.
         o.gesamtSummen = true;
@@ -64,13 +64,13 @@ TEST(ExportOptions, ItemNumbersHoldForTheRunAndAreStoredOnlyWhenItStarts)
     ExportFixture f("optionen_posten_nr");
     f.objekt(105, "2005-03-31");
     f.einheit(105, 12, 1);
-    f.mieter(105, 12, 1, "Huber Anna", "4711");
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
     f.posten(3, "Hauptmiete", 10, "815");
     f.objPosten(105, 3, 1);
     f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
     FrmZelsap& form = f.form();
     const std::string vorher = einstellung(f, 12);
-    ExportOptionen o;
+    ExportOptions o;
     o.postenNr = !f.state.PoNrDrucken;
     applyExportOptions(o, form, f.state, f.eingabe, false);
     EXPECT_EQ(f.state.PoNrDrucken, *o.postenNr);
@@ -98,7 +98,7 @@ TEST(ExportOptions, FolderGoesToTheSharedStateOnlyForTheObjectFormOfAServerClien
         SharedState state;
         state.gDbName = c.db;
         state.gLokalerOrdner = "vorher";
-        ExportOptionen o;
+        ExportOptions o;
         o.ausgabeOrdner = "/ausgabe";
         EXPECT_EQ(presetOutputFolder(o, c.form, state), c.vorab);
         EXPECT_EQ(state.gLokalerOrdner, c.vorab ? "/ausgabe" : "vorher");
@@ -111,7 +111,7 @@ TEST(ExportOptions, FolderOfTheAccountFormIsTheAnswerToItsPathQuestion)
     std::filesystem::create_directories(f.dir() / "ausgabe");
     f.variante = ExportForm::frmBeSAP;
     FrmZelsap& form = f.form();
-    ExportOptionen o;
+    ExportOptions o;
     o.ausgabeOrdner = (f.dir() / "ausgabe").string();
     applyExportOptions(o, form, f.state, f.eingabe, presetOutputFolder(o, ExportForm::frmBeSAP, f.state));
     ASSERT_EQ(f.eingabe.asked().size(), 1u);
