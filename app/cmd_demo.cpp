@@ -55,7 +55,7 @@ int runDemo(const std::filesystem::path& ordner)
         } else {
             std::cout << "Demo-Mandant vorhanden: " << db.string() << '\n';
         }
-        zelsap::app::ExportOptions o;
+        zelsap::ExportOptions o;
         o.db = db.string();
         const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
         if (e.outcome.art != zelsap::RunOutcome::Art::Fertig) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using zelsap::app::ExportOptions;
+using zelsap::ExportOptions;
 
 int runExport(const ExportOptions& o)
 {
@@ -69,6 +69,23 @@ void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& f
     zelsap::cli::addSwitch(befehl, name, feld, help(was, "wie zuletzt im Formular gespeichert", "--no-" + name));
 }
 
+// The form, range and period the selection options chose.
+void takeSelection(const zelsap::app::SelectionTexts& a, ExportOptions& o)
+{
+    if (a.konten)
+        o.formular = zelsap::ExportForm::frmBeSAP;
+    if (a.objekte || a.konten)
+        teilen(a.konten ? *a.konten : *a.objekte, o.vonObjekt, o.bisObjekt);
+    if (a.monat) {
+        o.modus = ExportOptions::Modus::Monat;
+        o.monatVon = *a.monat;
+    }
+    if (a.zeitraum) {
+        o.modus = ExportOptions::Modus::Periode;
+        teilen(*a.zeitraum, o.monatVon, o.monatBis);
+    }
+}
+
 zelsap::CommandRun defineExport(CLI::App& befehl)
 {
     auto o = std::make_shared<ExportOptions>();
@@ -109,19 +126,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
                                        "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
     });
     return [o, t] {
-        const zelsap::app::SelectionTexts& a = t->auswahl;
-        if (a.konten)
-            o->formular = zelsap::ExportForm::frmBeSAP;
-        if (a.objekte || a.konten)
-            teilen(a.konten ? *a.konten : *a.objekte, o->vonObjekt, o->bisObjekt);
-        if (a.monat) {
-            o->modus = ExportOptions::Modus::Monat;
-            o->monatVon = *a.monat;
-        }
-        if (a.zeitraum) {
-            o->modus = ExportOptions::Modus::Periode;
-            teilen(*a.zeitraum, o->monatVon, o->monatBis);
-        }
+        takeSelection(t->auswahl, *o);
         // Kept in the client's settings, where a relative folder would mean nothing.
         if (!o->ausgabeOrdner.empty())
             o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();

@@ -106,12 +106,6 @@ Date statusMonthFromText(const std::string& text)
     throw RuntimeError(13, "--status-month erwartet MM.JJJJ, nicht '" + text + "'");
 }
 
-void setzen(std::int16_t& box, const std::optional<bool>& wert)
-{
-    if (wert)
-        box = *wert ? 1 : 0;
-}
-
 // The write faults a test asks for through the environment.
 std::int64_t schreibfehlerAb()
 {
@@ -148,76 +142,78 @@ public:
 
         std::string protokoll; // outlives the surface that names its file by it
         OutputPair paar;       // outlives the surface that hands its file over to it
-        std::unique_ptr<QtPrintSurface> drucker;
-        if (o_.drucker) {
-            // An unreachable print system, an unknown printer or one that
-            // refuses jobs is found out before anything is written.
-            drucker = QtPrintSurface::printer(
-                *o_.drucker,
-                [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
-                zeichnen());
-        } else {
-            // Beside the SAP file, whose folder and name the form knows once loaded.
-            drucker = QtPrintSurface::on(
-                std::make_unique<PdfNamedAtBegin>([&] { return protokoll; }, schreiber(), paar), zeichnen());
-        }
+        std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, paar);
         ScriptedInputBox ordnerFrage;
-        const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
-        if (eigenerOrdner)
-            state.gLokalerOrdner = o_.ausgabeOrdner;
-        FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts};
-        umgebung.form = formular;
-        umgebung.einLauf = true;
-        umgebung.eingabeBox = &ordnerFrage;
-        umgebung.sapSchreiber = schreiber();
-        umgebung.outputPair = &paar;
-        FrmZelsap form(umgebung);
+        const bool ordnerVorab = presetOutputFolder(o_, formular, state);
+        FrmZelsap form(FrmZelsapUmgebung{
+            .state = state,
+            .engine = engine_,
+            .mwst = mwst,
+            .errors = errors,
+            .messages = messages,
+            .view = view,
+            .yield = yield,
+            .abbruchDialog = abbruch,
+            .drucker = *drucker,
+            .fonts = fonts,
+            .form = formular,
+            .eingabeBox = &ordnerFrage,
+            .sapSchreiber = schreiber(),
+            .einLauf = true,
+            .outputPair = &paar,
+        });
         yield.form = &form;
         form.Form_Initialize();
         form.Form_Load();
-        if (!o_.ausgabeOrdner.empty() && !eigenerOrdner) {
-            ordnerFrage.script({o_.ausgabeOrdner});
-            form.cmd_pfad_Click();
-        }
-        // The box holds for this run's protocol even when it cannot be stored.
-        if (o_.postenNr) {
-            if (*o_.postenNr != state.PoNrDrucken)
-                form.einstellungVormerken(12, *o_.postenNr ? "1" : "0");
-            state.PoNrDrucken = *o_.postenNr;
-        }
-        state.KontrollsummenDrucken = o_.controlTotals;
-        form.chkProbelauf = o_.probelauf ? 1 : 0;
-        form.inpVonObnr = o_.vonObjekt;
-        form.inpBisObnr = o_.bisObjekt;
-        switch (o_.modus) {
-        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
-        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
-        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
-        }
-        form.inpAuswPeriode = o_.monatVon;
-        form.inpAuswPeriodeBis = o_.monatBis;
-        setzen(form.chkGesSummeDrucken, o_.gesamtSummen);
-        setzen(form.chkEuroAusweisen, o_.euro);
-        setzen(form.chkVersandadrDrucken, o_.versandadresse);
-        setzen(form.chkBSSTSeperat, o_.bsst);
-        setzen(form.chkLeer, o_.leer);
-        setzen(form.chkZLalsRE, o_.rechnungsDuplikat);
-        if (!o_.datei.empty())
-            form.txt_dateiname = o_.datei;
-        form.txt_dateiname_Change();
+        applyExportOptions(o_, form, state, ordnerFrage, ordnerVorab);
         ergebnis_.sapPfad = form.ausgabePfadText();
         if (!o_.drucker)
             protokoll = o_.pdf.empty() ? form.protokollPdfPfad() : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+        runWithProgress(form, yield);
+        collectResult(form, drucker, protokoll, beginn);
+        form.cmdBeenden_Click();
+    }
+    void show(ExportForm, SharedState&) override {}
+    void hide(ExportForm) override {}
+    void unload(ExportForm) override {}
+
+private:
+    ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
+
+    // The printer the options name, or a PDF file named `protokoll` once
+    // the run begins, which `paar` puts in place with the SAP file.
+    std::unique_ptr<QtPrintSurface> protocolSurface(const std::string& protokoll, OutputPair& paar)
+    {
+        if (o_.drucker) {
+            // An unreachable print system, an unknown printer or one that
+            // refuses jobs is found out before anything is written.
+            return QtPrintSurface::printer(
+                *o_.drucker,
+                [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
+                zeichnen());
+        }
+        // Beside the SAP file, whose folder and name the form knows once loaded.
+        return QtPrintSurface::on(
+            std::make_unique<PdfNamedAtBegin>([name = &protokoll] { return *name; }, schreiber(), paar),
+            zeichnen());
+    }
+
+    void runWithProgress(FrmZelsap& form, BatchYield& yield)
+    {
         std::optional<ProgressDisplay> progress;
         if (o_.progress)
             yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
         form.cmdOK_Click();
         yield.progress = nullptr;
-        progress.reset();
+    }
 
+    // What the run did, once the surface is closed and its file written.
+    void collectResult(const FrmZelsap& form, std::unique_ptr<QtPrintSurface>& drucker, const std::string& protokoll,
+                       std::filesystem::file_time_type beginn)
+    {
         ergebnis_.saetze = form.sapBilanz().saetze;
         ergebnis_.summe = form.sapBilanz().summe;
         ergebnis_.controlTotals = form.sapBilanz().controlTotals;
@@ -238,14 +234,7 @@ public:
                    && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
             ergebnis_.protokollPfad = protokoll;
         }
-        form.cmdBeenden_Click();
     }
-    void show(ExportForm, SharedState&) override {}
-    void hide(ExportForm) override {}
-    void unload(ExportForm) override {}
-
-private:
-    ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
 
     Engine& engine_;
     const ExportOptions& o_;

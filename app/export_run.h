@@ -5,49 +5,19 @@
 #include "values/currency.h"
 #include "values/variant.h"
 #include "component/form_port.h"
+#include "export/export_options.h"
 #include "export/run_outcome.h"
 #include "payroll/control_totals.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class QGuiApplication;
 
 namespace zelsap::app {
-
-struct ExportOptions {
-    std::string db;
-    // frmBeSAP selects by account numbers and writes into its own folder.
-    ExportForm formular = ExportForm::frmZELSAP;
-    // The range: object numbers, or account numbers on the account form.
-    std::string vonObjekt = "0";
-    std::string bisObjekt = "99999";
-    enum class Modus { Standard, Monat, Periode } modus = Modus::Standard;
-    std::string monatVon;  // MM.JJ
-    std::string monatBis;  // MM.JJ (period mode)
-    std::string statusMonat; // MM.YYYY; empty: the client's status month
-    std::string datei;     // empty: the form's own file name
-    // The account form's folder, chosen as with its path button; empty:
-    // the folder of setting 350.
-    std::string ausgabeOrdner;
-    std::string pdf;       // empty: beside the SAP file
-    // A printer instead of a PDF: a queue name (any case) or "default".
-    std::optional<std::string> drucker;
-    bool antwortJa = true;
-    std::int32_t arbeitsplatz = 1;
-    // Progress on standard error while the run lasts (--quiet: none).
-    bool progress = true;
-    // A trial run: counts and prints, writes nothing but its protocol.
-    bool probelauf = false;
-    // The last protocol page "Kontrollsummen".
-    bool controlTotals = false;
-    // Check boxes of the protocol; unset keeps the stored setting.
-    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
-};
 
 struct ExportResult {
     std::string sapPfad;

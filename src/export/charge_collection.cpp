@@ -27,7 +27,7 @@ std::string zahlText(const Variant& value)
 
 } // namespace
 
-ChargeCollection::ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
+ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen quellen,
                                                ErrorReporter& errors, MessageBoxPort& messages,
                                                RunYieldPort& yield, std::string komponente)
     : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),

@@ -9,10 +9,10 @@
 #include "data/data_source.h"
 #include "data/database.h"
 #include "data/recordset.h"
-#include "export/lauf_zustand.h"
 #include "export/item_listing.h"
 #include "export/run_yield.h"
 #include "export/invalid_dates.h"
+#include "protocol/run_state.h"
 #include "ui/message_box.h"
 
 #include <cstdint>
@@ -28,6 +28,10 @@ namespace zelsap {
 // The statements of the two selections, assembled as the system writes them.
 std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis);
 std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
+// The statement of the object's units (BE_Data) for the period option;
+// `accountUnitsCondition` narrows it to the units of the chosen accounts.
+std::string unitsOfObjectSql(PeriodenOption modus, const std::string& objNrText, const std::string& vonBeNr,
+                             const std::string& bisBeNr, const std::string& accountUnitsCondition);
 
 inline constexpr const char* ZliTabelleCreateSql =
     "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
@@ -47,7 +51,7 @@ public:
         DataSource& ALLGSchlData;
     };
 
-    ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+    ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
                            MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
 
     // --- per run ---
@@ -129,7 +133,7 @@ private:
     // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
     Variant zeilenMwstProzent() const;
 
-    LaufZustand& lauf_;
+    RunState& lauf_;
     MwstTabelle& mwst_;
     Quellen q_;
     ErrorReporter& errors_;

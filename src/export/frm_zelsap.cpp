@@ -18,7 +18,7 @@ FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
       AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"), KK_Data(u_.engine, "KK_Data"),
       euro_(u_.messages, reporter_), sapFile_(u_.sapSchreiber)
 {
-    rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
+    rahmen_ = std::make_unique<PageFrame>(u_.drucker, lauf_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
     sammlung_ = std::make_unique<ChargeCollection>(
         lauf_, u_.mwst, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, reporter_,

@@ -4,7 +4,8 @@
 // handlers, and the export run that "Exportieren" starts. What the
 // window shows goes out through ExportFormView; messages through the
 // message box; the run's yields through RunYieldPort. The protocol reads
-// the form through RunContext and ProtocolHeaderSource.
+// the form through RunContext, whose base ProtocolHeaderSource the page
+// header reads.
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
@@ -22,7 +23,6 @@
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
 #include "export/run_reporter.h"
-#include "export/lauf_zustand.h"
 #include "export/run_yield.h"
 #include "export/sap_file.h"
 #include "export/sap_export.h"
@@ -30,11 +30,11 @@
 #include "payroll/run_comparison.h"
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
-#include "protocol/print_state.h"
 #include "protocol/printer_selection.h"
 #include "protocol/print_surface.h"
 #include "protocol/protocol_content.h"
 #include "protocol/run_context.h"
+#include "protocol/run_state.h"
 #include "ui/font_list.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
@@ -50,7 +50,9 @@
 
 namespace zelsap {
 
-// What the form needs of its host.
+// What the form needs of its host. Hosts name every member they set (a
+// designated initialiser): one object may serve as several ports, and in
+// a list two of them could change places unnoticed.
 struct FrmZelsapUmgebung {
     SharedState& state;
     Engine& engine;
@@ -93,7 +95,7 @@ inline constexpr int KeyF1 = 112;
 inline constexpr int KeyF2 = 113;
 inline constexpr int KeyEscape = 27;
 
-class FrmZelsap : public RunContext, public ProtocolHeaderSource {
+class FrmZelsap : public RunContext {
 public:
     explicit FrmZelsap(FrmZelsapUmgebung umgebung);
     ~FrmZelsap() override;
@@ -172,7 +174,7 @@ public:
     // name, a trial run's under a name of its own, so that it never takes
     // the place of a real run's protocol.
     std::string protokollPdfPfad() const;
-    const LaufZustand& lauf() const { return lauf_; }
+    const RunState& lauf() const { return lauf_; }
     // Records and their sum written by the last run.
     const SapExport::Bilanz& sapBilanz() const { return sapExport_->bilanz(); }
     // True when the last click got as far as the object loop.
@@ -202,10 +204,6 @@ public:
     Variant MandFeld(std::string_view name) const override;
     Date AllgStatusDatum() const override { return lauf_.AllgStatusDatum; }
     Date ObjStatusDatum() const override { return lauf_.ObjStatusDatum; }
-    Date PeriodeVon() const override { return lauf_.PeriodeVon; }
-    Date PeriodeBis() const override { return lauf_.PeriodeBis; }
-    PeriodenOption Modus() const override { return lauf_.modus; }
-    bool BlockStiegeStockTuer() const override { return bsstModus_ == 1; }
     bool LeerBefristet() const override { return leerModus_ == 1; }
     bool VersandadrDrucken() const override { return chkVersandadrDrucken == 1; }
     bool PoNrDrucken() const override { return u_.state.PoNrDrucken; }
@@ -215,7 +213,6 @@ public:
     std::string VonObjNrText() const override { return trimmedFromObjNr_; }
     std::string BisObjNrText() const override { return trimmedToObjNr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
-    bool Probelauf() const override { return probelauf_; }
     void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
     {
         sammlung_->ProbelaufMwstKorrektur(objPoNr, voPoAbDatum, mwstProzent);
@@ -239,7 +236,7 @@ public:
     MwstTabelle& mwstTabelle() override { return u_.mwst; }
     EuroAusw& euroAusw() override { return euro_; }
 
-    // --- ProtocolHeaderSource ---
+    // --- ProtocolHeaderSource, the base of RunContext ---
     PeriodenOption periodenOption() const override { return lauf_.modus; }
     Date periodeVon() const override { return lauf_.PeriodeVon; }
     Date periodeBis() const override { return lauf_.PeriodeBis; }
@@ -251,13 +248,18 @@ public:
     bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
     bool probelauf() const override { return probelauf_; }
 
-    PrintState& druckStatus() { return druck_; }
     PageFrame& seitenRahmen() { return *rahmen_; }
 
 private:
     enum class Pruefung { Weiter, Abbruch };
     Pruefung AuswahlPruefen();
     Pruefung PeriodePruefen();
+    // The to-month of a period selection, once the from-month `von` passed.
+    Pruefung periodEndCheck(Date von, Date status);
+    // Shows why the selection cannot run and puts the focus on the field at fault.
+    Pruefung refuse(const std::string& text, Steuerelement fokus, const std::string& titel = {});
+    // Asks whether to stop (the answer "Ja" stops and focuses the field).
+    bool stopAsked(const std::string& text, Steuerelement fokus);
     bool ObjekteAbfragen();
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
@@ -267,6 +269,16 @@ private:
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
     void performRun();
+    // The steps of the run before and after its objects.
+    void resetRunCounters();
+    // Opens the work database and its table; false, with both closed again,
+    // when the run cannot go on.
+    bool openWorkTables();
+    // After the last object of a run that was not stopped.
+    void finishObjects();
+    // Sets the period of the current object; false when an object-status
+    // question stopped the run.
+    bool objectPeriod(Procedure& p, Date objStatus);
     void objektSchleife();
     void DruckEnde();
     // The last lines of the protocol of a run the user stopped.
@@ -309,8 +321,7 @@ private:
     // Every report of the form goes through it (see run_reporter.h).
     RunReporter reporter_;
     const FormVariant& variante_;
-    LaufZustand lauf_;
-    PrintState druck_;
+    RunState lauf_;
     std::unique_ptr<PageFrame> rahmen_;
 
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,

@@ -19,7 +19,7 @@ RunProgress FrmZelsap::progress()
 {
     RunProgress f;
     f.einheiten = lauf_.BeZaehler;
-    f.seiten = druck_.seitenImLauf;
+    f.seiten = lauf_.seitenImLauf;
     if (!u_.state.gLaeuft || !OO_Data.refreshed())
         return f;
     Recordset& objekte = OO_Data.recordset();

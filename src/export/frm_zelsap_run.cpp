@@ -7,6 +7,7 @@
 #include "data/work_database.h"
 #include "export/finding.h"
 #include "export/plausibility_check.h"
+#include "export/run_guards.h"
 #include "protocol/control_totals_page.h"
 
 namespace zelsap {
@@ -28,7 +29,7 @@ void FrmZelsap::cmdOK_Click()
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
     u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
     lauf_.PlazierungZaehler = 30;
-    druck_.gGL = "GL";
+    lauf_.gGL = "GL";
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
@@ -169,36 +170,12 @@ void FrmZelsap::performRun()
     SharedState& s = u_.state;
     Procedure p(reporter_, ort("cmdOK_Click"));
     // The VAT table reports through the run's reporter while the run lasts.
-    struct VatReporter {
-        MwstTabelle& tabelle;
-        ErrorReporter& vorher;
-        ~VatReporter() { tabelle.setReporter(vorher); }
-    } vatReporter{u_.mwst, u_.mwst.reporter()};
-    u_.mwst.setReporter(reporter_);
+    const ScopedVatReporter vatReporter(u_.mwst, reporter_);
     // The shared Euro flag is also the stored setting the next run compares
     // its box with: a trial run, which stores nothing, gives it back.
-    struct EuroZurueck {
-        bool& flag;
-        bool wert;
-        bool probelauf;
-        ~EuroZurueck()
-        {
-            if (probelauf)
-                flag = wert;
-        }
-    } euroZurueck{s.EuroAusweisen, s.EuroAusweisen, probelauf_};
+    const FlagRestore euroZurueck(s.EuroAusweisen, probelauf_);
 
-    lauf_.summen = ProtocolTotals();
-    u_.view.setCaption(Steuerelement::lblObjNr, "");
-    u_.view.setCaption(Steuerelement::lblBeNr, "");
-    druck_.gDruckUnterdrueckt = false;
-    s.gAbbruch = false;
-    druck_.gUeberschriftLaeuft = false;
-    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
-    druck_.gSeitenNr = 0;
-    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
-    sapExport_->beginRun();
-
+    resetRunCounters();
     EinstellungenSpeichern();
     s.EuroAusweisen = chkEuroAusweisen == 1;
     euro_.EuroAusweisen = s.EuroAusweisen;
@@ -214,10 +191,40 @@ void FrmZelsap::performRun()
     if (reporter_.stoppingError())
         return;
     laufGestartet_ = true;
+    if (!openWorkTables())
+        return;
+    VerarbeitungStart();
+    p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    objektSchleife();
+    if (!s.gAbbruch)
+        finishObjects();
+    sammlung_->endRun();
+    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
+    s.gLaeuft = false;
+    u_.view.setFocus(Steuerelement::inpVonObnr);
+}
+
+void FrmZelsap::resetRunCounters()
+{
+    lauf_.summen = ProtocolTotals();
+    u_.view.setCaption(Steuerelement::lblObjNr, "");
+    u_.view.setCaption(Steuerelement::lblBeNr, "");
+    lauf_.gDruckUnterdrueckt = false;
+    u_.state.gAbbruch = false;
+    lauf_.gUeberschriftLaeuft = false;
+    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
+    lauf_.gSeitenNr = 0;
+    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
+    sapExport_->beginRun();
+}
+
+bool FrmZelsap::openWorkTables()
+{
+    Procedure p(reporter_, ort("cmdOK_Click"));
     // Without its work database the run cannot go on.
     p.step([&] {
         try {
-            workDb_ = openWorkDatabase(u_.engine, s.gWorkDbPfad);
+            workDb_ = openWorkDatabase(u_.engine, u_.state.gWorkDbPfad);
         } catch (RuntimeError& e) {
             e.markStopsRun();
             throw;
@@ -225,32 +232,27 @@ void FrmZelsap::performRun()
     });
     if (!reporter_.stoppingError())
         sammlung_->ZliTabelleAnlegen(workDb_);
-    if (reporter_.stoppingError()) {
-        sammlung_->endRun();
-        closeAndRemoveWorkDatabase(workDb_);
-        return;
-    }
-    VerarbeitungStart();
-    p.step([&] { u_.drucker.setCurrentY((druck_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
-    objektSchleife();
-
-    if (!s.gAbbruch) {
-        if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
-            u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-        if (s.KontrollsummenDrucken && !reporter_.stoppingError()) {
-            // A page of its own, continuing neither the units nor the totals.
-            lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
-            p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
-        }
-        // The records are on the disk before the protocol is handed on.
-        p.step([&] { sapFile_.sichern(); });
-        if (!s.gAbbruch)
-            VerarbeitungEnde();
-    }
+    if (!reporter_.stoppingError())
+        return true;
     sammlung_->endRun();
-    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
-    s.gLaeuft = false;
-    u_.view.setFocus(Steuerelement::inpVonObnr);
+    closeAndRemoveWorkDatabase(workDb_);
+    return false;
+}
+
+void FrmZelsap::finishObjects()
+{
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
+        u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
+    if (u_.state.KontrollsummenDrucken && !reporter_.stoppingError()) {
+        // A page of its own, continuing neither the units nor the totals.
+        lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
+        p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
+    }
+    // The records are on the disk before the protocol is handed on.
+    p.step([&] { sapFile_.sichern(); });
+    if (!u_.state.gAbbruch)
+        VerarbeitungEnde();
 }
 
 void FrmZelsap::objektSchleife()
@@ -350,26 +352,10 @@ void FrmZelsap::ObjVerarbeitung()
     Procedure p(reporter_, ort("ObjVerarbeitung"));
     Recordset& oo = OO_Data.recordset();
     p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
-    druck_.ObjNrText = lauf_.ObjNrText;
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
-    lauf_.modus = periodenAuswahl;
-    if (periodenAuswahl == PeriodenOption::Standard) {
-        lauf_.ObjStatusDatum = objStatus;
-        lauf_.PeriodeVon = objStatus;
-        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
-    } else {
-        if (lauf_.PeriodeVon > objStatus
-            && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
-                                 lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
-                                 Steuerelement::inpAuswPeriode))
-            return;
-        if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
-            && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                                 lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
-                                 Steuerelement::inpAuswPeriodeBis))
-            return;
-    }
+    if (!objectPeriod(p, objStatus))
+        return;
     u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
     u_.view.setCaption(Steuerelement::lblBeNr, "");
     u_.view.refresh(Steuerelement::lblObjNr);
@@ -383,31 +369,9 @@ void FrmZelsap::ObjVerarbeitung()
     p.step([&] { rahmen_->ObjektBeginnen(); });
     p.step([&] { sammlung_->PostenSummenVorbereiten(); });
 
-    std::string bedingung;
-    switch (periodenAuswahl) {
-    case PeriodenOption::Standard:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
-            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") "
-            + " AND Bestandseinheitsdaten.BeArt < 99";
-        break;
-    case PeriodenOption::Monatsauswahl:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + lauf_.ObjNrText
-            + " AND (Bestandseinheitsdaten.BeBeNr between " + inpVonBenr + " and " + inpBisBenr + ") ";
-        break;
-    case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + lauf_.ObjNrText; break;
-    }
-    bedingung += kontenEinheitenBedingung();
     if (!p.step([&] {
-            BE_Data.setRecordSource(
-                std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"
-                + "BeBeNr,BeAktuellBnNr,BeTypus,BeArt,BeKategorie,BeStrasse,BeBlock,BeStiege,BeStock,"
-                + "BeTuerNr,BePlz,BeOrt,BnName,BnName2,BnMwstProzent,BnMwstAusweis,BnVorschreibArtSymbol,"
-                + "BnAuszugsDatum,BnBefristungsDatum" + " FROM BestandnehmerDaten " + "INNER JOIN "
-                + "(ObjDaten INNER JOIN BestandseinheitsDaten " + "ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr) "
-                + "ON (BestandnehmerDaten.BnBnNr = BestandseinheitsDaten.BeAktuellBnNr) "
-                + "AND (BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) "
-                + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + bedingung
-                + " ORDER BY BeBeNr");
+            BE_Data.setRecordSource(unitsOfObjectSql(periodenAuswahl, lauf_.ObjNrText, inpVonBenr, inpBisBenr,
+                                                     kontenEinheitenBedingung()));
             BE_Data.refresh();
         }))
         return;
@@ -429,6 +393,28 @@ void FrmZelsap::ObjVerarbeitung()
     }
 }
 
+bool FrmZelsap::objectPeriod(Procedure& p, Date objStatus)
+{
+    lauf_.modus = periodenAuswahl;
+    if (periodenAuswahl == PeriodenOption::Standard) {
+        lauf_.ObjStatusDatum = objStatus;
+        lauf_.PeriodeVon = objStatus;
+        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
+        return true;
+    }
+    if (lauf_.PeriodeVon > objStatus
+        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
+                             lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
+                             Steuerelement::inpAuswPeriode))
+        return false;
+    if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
+        && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
+                             lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
+                             Steuerelement::inpAuswPeriodeBis))
+        return false;
+    return true;
+}
+
 void FrmZelsap::BeVerarbeitung()
 {
     Procedure p(reporter_, ort("BeVerarbeitung"));
@@ -437,7 +423,7 @@ void FrmZelsap::BeVerarbeitung()
     p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
     p.step([&] {
         const long beNr = std::stol(lauf_.BeNrText);
-        druck_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
+        lauf_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
     });
     p.step([&] {
         const Variant mwst = be.field("BnMwstProzent");
@@ -461,7 +447,7 @@ void FrmZelsap::BeVerarbeitung()
     p.step([&] { inhalt_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
-        druck_.gDruckUnterdrueckt = false;
+        lauf_.gDruckUnterdrueckt = false;
 }
 
 } // namespace zelsap

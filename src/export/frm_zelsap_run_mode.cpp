@@ -24,12 +24,12 @@ void FrmZelsap::VerarbeitungStart()
     v.setDefault(Steuerelement::cmdDruckenAbbrechen);
     v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 
-    druck_.startRun();
-    PrinterInitialisieren(u_.drucker, druck_, u_.fonts, reporter_, variante_.programm());
+    lauf_.startPrinting();
+    PrinterInitialisieren(u_.drucker, lauf_, u_.fonts, reporter_, variante_.programm());
     s.gAbbruch = false;
     lauf_.BeZaehler = 0;
-    druck_.gSeitenNr = 0;
-    druck_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+    lauf_.gSeitenNr = 0;
+    lauf_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
 }
 
 void FrmZelsap::VerarbeitungEnde()
@@ -65,10 +65,10 @@ void FrmZelsap::AbgebrochenVermerken()
     Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.drucker;
-        const bool seiteBegonnen = druck_.gSeitenNr > 0;
-        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > druck_.gSeitenLimit.toDouble())
+        const bool seiteBegonnen = lauf_.gSeitenNr > 0;
+        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > lauf_.gSeitenLimit.toDouble())
             d.newPage();
-        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > druck_.gSeitenLimit.toDouble())
+        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > lauf_.gSeitenLimit.toDouble())
             d.setCurrentY(0);
         d.setCurrentX(0);
         d.print("", PrintSurface::LineEnd::EndLine);
@@ -88,8 +88,8 @@ void FrmZelsap::SchreibfehlerAbbruch()
     SharedState& s = u_.state;
     s.gAbbruch = true;
     s.gObjEnde = true;
-    druck_.gUeberschriftLaeuft = true;
-    druck_.gDruckUnterdrueckt = true;
+    lauf_.gUeberschriftLaeuft = true;
+    lauf_.gDruckUnterdrueckt = true;
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] { u_.drucker.killDoc(); });
     if (s.gLaeuft)
@@ -108,7 +108,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     CancelDialog dialog(s);
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
-        druck_.gUeberschriftLaeuft = true;
+        lauf_.gUeberschriftLaeuft = true;
         // A protocol file is kept with the records so far; a printer gets
         // nothing of a run whose printing was cancelled.
         if (!u_.drucker.outputFile().empty()) {
@@ -117,7 +117,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
             Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
             p.step([&] { u_.drucker.killDoc(); });
         }
-        druck_.gDruckUnterdrueckt = true;
+        lauf_.gDruckUnterdrueckt = true;
         s.gObjEnde = true;
         VerarbeitungEnde();
         return;

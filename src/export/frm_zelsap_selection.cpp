@@ -70,70 +70,78 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
 {
     if (periodenAuswahl == PeriodenOption::Standard)
         return Pruefung::Weiter;
-    const auto meldung = [this](const std::string& text, Steuerelement fokus, const std::string& titel = {}) {
-        u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
-        u_.view.setFocus(fokus);
-        return Pruefung::Abbruch;
-    };
-    const auto frage = [this](const std::string& text, Steuerelement fokus) {
-        if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
-            return false;
-        u_.view.setFocus(fokus);
-        return true;
-    };
     const Date status = u_.state.gStatusMonat;
     const bool periode = periodenAuswahl == PeriodenOption::Periodenauswahl;
 
     // Both fields empty has its own message, which must come before the
     // test of the from-field alone.
     if (periode && monthFieldEmpty(inpAuswPeriode) && monthFieldEmpty(inpAuswPeriodeBis))
-        return meldung(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
-                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
-                       Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
+        return refuse(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
+                          + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
+                      Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
     if (monthFieldEmpty(inpAuswPeriode))
-        return meldung("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
+        return refuse("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
     const auto von = monthFieldDate(inpAuswPeriode);
     if (!von)
-        return meldung("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
+        return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
     if (const Date ersterTag = u_.mwst.ersterGueltigerTag(); *von < ersterTag)
-        return meldung("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
-                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
-                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
-                       Steuerelement::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
+        return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
+                          + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
+                          + "); für diese Zeit gibt es keinen MwSt-Satz.",
+                      Steuerelement::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
     lauf_.PeriodeVon = *von;
     if (lauf_.PeriodeVon > status
-        && frage(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
-                           "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
-                 Steuerelement::inpAuswPeriode))
+        && stopAsked(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
+                               "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
+                     Steuerelement::inpAuswPeriode))
         return Pruefung::Abbruch;
 
-    if (periode) {
-        if (monthFieldEmpty(inpAuswPeriodeBis))
-            return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
-        const auto bis = monthFieldDate(inpAuswPeriodeBis);
-        if (!bis)
-            return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
-        lauf_.PeriodeVon = *von;
-        lauf_.PeriodeBis = *bis;
-        lauf_.ObjStatusDatum = *bis;
-        if (lauf_.PeriodeBis < lauf_.PeriodeVon)
-            return meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Steuerelement::inpAuswPeriode);
-        if (lauf_.PeriodeBis > status
-            && frage(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
+    if (periode)
+        return periodEndCheck(*von, status);
+    Date ende = *von;
+    lauf_.PeriodeVon = *von;
+    lauf_.PeriodeBis = LetzterMonatsTag(ende);
+    lauf_.ObjStatusDatum = lauf_.PeriodeVon;
+    return Pruefung::Weiter;
+}
+
+FrmZelsap::Pruefung FrmZelsap::periodEndCheck(Date von, Date status)
+{
+    if (monthFieldEmpty(inpAuswPeriodeBis))
+        return refuse("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
+    const auto bis = monthFieldDate(inpAuswPeriodeBis);
+    if (!bis)
+        return refuse("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
+    lauf_.PeriodeVon = von;
+    lauf_.PeriodeBis = *bis;
+    lauf_.ObjStatusDatum = *bis;
+    if (lauf_.PeriodeBis < lauf_.PeriodeVon)
+        return refuse("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Steuerelement::inpAuswPeriode);
+    if (lauf_.PeriodeBis > status
+        && stopAsked(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
                                "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
                      Steuerelement::inpAuswPeriodeBis))
-            return Pruefung::Abbruch;
-        Date ende = *bis;
-        lauf_.PeriodeBis = LetzterMonatsTag(ende);
-    } else {
-        Date ende = *von;
-        lauf_.PeriodeVon = *von;
-        lauf_.PeriodeBis = LetzterMonatsTag(ende);
-        lauf_.ObjStatusDatum = lauf_.PeriodeVon;
-    }
+        return Pruefung::Abbruch;
+    Date ende = *bis;
+    lauf_.PeriodeBis = LetzterMonatsTag(ende);
     return Pruefung::Weiter;
+}
+
+FrmZelsap::Pruefung FrmZelsap::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
+{
+    u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
+    u_.view.setFocus(fokus);
+    return Pruefung::Abbruch;
+}
+
+bool FrmZelsap::stopAsked(const std::string& text, Steuerelement fokus)
+{
+    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+        return false;
+    u_.view.setFocus(fokus);
+    return true;
 }
 
 } // namespace zelsap

@@ -168,16 +168,7 @@ private:
     void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
                                 const std::map<std::int64_t, Tenant>& tenant)
     {
-        for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
-            if (tenant.count(beNr))
-                for (const InvalidDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DatumUngueltig,
-                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
-        for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
-            if (tenant.count(beNr))
-                for (const ReversedDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DatumVerkehrt,
-                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+        datesOfRows(obj, von, bis, tenant);
         Recordset vo = db_.openRecordset(
             "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, VoPoBetrag, VoPoMwstProzent, PoNr, PoMwstProz, "
             "Lohncode FROM Vorschreibungen LEFT JOIN "
@@ -218,6 +209,28 @@ private:
                 e_.hinzufuegen(FindingKind::ZeichenImSatz,
                               zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
+        employeesWithoutWageCode(obj, lohncodes, tenant);
+    }
+
+    // Rows whose dates the run cannot read, or which end before they start.
+    void datesOfRows(const std::string& obj, Date von, Date bis, const std::map<std::int64_t, Tenant>& tenant)
+    {
+        for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
+            if (tenant.count(beNr))
+                for (const InvalidDate& d : daten)
+                    e_.hinzufuegen(FindingKind::DatumUngueltig,
+                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
+        for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
+            if (tenant.count(beNr))
+                for (const ReversedDate& d : daten)
+                    e_.hinzufuegen(FindingKind::DatumVerkehrt,
+                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+    }
+
+    void employeesWithoutWageCode(const std::string& obj,
+                                  const std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>>& lohncodes,
+                                  const std::map<std::int64_t, Tenant>& tenant)
+    {
         // Items without wage code are often meant not to be deducted; an employee
         // charged only such items gets no record at all, which is worth a look.
         for (const auto& [beNr, codes] : lohncodes) {

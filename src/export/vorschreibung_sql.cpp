@@ -49,4 +49,35 @@ std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date b
         + " ORDER BY ObjPoPlazierungNr, VoPoMwstProzent, VoPoAbDatum";
 }
 
+// The units of one object with their current tenant, in unit order. The
+// standard run leaves out units of kind 99 and above, the month selection
+// keeps them, and the period selection takes every unit of the object.
+std::string unitsOfObjectSql(PeriodenOption modus, const std::string& objNrText, const std::string& vonBeNr,
+                             const std::string& bisBeNr, const std::string& accountUnitsCondition)
+{
+    std::string bedingung;
+    switch (modus) {
+    case PeriodenOption::Standard:
+        bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
+            + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") "
+            + " AND Bestandseinheitsdaten.BeArt < 99";
+        break;
+    case PeriodenOption::Monatsauswahl:
+        bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
+            + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") ";
+        break;
+    case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + objNrText; break;
+    }
+    bedingung += accountUnitsCondition;
+    return std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"
+        + "BeBeNr,BeAktuellBnNr,BeTypus,BeArt,BeKategorie,BeStrasse,BeBlock,BeStiege,BeStock,"
+        + "BeTuerNr,BePlz,BeOrt,BnName,BnName2,BnMwstProzent,BnMwstAusweis,BnVorschreibArtSymbol,"
+        + "BnAuszugsDatum,BnBefristungsDatum" + " FROM BestandnehmerDaten " + "INNER JOIN "
+        + "(ObjDaten INNER JOIN BestandseinheitsDaten " + "ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr) "
+        + "ON (BestandnehmerDaten.BnBnNr = BestandseinheitsDaten.BeAktuellBnNr) "
+        + "AND (BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) "
+        + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + bedingung
+        + " ORDER BY BeBeNr";
+}
+
 } // namespace zelsap

@@ -55,7 +55,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         p.step([&] {
             if (zeile.voPoMwstProzent.isNull() || zeile.voPoMwstProzent.asCurrency() == mwst.MwstProzent)
                 return;
-            if (ctx_.Probelauf())
+            if (ctx_.probelauf())
                 ctx_.ProbelaufMwstKorrektur(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
             else
                 mwstKorrigieren(zeile, mwst.MwstProzent);
@@ -77,6 +77,13 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
             ctx_.Summen().mwstNichtAusgewiesen += vatAmount;
     });
 
+    exportColumns(p, zeile);
+}
+
+// The columns that say what the SAP file got for the line; without a key
+// of the unit to write it under, the line just ends.
+void ChargeLinePrinter::exportColumns(Procedure& p, const Zeile& zeile)
+{
     ExportSpaltenWerte spalten;
     p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr, zeile.voPoMwstProzent); });
     if (spalten.beSchluesselVorhanden) {

@@ -4,6 +4,7 @@
 // rows in line with the item's VAT code and adds the VAT of tenants
 // without VAT statement to the object's total.
 #include "values/currency.h"
+#include "common/error_reporter.h"
 #include "protocol/page_frame.h"
 #include "protocol/run_context.h"
 
@@ -25,6 +26,7 @@ public:
 private:
     struct Zeile;
     void mwstKorrigieren(const Zeile& zeile, Currency mwstProzent);
+    void exportColumns(Procedure& p, const Zeile& zeile);
 
     RunContext& ctx_;
     PageFrame& frame_;

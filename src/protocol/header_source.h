@@ -56,7 +56,8 @@ public:
     // Set while the object totals print / while a unit's charge lines print.
     virtual bool objektSummenLaufen() const = 0;
     virtual bool beZeilenLaufen() const = 0;
-    // A trial run: every page says so in its title line.
+    // A trial run writes nothing into the client database; every page says
+    // so in its title line.
     virtual bool probelauf() const = 0;
 };
 

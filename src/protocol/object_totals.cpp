@@ -282,7 +282,7 @@ void ObjectTotals::ObjGesamtZeile()
     GesamtBetraegeDrucken(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
         EuroAusw& euro = ctx_.euroAusw();
-        euro.EuroJahr = static_cast<std::int16_t>(ctx_.PeriodeBis().year());
+        euro.EuroJahr = static_cast<std::int16_t>(ctx_.periodeBis().year());
         euro.EuroAusweis({ctx_.MandFeld("MandMonStatusDatum"), ctx_.MandFeld("MandEurKurs")}, summen.objBrutto);
         frame_.DruckTextRechts(euro.EuroText, mm(185));
     } else {

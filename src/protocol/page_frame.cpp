@@ -23,7 +23,7 @@ Currency mm(std::int64_t value) { return Currency::fromUnits(value); }
 
 } // namespace
 
-PageFrame::PageFrame(PrintSurface& surface, PrintState& state, const ProtocolHeaderSource& header)
+PageFrame::PageFrame(PrintSurface& surface, RunState& state, const ProtocolHeaderSource& header)
     : surface_(surface), state_(state), header_(header), today_([] { return Date::today(); })
 {
 }
@@ -110,31 +110,13 @@ void PageFrame::Ueberschriften()
     state_.gUeberschriftLaeuft = true;
 
     const bool duplikat = header_.rechnungsDuplikat();
-    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : "Protokoll zum SAP-Export";
-    if (header_.probelauf())
-        titel = "PROBELAUF  " + titel;
-    std::string periode;
-    switch (header_.periodenOption()) {
-    case PeriodenOption::Standard:
-        periode = "  per  " + Format(header_.periodeBis(), "mm.yyyy");
-        break;
-    case PeriodenOption::Monatsauswahl:
-        periode = "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
-        break;
-    case PeriodenOption::Periodenauswahl:
-        periode = "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
-                  + Format(header_.periodeBis(), "mm.yyyy");
-        break;
-    }
-
+    const std::string titel = titleWithPeriod(duplikat);
     const ObjektKopfDaten objekt = header_.objekt();
-    const std::string anschrift = RTrim(fieldText(objekt.ObjAnschrift));
-    const std::string ort = RTrim(fieldText(objekt.ObjOrt));
 
     FettAn();
-    double gemerkteGroesse = surface_.fontSize();
+    const double gemerkteGroesse = surface_.fontSize();
     surface_.setFontSize(gemerkteGroesse + 3);
-    DruckText(titel + periode, mm(0), state_.gGL);
+    DruckText(titel, mm(0), state_.gGL);
     FettAus();
     surface_.setFontSize(gemerkteGroesse);
 
@@ -152,18 +134,7 @@ void PageFrame::Ueberschriften()
     DruckText("");
     DruckText("");
 
-    Currency breite = TextBreite("Liegenschaft:");
-    DruckText("Liegenschaft:", mm(0), state_.gGL);
-    FettAn();
-    surface_.setFontUnderline(true);
-    gemerkteGroesse = surface_.fontSize();
-    surface_.setCurrentY(surface_.currentY() - 1);
-    surface_.setFontSize(gemerkteGroesse + 2);
-    DruckText(anschrift + "," + "  " + fieldText(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
-    surface_.setFontUnderline(false);
-    surface_.setFontSize(gemerkteGroesse);
-    DruckTextRechts("Objekt-Nr:  " + state_.ObjNrText, mm(185));
-    FettAus();
+    objectLine(objekt);
     DruckText("");
     DruckText("");
 
@@ -177,6 +148,40 @@ void PageFrame::Ueberschriften()
         DruckText(fortsetzung, mm(15));
         DruckText("");
     }
+}
+
+std::string PageFrame::titleWithPeriod(bool duplikat) const
+{
+    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : "Protokoll zum SAP-Export";
+    if (header_.probelauf())
+        titel = "PROBELAUF  " + titel;
+    switch (header_.periodenOption()) {
+    case PeriodenOption::Standard: return titel + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
+    case PeriodenOption::Monatsauswahl:
+        return titel + "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
+    case PeriodenOption::Periodenauswahl:
+        return titel + "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
+            + Format(header_.periodeBis(), "mm.yyyy");
+    }
+    return titel;
+}
+
+void PageFrame::objectLine(const ObjektKopfDaten& objekt)
+{
+    const std::string anschrift = RTrim(fieldText(objekt.ObjAnschrift));
+    const std::string ort = RTrim(fieldText(objekt.ObjOrt));
+    const Currency breite = TextBreite("Liegenschaft:");
+    DruckText("Liegenschaft:", mm(0), state_.gGL);
+    FettAn();
+    surface_.setFontUnderline(true);
+    const double gemerkteGroesse = surface_.fontSize();
+    surface_.setCurrentY(surface_.currentY() - 1);
+    surface_.setFontSize(gemerkteGroesse + 2);
+    DruckText(anschrift + "," + "  " + fieldText(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
+    surface_.setFontUnderline(false);
+    surface_.setFontSize(gemerkteGroesse);
+    DruckTextRechts("Objekt-Nr:  " + state_.ObjNrText, mm(185));
+    FettAus();
 }
 
 void PageFrame::MandantKopf()

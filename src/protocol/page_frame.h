@@ -8,7 +8,7 @@
 #include "values/currency.h"
 #include "values/date.h"
 #include "protocol/header_source.h"
-#include "protocol/print_state.h"
+#include "protocol/run_state.h"
 #include "protocol/print_surface.h"
 
 #include <functional>
@@ -19,10 +19,10 @@ namespace zelsap {
 
 class PageFrame {
 public:
-    PageFrame(PrintSurface& surface, PrintState& state, const ProtocolHeaderSource& header);
+    PageFrame(PrintSurface& surface, RunState& state, const ProtocolHeaderSource& header);
 
     PrintSurface& surface() { return surface_; }
-    PrintState& state() { return state_; }
+    RunState& state() { return state_; }
 
     // Today's date for the header; Date::today unless a test sets a clock.
     void setClock(std::function<Date()> today) { today_ = std::move(today); }
@@ -71,9 +71,13 @@ public:
 
 private:
     void trennlinie(int x1, int x2);
+    // The first line of every page: what the protocol is, and its period.
+    std::string titleWithPeriod(bool duplikat) const;
+    // "Liegenschaft:" with the object's address, and its number on the right.
+    void objectLine(const ObjektKopfDaten& objekt);
 
     PrintSurface& surface_;
-    PrintState& state_;
+    RunState& state_;
     const ProtocolHeaderSource& header_;
     std::function<Date()> today_;
 };

@@ -106,7 +106,7 @@ void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& p
     }
 }
 
-void PrinterInitialisieren(PrintSurface& surface, PrintState& state, const FontList& fonts,
+void PrinterInitialisieren(PrintSurface& surface, RunState& state, const FontList& fonts,
                            ErrorReporter& reporter, const std::string& komponente)
 {
     Procedure p(reporter, komponente + ", in PrinterInitialisieren");

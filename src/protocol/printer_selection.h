@@ -4,7 +4,7 @@
 // choice, and setting the chosen device up for the protocol layout.
 #include "common/error_reporter.h"
 #include "component/shared_state.h"
-#include "protocol/print_state.h"
+#include "protocol/run_state.h"
 #include "protocol/print_surface.h"
 #include "ui/font_list.h"
 #include "ui/registry.h"
@@ -120,7 +120,7 @@ void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& p
 // at 9 pt, origin 9 mm in and one line + 1 mm down, line height measured,
 // CurrentY just past the page limit held at that moment. Errors are
 // reported under "<komponente>, in PrinterInitialisieren".
-void PrinterInitialisieren(PrintSurface& surface, PrintState& state, const FontList& fonts,
+void PrinterInitialisieren(PrintSurface& surface, RunState& state, const FontList& fonts,
                            ErrorReporter& reporter, const std::string& komponente = "rdnZELSAP");
 
 } // namespace zelsap

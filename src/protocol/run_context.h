@@ -2,7 +2,9 @@
 // What the printed content of the protocol (unit block, charge lines, object
 // and grand totals) reads from the running export and updates in it. The
 // export form implements it; the protocol library sits below the export
-// library and cannot see the form itself.
+// library and cannot see the form itself. The run's period, its trial-run
+// flag and its Block/Stiege/Stock/Tür mode are those the page header reads,
+// so they come from the header source it extends.
 //
 // Field accessors return Null for a missing value, the way the form's data
 // controls hand out their current row.
@@ -57,9 +59,8 @@ struct ProtocolTotals {
     std::map<std::pair<std::int32_t, Currency>, GesamtPosten> gesamtPosten;
 };
 
-class RunContext {
+class RunContext : public ProtocolHeaderSource {
 public:
-    virtual ~RunContext() = default;
 
     // "ZELSAP" or "BeSAP": the form part of the error locations ("rdnZELSAP, in ...").
     virtual std::string FormKuerzel() const = 0;
@@ -88,15 +89,7 @@ public:
     virtual Date AllgStatusDatum() const = 0;
     // Key date of the current object.
     virtual Date ObjStatusDatum() const = 0;
-    // First day of the run's period.
-    virtual Date PeriodeVon() const = 0;
-    // Last day of the run's period.
-    virtual Date PeriodeBis() const = 0;
-    // The period option chosen for the run.
-    virtual PeriodenOption Modus() const = 0;
 
-    // Block/Stiege/Stock/Tür mode of the run (chkBSSTSeperat).
-    virtual bool BlockStiegeStockTuer() const = 0;
     // Empty-and-fixed-term mode of the run (chkLeer).
     virtual bool LeerBefristet() const = 0;
     // chkVersandadrDrucken ticked: print dispatch addresses.
@@ -114,8 +107,6 @@ public:
     virtual std::string BisObjNrText() const = 0;
     // gAbbruch: the user cancelled.
     virtual bool Abbruch() const = 0;
-    // A trial run writes nothing into the client database.
-    virtual bool Probelauf() const = 0;
     // A trial run keeps the VAT correction of the current unit's charge row
     // of item objPoNr starting voPoAbDatum for its own reading, so that it
     // prints what the real run prints after writing the correction.

@@ -87,7 +87,7 @@ void UnitBlock::seiteFuerEinheit()
 void UnitBlock::einheitZeile()
 {
     PrintSurface& s = frame_.surface();
-    const bool bsst = ctx_.BlockStiegeStockTuer();
+    const bool bsst = ctx_.bsstModus() == 1;
     frame_.DruckText(ctx_.BeNrText(), mm(0), "GL");
     frame_.DruckText(ctx_.BnNrText(), frame_.state().gBnSpalte, "GL");
 

@@ -54,7 +54,7 @@ public:
         return zeilen;
     }
 
-    LaufZustand lauf;
+    RunState lauf;
 
 private:
     ExportFixture& f_;
@@ -243,7 +243,7 @@ TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
         q->setDatabaseName(f.state.gDbName);
         q->setConnect(";pwd=" + databasePassword());
     }
-    LaufZustand lauf;
+    RunState lauf;
     lauf.summen.objNetto = Currency::fromUnits(5);
     ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
     sammlung.PostenSummenVorbereiten();

@@ -168,7 +168,7 @@ TEST(PrinterInitialisieren, ChoosesArialNarrowOnlyWhenTheScreenListsIt)
     };
     for (const auto& c : cases) {
         FixedMetricsSurface surface;
-        PrintState state;
+        RunState state;
         RecordingErrorReporter errors;
         surface.setFontName("Courier New");
         surface.setFontSize(14);
@@ -182,7 +182,7 @@ TEST(PrinterInitialisieren, ChoosesArialNarrowOnlyWhenTheScreenListsIt)
 TEST(PrinterInitialisieren, SetsTheOriginFromTheMeasuredLineHeight)
 {
     FixedMetricsSurface surface;
-    PrintState state;
+    RunState state;
     RecordingErrorReporter errors;
     state.gSeitenLimit = Currency::fromUnits(260);
     PrinterInitialisieren(surface, state, FixedFontList({"Arial Narrow"}), errors);
@@ -197,7 +197,7 @@ TEST(PrinterInitialisieren, SetsTheOriginFromTheMeasuredLineHeight)
 TEST(PrinterInitialisieren, AFailingStepIsReportedAndTheRestStillRuns)
 {
     RefusingSurface surface;
-    PrintState state;
+    RunState state;
     RecordingErrorReporter errors;
     PrinterInitialisieren(surface, state, FixedFontList({"Arial Narrow"}), errors, "rdnBeSAP");
     ASSERT_EQ(errors.entries.size(), 1u);

@@ -55,7 +55,7 @@ struct Warnings {
 void setUp(QtPrintSurface& surface)
 {
     RecordingErrorReporter errors;
-    PrintState state;
+    RunState state;
     PrinterInitialisieren(surface, state, QtFontList(), errors);
     surface.setCurrentX(0);
     surface.setCurrentY(0);

@@ -51,19 +51,29 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
     eigeneOptionen_ = QtOptionenDialog(&fenster_, hilfe_.get());
     CancelDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
     RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
-    FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield, abbruch, drucker_, fonts_};
-    u.optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_;
-    u.eingabeBox = &eingabeBox_;
     eigenePerioden_.setOwner(&fenster_);
-    u.periodenDialog = dienste.perioden ? dienste.perioden : &eigenePerioden_;
-    u.hilfe = hilfe_.get();
-    u.druckerAuswahl = druckerAuswahl_.get();
-    u.cmbPrinter = &cmbPrinter_;
-    u.siblings = &siblings_;
-    u.outputPair = &ausgabePaar_;
-    u.form = form;
     fenster_.setObjectName(QString::fromUtf8(formName(form)));
-    logik_ = std::make_unique<FrmZelsap>(u);
+    logik_ = std::make_unique<FrmZelsap>(FrmZelsapUmgebung{
+        .state = state,
+        .engine = engine_,
+        .mwst = mwst_,
+        .errors = errors_,
+        .messages = *messages_,
+        .view = fenster_,
+        .yield = yield,
+        .abbruchDialog = abbruch,
+        .drucker = drucker_,
+        .fonts = fonts_,
+        .optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_,
+        .periodenDialog = dienste.perioden ? dienste.perioden : &eigenePerioden_,
+        .hilfe = hilfe_.get(),
+        .druckerAuswahl = druckerAuswahl_.get(),
+        .cmbPrinter = &cmbPrinter_,
+        .form = form,
+        .eingabeBox = &eingabeBox_,
+        .siblings = &siblings_,
+        .outputPair = &ausgabePaar_,
+    });
     fenster_.verbinden(*logik_);
     fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
     fenster_.setNachDemLauf([this] { reportRunOutcome(); });

@@ -78,13 +78,24 @@ ExportFixture::~ExportFixture()
 FrmZelsap& ExportFixture::form()
 {
     if (!form_) {
-        FrmZelsapUmgebung u{state, engine, *mwst, errors, messages, view, yield, abbruch, drucker, fonts, optionenDialog};
-        u.form = variante;
-        u.eingabeBox = &eingabe;
-        u.sapSchreiber = sapSchreiber;
-        u.periodenDialog = periodenDialog;
-        u.siblings = &siblings;
-        form_ = std::make_unique<FrmZelsap>(u);
+        form_ = std::make_unique<FrmZelsap>(FrmZelsapUmgebung{
+            .state = state,
+            .engine = engine,
+            .mwst = *mwst,
+            .errors = errors,
+            .messages = messages,
+            .view = view,
+            .yield = yield,
+            .abbruchDialog = abbruch,
+            .drucker = drucker,
+            .fonts = fonts,
+            .optionenDialog = optionenDialog,
+            .periodenDialog = periodenDialog,
+            .form = variante,
+            .eingabeBox = &eingabe,
+            .siblings = &siblings,
+            .sapSchreiber = sapSchreiber,
+        });
         form_->Form_Initialize();
         form_->Form_Load();
         form_->inpVonObnr = "0";

@@ -48,7 +48,7 @@ struct ContentContext : RunContext {
     std::string vonObj = "105";
     std::string bisObj = "106";
     bool abbruch = false;
-    bool probelauf = false;
+    bool probe = false;
     std::int32_t beZaehler = 0;
     std::int32_t objBeZaehler = 0;
     std::int32_t gedruckt = 0;
@@ -86,10 +86,6 @@ struct ContentContext : RunContext {
     Variant MandFeld(std::string_view name) const override { return feld(mand, name); }
     Date AllgStatusDatum() const override { return allgStatus; }
     Date ObjStatusDatum() const override { return objStatus; }
-    Date PeriodeVon() const override { return von; }
-    Date PeriodeBis() const override { return bis; }
-    PeriodenOption Modus() const override { return PeriodenOption::Standard; }
-    bool BlockStiegeStockTuer() const override { return bsst; }
     bool LeerBefristet() const override { return false; }
     bool VersandadrDrucken() const override { return versand; }
     bool PoNrDrucken() const override { return poNr; }
@@ -99,7 +95,6 @@ struct ContentContext : RunContext {
     std::string VonObjNrText() const override { return vonObj; }
     std::string BisObjNrText() const override { return bisObj; }
     bool Abbruch() const override { return abbruch; }
-    bool Probelauf() const override { return probelauf; }
     void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date ab, Currency prozent) override
     {
         probelaufKorrekturen.emplace_back(objPoNr, ab, prozent);
@@ -123,6 +118,19 @@ struct ContentContext : RunContext {
     Recordset ZliNachSchluessel() override;
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
+
+    // --- ProtocolHeaderSource: the run's values above; what only the page
+    // header reads, from the page frame's header ---
+    PeriodenOption periodenOption() const override { return PeriodenOption::Standard; }
+    Date periodeVon() const override { return von; }
+    Date periodeBis() const override { return bis; }
+    bool rechnungsDuplikat() const override { return frame_.header.rechnungsDuplikat(); }
+    int bsstModus() const override { return bsst ? 1 : 0; }
+    ObjektKopfDaten objekt() const override { return frame_.header.objekt(); }
+    ClientHeaderData mandant() const override { return frame_.header.mandant(); }
+    bool objektSummenLaufen() const override { return frame_.header.objektSummenLaufen(); }
+    bool beZeilenLaufen() const override { return frame_.header.beZeilenLaufen(); }
+    bool probelauf() const override { return probe; }
 
 private:
     static Variant feld(const std::map<std::string, Variant>& werte, std::string_view name);

@@ -14,7 +14,7 @@ namespace zelsap::test {
 struct FrameFixture {
     FixedMetricsSurface device;
     RecordingSurface surface{device};
-    PrintState state;
+    RunState state;
     PlainHeaderSource header;
     PageFrame frame{surface, state, header};
     RecordingErrorReporter errors;
@@ -26,7 +26,7 @@ struct FrameFixture {
         header.objektDaten.ObjAnschrift = "Hauptplatz 7   ";
         header.objektDaten.ObjOrt = "Graz  ";
 
-        state.startRun();
+        state.startPrinting();
         FixedFontList fonts({"DejaVu Sans", "Arial Narrow"});
         PrinterInitialisieren(surface, state, fonts, errors);
         state.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);

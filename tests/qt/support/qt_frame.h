@@ -16,7 +16,7 @@ namespace zelsap::test {
 struct QtFrame {
     std::unique_ptr<QtPrintSurface> device;
     RecordingSurface surface;
-    PrintState state;
+    RunState state;
     PlainHeaderSource header;
     PageFrame frame{surface, state, header};
     RecordingErrorReporter errors;
@@ -26,7 +26,7 @@ struct QtFrame {
     {
         beispielKopf(header, frame);
 
-        state.startRun();
+        state.startPrinting();
         PrinterInitialisieren(surface, state, fonts, errors);
         state.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
         state.ObjNrText = "00105";

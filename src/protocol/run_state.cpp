@@ -1,8 +1,8 @@
-#include "protocol/print_state.h"
+#include "protocol/run_state.h"
 
 namespace zelsap {
 
-void PrintState::startRun()
+void RunState::startPrinting()
 {
     gDruckUnterdrueckt = false;
     gUeberschriftLaeuft = false;

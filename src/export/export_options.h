@@ -1,0 +1,60 @@
+#pragma once
+// What one export without a window is asked to do, and how those wishes
+// reach the export form: as the user would set its controls between
+// loading it and clicking "Exportieren".
+#include "component/form_port.h"
+#include "component/shared_state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelsap {
+
+class FrmZelsap;
+class ScriptedInputBox;
+
+struct ExportOptions {
+    std::string db;
+    // frmBeSAP selects by account numbers and writes into its own folder.
+    ExportForm formular = ExportForm::frmZELSAP;
+    // The range: object numbers, or account numbers on the account form.
+    std::string vonObjekt = "0";
+    std::string bisObjekt = "99999";
+    enum class Modus { Standard, Monat, Periode } modus = Modus::Standard;
+    std::string monatVon;  // MM.JJ
+    std::string monatBis;  // MM.JJ (period mode)
+    std::string statusMonat; // MM.YYYY; empty: the client's status month
+    std::string datei;     // empty: the form's own file name
+    // The account form's folder, chosen as with its path button; empty:
+    // the folder of setting 350.
+    std::string ausgabeOrdner;
+    std::string pdf;       // empty: beside the SAP file
+    // A printer instead of a PDF: a queue name (any case) or "default".
+    std::optional<std::string> drucker;
+    bool antwortJa = true;
+    std::int32_t arbeitsplatz = 1;
+    // Progress on standard error while the run lasts (--quiet: none).
+    bool progress = true;
+    // A trial run: counts and prints, writes nothing but its protocol.
+    bool probelauf = false;
+    // The last protocol page "Kontrollsummen".
+    bool controlTotals = false;
+    // Check boxes of the protocol; unset keeps the stored setting.
+    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
+};
+
+// A client on a server has no folder of its own: frmZELSAP writes into the
+// local folder of the shared state, which the options' folder sets before
+// the form loads. Every other form takes that folder from its path
+// button's question once loaded. Returns whether the folder went into the
+// shared state.
+bool presetOutputFolder(const ExportOptions& options, ExportForm form, SharedState& state);
+
+// Sets the loaded form's controls to the options. `folderQuestion` is the
+// form's path question, answered with the options' folder unless
+// presetOutputFolder took it (`folderPreset`).
+void applyExportOptions(const ExportOptions& options, FrmZelsap& form, SharedState& state,
+                        ScriptedInputBox& folderQuestion, bool folderPreset);
+
+} // namespace zelsap
