@@ -6,11 +6,11 @@
 namespace zelsap {
 namespace {
 
-struct Fall {
+struct RecordedReports {
     LaufMelder melder;
     RecordingErrorReporter innen;
     int angehalten = 0;
-    Fall() : melder(innen, [this] { ++angehalten; }) {}
+    RecordedReports() : melder(innen, [this] { ++angehalten; }) {}
     std::vector<std::string> texte() const
     {
         std::vector<std::string> t;
@@ -22,7 +22,7 @@ struct Fall {
 
 TEST(LaufMelder, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 {
-    Fall f;
+    RecordedReports f;
     f.melder.laufBeginnen();
     for (int i = 0; i < 5; ++i)
         f.melder.report("ort A", RuntimeError(6, "Überlauf"));
@@ -48,7 +48,7 @@ TEST(LaufMelder, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 
 TEST(LaufMelder, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 {
-    Fall f;
+    RecordedReports f;
     f.melder.laufBeginnen();
     f.melder.report("ort A", RuntimeError(6, "Überlauf"));
     f.melder.report("ort S", writeFailure(57, "Platte voll"));
@@ -66,7 +66,7 @@ TEST(LaufMelder, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 // loaded counts for its run, and the ledger's list names each error once.
 TEST(LaufMelder, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 {
-    Fall f;
+    RecordedReports f;
     f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
     f.melder.laufBeginnen(true);
     f.melder.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
