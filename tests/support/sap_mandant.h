@@ -50,7 +50,7 @@ public:
 
     std::string dbPfad() const { return (dir_ / "mandant.db").string(); }
     std::filesystem::path transfer() const { return dir_ / "transfer"; }
-    std::string sapDatei() const; // bytes; "<fehlt>" when missing
+    std::optional<std::string> sapDatei() const; // bytes; nullopt when missing
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
