@@ -32,12 +32,12 @@ std::size_t vorkommen(const std::string& text, const std::string& teil)
 }
 
 // The demo client, exported once: the files a failing run must leave alone.
-struct FruehererLauf {
+struct PreviousRun {
     fs::path dir;
     std::string sap;
     std::string pdf;
 
-    explicit FruehererLauf(const std::string& name)
+    explicit PreviousRun(const std::string& name)
     {
         const auto oben = freshFolder("app/" + name);
         dir = oben / "demo";
@@ -68,7 +68,7 @@ struct FruehererLauf {
 
 TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_schreiben");
+    const PreviousRun frueher("fehler_schreiben");
     const long saetze = static_cast<long>(vorkommen(frueher.sap, "\r\n"));
     ASSERT_GT(saetze, 1);
     // The first record, the last one, and the protocol (written after the records).
@@ -84,7 +84,7 @@ TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 
 TEST(ExportFehler, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_sync");
+    const PreviousRun frueher("fehler_sync");
     for (const std::string datei : {"wsasap.txt", "wsasap.pdf"}) {
         SCOPED_TRACE(datei);
         const Ergebnis e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
@@ -126,7 +126,7 @@ void fuellen(const fs::path& dir)
 
 TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_platte_voll");
+    const PreviousRun frueher("fehler_platte_voll");
     {
         // The folder of the outputs is full.
         const fs::path alt = frueher.dir / "transfer.alt";
@@ -164,7 +164,7 @@ namespace {
 
 TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
 {
-    FruehererLauf frueher("ausgabe_pruefen");
+    PreviousRun frueher("ausgabe_pruefen");
     const fs::path db = frueher.dir / "mandant.db";
     const fs::path wrk = frueher.dir / "TEMP" / "WRK1.db";
     const fs::path t = frueher.transfer();
@@ -213,7 +213,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
 
 TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 {
-    FruehererLauf frueher("ausgabe_sperre");
+    PreviousRun frueher("ausgabe_sperre");
     const fs::path t = frueher.transfer();
     // Another process holds the SAP file: this one is refused at once.
     OutputLock fremd;
@@ -257,13 +257,13 @@ enum class Anstelle { LinkAufDatei, LinkAufOrdner, Ordner };
 
 TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritten)
 {
-    FruehererLauf frueher("ausgabe_links");
+    PreviousRun frueher("ausgabe_links");
     const fs::path t = frueher.transfer();
     const fs::path fremd = frueher.dir / "fremd.txt";
     const fs::path fremderOrdner = frueher.dir / "fremder-ordner";
     std::ofstream(fremd) << "fremd";
     fs::create_directories(fremderOrdner);
-    const std::optional<std::string> laufbuch = readFile((t / "wsasap.ledger").string());
+    const std::optional<std::string> ledger = readFile((t / "wsasap.ledger").string());
     const struct {
         const char* name;
         Anstelle was;
@@ -300,13 +300,13 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
         if (war)
             fs::rename(beiseite, ort);
         frueher.unveraendert();
-        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
     }
 }
 
 TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
 {
-    FruehererLauf frueher("ausgabe_ordner_link");
+    PreviousRun frueher("ausgabe_ordner_link");
     const fs::path ablage = frueher.dir / "ablage";
     fs::rename(frueher.transfer(), ablage);
     fs::create_directory_symlink(ablage, frueher.transfer());
@@ -320,7 +320,7 @@ TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
 
 TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
 {
-    FruehererLauf frueher("ausgabe_sperrdatei");
+    PreviousRun frueher("ausgabe_sperrdatei");
     const fs::path t = frueher.transfer();
     const fs::path sperre = t / ".wsasap.txt.lock";
     // A second name of another file where a dead run's lock file would lie.
@@ -353,11 +353,11 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
 
 TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
 {
-    FruehererLauf frueher("ausgabe_vorbehalten");
+    PreviousRun frueher("ausgabe_vorbehalten");
     const fs::path t = frueher.transfer();
     const fs::path archiv = fs::directory_iterator(t / "wsasap.archiv")->path();
     const std::optional<std::string> archiviert = readFile(archiv.string());
-    const std::optional<std::string> laufbuch = readFile((t / "wsasap.ledger").string());
+    const std::optional<std::string> ledger = readFile((t / "wsasap.ledger").string());
     const std::vector<std::string> faelle[] = {
         {"--file", ".wsasap.txt.lock"},
         {"--file", "wsasap.ledger"},
@@ -375,7 +375,7 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
         EXPECT_EQ(filesIn(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
         EXPECT_EQ(readFile(archiv.string()), archiviert);
-        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
         frueher.unveraendert();
     }
 }

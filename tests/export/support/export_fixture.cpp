@@ -90,6 +90,6 @@ FrmZelsap& ExportFixture::neuesForm()
     return form();
 }
 
-std::optional<std::string> ExportFixture::sapDatei() const { return readFile(sapPfad().string()); }
+std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPfad().string()); }
 
 } // namespace zelsap::test
