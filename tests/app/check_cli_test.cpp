@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 
 namespace zelsap::test {
 namespace {
-
-std::vector<std::string> zeilen(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string z; std::getline(in, z);)
-        out.push_back(z);
-    return out;
-}
 
 // One finding of each kind in object 105 (status 15.03.2005, so the
 // standard period is 15.-31.03.) and object 106.
@@ -62,7 +54,7 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
     m.fertig();
     const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
-    EXPECT_EQ(zeilen(e.out), (std::vector<std::string>{
+    EXPECT_EQ(lines(e.out), (std::vector<std::string>{
         "Objekt 00105: Posten 3 ist in ObjEntgPoDaten für dieselbe Zeit 2-mal eingetragen (Plazierungen 1, 9); "
         "gezählt wird er einmal, mit Plazierung 1 ab 01.01.2000.",
         "Objekt 00105, Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile in BestandnehmerDaten; die Einheit "
@@ -111,9 +103,7 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
 
 TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
 {
-    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "check_demo";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = freshFolder("app/check_demo");
     const std::string db = (dir / "demo.db").string();
     ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
     for (const std::vector<std::string>& extra :
@@ -159,7 +149,7 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
 std::vector<std::string> berichte(const std::string& err)
 {
     std::vector<std::string> texte;
-    for (const std::string& zeile : zeilen(err)) {
+    for (const std::string& zeile : lines(err)) {
         if (zeile.rfind("Fehler ", 0) != 0)
             continue;
         std::string text = zeile.substr(zeile.find(": ") + 2);
@@ -205,12 +195,12 @@ bool gelistet(const std::string& bericht, const std::vector<std::string>& findin
 // all year: whatever the export reports of it, the check has listed.
 TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         std::function<void(Mandant&)> schlecht;
         const char* art; // as the check counts it
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
         {"mwst_prozent_text", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnMwstProzent = 'zehn'"); },
@@ -247,7 +237,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         {"posten_unbekannt", [](Mandant& m) { m.vorschreibung(105, 1, 77, 5, 20, "2005-01-01", "2005-12-31"); },
          "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt"},
     };
-    for (const Fall& f : faelle) {
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
         Mandant m(std::string("check_export_") + f.name, "2005-03-31");
         m.einDienstnehmer();
@@ -257,7 +247,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         const Ergebnis check = zelsap({"check", "--db", m.dbPfad()}, m.dir());
         EXPECT_EQ(check.status, 3) << check.out << check.err;
         EXPECT_NE(check.out.find(std::string("  1 ") + f.art + "\n"), std::string::npos) << check.out;
-        std::vector<std::string> findings = zeilen(check.out);
+        std::vector<std::string> findings = lines(check.out);
         findings.erase(std::find(findings.begin(), findings.end(), "Befunde je Art:"), findings.end());
 
         const Ergebnis exp = zelsap({"export", "--db", m.dbPfad()}, m.dir());

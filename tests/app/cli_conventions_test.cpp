@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "cli/parser.h"
+#include "support/files.h"
 #include "support/mdb_test_files.h"
 #include "support/sap_mandant.h"
 

@@ -1,6 +1,8 @@
 // The protocol drawn on its own thread is the protocol drawn on the run's
 // thread, page for page.
+#include "support/files.h"
 #include "support/sap_mandant.h"
+#include "support/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ std::vector<std::string> seitenbilder(const fs::path& pdf)
     const fs::path dir = pdf.parent_path() / (pdf.stem().string() + "-seiten");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string befehl = "pdftoppm -r 40 -gray '" + pdf.string() + "' '" + (dir / "s").string() + "'";
+    const std::string befehl = "pdftoppm -r 40 -gray " + shellQuoted(pdf.string()) + " " + shellQuoted((dir / "s").string());
     if (std::system(befehl.c_str()) != 0)
         return {};
     std::vector<fs::path> dateien;
@@ -80,7 +82,7 @@ TEST(ZeichnenImEigenenThread, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheS
     lauf("direkt", true);
     lauf("thread", false);
 
-    EXPECT_EQ(fileBytes((m.transfer() / "thread.txt").string()), fileBytes((m.transfer() / "direkt.txt").string()));
+    EXPECT_EQ(readFile((m.transfer() / "thread.txt").string()), readFile((m.transfer() / "direkt.txt").string()));
     const std::string text = pdfText(m.transfer() / "thread.pdf");
     EXPECT_EQ(text, pdfText(m.transfer() / "direkt.pdf")); // pages end in a form feed
     EXPECT_NE(text.find("Mieterin Nr. 10340"), std::string::npos);

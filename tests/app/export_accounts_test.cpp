@@ -1,5 +1,6 @@
 // zelsap export --accounts: the account form's run without a window, on a
 // client filled row by row.
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,12 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     Mandant m("konten_golden", "2005-03-31");
     accountsClient(m);
     m.fertig();
-    struct Fall {
+    struct Case {
         const char* name;
         std::vector<std::string> args;
         std::string sap;
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"standard: a unit subset, all units, kind 99 left out",
          {"--accounts", "500-600"},
          satz("1011", "0000000100,00") + satz("1013", "0000000300,00") + satz("1021", "0000000400,00")},
@@ -68,14 +69,14 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
          satz("1021", "0000000400,00")},
     };
     const auto ausgabe = m.dir() / "Output.txt";
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         std::filesystem::remove(ausgabe);
         std::vector<std::string> args = {"export", "--db", m.dbPfad()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
-        EXPECT_EQ(fileBytes(ausgabe.string()), fall.sap);
+        EXPECT_EQ(readFile(ausgabe.string()), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + ausgabe.string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.dir() / "Output.pdf").string()), std::string::npos) << e.out;
     }
@@ -84,11 +85,11 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     const Ergebnis objekte = zelsap({"export", "--db", m.dbPfad(), "--objects", "101-102", "--month", "03.05"}, m.dir());
     ASSERT_EQ(objekte.status, 0) << objekte.err;
     std::string ausgewaehlt;
-    std::istringstream zeilen(m.sapFile());
+    std::istringstream zeilen(m.sapFile().value_or(""));
     for (std::string zeile; std::getline(zeilen, zeile);)
         if (zeile.find("1012") == std::string::npos)
             ausgewaehlt += zeile + "\n";
-    EXPECT_EQ(ausgewaehlt, faelle[1].sap);
+    EXPECT_EQ(ausgewaehlt, cases[1].sap);
 }
 
 TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
@@ -117,12 +118,12 @@ TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
                                     m.transfer().string(), "--file", "lohn.txt"},
                                    m.dir());
     ASSERT_EQ(erster.status, 0) << erster.err;
-    EXPECT_EQ(fileBytes((m.transfer() / "lohn.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), satz("1021", "0000000400,00"));
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
 
     const Ergebnis zweiter = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600"}, m.dir());
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
-    EXPECT_EQ(fileBytes((m.transfer() / "Output.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), satz("1021", "0000000400,00"));
     EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
 
     // A folder that does not exist is named, and nothing runs.
@@ -135,9 +136,7 @@ TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
 
 TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
 {
-    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "konten_demo";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = freshFolder("app/konten_demo");
     const std::string db = (dir / "mandant.db").string();
     ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
     const Ergebnis e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);

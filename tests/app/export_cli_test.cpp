@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Summen ausDatei = summenAusDatei(m.sapFile());
+        Summen ausDatei = summenAusDatei(m.sapFile().value_or(""));
         std::pair<long long, long long> gesamt;
         for (const auto& [schluessel, summe] : ausDatei) {
             gesamt.first += summe.first;
@@ -374,8 +375,7 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
     ::waitpid(kind, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    const std::string meldungen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string meldungen = fileBytes(err);
     EXPECT_NE(meldungen.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << meldungen;
     // The records and the protocol so far are kept as a pair that cannot be
     // taken for a finished run's files, and the message names both.

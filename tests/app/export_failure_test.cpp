@@ -1,5 +1,6 @@
 // Runs that fail say so and destroy nothing: the outputs of an earlier run
 // stay byte for byte as they were.
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "files/output_lock.h"
@@ -30,15 +31,6 @@ std::size_t vorkommen(const std::string& text, const std::string& teil)
     return n;
 }
 
-std::vector<std::string> namen(const fs::path& dir)
-{
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(dir))
-        n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
 // The demo client, exported once: the files a failing run must leave alone.
 struct PreviousRun {
     fs::path dir;
@@ -47,22 +39,20 @@ struct PreviousRun {
 
     explicit PreviousRun(const std::string& name)
     {
-        const fs::path oben = fs::path(ZELSAP_TEST_TMP) / "app" / name;
-        fs::remove_all(oben);
-        fs::create_directories(oben);
+        const auto oben = freshFolder("app/" + name);
         dir = oben / "demo";
         const Ergebnis e = zelsap({"demo", dir.string()}, oben);
         EXPECT_EQ(e.status, 0) << e.err;
-        sap = fileBytes((transfer() / "wsasap.txt").string());
-        pdf = fileBytes((transfer() / "wsasap.pdf").string());
+        sap = fileBytes(transfer() / "wsasap.txt");
+        pdf = fileBytes(transfer() / "wsasap.pdf");
     }
     fs::path transfer() const { return dir / "transfer"; }
     Ergebnis exportieren() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
     void unveraendert() const
     {
-        EXPECT_EQ(fileBytes((transfer() / "wsasap.txt").string()), sap);
-        EXPECT_EQ(fileBytes((transfer() / "wsasap.pdf").string()), pdf);
-        for (const std::string& name : namen(transfer()))
+        EXPECT_EQ(readFile((transfer() / "wsasap.txt").string()), sap);
+        EXPECT_EQ(readFile((transfer() / "wsasap.pdf").string()), pdf);
+        for (const std::string& name : filesIn(transfer()))
             EXPECT_EQ(name.find(".zelsap-"), std::string::npos) << "a scratch file is left: " << name;
     }
     // A failed run: status 1, its cause reported once, no summary of records.
@@ -194,7 +184,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
         {{"--pdf", t.string()}, "ist keine gewöhnliche Datei"},
         {{"--pdf", (frueher.dir / "fehlt" / "p.pdf").string()}, "existiert nicht"},
     };
-    const std::string dbVorher = fileBytes(db.string());
+    const std::optional<std::string> dbVorher = readFile(db.string());
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.meldung);
         std::vector<std::string> args = {"export", "--db", db.string()};
@@ -203,9 +193,9 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find(fall.meldung), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
-        EXPECT_EQ(fileBytes(db.string()), dbVorher);
-        EXPECT_EQ(fileBytes((t / "wsasap.txt").string()), frueher.sap);
-        EXPECT_EQ(fileBytes((t / "wsasap.pdf").string()), frueher.pdf);
+        EXPECT_EQ(readFile(db.string()), dbVorher);
+        EXPECT_EQ(readFile((t / "wsasap.txt").string()), frueher.sap);
+        EXPECT_EQ(readFile((t / "wsasap.pdf").string()), frueher.pdf);
     }
     fs::remove(t / "verweis.pdf");
 
@@ -244,7 +234,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     const Ergebnis daneben = zelsap({"export", "--db", (frueher.dir / "mandant.db").string(), "--file", "andere.txt"},
                                     frueher.dir);
     EXPECT_EQ(daneben.status, 0) << daneben.err;
-    EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.lock", ".wsasap.txt.zelsap-g7h8i9",
+    EXPECT_EQ(filesIn(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.lock", ".wsasap.txt.zelsap-g7h8i9",
                                                   ".wsasap.txt.zelsap-kurz", "andere.pdf", "andere.txt", "wsasap.archiv",
                                                   "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
 
@@ -252,7 +242,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     fremd.release();
     const Ergebnis frei = frueher.exportieren();
     EXPECT_EQ(frei.status, 0) << frei.err;
-    EXPECT_EQ(namen(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
+    EXPECT_EQ(filesIn(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
                                                   "andere.txt", "wsasap.archiv", "wsasap.ledger", "wsasap.pdf",
                                                   "wsasap.txt"}));
 }
@@ -273,7 +263,7 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
     const fs::path fremderOrdner = frueher.dir / "fremder-ordner";
     std::ofstream(fremd) << "fremd";
     fs::create_directories(fremderOrdner);
-    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
+    const std::optional<std::string> ledger = readFile((t / "wsasap.ledger").string());
     const struct {
         const char* name;
         Anstelle was;
@@ -304,13 +294,13 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find(std::string(fall.name) + " " + fall.meldung), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
-        EXPECT_EQ(fileBytes(fremd.string()), "fremd");
+        EXPECT_EQ(readFile(fremd.string()), "fremd");
         EXPECT_TRUE(fs::is_empty(fremderOrdner));
         fs::remove(ort);
         if (war)
             fs::rename(beiseite, ort);
         frueher.unveraendert();
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
+        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
     }
 }
 
@@ -324,7 +314,7 @@ TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
     const Ergebnis e = frueher.exportieren();
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_TRUE(fs::is_symlink(frueher.transfer()));
-    EXPECT_EQ(fileBytes((ablage / "wsasap.txt").string()), frueher.sap);
+    EXPECT_EQ(readFile((ablage / "wsasap.txt").string()), frueher.sap);
     EXPECT_EQ(vorkommen(fileBytes((ablage / "wsasap.ledger").string()), "\n"), 2u);
 }
 
@@ -341,7 +331,7 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
     fs::create_hard_link(fremd, sperre);
     const Ergebnis frei = frueher.exportieren();
     EXPECT_EQ(frei.status, 0) << frei.err;
-    EXPECT_EQ(fileBytes(fremd.string()), inhalt);
+    EXPECT_EQ(readFile(fremd.string()), inhalt);
     EXPECT_FALSE(fs::exists(sperre));
 
     // Held by a process that wrote no lock of ours into it: only fields of
@@ -357,8 +347,8 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
               std::string::npos) << gesperrt.err;
     for (const std::string& teil : {std::string("SQLite"), std::string("geheim"), std::string("\x1b"), std::string(1, '\0')})
         EXPECT_EQ(gesperrt.err.find(teil), std::string::npos) << gesperrt.err;
-    EXPECT_EQ(fileBytes(fremd.string()), inhalt);
-    EXPECT_TRUE(fileBytes((t / "wsasap.txt").string()) == frueher.sap);
+    EXPECT_EQ(readFile(fremd.string()), inhalt);
+    EXPECT_TRUE(readFile((t / "wsasap.txt").string()) == frueher.sap);
 }
 
 TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
@@ -366,8 +356,8 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
     PreviousRun frueher("ausgabe_vorbehalten");
     const fs::path t = frueher.transfer();
     const fs::path archiv = fs::directory_iterator(t / "wsasap.archiv")->path();
-    const std::string archiviert = fileBytes(archiv.string());
-    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
+    const std::optional<std::string> archiviert = readFile(archiv.string());
+    const std::optional<std::string> ledger = readFile((t / "wsasap.ledger").string());
     const std::vector<std::string> faelle[] = {
         {"--file", ".wsasap.txt.lock"},
         {"--file", "wsasap.ledger"},
@@ -383,9 +373,9 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         const Ergebnis e = zelsap(args, frueher.dir);
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
-        EXPECT_EQ(namen(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
-        EXPECT_EQ(fileBytes(archiv.string()), archiviert);
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
+        EXPECT_EQ(filesIn(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
+        EXPECT_EQ(readFile(archiv.string()), archiviert);
+        EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
         frueher.unveraendert();
     }
 }

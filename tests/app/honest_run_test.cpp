@@ -4,6 +4,7 @@
 // that lacks what the run reads, a month before the VAT table and a demo
 // over someone else's client are refused before anything is written.
 #include "support/database_content.h"
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "data/client_connection.h"
@@ -17,12 +18,6 @@ namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytes(const fs::path& pfad)
-{
-    std::ifstream in(pfad, std::ios::binary);
-    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "<fehlt>";
-}
 
 // One employee (Mandant::einDienstnehmer); account 7 names the object.
 void einDienstnehmer(Mandant& m)
@@ -45,7 +40,7 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
     m.fertig();
     const fs::path ordner = m.dir() / "sap";
     fs::create_directories(ordner);
-    const std::string vorher = bytes(m.dbPfad());
+    const std::optional<std::string> vorher = readFile(m.dbPfad());
     ASSERT_TRUE(einstellungen(m).empty());
 
     for (const std::vector<std::string>& abgelehnt :
@@ -56,7 +51,7 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
         args.insert(args.end(), abgelehnt.begin(), abgelehnt.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_EQ(bytes(m.dbPfad()), vorher) << abgelehnt[1];
+        EXPECT_EQ(readFile(m.dbPfad()), vorher) << abgelehnt[1];
     }
 
     const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7", "--output-dir", ordner.string(),
@@ -90,7 +85,7 @@ TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
     // The item numbers stand in front of the item texts all the same.
     const std::string protokoll = pdfText(m.transfer() / "wsasap.pdf");
     EXPECT_NE(protokoll.find("03 Hauptmiete"), std::string::npos) << protokoll;
-    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
     EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
     EXPECT_NE(buch.find("\"fehler\":[\"Fehler "), std::string::npos) << buch;
 }
@@ -107,20 +102,20 @@ TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
     EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
     EXPECT_NE(buch.find("vor ihrem Beginn"), std::string::npos) << buch;
 }
 
 TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         std::vector<std::string> sql;
         const char* luecke;
     };
     // The engine here cannot drop a column: the table is made anew without it.
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"ohne_mwst", {"DROP TABLE AllgMwstDaten"}, "Tabelle AllgMwstDaten"},
         {"ohne_persnr",
          {"ALTER TABLE BestandnehmerDaten RENAME TO Alt",
@@ -129,7 +124,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
           "DROP TABLE Alt"},
          "Spalte BestandnehmerDaten.persnr"},
     };
-    for (const Fall& f : faelle) {
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
         Mandant m(std::string("ehrlich_") + f.name, "2005-03-31");
         einDienstnehmer(m);
@@ -138,7 +133,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
         m.fertig();
         fs::create_directories(m.transfer());
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
-        const std::string vorher = bytes(m.dbPfad());
+        const std::optional<std::string> vorher = readFile(m.dbPfad());
 
         const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
@@ -146,7 +141,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
                   std::string::npos)
             << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
-        EXPECT_EQ(bytes(m.dbPfad()), vorher);
+        EXPECT_EQ(readFile(m.dbPfad()), vorher);
 
         const Ergebnis c = zelsap({"check", "--db", m.dbPfad()}, m.dir());
         EXPECT_EQ(c.status, 3) << c.err;
@@ -173,7 +168,7 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
     }
     const Ergebnis kurz = zelsap({"export", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
     ASSERT_EQ(kurz.status, 0) << kurz.err;
-    const std::string sap = m.sapFile();
+    const std::optional<std::string> sap = m.sapFile();
     ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--month", "03.2005"}, m.dir()).status, 0);
     EXPECT_EQ(m.sapFile(), sap);
     EXPECT_NE(zelsap({"export", "--help"}, m.dir()).out.find("MM.JJJJ, derselbe Monat"), std::string::npos);
@@ -184,12 +179,12 @@ TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
     Mandant m("ehrlich_demo", "2005-03-31");
     einDienstnehmer(m);
     m.fertig();
-    const std::string vorher = bytes(m.dbPfad());
+    const std::optional<std::string> vorher = readFile(m.dbPfad());
     const Ergebnis e = zelsap({"demo", m.dir().string()}, m.dir());
     EXPECT_EQ(e.status, 1) << e.out << e.err;
     EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
-    EXPECT_EQ(bytes(m.dbPfad()), vorher);
-    EXPECT_EQ(m.sapFile(), "<fehlt>");
+    EXPECT_EQ(readFile(m.dbPfad()), vorher);
+    EXPECT_EQ(m.sapFile(), std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The import's writer fed with the demo client's rows, typed as an Access
 // client database types them, gives a client that exports exactly like the
 // demo itself.
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "data/client_connection.h"
@@ -116,8 +117,7 @@ TEST(ImportDemo, AnImportedDemoClientExportsLikeTheDemo)
         ASSERT_EQ(e.status, 0) << folder << ": " << e.err;
     }
     const auto sap = [&](const char* folder) {
-        std::ifstream in(root / folder / "transfer" / "wsasap.txt", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return fileBytes(root / folder / "transfer" / "wsasap.txt");
     };
     EXPECT_FALSE(sap("demo").empty());
     EXPECT_EQ(sap("importiert"), sap("demo"));

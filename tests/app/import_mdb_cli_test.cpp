@@ -1,5 +1,6 @@
 // zelsap import-mdb as the clerk runs it: exit statuses, the password, the
 // report, and that an interrupted import leaves nothing behind.
+#include "support/files.h"
 #include "support/jet_header_edit.h"
 #include "support/mdb_test_files.h"
 #include "support/sap_mandant.h"
@@ -25,8 +26,6 @@ namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Runs zelsap with the arguments; `prepare` runs in the child before exec.
 pid_t startZelsap(const std::vector<std::string>& args, int stderrFd, const std::function<void()>& prepare)
@@ -161,8 +160,7 @@ TEST_F(ImportMdbCli, AFullDiskLeavesNothingBehind)
                                     });
     ::close(errFd);
     EXPECT_EQ(exitStatus(child), 1);
-    std::ifstream text(err);
-    const std::string message((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    const std::string message = fileBytes(err);
     EXPECT_TRUE(contains(message, "Nichts geschrieben") || contains(message, "kann nicht geschrieben werden"))
         << message;
     EXPECT_TRUE(filesIn(dir).empty());
@@ -311,8 +309,7 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string sanitizerOptions = std::string(options ? options : "") + ":hard_rss_limit_mb=1024";
     for (const char* file : files) {
-        std::ifstream source(mdbTestData() / file, std::ios::binary);
-        const std::string original((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        const std::string original = fileBytes(mdbTestData() / file);
         for (int m = 0; m < PerFile; ++m) {
             std::string bytes = original;
             if (m % 2 == 0) {
@@ -343,8 +340,7 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             const int exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            std::ifstream text(err);
-            const std::string message((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+            const std::string message = fileBytes(err);
             EXPECT_TRUE(exit == 0 || exit == 1 || exit == 3) << name << ": " << exit << "\n" << message;
             EXPECT_FALSE(showsLibmdbsOwnWords(message)) << name << ": " << message;
             const std::vector<std::string> left = filesIn(work);

@@ -1,4 +1,5 @@
 // zelsap export --dry-run, zelsap runs and zelsap diff on the demo client.
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "values/format.h"
@@ -18,21 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes(const fs::path& pfad) { return fileBytes(pfad.string()); }
-
 std::string zeileMit(const std::string& text, const std::string& anfang)
 {
     const auto pos = text.find(anfang);
     return pos == std::string::npos ? std::string() : text.substr(pos, text.find('\n', pos) - pos);
-}
-
-std::vector<std::string> zeilen(const std::string& text)
-{
-    std::vector<std::string> liste;
-    std::istringstream s(text);
-    for (std::string z; std::getline(s, z);)
-        liste.push_back(z);
-    return liste;
 }
 
 // A demo client made by "zelsap demo" (which exports it once), under a
@@ -64,16 +54,16 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 {
     DemoClient m("probelauf_demo");
     const fs::path sap = m.transfer() / "wsasap.txt";
-    const std::string dbVorher = bytes(m.db());
-    const std::string sapVorher = bytes(sap);
-    const std::string buchVorher = bytes(m.transfer() / "wsasap.ledger");
+    const std::string dbVorher = fileBytes(m.db());
+    const std::optional<std::string> sapVorher = readFile(sap);
+    const std::optional<std::string> buchVorher = readFile(m.transfer() / "wsasap.ledger");
     ASSERT_FALSE(dbVorher.empty());
 
     const Ergebnis probe = m.zelsap({"export", "--db", m.db(), "--dry-run", "--euro", "--item-numbers"});
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(bytes(m.db()), dbVorher);
-    EXPECT_EQ(bytes(sap), sapVorher);
-    EXPECT_EQ(bytes(m.transfer() / "wsasap.ledger"), buchVorher);
+    EXPECT_EQ(readFile(m.db()), dbVorher);
+    EXPECT_EQ(readFile(sap), sapVorher);
+    EXPECT_EQ(readFile(m.transfer() / "wsasap.ledger"), buchVorher);
     EXPECT_NE(probe.out.find("Probelauf: nichts geschrieben"), std::string::npos) << probe.out;
     // Its protocol says so on every page, and the real one stays.
     const std::string text = pdfText(m.transfer() / "wsasap-probelauf.pdf");
@@ -111,11 +101,11 @@ TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsIt
         m.vorschreibung(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
     }
     m.fertig();
-    const std::string dbVorher = bytes(m.dbPfad());
+    const std::optional<std::string> dbVorher = readFile(m.dbPfad());
 
     const Ergebnis probe = test::zelsap({"export", "--db", m.dbPfad(), "--dry-run", "--grand-totals"}, m.dir());
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(bytes(m.dbPfad()), dbVorher);
+    EXPECT_EQ(readFile(m.dbPfad()), dbVorher);
     const Ergebnis echt = test::zelsap({"export", "--db", m.dbPfad(), "--grand-totals"}, m.dir());
     ASSERT_EQ(echt.status, 0) << echt.err;
     // Neither has an earlier finished run to compare with.
@@ -142,9 +132,7 @@ TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsIt
 
 TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
 {
-    const auto dir = fs::path(ZELSAP_TEST_TMP) / "app" / "init_einstellungen";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const auto dir = freshFolder("app/init_einstellungen");
     const std::string db = (dir / "neu.db").string();
     ASSERT_EQ(test::zelsap({"init-db", db}, dir).status, 0);
     Engine engine;
@@ -196,7 +184,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
 
     const Ergebnis diff = m.zelsap({"diff", "--db", m.db()});
     ASSERT_EQ(diff.status, 0) << diff.err;
-    const auto text = zeilen(diff.out);
+    const auto text = lines(diff.out);
     ASSERT_EQ(text.size(), 6u) << diff.out;
     EXPECT_EQ(text[0].rfind("alt: Lauf 1 vom ", 0), 0u) << text[0];
     EXPECT_EQ(text[1].rfind("neu: Lauf 2 vom ", 0), 0u) << text[1];
@@ -207,7 +195,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     // The first run's file has been replaced: it is compared from the ledger's copy, and said so.
     EXPECT_NE(diff.err.find("Hinweis: Lauf 1: die Datei"), std::string::npos) << diff.err;
 
-    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
     EXPECT_EQ(buch.find(DemoClient::Passwort), std::string::npos);
     EXPECT_EQ(std::count(buch.begin(), buch.end(), '\n'), 2);
 
@@ -241,7 +229,7 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
                             + ", Zeile 3: unvollständig oder beschädigt, übersprungen"),
               std::string::npos)
         << runs.err;
-    const auto text = zeilen(runs.out);
+    const auto text = lines(runs.out);
     ASSERT_EQ(text.size(), 4u) << runs.out;
     EXPECT_EQ(text[0].rfind("Nr  Zeit", 0), 0u) << text[0];
     EXPECT_EQ(text[1].rfind(" 4  ", 0), 0u) << runs.out;

@@ -1,6 +1,8 @@
 // zelsap export --printer against a CUPS server of the test's own.
 #include "support/cups_server.h"
+#include "support/files.h"
 #include "support/sap_mandant.h"
+#include "support/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +47,6 @@ int auftrag(const std::string& out, const std::string& drucker)
     return std::regex_search(out, m, zeile) ? std::stoi(m[1]) : 0;
 }
 
-bool enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
-
 TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
 {
     CUPS_SERVER_OR_SKIP(server);
@@ -64,7 +64,7 @@ TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
     const Ergebnis datei = zelsap({"export", "--db", m.dbPfad(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
     ASSERT_EQ(datei.status, 0) << datei.err;
     const std::string text = pdfText(m.dir() / "vergleich.pdf");
-    ASSERT_TRUE(enthaelt(text, "Huber Anna 3")) << text;
+    ASSERT_TRUE(contains(text, "Huber Anna 3")) << text;
     fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
     EXPECT_EQ(pdfText(m.dir() / "gedruckt.pdf"), text);
 }
@@ -72,26 +72,26 @@ TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
 TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
 {
     CUPS_SERVER_OR_SKIP(server);
-    struct Fall {
+    struct Case {
         const char* drucker;
         bool mitServer;
         const char* meldung;
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"Zu", true, "Fehler 482: Der Drucker Zu nimmt keine Aufträge an\n"},
         {"Kyocera", true, "Fehler 482: Drucker nicht gefunden: Kyocera. Vorhandene Drucker: Halt, PDF, Rand, Zu\n"},
         {"PDF", false, "Fehler 482: Das Drucksystem ist nicht erreichbar (CUPS-Server "},
     };
     Mandant m("drucker_start", "2005-03-31");
     mitarbeiter(m);
-    for (const Fall& f : faelle) {
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.drucker);
         if (!f.mitServer)
             server.stop();
         const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", f.drucker}, m.dir());
         EXPECT_EQ(e.status, 1);
-        EXPECT_TRUE(enthaelt(e.err, f.meldung)) << e.err;
-        EXPECT_EQ(m.sapFile(), "<fehlt>");
+        EXPECT_TRUE(contains(e.err, f.meldung)) << e.err;
+        EXPECT_EQ(m.sapFile(), std::nullopt);
         EXPECT_EQ(e.out, "");
     }
 }
@@ -105,7 +105,7 @@ TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
     EXPECT_EQ(e.status, 0) << e.err;
     const int id = auftrag(e.out, "Halt");
     ASSERT_GT(id, 0) << e.out;
-    EXPECT_TRUE(enthaelt(e.err, "Warnung: Der Drucker Halt ist angehalten: der Auftrag Halt-" + std::to_string(id)
+    EXPECT_TRUE(contains(e.err, "Warnung: Der Drucker Halt ist angehalten: der Auftrag Halt-" + std::to_string(id)
                                     + " wartet, bis der Drucker wieder freigegeben wird."))
         << e.err;
     EXPECT_EQ(server.tool("lpstat -o Halt | grep -q Halt-" + std::to_string(id)), 0) << "der Auftrag wartet nicht";
@@ -118,9 +118,9 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
     mitarbeiter(m);
     const Ergebnis leer = zelsap({"export", "--db", m.dbPfad(), "--printer", ""}, m.dir());
     EXPECT_EQ(leer.status, 2);
-    EXPECT_TRUE(enthaelt(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
+    EXPECT_TRUE(contains(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.pdf"));
-    EXPECT_EQ(m.sapFile(), "<fehlt>");
+    EXPECT_EQ(m.sapFile(), std::nullopt);
 
     const Ergebnis standard = zelsap({"export", "--db", m.dbPfad(), "--printer", "default"}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.err;
@@ -138,11 +138,10 @@ struct Wort {
 std::vector<Wort> woerter(const fs::path& pdf)
 {
     const fs::path xml = pdf.parent_path() / (pdf.stem().string() + ".bbox.html");
-    const std::string befehl = "pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' '" + xml.string() + "'";
+    const std::string befehl = "pdftotext -bbox -f 1 -l 1 " + shellQuoted(pdf.string()) + " " + shellQuoted(xml.string());
     if (std::system(befehl.c_str()) != 0)
         return {};
-    std::ifstream in(xml);
-    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    const std::string html = fileBytes(xml);
     std::vector<Wort> liste;
     const std::regex wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (std::sregex_iterator it(html.begin(), html.end(), wort), ende; it != ende; ++it)
@@ -162,14 +161,14 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
     ASSERT_EQ(e.status, 0) << e.err;
     // The header starts one line and 1 mm below the printable area (6 mm
     // from the top), the right column ends 9 + 185 mm right of its left edge.
-    EXPECT_TRUE(enthaelt(e.err, "Warnung: Der Drucker Rand kann am Papierrand nicht drucken: oben 12,70 mm "
+    EXPECT_TRUE(contains(e.err, "Warnung: Der Drucker Rand kann am Papierrand nicht drucken: oben 12,70 mm "
                                 "(das Protokoll druckt bis "))
         << e.err;
-    EXPECT_TRUE(enthaelt(e.err, "rechts 12,70 mm (das Protokoll druckt bis 10,00 mm an die Kante). "
+    EXPECT_TRUE(contains(e.err, "rechts 12,70 mm (das Protokoll druckt bis 10,00 mm an die Kante). "
                                 "Was dort steht, fehlt auf dem Papier.\n"))
         << e.err;
-    EXPECT_FALSE(enthaelt(e.err, "links")) << e.err;
-    EXPECT_FALSE(enthaelt(e.err, "unten")) << e.err;
+    EXPECT_FALSE(contains(e.err, "links")) << e.err;
+    EXPECT_FALSE(contains(e.err, "unten")) << e.err;
     const int id = auftrag(e.out, "Rand");
     ASSERT_GT(id, 0) << e.out;
     const std::string ausgabe = server.output(id);
@@ -207,16 +206,16 @@ std::string druckSpool(const fs::path& tmp)
 // file of an earlier run stays as it was.
 TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFile)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         std::function<void(CupsServer&)> inzwischen;
         const char* meldung;
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"abgelehnt", [](CupsServer& s) { s.tool("cupsreject PDF"); }, "Der Drucker PDF nimmt keine Aufträge an"},
         {"weg", [](CupsServer& s) { s.stop(); }, "Das Drucksystem ist nicht erreichbar"},
     };
-    for (const Fall& f : faelle) {
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
         CUPS_SERVER_OR_SKIP(server);
         Mandant m(std::string("drucker_") + f.name, "2005-03-31");
@@ -256,10 +255,9 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         ::waitpid(kind, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        std::ifstream in(err);
-        const std::string meldungen((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_TRUE(enthaelt(meldungen, f.meldung)) << meldungen;
-        EXPECT_TRUE(enthaelt(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
+        const std::string meldungen = fileBytes(err);
+        EXPECT_TRUE(contains(meldungen, f.meldung)) << meldungen;
+        EXPECT_TRUE(contains(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
         EXPECT_EQ(m.sapFile(), frueher);
         EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
         if (std::string(f.name) == "abgelehnt") {

@@ -1,6 +1,7 @@
 // Progress of zelsap export on standard error: the line, how it stands on a
 // terminal and in a log, and the program on a real terminal.
 #include "progress_display.h"
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ using namespace std::chrono_literals;
 
 TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
 {
-    struct Fall {
+    struct Case {
         RunProgress stand;
         ProgressDisplay::Clock::duration vergangen;
         const char* zeile;
-    } faelle[] = {
+    } cases[] = {
         {{500, 12, 1200, 252, 0.025}, 5s, "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:15"},
         // Too early to tell the rest.
         {{500, 0, 3, 1, 0.005}, 1s, "Objekte 0/500, Einheiten 3, Seiten 1, 0:01 vergangen"},
@@ -37,7 +38,7 @@ TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
          "Objekte 1/2, Einheiten 40.000, Seiten 10.500, 1:01:40 vergangen, noch etwa 1:01:41"},
         {{2, 2, 10, 3, 1.0}, 61s, "Objekte 2/2, Einheiten 10, Seiten 3, 1:01 vergangen"},
     };
-    for (const auto& f : faelle)
+    for (const auto& f : cases)
         EXPECT_EQ(ProgressDisplay::zeile(f.stand, f.vergangen), f.zeile);
 }
 

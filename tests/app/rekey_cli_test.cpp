@@ -3,6 +3,7 @@
 // interrupted or killed at any moment leaves the client as it was, and the
 // next one clears what it left behind. No output ever shows a key.
 #include "support/database_content.h"
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ class RekeyCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top_ = fs::path(ZELSAP_TEST_TMP) / "app" /
-               ("rekey_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(top_);
-        fs::create_directories(top_);
+        top_ = freshFolder("app/rekey_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         ASSERT_EQ(zelsap({"demo", (top_ / "demo").string()}, top_).status, 0);
         original_ = fileBytes(db());
         content_ = databaseContent(db(), BuiltInKey);
@@ -88,7 +86,7 @@ protected:
         return found;
     }
 
-    void restore() const { std::ofstream(db(), std::ios::binary | std::ios::trunc) << original_; }
+    void restore() const { writeFile(db(), original_); }
 
     fs::path top_;
     std::string original_, officeKey_;
@@ -98,7 +96,7 @@ protected:
 TEST_F(RekeyCli, ReKeyedClientOpensOnlyWithTheNewKeyFileAndExportsTheSameFile)
 {
     ASSERT_EQ(run({"export", "--db", db()}).status, 0);
-    const std::string before = fileBytes(sap());
+    const std::optional<std::string> before = readFile(sap());
 
     const Ergebnis e = rekey();
     ASSERT_EQ(e.status, 0) << e.err;
@@ -126,14 +124,14 @@ TEST_F(RekeyCli, ReKeyedClientOpensOnlyWithTheNewKeyFileAndExportsTheSameFile)
     fs::remove(sap());
     const Ergebnis withOption = run({"export", "--db", db(), "--key-file", officeKey_});
     ASSERT_EQ(withOption.status, 0) << withOption.err;
-    EXPECT_EQ(fileBytes(sap()), before);
+    EXPECT_EQ(readFile(sap()), before);
     // The setting does for the component what the option does for a command,
     // and it comes before the password setting.
     fs::remove(sap());
     const Ergebnis withSetting =
         run({"export", "--db", db()}, {"ZELSAP_DB_KEY_FILE=" + officeKey_, "ZELSAP_DB_PASSWORD=" + BuiltInKey});
     ASSERT_EQ(withSetting.status, 0) << withSetting.err;
-    EXPECT_EQ(fileBytes(sap()), before);
+    EXPECT_EQ(readFile(sap()), before);
     // What the run kept in its work database went with the run.
     EXPECT_FALSE(fs::exists(top_ / "demo" / "TEMP" / "WRK1.db"));
 }
@@ -154,7 +152,7 @@ TEST_F(RekeyCli, KeyFileOthersCanReadIsRefusedAndNothingIsTouched)
         EXPECT_EQ(e.status, 1) << c.args[0] << ": " << e.err;
         EXPECT_NE(e.err.find("Schlüsseldatei " + open + " abgelehnt: Modus 0644"), std::string::npos) << e.err;
     }
-    EXPECT_EQ(fileBytes(db()), original_);
+    EXPECT_EQ(readFile(db()), original_);
     EXPECT_FALSE(fs::exists(top_ / "neu.db"));
     EXPECT_TRUE(leftovers().empty());
 }
@@ -198,19 +196,19 @@ TEST_F(RekeyCli, FullDiskCtrlCOrKillAtAnyWriteLeavesTheOriginal)
         const Ergebnis full = rekey(faulty(n, "0"));
         EXPECT_EQ(full.status, 1) << full.err;
         EXPECT_NE(full.err.find("Nichts geändert"), std::string::npos) << full.err;
-        EXPECT_EQ(fileBytes(db()), original_);
+        EXPECT_EQ(readFile(db()), original_);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 
         const Ergebnis interrupted = rekey(faulty(n, std::to_string(SIGINT)));
         EXPECT_EQ(interrupted.status, 1) << interrupted.err;
         EXPECT_NE(interrupted.err.find("abgebrochen"), std::string::npos) << interrupted.err;
-        EXPECT_EQ(fileBytes(db()), original_);
+        EXPECT_EQ(readFile(db()), original_);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 
         const Ergebnis killed = rekey(faulty(n, std::to_string(SIGKILL)));
         EXPECT_NE(killed.status, 0);
         EXPECT_NE(killed.status, 1);
-        EXPECT_EQ(fileBytes(db()), original_);
+        EXPECT_EQ(readFile(db()), original_);
         // The next rekey clears what the killed one left, and does its work.
         ASSERT_EQ(rekey().status, 0);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();

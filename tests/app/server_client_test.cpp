@@ -1,6 +1,7 @@
 // The zelsap program with the client database on the tests' PostgreSQL
 // server: made by init-db, copied there and back by copy-db, exported by
 // two workstations at once, and the messages of a server that cannot be used.
+#include "support/files.h"
 #include "support/pg_server.h"
 #include "support/sap_mandant.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "app" / "server" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "transfer");
-    return dir;
-}
-
 // zelsap run in a folder of its own: for a server client, the folder of its
 // output files and work database unless setting 350 names another.
 Ergebnis zelsapIn(const fs::path& folder, const std::vector<std::string>& args)
@@ -33,12 +26,20 @@ Ergebnis zelsapIn(const fs::path& folder, const std::vector<std::string>& args)
     return ausfuehren("env", all, folder);
 }
 
-std::string sapOf(const fs::path& folder) { return fileBytes((folder / "transfer" / "wsasap.txt").string()); }
+// A folder of its own for one client, with its transfer folder.
+fs::path runFolder(const std::string& name)
+{
+    const fs::path dir = freshFolder("app/server/" + name);
+    fs::create_directories(dir / "transfer");
+    return dir;
+}
+
+std::optional<std::string> sapOf(const fs::path& folder) { return readFile(folder / "transfer" / "wsasap.txt"); }
 
 TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
 {
     PG_SERVER_OR_SKIP(server);
-    const fs::path datei = freshFolder("datei"), aufServer = freshFolder("auf_server"), zurueck = freshFolder("zurueck");
+    const fs::path datei = runFolder("datei"), aufServer = runFolder("auf_server"), zurueck = runFolder("zurueck");
     const std::string address = server.newDatabase("copy_demo");
     ASSERT_EQ(zelsapIn(datei, {"init-db", "mandant.db", "--demo"}).status, 0);
 
@@ -53,7 +54,7 @@ TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
         const Ergebnis e = zelsapIn(folder, {"export", "--db", db});
         ASSERT_EQ(e.status, 0) << folder << ": " << e.err;
     }
-    EXPECT_GT(sapOf(datei).size(), 100u);
+    EXPECT_GT(sapOf(datei).value_or("").size(), 100u);
     EXPECT_EQ(sapOf(aufServer), sapOf(datei));
     EXPECT_EQ(sapOf(zurueck), sapOf(datei));
     EXPECT_EQ(pdfText(aufServer / "transfer" / "wsasap.pdf"), pdfText(datei / "transfer" / "wsasap.pdf"));
@@ -70,7 +71,7 @@ TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
 TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
 {
     PG_SERVER_OR_SKIP(server);
-    const fs::path allein = freshFolder("allein"), platz1 = freshFolder("platz1"), platz2 = freshFolder("platz2");
+    const fs::path allein = runFolder("allein"), platz1 = runFolder("platz1"), platz2 = runFolder("platz2");
     const std::string address = server.newDatabase("two_workstations");
     ASSERT_EQ(zelsapIn(allein, {"init-db", address, "--demo"}).status, 0);
     ASSERT_EQ(zelsapIn(allein, {"export", "--db", address}).status, 0);
@@ -105,7 +106,7 @@ TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
 TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)
 {
     PG_SERVER_OR_SKIP(server);
-    const fs::path folder = freshFolder("unbrauchbar");
+    const fs::path folder = runFolder("unbrauchbar");
     const std::string address = server.newDatabase("wrong_password");
     ASSERT_EQ(zelsapIn(folder, {"init-db", address, "--demo"}).status, 0);
     struct Case {
@@ -132,7 +133,7 @@ TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)
 TEST(ServerClientCli, runsAndDiffFindTheLedgerInTheWorkstationsFolder)
 {
     PG_SERVER_OR_SKIP(server);
-    const fs::path platz = freshFolder("laufbuch_platz"), anderswo = freshFolder("laufbuch_anderswo");
+    const fs::path platz = runFolder("laufbuch_platz"), anderswo = runFolder("laufbuch_anderswo");
     const std::string address = server.newDatabase("ledger");
     ASSERT_EQ(zelsapIn(platz, {"init-db", address, "--demo"}).status, 0);
     for (int run = 0; run < 2; ++run)

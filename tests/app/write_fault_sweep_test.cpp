@@ -6,6 +6,7 @@
 // no output: it is reported and the run goes on, ending with 3. And the run killed between
 // the renames that put its files in place.
 #include "support/database_content.h"
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "data/client_connection.h"
@@ -29,11 +30,6 @@ const std::vector<std::string> Optionen = {"--euro", "--leer", "--no-dispatch-ad
 // from the first to the last, so that the sweep stays fast enough for CI.
 constexpr int HoechstensVersuche = 20;
 
-void schreiben(const std::string& pfad, const std::string& bytes)
-{
-    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::size_t berichte(const std::string& err)
 {
     std::size_t n = 0;
@@ -55,10 +51,7 @@ class WriteFaultSweep : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path oben = fs::path(ZELSAP_TEST_TMP) / "app" /
-            ("reihe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(oben);
-        fs::create_directories(oben);
+        const auto oben = freshFolder("app/reihe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         dir_ = oben / "demo";
         ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
         mandant_ = fileBytes(db());
@@ -99,9 +92,9 @@ protected:
     void zuruecksetzen() const
     {
         fs::remove(db() + "-journal");
-        schreiben(db(), mandant_);
-        schreiben(sapPfad(), sap_);
-        schreiben(pdfPfad(), pdf_);
+        writeFile(db(), mandant_);
+        writeFile(sapPfad(), sap_);
+        writeFile(pdfPfad(), pdf_);
     }
 
     // `frueher`: reports of settings that could not be stored before the
@@ -114,8 +107,8 @@ protected:
         const bool beimLaden = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
         EXPECT_EQ(berichte(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
-        EXPECT_EQ(fileBytes(sapPfad()), sap_);
-        EXPECT_EQ(fileBytes(pdfPfad()), pdf_);
+        EXPECT_EQ(readFile(sapPfad()), sap_);
+        EXPECT_EQ(readFile(pdfPfad()), pdf_);
         ganz();
     }
 
@@ -125,7 +118,7 @@ protected:
         EXPECT_EQ(e.status, 3) << e.err;
         EXPECT_GE(berichte(e.err), 1u) << e.err;
         EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
-        EXPECT_EQ(fileBytes(sapPfad()), sap_);
+        EXPECT_EQ(readFile(sapPfad()), sap_);
         ganz();
     }
 
@@ -194,7 +187,7 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
     ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
     const int anzahl = std::stoi(fileBytes(zaehlDatei()));
     ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
-    const std::string neuSap = fileBytes(sapPfad());
+    const std::optional<std::string> neuSap = readFile(sapPfad());
     const std::string altSap = "alte SAP-Datei\r\n", altPdf = "altes Protokoll";
     const auto reste = [&] {
         int n = 0;
@@ -206,8 +199,8 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
     for (int n = 1; n <= anzahl; ++n) {
         SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(anzahl));
         zuruecksetzen();
-        schreiben(sapPfad(), altSap);
-        schreiben(pdfPfad(), altPdf);
+        writeFile(sapPfad(), altSap);
+        writeFile(pdfPfad(), altPdf);
         const Ergebnis tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
         EXPECT_NE(tot.status, 0) << tot.err;
         EXPECT_NE(tot.status, 1) << tot.err;
@@ -228,8 +221,8 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
         EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
             << danach.err;
         EXPECT_EQ(reste(), 0);
-        EXPECT_EQ(fileBytes(sapPfad()), neuSap);
-        EXPECT_NE(fileBytes(pdfPfad()), altPdf);
+        EXPECT_EQ(readFile(sapPfad()), neuSap);
+        EXPECT_NE(readFile(pdfPfad()), altPdf);
     }
     zuruecksetzen();
 }

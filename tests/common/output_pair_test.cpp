@@ -2,6 +2,7 @@
 // pair, beside it for a stopped run, and the earlier pair kept whole when
 // the SAP file cannot go in place.
 #include "files/output_pair.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,40 +17,16 @@ namespace zelsap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::freshFolder;
+using test::readFile;
+using test::writeFile;
+using test::filesIn;
 
-std::string lesen(const fs::path& pfad)
+std::unique_ptr<OutputScratchFile> neu(const fs::path& ziel, const std::string& text)
 {
-    std::ifstream in(pfad, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return in ? s.str() : "<fehlt>";
-}
-
-void schreiben(const fs::path& pfad, const std::string& text) { std::ofstream(pfad, std::ios::binary) << text; }
-
-std::unique_ptr<ScratchFile> neu(const fs::path& ziel, const std::string& text)
-{
-    auto datei = std::make_unique<ScratchFile>(ziel.string());
+    auto datei = std::make_unique<OutputScratchFile>(ziel.string());
     EXPECT_EQ(::write(datei->fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
     return datei;
-}
-
-// Only the pair's files, and no scratch file, are left in the folder.
-std::vector<std::string> namen(const fs::path& dir)
-{
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(dir))
-        n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-}
-
-fs::path ordner(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "output_pair" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 TEST(OutputPair, StoppedRunPathPutsTheMarkBeforeTheExtension)
@@ -69,9 +46,9 @@ TEST(OutputPair, AFinishedRunReplacesTheEarlierPairAndAStoppedOneGoesBesideIt)
 {
     for (const bool angehalten : {false, true}) {
         SCOPED_TRACE(angehalten ? "stopped" : "finished");
-        const fs::path dir = ordner(angehalten ? "angehalten" : "fertig");
-        schreiben(dir / "wsasap.txt", "alt");
-        schreiben(dir / "wsasap.pdf", "altes Protokoll");
+        const fs::path dir = freshFolder("output_pair/" + std::string(angehalten ? "angehalten" : "fertig"));
+        writeFile(dir / "wsasap.txt", "alt");
+        writeFile(dir / "wsasap.pdf", "altes Protokoll");
         OutputPair paar;
         paar.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
         const auto sap = neu(dir / "wsasap.txt", "neu");
@@ -82,44 +59,44 @@ TEST(OutputPair, AFinishedRunReplacesTheEarlierPairAndAStoppedOneGoesBesideIt)
         const fs::path pdfZiel = dir / (angehalten ? "wsasap.abgebrochen.pdf" : "wsasap.pdf");
         EXPECT_EQ(abgelegt.sap, sapZiel.string());
         EXPECT_EQ(abgelegt.protocol, pdfZiel.string());
-        EXPECT_EQ(lesen(sapZiel), "neu");
-        EXPECT_EQ(lesen(pdfZiel), "neues Protokoll");
+        EXPECT_EQ(readFile(sapZiel), "neu");
+        EXPECT_EQ(readFile(pdfZiel), "neues Protokoll");
         if (angehalten) {
-            EXPECT_EQ(lesen(dir / "wsasap.txt"), "alt");
-            EXPECT_EQ(lesen(dir / "wsasap.pdf"), "altes Protokoll");
-            EXPECT_EQ(namen(dir).size(), 4u);
+            EXPECT_EQ(readFile(dir / "wsasap.txt"), "alt");
+            EXPECT_EQ(readFile(dir / "wsasap.pdf"), "altes Protokoll");
+            EXPECT_EQ(filesIn(dir).size(), 4u);
         } else {
-            EXPECT_EQ(namen(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
+            EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
         }
     }
 }
 
 TEST(OutputPair, ASapFileThatCannotGoInPlaceKeepsTheEarlierPairWhole)
 {
-    const fs::path dir = ordner("blockiert");
+    const fs::path dir = freshFolder("output_pair/blockiert");
     // A folder of that name, not empty, cannot be replaced by a file.
     fs::create_directories(dir / "wsasap.txt" / "drin");
-    schreiben(dir / "wsasap.pdf", "altes Protokoll");
+    writeFile(dir / "wsasap.pdf", "altes Protokoll");
     OutputPair paar;
     paar.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
     {
         const auto sap = neu(dir / "wsasap.txt", "neu");
         EXPECT_THROW(paar.commit(*sap, false), RuntimeError);
     }
-    EXPECT_EQ(lesen(dir / "wsasap.pdf"), "altes Protokoll");
-    EXPECT_EQ(namen(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
+    EXPECT_EQ(readFile(dir / "wsasap.pdf"), "altes Protokoll");
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
 }
 
 TEST(OutputPair, WithoutAnEarlierProtocol)
 {
-    const fs::path dir = ordner("allein");
+    const fs::path dir = freshFolder("output_pair/allein");
     OutputPair paar;
     paar.protocolReady(neu(dir / "wsasap.pdf", "Protokoll"));
     const auto sap = neu(dir / "wsasap.txt", "eins");
     EXPECT_EQ(paar.commit(*sap, false).protocol, (dir / "wsasap.pdf").string());
-    EXPECT_EQ(lesen(dir / "wsasap.txt"), "eins");
-    EXPECT_EQ(lesen(dir / "wsasap.pdf"), "Protokoll");
-    EXPECT_EQ(namen(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
+    EXPECT_EQ(readFile(dir / "wsasap.txt"), "eins");
+    EXPECT_EQ(readFile(dir / "wsasap.pdf"), "Protokoll");
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "files/private_scratch_file.h"
 
 #include "values/runtime_error.h"
+#include "support/files.h"
 #include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ namespace zelsap {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path frischerOrdner(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "privat" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using test::freshFolder;
 
 mode_t modus(const fs::path& pfad)
 {
@@ -55,7 +49,7 @@ long totePid()
 
 TEST(PrivateScratchFile, LiesOnlyReadableByItsOwnerInAFolderOfTheUserAndGoesWithIt)
 {
-    const fs::path dir = frischerOrdner("ort");
+    const fs::path dir = freshFolder("privat/ort");
     const fs::path runtime = dir / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
@@ -104,7 +98,7 @@ TEST(PrivateScratchFile, LiesOnlyReadableByItsOwnerInAFolderOfTheUserAndGoesWith
 
 TEST(PrivateScratchFile, ALinkInPlaceOfTheFolderOfOurOwnIsRefused)
 {
-    const fs::path dir = frischerOrdner("link");
+    const fs::path dir = freshFolder("privat/link");
     const fs::path temp = dir / "temp";
     const fs::path fremd = dir / "fremd";
     fs::create_directories(temp);
@@ -123,7 +117,7 @@ TEST(PrivateScratchFile, ALinkInPlaceOfTheFolderOfOurOwnIsRefused)
 
 TEST(PrivateScratchFile, FilesOfDeadRunsAreRemovedAndOthersKept)
 {
-    const fs::path dir = frischerOrdner("tote");
+    const fs::path dir = freshFolder("privat/tote");
     const fs::path runtime = dir / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);

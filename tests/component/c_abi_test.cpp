@@ -102,7 +102,7 @@ TEST(CInterface, ErrorsComeBackAsNumberAndText)
 
 TEST(CInterface, WithoutAModalCallbackTheComponentShowsItsOwnForms)
 {
-    zelsap::testing::ownFormCalls().clear();
+    zelsap::test::ownFormCalls().clear();
     rdnzelsap* ohne = rdnzelsap_create(nullptr);
     HostForms host;
     rdnzelsap_forms nurShow = callbacks(host);
@@ -115,7 +115,7 @@ TEST(CInterface, WithoutAModalCallbackTheComponentShowsItsOwnForms)
     rdnzelsap_release(ohne);
     rdnzelsap_release(ohneModal);
     EXPECT_TRUE(host.calls.empty()) << "the host's other callbacks belong to its own forms";
-    EXPECT_EQ(zelsap::testing::ownFormCalls(),
+    EXPECT_EQ(zelsap::test::ownFormCalls(),
               (std::vector<std::string>{"showModal frmZELSAP", "unload frmZELSAP", "showModal frmBeSAP",
                                         "show frmZELSAP", "unload frmZELSAP"}));
 }

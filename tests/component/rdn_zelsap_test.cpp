@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace zelsap;
-using zelsap::testing::hostParameters;
+using zelsap::test::hostParameters;
 
 TEST(rdnZELSAP, EntryCallStoresTheParametersAndShowsItsFormModally)
 {

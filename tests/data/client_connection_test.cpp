@@ -1,5 +1,6 @@
 // Connecting a form's data sources: the connect prefix, the password, and
 // a client database without password encrypted on its first connection.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "files/output_lock.h"
@@ -18,7 +19,7 @@ class ClientConnection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         unsetenv("ZELSAP_DB_PASSWORD");
     }
     void TearDown() override { unsetenv("ZELSAP_DB_PASSWORD"); }

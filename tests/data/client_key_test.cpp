@@ -1,5 +1,6 @@
 // The client key: where it comes from, which key files are refused, and a
 // wrong key told apart from a damaged file.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/client_key.h"
@@ -23,7 +24,7 @@ class ClientKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         clearSources();
     }
     void TearDown() override { clearSources(); }

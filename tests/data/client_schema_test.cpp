@@ -1,5 +1,6 @@
 // A new client database: encrypted, never over an existing file, and a demo
 // client that exercises what the export distinguishes.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/client_schema.h"
@@ -15,7 +16,7 @@ namespace {
 
 class ClientSchema : public ::testing::Test {
 protected:
-    void SetUp() override { dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override { dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string(); }
 
     std::vector<std::string> column(Database& db, const std::string& sql, const std::string& field)
     {

@@ -1,5 +1,6 @@
 // Bad input to the engine: the Jet error number the callers test, and not
 // a byte changed in any file.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/data_source.h"
@@ -30,7 +31,7 @@ class EngineErrors : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         client = test::makeFixtureDb(engine, dir + "/M001.db");
         plain = test::makeFixtureDb(engine, dir + "/PLAIN.db", "");
         garbage = dir + "/NOTADB.db";

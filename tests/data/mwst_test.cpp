@@ -1,5 +1,6 @@
 // The VAT-rate table: its three boundary rules, the VAT codes, and loading
 // from the client database with its messages.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "common/mwst_tabelle.h"
@@ -139,7 +140,7 @@ TEST_F(MwstTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
 
 class MwstLaden : public ::testing::Test {
 protected:
-    void SetUp() override { dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override { dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string(); }
 
     std::string clientWith(const std::string& mwstTable, const std::vector<std::string>& rows)
     {

@@ -1,5 +1,6 @@
 // After Update a recordset shows the written row exactly as reading it from
 // the table again would: same kinds, same values, whatever the column type.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/database.h"
@@ -17,7 +18,7 @@ class WrittenRowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         db = engine.createDatabase(path());
     }
 

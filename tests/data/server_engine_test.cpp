@@ -1,6 +1,7 @@
 // What the PostgreSQL engine does beyond running the system's texts: the
 // messages of a connection that fails, Jet's comparisons, exact money, and
 // recordsets that write by their table's key while others write too.
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/error_of.h"
 #include "support/pg_server.h"
@@ -160,7 +161,7 @@ TEST(ServerEngine, aCopyThatWouldLoseAValueLeavesTheTargetAsItWas)
 {
     PG_SERVER_OR_SKIP(server);
     Engine engine;
-    const std::string file = test::makeFixtureDb(engine, test::scratchDir("copy_loses") + "/M001.db");
+    const std::string file = test::makeFixtureDb(engine, test::freshProcessFolder("data/copy_loses").string() + "/M001.db");
     {
         // Five decimals: more than a money column of the server holds.
         Database db = engine.openDatabase(file, false, false, ";pwd=" + test::FixturePassword);
@@ -189,7 +190,7 @@ TEST(ServerEngine, moneyComputedInFloatingPointIsCopiedAsTheAmountItStandsFor)
 {
     PG_SERVER_OR_SKIP(server);
     Engine engine;
-    const std::string file = test::makeFixtureDb(engine, test::scratchDir("copy_noise") + "/M001.db");
+    const std::string file = test::makeFixtureDb(engine, test::freshProcessFolder("data/copy_noise").string() + "/M001.db");
     {
         // What a program that added amounts as doubles stores in a REAL column.
         Database db = engine.openDatabase(file, false, false, ";pwd=" + test::FixturePassword);

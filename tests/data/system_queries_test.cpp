@@ -3,6 +3,7 @@
 // hand from the Jet semantics (left joins give Null, crosstab columns are
 // named by their values, DateValue compares whole days), on the embedded
 // engine and on a PostgreSQL server alike.
+#include "support/files.h"
 #include "support/fixture.h"
 #include "support/pg_server.h"
 
@@ -125,7 +126,7 @@ protected:
             return;
         }
         if (path.empty())
-            path = test::makeFixtureDb(*engine, test::scratchDir("system_queries") + "/M001.db");
+            path = test::makeFixtureDb(*engine, test::freshProcessFolder("data/system_queries").string() + "/M001.db");
         db = engine->openDatabase(path, false, false, ";pwd=" + test::FixturePassword);
     }
     static bool onServer() { return GetParam() == SqlDialect::Postgres; }
@@ -141,7 +142,7 @@ protected:
     {
         if (onServer())
             return engine->openDatabase(test::PgServer::shared().newDatabase("system_queries_work"));
-        return engine->createDatabase(test::scratchDir("system_queries_work") + "/WRK1.db");
+        return engine->createDatabase(test::freshProcessFolder("data/system_queries_work").string() + "/WRK1.db");
     }
 
     static inline Engine* engine = nullptr;

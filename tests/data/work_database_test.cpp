@@ -1,6 +1,7 @@
 // The work database beside the client database: created where missing,
 // replaced where broken, reused where valid, and another name when a run
 // of another process holds it.
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/jet_error.h"
@@ -71,7 +72,7 @@ class WorkDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         state.gAufrufParameter[4] = Variant("Access 2000;");
         state.gAufrufParameter[53] = Variant(std::int16_t{7});
     }

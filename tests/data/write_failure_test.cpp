@@ -4,6 +4,7 @@
 #include "support/database_content.h"
 #include "support/error_of.h"
 #include "support/fault_vfs.h"
+#include "support/files.h"
 #include "support/fixture.h"
 
 #include "data/database.h"
@@ -28,7 +29,7 @@ void changeCharges(Engine& engine, const std::string& path)
 TEST(WriteFailure, EachFailingWriteOrSyncLeavesTheClientDatabaseWhole)
 {
     Engine engine;
-    const std::string dir = test::scratchDir("WriteFailure");
+    const std::string dir = test::freshProcessFolder("data/WriteFailure").string();
     const std::string client = test::makeFixtureDb(engine, dir + "/M001.db");
     const std::string original = test::fileBytes(client);
     const test::DatabaseContent before = test::databaseContent(client, test::FixturePassword);

@@ -6,6 +6,7 @@
 #include "dialogs/einstellungen.h"
 #include "dialogs/month_field.h"
 #include "dialogs/zelsap_optionen.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ class EinstellungenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "dialogs" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = test::freshFolder(std::string("dialogs/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         pfad_ = (dir_ / "mandant.db").string();
         db_ = createClientDatabase(engine_, pfad_, databasePassword());
     }

@@ -32,12 +32,12 @@ public:
 
 TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         const char* gespeichert; // nullptr: no row 350 yet
         const char* ordner;
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"row created with the client's folder", nullptr, "%D/"},
         {"stored folder gets its separator", "%D/transfer", "%D/transfer/"},
         {"empty setting means the client's folder", "", "%D/"},
@@ -46,7 +46,7 @@ TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
     OptionenZaehlen optionen;
     f.optionenDialog = &optionen;
     f.variante = ExportForm::frmBeSAP;
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
         if (fall.gespeichert)
@@ -67,7 +67,7 @@ TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
 
 TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         const char* gespeichert;
         std::vector<std::string> antworten;
@@ -76,7 +76,7 @@ TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
         std::vector<std::string> meldungen;
         const char* fehlerOrt = "";
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"answer without separator", "%D/", {"%D/export"}, "%D/export/", "%D/export/", {}},
         {"answer with separator", "%D/", {"%D/export/"}, "%D/export/", "%D/export/", {}},
         {"blanks around the answer", "%D/", {"  %D/export  "}, "%D/export/", "%D/export/", {}},
@@ -100,7 +100,7 @@ TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
     std::ofstream(d / "datei.txt") << "x";
     std::filesystem::create_symlink("Test.dat", d / "schleife" / "Test.dat");
     f.variante = ExportForm::frmBeSAP;
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
         f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + imOrdner(fall.gespeichert, d) + "', 'Pfad')");

@@ -33,14 +33,14 @@ void accountsClient(ExportFixture& f)
 
 TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
 {
-    struct Fall {
+    struct Case {
         const char* von;
         const char* bis;
         PeriodenOption option;
         const char* meldung;
         const char* titel;
     };
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"1 OR 1=1", "600", PeriodenOption::Standard, "Die Konto-Nr \"von:\" muss eine ganze Zahl sein.",
          "Ungültige Von-Bis-Auswahl"},
         {"500", "", PeriodenOption::Standard, "Die Konto-Nr \"bis:\" muss eine ganze Zahl sein.",
@@ -54,7 +54,7 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
     ExportFixture f("konten_auswahl");
     accountsClient(f);
     FrmZelsap& form = f.form();
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         SCOPED_TRACE(fall.meldung);
         f.messages.clear();
         form.inpVonObnr = fall.von;

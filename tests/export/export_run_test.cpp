@@ -1,4 +1,5 @@
 #include "export/support/export_fixture.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     EXPECT_EQ(laufCaption, "                  Verarbeitung läuft");
     // Under the name of a stopped run; a printed protocol is not sent.
     EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
-    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
+    EXPECT_EQ(readFile(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
     EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPfad().string()));
     EXPECT_EQ(form.runOutcome().protokollDatei, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});

@@ -3,6 +3,7 @@
 // buttons into the host's programs fill what the form selects by, or say
 // plainly which program is missing.
 #include "export/support/export_fixture.h"
+#include "support/files.h"
 
 #include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
@@ -27,7 +28,7 @@ void februarUndMaerz(ExportFixture& f)
     f.vorschreibung(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
 }
 
-bool exportiert(ExportFixture& f, const char* betrag) { return f.sapFile().find(betrag) != std::string::npos; }
+bool exportiert(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
 
 TEST(PeriodenKnoepfe, TheMonthOfTheDialogIsTheMonthTheRunExports)
 {
@@ -46,8 +47,8 @@ TEST(PeriodenKnoepfe, TheMonthOfTheDialogIsTheMonthTheRunExports)
     EXPECT_TRUE(f.view.visible(Steuerelement::inpAuswPeriode));
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
     form.cmdOK_Click();
-    EXPECT_TRUE(exportiert(f, "0000000200,00")) << f.sapFile();
-    EXPECT_FALSE(exportiert(f, "0000000350,00")) << f.sapFile();
+    EXPECT_TRUE(exportiert(f, "0000000200,00")) << f.sapFile().value_or("");
+    EXPECT_FALSE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
 
     // Ended, the button gives back the standard mode: each object's own month.
     form.cmdMonatAuswahl_Click();
@@ -56,7 +57,7 @@ TEST(PeriodenKnoepfe, TheMonthOfTheDialogIsTheMonthTheRunExports)
     EXPECT_FALSE(f.view.visible(Steuerelement::inpAuswPeriode));
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
     form.cmdOK_Click();
-    EXPECT_TRUE(exportiert(f, "0000000350,00")) << f.sapFile();
+    EXPECT_TRUE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
 }
 
 TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
@@ -97,7 +98,7 @@ TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05 - 03.05");
     form.cmdOK_Click();
     // February and March in one record.
-    EXPECT_TRUE(exportiert(f, "0000000550,00")) << f.sapFile();
+    EXPECT_TRUE(exportiert(f, "0000000550,00")) << f.sapFile().value_or("");
 }
 
 TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)

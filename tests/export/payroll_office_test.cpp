@@ -3,6 +3,7 @@
 
 #include "payroll/ledger.h"
 #include "payroll/sha256.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,6 @@ std::vector<std::string> titelZeilen(const RecordingSurface& s)
     return titel;
 }
 
-std::vector<std::string> dateienIn(const fs::path& ordner)
-{
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner))
-        namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
 {
     ExportFixture f("probelauf");
@@ -64,7 +56,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     form.cmdOK_Click();
 
     EXPECT_EQ(f.sapFile(), "alt\r\n");
-    EXPECT_EQ(dateienIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
+    EXPECT_EQ(filesIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "0");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
     const SapExport::Bilanz probe = form.sapBilanz();

@@ -6,11 +6,11 @@
 namespace zelsap {
 namespace {
 
-struct Fall {
+struct RecordedReports {
     RunReporter reporter;
     RecordingErrorReporter innen;
     int angehalten = 0;
-    Fall() : reporter(innen, [this] { ++angehalten; }) {}
+    RecordedReports() : reporter(innen, [this] { ++angehalten; }) {}
     std::vector<std::string> texte() const
     {
         std::vector<std::string> t;
@@ -22,7 +22,7 @@ struct Fall {
 
 TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 {
-    Fall f;
+    RecordedReports f;
     f.reporter.beginRun();
     for (int i = 0; i < 5; ++i)
         f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
@@ -48,7 +48,7 @@ TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
 
 TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 {
-    Fall f;
+    RecordedReports f;
     f.reporter.beginRun();
     f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
     f.reporter.report("ort S", writeFailure(57, "Platte voll"));
@@ -66,7 +66,7 @@ TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
 // loaded counts for its run, and the ledger's list names each error once.
 TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 {
-    Fall f;
+    RecordedReports f;
     f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
     f.reporter.beginRun(true);
     f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));

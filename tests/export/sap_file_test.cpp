@@ -1,6 +1,7 @@
 #include "export/sap_file.h"
 
 #include "values/runtime_error.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,8 @@ namespace zelsap {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string inhalt(const fs::path& pfad)
-{
-    std::ifstream in(pfad, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path ordner(const char* name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "sap_datei" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using test::freshFolder;
+using test::readFile;
 
 std::size_t dateien(const fs::path& dir)
 {
@@ -39,7 +26,7 @@ const char* const AlterInhalt = "alter Inhalt, viel länger als die neuen Zeilen
 
 TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
 {
-    const auto dir = ordner("uebernehmen");
+    const auto dir = freshFolder("sap_datei/uebernehmen");
     const auto pfad = dir / "wsasap.txt";
     { std::ofstream(pfad) << AlterInhalt; }
     ::chmod(pfad.c_str(), 0640);
@@ -48,10 +35,10 @@ TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
     datei.zeileSchreiben("31205Mü0000000350,000815");
     datei.zeileSchreiben("x");
     datei.sichern();
-    EXPECT_EQ(inhalt(pfad), AlterInhalt);
+    EXPECT_EQ(readFile(pfad), AlterInhalt);
     OutputPair paar;
     datei.uebernehmen(paar, false);
-    EXPECT_EQ(inhalt(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
+    EXPECT_EQ(readFile(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
     EXPECT_EQ(datei.zeilen(), 2);
     EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -60,7 +47,7 @@ TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
 
 TEST(SapFile, UnencodableLineLeavesNothingBehind)
 {
-    const auto pfad = ordner("kodierung") / "b.txt";
+    const auto pfad = freshFolder("sap_datei/kodierung") / "b.txt";
     SapFile datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("eins");
@@ -73,12 +60,12 @@ TEST(SapFile, UnencodableLineLeavesNothingBehind)
     datei.zeileSchreiben("drei");
     OutputPair paar;
     datei.uebernehmen(paar, false);
-    EXPECT_EQ(inhalt(pfad), "eins\r\ndrei\r\n");
+    EXPECT_EQ(readFile(pfad), "eins\r\ndrei\r\n");
 }
 
 TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
 {
-    const auto dir = ordner("voll");
+    const auto dir = freshFolder("sap_datei/voll");
     const auto pfad = dir / "wsasap.txt";
     { std::ofstream(pfad) << AlterInhalt; }
     WriteFaults fehler(2);
@@ -98,7 +85,7 @@ TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
     OutputPair paar;
     EXPECT_THROW(datei.uebernehmen(paar, false), RuntimeError);
     datei.verwerfen();
-    EXPECT_EQ(inhalt(pfad), AlterInhalt);
+    EXPECT_EQ(readFile(pfad), AlterInhalt);
     EXPECT_EQ(dateien(dir), 1u);
 }
 
@@ -106,7 +93,7 @@ TEST(SapFile, MissingFolderCannotBeOpened)
 {
     SapFile fehlt;
     try {
-        fehlt.oeffnen((ordner("fehlt") / "kein-ordner" / "wsasap.txt").string());
+        fehlt.oeffnen((freshFolder("sap_datei/fehlt") / "kein-ordner" / "wsasap.txt").string());
         FAIL() << "opened a file in a missing folder";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);

@@ -1,4 +1,5 @@
 #include "export/support/export_fixture.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
     EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
     EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
-    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "");
+    EXPECT_EQ(readFile(stoppedRunPath(f.sapPfad().string())), "");
     EXPECT_FALSE(f.state.gLaeuft);
 }
 

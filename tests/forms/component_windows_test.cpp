@@ -1,5 +1,6 @@
 // The component's other ways into the real windows: einblenden and
 // ausblenden of the export form, and the account-number form frmBeSAP.
+#include "support/files.h"
 #include "support/formular_test.h"
 
 #include <QApplication>
@@ -130,7 +131,7 @@ TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     // The folder is kept for later runs, also those without a window.
     const Ergebnis cli = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(fileBytes((ordner / "cli.txt").string()), sap);
+    EXPECT_EQ(readFile((ordner / "cli.txt").string()), sap);
 }
 
 } // namespace

@@ -174,16 +174,16 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
     });
 }
 
-class ScalingTest : public FormularFenster {
+class FormSkalieren : public FormularFenster {
 protected:
-    ScalingTest() : profil(m.dir() / "profil")
+    FormSkalieren() : profil(m.dir() / "profil")
     {
         std::filesystem::create_directories(profil);
         const char* alt = std::getenv("USERPROFILE");
         altesProfil = alt ? alt : "";
         ::setenv("USERPROFILE", profil.string().c_str(), 1);
     }
-    ~ScalingTest() override
+    ~FormSkalieren() override
     {
         if (altesProfil.empty())
             ::unsetenv("USERPROFILE");
@@ -194,7 +194,7 @@ protected:
     std::string altesProfil;
 };
 
-TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
+TEST_F(FormSkalieren, IniFactorMultipliesGeometryAndFonts)
 {
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=10\n";
     const FixedScreen bildschirm(1920, 1200); // step 10: factor 2.0
@@ -210,7 +210,7 @@ TEST_F(ScalingTest, IniFactorMultipliesGeometryAndFonts)
 
 // Step 3 on a 1024-pixel screen asks for factor 2.0, 1240 × 882 pixels:
 // the form grows only as far as the screen's free area takes it.
-TEST_F(ScalingTest, AScaledFormKeepsToTheScreen)
+TEST_F(FormSkalieren, AScaledFormKeepsToTheScreen)
 {
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
     const FixedScreen bildschirm(1024, 768, {0, 0, 1024, 740}); // a panel takes 28 pixels
@@ -232,7 +232,7 @@ TEST_F(ScalingTest, AScaledFormKeepsToTheScreen)
     });
 }
 
-TEST_F(ScalingTest, NoIniNoScaling)
+TEST_F(FormSkalieren, NoIniNoScaling)
 {
     const FixedScreen bildschirm(1024, 768);
     t.bildschirm = &bildschirm;

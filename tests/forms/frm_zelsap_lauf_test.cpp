@@ -1,6 +1,7 @@
 // A whole export typed into the real window and started with Return, and
 // the ways a run is interrupted: Esc, "Drucken abbrechen" and the close box.
 #include "support/cups_server.h"
+#include "support/files.h"
 #include "support/formular_test.h"
 
 #include "data/client_connection.h"
@@ -87,7 +88,7 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
                                               + (m.transfer() / "gui.pdf").string() + "\nPrüfung: 0 Befunde");
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(t.messages.shown()[0].title, "SAP Export");
-    EXPECT_EQ(fileBytes((m.transfer() / "gui.txt").string()), fileBytes((m.transfer() / "cli.txt").string()));
+    EXPECT_EQ(readFile((m.transfer() / "gui.txt").string()), readFile((m.transfer() / "cli.txt").string()));
     EXPECT_NE(fileBytes((m.transfer() / "gui.txt").string()).find("4712"), std::string::npos);
     EXPECT_EQ(pdfText(m.transfer() / "gui.pdf"), pdfText(m.transfer() / "cli.pdf"));
     EXPECT_EQ(objNr, "00105");
@@ -244,9 +245,9 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlie
     });
     EXPECT_TRUE(okWiederDa);
     EXPECT_EQ(gefragt, 1);
-    EXPECT_EQ(fileBytes(sap), "SAP-Datei des letzten Laufs");
-    EXPECT_EQ(fileBytes(pdf), "Protokoll des letzten Laufs");
-    EXPECT_EQ(fileBytes(sapSoWeit), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(readFile(sap), "SAP-Datei des letzten Laufs");
+    EXPECT_EQ(readFile(pdf), "Protokoll des letzten Laufs");
+    EXPECT_EQ(readFile(sapSoWeit), "312054711""0000000350,00""0815""1\r\n");
     const std::string protokoll = pdfText(pdfSoWeit);
     EXPECT_NE(protokoll.find("Huber Anna"), std::string::npos) << protokoll;
     EXPECT_EQ(protokoll.find("Maier Karl"), std::string::npos) << protokoll;
@@ -284,7 +285,7 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     });
     EXPECT_TRUE(offenNachLauf);
     EXPECT_EQ(gefragt, 1);
-    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
+    EXPECT_TRUE(contains(m.sapFile().value_or(""), "4712"));
 }
 
 // Keeps the error reports the form gives, as "number: text (location)".
@@ -351,7 +352,7 @@ TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
     const int id = auftrag(ende);
     ASSERT_GT(id, 0) << ende;
     EXPECT_NE(server.output(id), "") << server.logTail();
-    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
+    EXPECT_TRUE(contains(m.sapFile().value_or(""), "4712"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     const std::string gehalten = t.messages.texts()[1];
     EXPECT_NE(gehalten.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << gehalten;

@@ -6,6 +6,7 @@
 #include "data/client_connection.h"
 #include "import/import_error.h"
 #include "import/mdb_source.h"
+#include "support/files.h"
 #include "support/imported_file.h"
 #include "support/jet_header_edit.h"
 #include "support/mdb_test_files.h"

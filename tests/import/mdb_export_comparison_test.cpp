@@ -4,6 +4,7 @@
 #include "import/mdb_source.h"
 #include "support/imported_file.h"
 #include "support/mdb_test_files.h"
+#include "support/shell.h"
 
 #include "values/currency.h"
 
@@ -18,18 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::mdbTestData;
+using test::shellQuoted;
 
 constexpr char FieldEnd = '\x1f';
 constexpr char RowEnd = '\x1e';
 constexpr char NullMark = '\x1d'; // mdb-export prints NULL and empty text alike
-
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // Rows of fields as mdb-export prints them, the header row first.
 std::vector<std::vector<std::string>> mdbExport(const fs::path& file, const std::string& table)

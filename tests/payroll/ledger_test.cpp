@@ -3,6 +3,7 @@
 #include "payroll/sha256.h"
 
 #include "values/runtime_error.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,10 @@ namespace zelsap {
 namespace {
 
 namespace fs = std::filesystem;
+using test::freshFolder;
+using test::writeFile;
 
 Currency eur(const char* text) { return Currency::parse(text); }
-
-fs::path frischerOrdner(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "payroll" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void schreiben(const fs::path& pfad, const std::string& inhalt)
-{
-    std::ofstream(pfad, std::ios::binary) << inhalt;
-}
 
 LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Beendet)
 {
@@ -58,16 +48,16 @@ LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Beendet)
 TEST(Sha256, KnownValues)
 {
     EXPECT_EQ(sha256Text("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    const fs::path dir = frischerOrdner("sha");
-    schreiben(dir / "a.txt", "abc");
+    const fs::path dir = freshFolder("payroll/sha");
+    writeFile(dir / "a.txt", "abc");
     EXPECT_EQ(sha256Datei((dir / "a.txt").string()), sha256Text("abc"));
     EXPECT_EQ(sha256Datei((dir / "fehlt.txt").string()), std::nullopt);
 }
 
 TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
 {
-    const fs::path dir = frischerOrdner("zeile");
-    schreiben(dir / "wsasap.txt", "x");
+    const fs::path dir = freshFolder("payroll/zeile");
+    writeFile(dir / "wsasap.txt", "x");
     LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Angehalten);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
@@ -90,8 +80,8 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
 
 TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
 {
-    const fs::path dir = frischerOrdner("abgeschnitten");
-    schreiben(dir / "wsasap.txt", "x");
+    const fs::path dir = freshFolder("payroll/abgeschnitten");
+    writeFile(dir / "wsasap.txt", "x");
     const std::string buch = (dir / "wsasap.ledger").string();
     appendToLedger(buch, eintrag(dir / "wsasap.txt"));
     const std::string ganz = ledgerLine(eintrag(dir / "wsasap.txt"));
@@ -110,8 +100,8 @@ TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
 
 TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
 {
-    const fs::path dir = frischerOrdner("lang");
-    schreiben(dir / "wsasap.txt", "x");
+    const fs::path dir = freshFolder("payroll/lang");
+    writeFile(dir / "wsasap.txt", "x");
     const std::string buch = (dir / "wsasap.ledger").string();
     appendToLedger(buch, eintrag(dir / "wsasap.txt"));
     std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LedgerLineLimit + 1, 'x') << '\n';
@@ -131,7 +121,7 @@ TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
 
 TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
 {
-    const fs::path dir = frischerOrdner("keine_datei");
+    const fs::path dir = freshFolder("payroll/keine_datei");
     const fs::path fifo = dir / "rohr";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(dir / "ordner");
@@ -148,8 +138,8 @@ TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
     }
     // Checked before a run, and refused when appended to anyway.
     const fs::path fremd = dir / "fremd.db";
-    schreiben(fremd, "fremd");
-    schreiben(dir / "wsasap.txt", "x");
+    writeFile(fremd, "fremd");
+    writeFile(dir / "wsasap.txt", "x");
     fs::create_symlink(fremd, dir / "wsasap.ledger");
     EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("ist ein symbolischer Link"), std::string::npos);
     EXPECT_THROW(appendToLedger((dir / "wsasap.ledger").string(), eintrag(dir / "wsasap.txt")), RuntimeError);
@@ -167,7 +157,7 @@ TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
 
 TEST(Ledger, AMissingLedgerIsNamed)
 {
-    const fs::path dir = frischerOrdner("fehlt");
+    const fs::path dir = freshFolder("payroll/fehlt");
     try {
         readLedger((dir / "wsasap.ledger").string());
         FAIL() << "kein Fehler";
@@ -181,11 +171,11 @@ TEST(Ledger, AMissingLedgerIsNamed)
 // the ledger's copy; a file changed behind the ledger's back never is.
 TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
 {
-    const fs::path dir = frischerOrdner("vergleich");
+    const fs::path dir = freshFolder("payroll/vergleich");
     const fs::path sap = dir / "wsasap.txt";
     const std::string buch = ledgerPathFor(sap.string());
     auto lauf = [&](const std::string& inhalt, RunEnd ende) {
-        schreiben(sap, inhalt);
+        writeFile(sap, inhalt);
         const LedgerEntry e = eintrag(sap, ende);
         dateiArchivieren(sap.string(), buch, e.sha256);
         appendToLedger(buch, e);
@@ -193,7 +183,7 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     lauf("3120547110000000350,0008151\r\n", RunEnd::Beendet);
     lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", RunEnd::Beendet);
     lauf("3120547110000000999,0008151\r\n", RunEnd::Abgebrochen);
-    schreiben(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
+    writeFile(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
     const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
     ASSERT_GE(v.text.size(), 6u);
@@ -234,8 +224,8 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
 
 TEST(LaufListe, NewestFirst)
 {
-    const fs::path dir = frischerOrdner("liste");
-    schreiben(dir / "wsasap.txt", "x");
+    const fs::path dir = freshFolder("payroll/liste");
+    writeFile(dir / "wsasap.txt", "x");
     Ledger buch;
     buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", RunEnd::Fehlgeschlagen)};
     buch.eintraege[0].nr = 1;

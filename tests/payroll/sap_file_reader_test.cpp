@@ -8,7 +8,7 @@ namespace {
 
 Currency eur(const char* text) { return Currency::parse(text); }
 
-struct Fall {
+struct Case {
     const char* zeile;
     std::vector<Date> stichtage;
     const char* persnr; // nullptr: no record
@@ -23,7 +23,7 @@ TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
     const Date nov05 = Date::serial(2005, 11, 30);
     const Date feb05 = Date::serial(2005, 2, 28);
     const Date feb10 = Date::serial(2010, 2, 28);
-    const Fall faelle[] = {
+    const Case cases[] = {
         {"312054711" "0000000350,00" "0815" "1", {maerz05}, "4711", "350.00", "0815", true},
         // a credit: minus sign before the ten digits
         {"31205" "4711" "-0000000020,50" "0815" "0", {maerz05}, "4711", "-20.50", "0815", false},
@@ -40,7 +40,7 @@ TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
         {"31205" "0000000350,00" "0815" "1", {maerz05}, nullptr, nullptr, nullptr, false},
         {"", {maerz05}, nullptr, nullptr, nullptr, false},
     };
-    for (const Fall& f : faelle) {
+    for (const Case& f : cases) {
         SCOPED_TRACE(f.zeile);
         const auto satz = parseSapLine(f.zeile, f.stichtage, ",");
         ASSERT_EQ(satz.has_value(), f.persnr != nullptr);

@@ -51,7 +51,7 @@ TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
 // The export columns of lines whose tenant or item lacks what a SAP record needs.
 TEST(ChargeLine, ExportColumnsFollowWhatTheRecordNeeds)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         const char* persnr;   // nullptr: NULL
         const char* lohncode; // nullptr: NULL
@@ -59,14 +59,14 @@ TEST(ChargeLine, ExportColumnsFollowWhatTheRecordNeeds)
         Date status;
         std::vector<std::string> spalten; // columns 4 to 9
     };
-    const std::vector<Fall> faelle = {
+    const std::vector<Case> cases = {
         {"ohne_persnr", nullptr, "815", 1, Date::serial(2005, 11, 30), {"3", "", "0815", "30.10.2005", "aktiv", "nein"}},
         {"leere_persnr", "", "815", 1, Date::serial(2005, 3, 31), {"3", "", "0815", "31.2.2005", "aktiv", "nein"}},
         {"ohne_lohncode", "4711", nullptr, 0, Date::serial(2005, 1, 31), {"3", "4711", "", "31.0.2005", "passiv", "nein"}},
         {"lohncode_text", "P-17", "A1", 1, Date::serial(2005, 3, 31), {"3", "P-17", "A1", "31.2.2005", "aktiv", "ja"}},
         {"lohncode_7", "12", "7", 0, Date::serial(2006, 12, 31), {"3", "0012", "0007", "31.11.2006", "passiv", "ja"}},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.name);
         ContentFixture f(std::string("zeile_") + fall.name);
         const auto text = [](const char* v) { return v ? "'" + std::string(v) + "'" : std::string("NULL"); };
@@ -155,20 +155,20 @@ TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsCorrectedInTheClientsCha
 
 TEST(ChargeLine, VatOfTenantsWithoutVatStatementIsRecomputedFromTheNetAmount)
 {
-    struct Fall {
+    struct Case {
         Variant ausweis;
         double netto;
         double code;
         Currency erwartet;
     };
-    const std::vector<Fall> faelle = {
+    const std::vector<Case> cases = {
         {Variant(std::int32_t{0}), 33.33, 20, Currency::parse("6.67")},  // 6.666 rounds up
         {Variant(std::int32_t{0}), 10.25, 10, Currency::parse("1.03")},  // 1.025: half away from zero
         {Variant(std::int32_t{0}), -10.25, 10, Currency::parse("-1.03")},
         {Variant::null(), 100, 20, Currency::fromUnits(20)},
         {Variant(std::int32_t{1}), 100, 20, Currency()},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.netto);
         ContentFixture f("zeile_noaust");
         f.ctx->be["BnMwstAusweis"] = fall.ausweis;

@@ -1,6 +1,6 @@
 #include "protocol/printer_selection.h"
 
-#include "protocol/support/fixed_metrics_surface.h"
+#include "support/fixed_metrics_surface.h"
 
 #include <gtest/gtest.h>
 

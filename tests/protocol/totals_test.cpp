@@ -152,11 +152,11 @@ TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
 
 TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
 {
-    struct Fall {
+    struct Case {
         int jahr;
         std::string text;
     };
-    for (const auto& fall : {Fall{2001, "(=EUR 100,00)"}, Fall{2002, "(=ATS 18.934,59)"}}) {
+    for (const auto& fall : {Case{2001, "(=EUR 100,00)"}, Case{2002, "(=ATS 18.934,59)"}}) {
         SCOPED_TRACE(fall.jahr);
         ObjektFixture f("summen_euro");
         f.ctx->euro = true;
@@ -245,12 +245,12 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
 
 TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
 {
-    struct Fall {
+    struct Case {
         bool angehakt;
         std::int32_t objekte;
         bool zeilen;
     };
-    for (const auto& fall : {Fall{false, 2, true}, Fall{true, 1, true}, Fall{true, 2, false}}) {
+    for (const auto& fall : {Case{false, 2, true}, Case{true, 1, true}, Case{true, 2, false}}) {
         SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.zeilen));
         GesamtFixture f("gesamt_nicht");
         f.ctx->gesSumme = fall.angehakt;

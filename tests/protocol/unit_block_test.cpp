@@ -114,7 +114,7 @@ TEST(UnitBlock, NeverStartsBelow240Millimetres)
 TEST(UnitBlock, TenantNameIsCutToItsColumn)
 {
     // Bold 11 pt on the fixed metrics: 2.42 mm a character.
-    struct Fall {
+    struct Case {
         bool bsst;
         std::string name;
         std::string name2;
@@ -122,12 +122,12 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
         double x;
     };
     const std::string lang(30, 'M');
-    const std::vector<Fall> faelle = {
+    const std::vector<Case> cases = {
         {false, lang, "Anna", std::string(26, 'M'), 37},             // 63 mm
         {true, lang, "Anna", std::string(17, 'M'), 57},              // 43 mm
         {false, std::string(26, 'K') + "  ", "", std::string(26, 'K') + " ", 37}, // the blank is not measured
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.gedruckt);
         UnitFixture f("einheit_name");
         f.ctx->bsst = fall.bsst;
@@ -142,21 +142,21 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
 
 TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
 {
-    struct Fall {
+    struct Case {
         const char* name;
         Variant strasse;
         Variant plz;
         Variant tuer;
         std::string zeile; // "" for none
     };
-    const std::vector<Fall> faelle = {
+    const std::vector<Case> cases = {
         {"gleich", Variant(" Hauptplatz 7"), Variant("8010"), Variant("3"), ""},
         {"strasse_fehlt", Variant::null(), Variant("8010"), Variant("3"), ""},
         {"andere_plz", Variant("Hauptplatz 7"), Variant("8020"), Variant::null(), "Hauptplatz 7, 8020 Graz"},
         {"andere_strasse", Variant("Ecke 2"), Variant("8010"), Variant("  "), "Ecke 2, 8010 Graz"},
         {"mit_tuer", Variant("Ecke 2"), Variant("8010"), Variant("12a"), "Ecke 2 Tür 12a, 8010 Graz"},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.name);
         UnitFixture f(std::string("einheit_adresse_") + fall.name);
         f.ctx->be["BeStrasse"] = fall.strasse;

@@ -54,18 +54,18 @@ TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
 TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
 {
     QtMessageBox box;
-    struct Fall {
+    struct Case {
         MsgButtons buttons;
         const char* druecken;
         MsgResult ergebnis;
-    } faelle[] = {
+    } cases[] = {
         {MsgButtons::OK, "OK", MsgResult::OK},
         {MsgButtons::YesNo, "Ja", MsgResult::Yes},
         {MsgButtons::YesNo, "Nein", MsgResult::No},
         {MsgButtons::OKCancel, "Abbrechen", MsgResult::Cancel},
         {MsgButtons::YesNoCancel, "Abbrechen", MsgResult::Cancel},
     };
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         waehrendModal([&fall](QWidget& fenster) {
             auto& mb = static_cast<QMessageBox&>(fenster);
             EXPECT_EQ(mb.text().toStdString(), "Bis-Auswahl kleiner Von-Auswahl ist ungültig");

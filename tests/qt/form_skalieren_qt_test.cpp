@@ -23,7 +23,7 @@ std::string iniDatei(const std::string& inhalt)
     return pfad.string();
 }
 
-TEST(FormSkalierenQt, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
+TEST(FormSkalieren, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
 {
     SharedState state;
     ScriptedMessageBox messages;
@@ -47,7 +47,7 @@ TEST(FormSkalierenQt, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
     EXPECT_NEAR(fenster.font().pointSizeF(), schriftVorher * 1.2, 0.01);
 }
 
-TEST(FormSkalierenQt, SmallFontsTakeTheFormsFontAndEveryFontGrowsOnce)
+TEST(FormSkalieren, SmallFontsTakeTheFormsFontAndEveryFontGrowsOnce)
 {
     QWidget form;
     form.setFont(QFont("Arial", 10));

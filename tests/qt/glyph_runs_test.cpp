@@ -2,6 +2,7 @@
 #include "qt/support/run_tool.h"
 
 #include "qt/glyph_runs.h"
+#include "support/files.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -70,15 +71,9 @@ void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPoint
     }
 }
 
-std::string bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
 {
-    const std::string dir = scratchDir("glyph_runs");
+    const std::string dir = freshProcessFolder("glyph_runs").string();
     zeichnen(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Zeile& z) {
         p.setFont(z.font);
         p.drawText(topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent()), z.text);
@@ -123,9 +118,9 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
         ASSERT_EQ(runTool({"pdftoppm", "-r", "200", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,
                   0);
     for (const char* seite : {"-1.pgm", "-2.pgm"}) {
-        const std::string a = bytes(dir + "/text" + seite);
+        const std::string a = fileBytes(dir + "/text" + seite);
         ASSERT_FALSE(a.empty()) << seite;
-        EXPECT_TRUE(a == bytes(dir + "/runs" + seite)) << "Seite " << seite << " sieht anders aus";
+        EXPECT_TRUE(a == fileBytes(dir + "/runs" + seite)) << "Seite " << seite << " sieht anders aus";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "qt/forms/frm_zelsap_optionen.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/run_tool.h"
 
@@ -21,7 +22,7 @@ class OptionenFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pfad_ = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/mandant.db";
+        pfad_ = freshProcessFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()).string() + "/mandant.db";
         db_ = createClientDatabase(engine_, pfad_, databasePassword());
     }
 
@@ -128,7 +129,7 @@ TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
                                     "werden !"});
     EXPECT_TRUE(viewer.opened.empty());
 
-    const std::string datei = scratchDir("optionen_hilfe") + "/zelsap.html";
+    const std::string datei = freshProcessFolder("optionen_hilfe").string() + "/zelsap.html";
     std::ofstream(datei) << "<html></html>";
     state.gAufrufParameter[7] = datei;
     QTest::keyClick(&fenster, Qt::Key_F1);

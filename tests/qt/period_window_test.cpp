@@ -21,7 +21,7 @@ namespace {
 
 enum class Aktion { Return, Abbrechen, Esc, ReturnDannEsc };
 
-struct Fall {
+struct Case {
     const char* name;
     bool vonBis; // frmVonBisMMJJAuswahl, else frmPeriodeAuswahl
     const char* von;
@@ -38,7 +38,7 @@ struct Fall {
 const Date null;
 Date tag(int j, int m, int t) { return Date::serial(j, m, t); }
 
-const Fall faelle[] = {
+const Case cases[] = {
     {"Von 01.24 bis 03.24", true, "01.24", "03.24", Aktion::Return, "", "", false, tag(2024, 1, 1),
      tag(2024, 3, 31), false},
     {"Bis vor Von", true, "03.24", "01.24", Aktion::Return, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.",
@@ -77,7 +77,7 @@ void tippen(QDialog& fenster, const char* feld, const char* text)
     QTest::keyClicks(f, QString::fromUtf8(text));
 }
 
-void bedienen(QDialog& fenster, const Fall& fall)
+void bedienen(QDialog& fenster, const Case& fall)
 {
     tippen(fenster, "inpAuswPeriode", fall.von);
     if (fall.vonBis)
@@ -95,7 +95,7 @@ void bedienen(QDialog& fenster, const Fall& fall)
 
 TEST(PeriodWindow, EdgeCasesOfBothDialogs)
 {
-    for (const Fall& fall : faelle) {
+    for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         SharedState state;
         state.gStatusMonat = tag(2024, 12, 31);

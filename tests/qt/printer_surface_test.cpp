@@ -1,6 +1,7 @@
 // The print surface on a printer of a CUPS server of the test's own.
 #include "qt/support/run_tool.h"
 #include "support/cups_server.h"
+#include "support/files.h"
 #include "support/scoped_environment.h"
 
 #include "common/error_reporter.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 // XDG_RUNTIME_DIR: the printout is spooled to our own folder in it.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& name) : dir_(scratchDir(name)) {}
+    explicit TempFolder(const std::string& name) : dir_(freshProcessFolder(name).string()) {}
     // The files in the folder of our own.
     std::vector<fs::path> files() const
     {
@@ -161,7 +162,7 @@ TEST(QtPrinterCollection, ListsTheQueuesWithTheSystemsDefaultPrinterCurrent)
 
 TEST(QtPrinterCollection, WithoutAPrintSystemTheProtocolGoesToPdf)
 {
-    const std::string dir = scratchDir("no_printer");
+    const std::string dir = freshProcessFolder("no_printer").string();
     pointCupsAtNoServer(dir);
     QtPrinterCollection printers;
     EXPECT_EQ(printers.count(), 0);

@@ -2,6 +2,7 @@
 #include "qt/support/run_tool.h"
 
 #include "qt/page_sink.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(QtPrintSurface, HeaderWithRealFontsIsAlignedToItsColumns)
         SCOPED_TRACE(arialNarrow ? "Arial Narrow" : "Times New Roman");
         const FixedFontList withoutNarrow({"DejaVu Sans", "Liberation Serif"});
         const QtFontList installed;
-        QtFrame f(scratchDir("header") + "/header.pdf",
+        QtFrame f(freshProcessFolder("header").string() + "/header.pdf",
                   arialNarrow ? static_cast<const FontList&>(installed) : withoutNarrow);
         f.frame.SeitenwechselPruefen();
 
@@ -105,7 +106,7 @@ TEST(QtPrintSurface, MeasuresEveryTextInItsOwnFontHoweverTheFontsAlternate)
         s.setFontBold(font.bold);
         s.setFontUnderline(font.underline);
     };
-    const std::string dir = scratchDir("widths");
+    const std::string dir = freshProcessFolder("widths").string();
     // Each width as a surface that never measured anything else finds it.
     std::map<std::pair<int, std::string>, double> alone;
     for (int f = 0; f < 5; ++f)
@@ -130,7 +131,7 @@ TEST(QtPrintSurface, MeasuresEveryTextInItsOwnFontHoweverTheFontsAlternate)
 
 TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
 {
-    const std::string dir = scratchDir("pdf_header");
+    const std::string dir = freshProcessFolder("pdf_header").string();
     const std::string pdf = dir + "/protokoll.pdf";
     {
         QtFrame f(pdf);
@@ -182,7 +183,7 @@ TEST(QtPrintSurface, PdfHoldsTheHeaderWithEmbeddedFontsWhereTheLayoutPutsIt)
 
 TEST(QtPrintSurface, InvoiceBlockOnPaperHasTheClientFlushRightAt175)
 {
-    const std::string pdf = scratchDir("pdf_invoice") + "/duplikat.pdf";
+    const std::string pdf = freshProcessFolder("pdf_invoice").string() + "/duplikat.pdf";
     {
         QtFrame f(pdf);
         f.header.duplikat = true;
@@ -205,7 +206,7 @@ TEST(QtPrintSurface, InvoiceBlockOnPaperHasTheClientFlushRightAt175)
 
 TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
 {
-    const std::string dir = scratchDir("pdf_kill");
+    const std::string dir = freshProcessFolder("pdf_kill").string();
     const std::string pdf = dir + "/protokoll.pdf";
     {
         QtFrame f(pdf);
@@ -220,19 +221,17 @@ TEST(QtPrintSurface, KillDocLeavesNoFileAndKeepsAnEarlierOne)
         QtFrame f(pdf);
         printHeaderAndLines(f, 2);
     }  // a surface destroyed without EndDoc discards its document as well
-    std::ifstream earlier(pdf);
-    std::string content((std::istreambuf_iterator<char>(earlier)), {});
+    std::string content = fileBytes(pdf);
     EXPECT_EQ(content, "voriger Monat");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST(QtPrintSurface, FailedWriteStopsTheRunAndKeepsAnEarlierFile)
 {
-    const std::string dir = scratchDir("pdf_voll");
+    const std::string dir = freshProcessFolder("pdf_voll").string();
     const std::string pdf = dir + "/protokoll.pdf";
     const auto earlierKept = [&] {
-        std::ifstream earlier(pdf);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), {}), "voriger Monat");
+        EXPECT_EQ(fileBytes(pdf), "voriger Monat");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     };
     { std::ofstream(pdf) << "voriger Monat"; }

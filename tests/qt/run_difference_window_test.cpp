@@ -1,6 +1,7 @@
 // The list of the difference to the last run: sorted by a click on a column
 // head by the values (not their texts), and printed in the order shown.
 #include "qt/forms/run_difference_window.h"
+#include "support/files.h"
 #include "support/run_tool.h"
 
 #include <QHeaderView>
@@ -57,7 +58,7 @@ TEST(RunDifferenceWindow, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
                                     : (std::vector<std::string>{"4712", "4711", "4713"}));
     EXPECT_EQ(tabelle->item(0, 5)->text().toStdString(), aufsteigend ? "-5,00" : "100,00");
 
-    const std::string pdf = scratchDir("lauf_differenz") + "/unterschiede.pdf";
+    const std::string pdf = freshProcessFolder("lauf_differenz").string() + "/unterschiede.pdf";
     ASSERT_TRUE(fenster.alsPdfSpeichern(pdf));
     const std::string text = runTool({"pdftotext", "-layout", pdf, "-"}).output;
     EXPECT_NE(text.find("Unterschiede zum letzten Lauf"), std::string::npos) << text;

@@ -5,6 +5,7 @@
 #include "data/client_schema.h"
 #include "qt/qt_siblings.h"
 #include "support/client_rows.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/run_tool.h"
 
@@ -23,7 +24,7 @@ protected:
     {
         // A folder per test: ctest runs the tests side by side.
         const std::string pfad =
-            scratchDir(std::string("auswahl_programm_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+            freshProcessFolder(std::string("auswahl_programm_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string()
             + "/mandant.db";
         {
             Engine engine;

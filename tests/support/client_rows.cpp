@@ -101,14 +101,4 @@ void ClientRows::einheitSchluessel(int obj, int be, int pos, double betrag)
         " VALUES (" + i(obj) + ", " + i(be) + ", " + i(pos) + ", " + n(betrag) + ", '2000-01-01', '2099-12-31')");
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<fehlt>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace zelsap::test

@@ -41,7 +41,4 @@ private:
     Database& db_;
 };
 
-// The whole file as bytes; "<fehlt>" when it does not exist.
-std::string fileBytes(const std::string& path);
-
 } // namespace zelsap::test

@@ -1,4 +1,5 @@
 #include "support/cups_server.h"
+#include "support/files.h"
 #include "support/shell.h"
 
 #include <cups/cups.h>
@@ -113,8 +114,7 @@ std::string CupsServer::output(int jobId, std::chrono::seconds timeout) const
 
 std::string CupsServer::logTail() const
 {
-    std::ifstream in(dir_ + "/log/error_log");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text = fileBytes(dir_ + "/log/error_log");
     return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
 }
 

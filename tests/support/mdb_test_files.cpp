@@ -1,6 +1,6 @@
+#include "support/files.h"
 #include "support/mdb_test_files.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace zelsap::test {
@@ -14,23 +14,6 @@ fs::path mdbTestData()
                                                 : fs::path(ZELSAP_SOURCE_DIR) / ".." / "shared" / "testdata" / "mdb";
     std::error_code ec;
     return fs::is_directory(folder, ec) ? folder : fs::path();
-}
-
-fs::path freshFolder(const std::string& folder)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / folder;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::vector<std::string> filesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 fs::path copyOfMdb(const std::string& file, const std::string& folder)

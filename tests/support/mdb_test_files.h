@@ -1,9 +1,10 @@
 #pragma once
 // The Access test files beside the checkout (../shared/testdata/mdb), or
 // where ZELSAP_MDB_TESTDATA points.
+#include "support/files.h"
+
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace zelsap::test {
 
@@ -15,10 +16,5 @@ inline constexpr const char* MissingMdbTestData =
 
 // A writable copy of a test file in a fresh folder of the test scratch area.
 std::filesystem::path copyOfMdb(const std::string& file, const std::string& folder);
-
-// An empty folder of the test scratch area, made anew.
-std::filesystem::path freshFolder(const std::string& folder);
-// The names of the files in a folder, sorted: what an import left there.
-std::vector<std::string> filesIn(const std::filesystem::path& dir);
 
 } // namespace zelsap::test

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/pg_server.h"
 #include "support/shell.h"
 
@@ -18,17 +19,6 @@ namespace {
 
 const std::string Script = std::string(ZELSAP_SOURCE_DIR) + "/tests/support/pg_server.sh";
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    std::string text = out.str();
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 PgServer& PgServer::shared()
@@ -43,7 +33,7 @@ PgServer::PgServer()
     ::unsetenv("PGSERVICE");
     std::string state;
     if (const char* file = std::getenv("ZELSAP_TEST_PG_STATE"); file && std::filesystem::exists(file)) {
-        state = fileText(file);
+        state = withoutTrailingBlanks(fileBytes(file));
     } else {
         const ServerScriptStart started = startServerScript(Script, "zelsap-pg");
         if (started.dir.empty()) {

@@ -1,10 +1,10 @@
 #pragma once
 // Test servers start their scripts through the shell; their folders and
 // paths go in quoted so that no character of them is read as shell syntax.
+#include "support/files.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <stdlib.h>
@@ -39,11 +39,8 @@ inline ServerScriptStart startServerScript(const std::string& script, const std:
     const std::string out = dir + ".start";
     const int raw = std::system((shellQuoted(script) + " start " + shellQuoted(dir) + " >" + shellQuoted(out) + " 2>&1").c_str());
     started.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(out);
-    started.output.assign(std::istreambuf_iterator<char>(in), {});
+    started.output = withoutTrailingBlanks(fileBytes(out));
     std::filesystem::remove(out);
-    while (!started.output.empty() && (started.output.back() == '\n' || started.output.back() == ' '))
-        started.output.pop_back();
     return started;
 }
 

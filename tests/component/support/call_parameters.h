@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace zelsap::testing {
+namespace zelsap::test {
 
 inline std::vector<Variant> hostParameters()
 {
@@ -21,4 +21,4 @@ inline std::vector<Variant> hostParameters()
     return p;
 }
 
-} // namespace zelsap::testing
+} // namespace zelsap::test

@@ -3,7 +3,7 @@
 #include "component/own_forms.h"
 
 namespace zelsap {
-namespace testing {
+namespace test {
 
 std::vector<std::string>& ownFormCalls()
 {
@@ -11,7 +11,7 @@ std::vector<std::string>& ownFormCalls()
     return calls;
 }
 
-} // namespace testing
+} // namespace test
 
 namespace {
 
@@ -19,7 +19,7 @@ class RecordedOwnForms : public RecordingFormPort {
 public:
     ~RecordedOwnForms() override
     {
-        auto& all = testing::ownFormCalls();
+        auto& all = test::ownFormCalls();
         all.insert(all.end(), calls.begin(), calls.end());
     }
 };

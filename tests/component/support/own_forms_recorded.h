@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace zelsap::testing {
+namespace zelsap::test {
 
 // The calls of every own-forms port made so far, in order.
 std::vector<std::string>& ownFormCalls();
 
-} // namespace zelsap::testing
+} // namespace zelsap::test

@@ -9,29 +9,6 @@
 
 namespace zelsap::test {
 
-std::string scratchDir(const std::string& name)
-{
-    // Tests run as parallel processes; each gets folders of its own.
-    const std::filesystem::path dir =
-        std::filesystem::path(ZELSAP_TEST_TMP) / "data" / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void fillFixture(Database& db)
 {
     const char* const rows[] = {

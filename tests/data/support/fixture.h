@@ -1,15 +1,10 @@
 #pragma once
-// Scratch folders and a small client database whose rows the tests know.
+// A small client database whose rows the tests know.
 #include "data/database.h"
 
 #include <string>
 
 namespace zelsap::test {
-
-// A fresh, empty folder under the test scratch directory.
-std::string scratchDir(const std::string& name);
-std::string fileBytes(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
 
 inline const std::string FixturePassword = "wandertasche5";
 

@@ -4,6 +4,7 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/mwst_laden.h"
+#include "support/files.h"
 #include "support/pg_server.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-
 namespace zelsap::test {
-double EinfacheFlaeche::measureWidth(const FontSpec& font, const std::string& text)
-{
-    std::size_t zeichen = 0;
-    for (const unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++zeichen;
-    return static_cast<double>(zeichen) * font.size * 0.2;
-}
 
 namespace {
 
@@ -47,8 +39,7 @@ public:
 
 ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
 {
-    dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "export" / name;
-    std::filesystem::remove_all(dir_);
+    dir_ = freshFolder("export/" + name);
     std::filesystem::create_directories(dir_ / "transfer");
     std::string pfad = (dir_ / "mandant.db").string();
     if (clientOnServer()) {
@@ -110,6 +101,6 @@ FrmZelsap& ExportFixture::neuesForm()
     return form();
 }
 
-std::string ExportFixture::sapFile() const { return fileBytes(sapPfad().string()); }
+std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPfad().string()); }
 
 } // namespace zelsap::test

@@ -16,28 +16,15 @@
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 #include "ui/sibling_components.h"
+#include "support/fixed_metrics_surface.h"
 #include "support/client_rows.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zelsap::test {
-
-// Every character 0.2 mm per point wide, lines 0.4 mm per point high.
-class EinfacheFlaeche : public BasicPrintSurface {
-public:
-    std::string deviceName() const override { return "Testdrucker"; }
-    void newPage() override {}
-    void endDoc() override {}
-    void killDoc() override {}
-
-protected:
-    double measureWidth(const FontSpec& font, const std::string& text) override;
-    double measureLineHeight(const FontSpec& font) override { return font.size * 0.4; }
-    void drawText(const FontSpec&, double, double, const std::string&) override {}
-    void drawLine(double, double, double) override {}
-};
 
 class ExportFixture {
 public:
@@ -74,8 +61,8 @@ public:
     FrmZelsap& form();
     // A new form on the same client, as opening the form again gives.
     FrmZelsap& neuesForm();
-    // The SAP file as bytes; "<fehlt>" when there is none.
-    std::string sapFile() const;
+    // The SAP file as bytes; nullopt when there is none.
+    std::optional<std::string> sapFile() const;
     std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -86,8 +73,8 @@ public:
     RecordingExportFormView view;
     CallbackYield yield;
     ScriptedCancelDialog abbruch{ScriptedCancelDialog::Antwort::Ja};
-    EinfacheFlaeche flaeche;
-    RecordingSurface drucker{flaeche};
+    FixedMetricsSurface surface;
+    RecordingSurface drucker{surface};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
     std::unique_ptr<MwstTabelle> mwst;
     // Put in front of the SAP file's writes; set before the form is first used.

@@ -2,7 +2,7 @@
 // The export window opened as the host opens it (ZELSAP_Aufruf through the
 // Qt form port), with its messages and cancel question answered from a
 // script; the test acts on the real window while it is open.
-#include "app/support/sap_mandant.h"
+#include "support/sap_mandant.h"
 #include "values/variant.h"
 #include "component/rdn_zelsap.h"
 #include "dialogs/cancel_dialog.h"

@@ -28,7 +28,9 @@ std::string klein(std::string_view text)
     return out;
 }
 
-std::string frischerPfad(const std::string& name)
+// A path of the scratch area with no file at it: the tests of one program
+// run as parallel processes and share the folder, so only the file goes.
+std::string freshFilePath(const std::string& name)
 {
     const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "inhalt";
     std::filesystem::create_directories(dir);
@@ -118,9 +120,9 @@ ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr, const Var
 }
 
 ContentFixture::ContentFixture(const std::string& name)
-    : clientPath(frischerPfad(name + ".db")),
+    : clientPath(freshFilePath(name + ".db")),
       client(createClientDatabase(engine, clientPath, Passwort)),
-      work(engine.createDatabase(frischerPfad(name + "-wrk.db")))
+      work(engine.createDatabase(freshFilePath(name + "-wrk.db")))
 {
     work.execute(ZliAnlegen);
     zli = work.openRecordset("SELECT * FROM ZliVorschreibungen");

@@ -5,7 +5,7 @@
 #include "protocol/page_frame.h"
 #include "protocol/printer_selection.h"
 #include "protocol/recording_surface.h"
-#include "protocol/support/fixed_metrics_surface.h"
+#include "support/fixed_metrics_surface.h"
 #include "protocol/support/sample_header.h"
 #include "ui/font_list.h"
 

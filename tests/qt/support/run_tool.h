@@ -13,7 +13,4 @@ struct ToolResult {
 
 ToolResult runTool(const std::vector<std::string>& arguments);
 
-// A fresh, empty scratch directory for one test.
-std::string scratchDir(const std::string& name);
-
 } // namespace zelsap::test

@@ -1,4 +1,7 @@
-#include "sap_mandant.h"
+#include "support/sap_mandant.h"
+
+#include "support/files.h"
+#include "support/shell.h"
 
 #include "data/client_connection.h"
 #include "data/client_schema.h"
@@ -9,22 +12,10 @@
 #include <sys/wait.h>
 
 namespace zelsap::test {
-namespace {
-
-std::string shell(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-} // namespace
 
 Mandant::Mandant(const std::string& name, const std::string& statusIso, const std::optional<std::string>& passwort)
 {
-    dir_ = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / name;
-    std::filesystem::remove_all(dir_);
+    dir_ = freshFolder("app/" + name);
     std::filesystem::create_directories(dir_ / "transfer");
     db_ = createClientDatabase(engine_, dbPfad(), passwort.value_or(databasePassword()));
     rows_.mandant(statusIso);
@@ -55,7 +46,7 @@ void Mandant::einheit(int obj, int be, int aktuellBn, int art)
     rows_.einheitSchluessel(obj, be, 1, 50);
 }
 
-std::string Mandant::sapFile() const { return fileBytes((transfer() / "wsasap.txt").string()); }
+std::optional<std::string> Mandant::sapFile() const { return readFile(transfer() / "wsasap.txt"); }
 
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
@@ -69,15 +60,15 @@ Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>&
 {
     std::string befehl = "env";
     for (const auto& name : ohne)
-        befehl += " -u " + shell(name);
+        befehl += " -u " + shellQuoted(name);
     for (const auto& setzung : mit)
-        befehl += " " + shell(setzung);
-    befehl += " " + shell(programm);
+        befehl += " " + shellQuoted(setzung);
+    befehl += " " + shellQuoted(programm);
     for (const auto& a : args)
-        befehl += " " + shell(a);
+        befehl += " " + shellQuoted(a);
     const auto out = scratch / "stdout.txt";
     const auto err = scratch / "stderr.txt";
-    befehl += " >" + shell(out.string()) + " 2>" + shell(err.string()) + " </dev/null";
+    befehl += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
     const int roh = std::system(befehl.c_str());
     Ergebnis e;
     e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
@@ -89,7 +80,7 @@ Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>&
 std::string pdfText(const std::filesystem::path& pdf)
 {
     const auto txt = pdf.parent_path() / (pdf.stem().string() + ".layout.txt");
-    const std::string befehl = "pdftotext -layout " + shell(pdf.string()) + " " + shell(txt.string());
+    const std::string befehl = "pdftotext -layout " + shellQuoted(pdf.string()) + " " + shellQuoted(txt.string());
     if (std::system(befehl.c_str()) != 0)
         return "<kein PDF>";
     return fileBytes(txt.string());

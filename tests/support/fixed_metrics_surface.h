@@ -2,7 +2,7 @@
 // A surface with simple, exact metrics for layout arithmetic in tests:
 // every character is size * 0.2 mm wide (bold: * 1.1), a line is
 // size * 0.4 mm high. Counts pages and documents like a device would.
-// Header-only, so that test programs of other folders can use it too.
+// Header-only, so that every test program can use it.
 #include "values/runtime_error.h"
 #include "protocol/basic_print_surface.h"
 #include "protocol/printer_selection.h"

@@ -50,7 +50,7 @@ public:
 
     std::string dbPfad() const { return (dir_ / "mandant.db").string(); }
     std::filesystem::path transfer() const { return dir_ / "transfer"; }
-    std::string sapFile() const; // bytes; "<fehlt>" when missing
+    std::optional<std::string> sapFile() const; // bytes; nullopt when missing
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
