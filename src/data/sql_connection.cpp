@@ -177,17 +177,20 @@ int SqlConnection::openKeyed(const std::string& key)
 
 void SqlConnection::openHandle()
 {
-    std::string rawKey = request_.create ? std::string() : rawKeyFor(request_.path, request_.password);
-    int check = openKeyed(rawKey.empty() ? request_.password : rawKey);
-    if (!rawKey.empty() && (check & 0xff) == SQLITE_NOTADB) {
-        // The file was replaced since the key was derived (another salt), or
-        // is damaged: the passphrase decides, and its errors are the ones told.
+    struct WipedKey {
+        std::string text;
+        ~WipedKey() { OPENSSL_cleanse(text.data(), text.size()); }
+    };
+    const WipedKey rawKey{request_.create ? std::string() : rawKeyFor(request_.path, request_.password)};
+    int check = openKeyed(rawKey.text.empty() ? request_.password : rawKey.text);
+    if (!rawKey.text.empty() && (check & 0xff) == SQLITE_NOTADB) {
+        // The file changed between reading its salt and opening it, or is
+        // damaged: the passphrase decides, and its errors are the ones told.
         forgetRawKey(request_.path, request_.password);
         sqlite3_close(db_);
         db_ = nullptr;
         check = openKeyed(request_.password);
     }
-    OPENSSL_cleanse(rawKey.data(), rawKey.size());
     if (check != SQLITE_OK) {
         const int primary = check & 0xff;
         const std::string message = sqlite3_errmsg(db_);
