@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# bench/run.sh [UNITS]: the export of a generated client of UNITS units
-# (default 50000) against the floor program on the same client.
+# bench/run.sh [--postgres] [UNITS]: the export of a generated client of
+# UNITS units (default 50000) against the floor program on the same client.
+#
+# With --postgres: the tests' private PostgreSQL server is started
+# (tests/support/pg_server.sh), the generated client is copied onto it with
+# zelsap copy-db, and the export runs alternately on the file and on the
+# server; the server's CPU time (its processes, the ended ones included) is
+# counted with the export's. The server is stopped and removed at the end.
 #
 # Builds the Release programs in build-bench (with ccache when installed)
 # unless ZELSAP_BENCH_BUILD names another build folder, generates the
@@ -13,9 +19,14 @@
 # program to measure (an earlier build, to compare).
 set -euo pipefail
 
+postgres=0
+if [ "${1:-}" = --postgres ]; then
+  postgres=1
+  shift
+fi
 units=${1:-50000}
 case "$units" in
-  ''|*[!0-9]*) echo "Aufruf: bench/run.sh [EINHEITEN]" >&2; exit 2 ;;
+  ''|*[!0-9]*) echo "Aufruf: bench/run.sh [--postgres] [EINHEITEN]" >&2; exit 2 ;;
 esac
 runs=${RUNS:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,8 +82,14 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-pdf=$dir/transfer/wsasap.pdf
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+if [ "$postgres" = 1 ]; then
+  # shellcheck source=bench/postgres.sh
+  source "$root/bench/postgres.sh"
+  exit 0
+fi
+
+pdf=$dir/transfer/wsasap.pdf
 for ((i = 1; i <= runs; i++)); do
   measure export "$zelsap" export --db "$db"
   records=$(awk -F': ' '/^Sätze:/ { print $2 }' "$log/out")

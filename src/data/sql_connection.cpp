@@ -4,7 +4,10 @@
 #include "data/client_key.h"
 #include "data/jet_error.h"
 #include "data/database.h"
+#include "data/derived_key.h"
 #include "data/recordset_state.h"
+
+#include <openssl/crypto.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -148,7 +151,7 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const OpenRequest& request)
     return connection;
 }
 
-void SqlConnection::openHandle()
+int SqlConnection::openKeyed(const std::string& key)
 {
     int flags = request_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (request_.create)
@@ -166,10 +169,28 @@ void SqlConnection::openHandle()
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    if (!request_.password.empty())
-        sqlite3_key(db_, request_.password.data(), static_cast<int>(request_.password.size()));
+    if (!key.empty())
+        sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     // Read the schema now: a wrong key is noticed here and nowhere earlier.
-    const int check = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void SqlConnection::openHandle()
+{
+    struct WipedKey {
+        std::string text;
+        ~WipedKey() { OPENSSL_cleanse(text.data(), text.size()); }
+    };
+    const WipedKey rawKey{request_.create ? std::string() : rawKeyFor(request_.path, request_.password)};
+    int check = openKeyed(rawKey.text.empty() ? request_.password : rawKey.text);
+    if (!rawKey.text.empty() && (check & 0xff) == SQLITE_NOTADB) {
+        // The file changed between reading its salt and opening it, or is
+        // damaged: the passphrase decides, and its errors are the ones told.
+        forgetRawKey(request_.path, request_.password);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        check = openKeyed(request_.password);
+    }
     if (check != SQLITE_OK) {
         const int primary = check & 0xff;
         const std::string message = sqlite3_errmsg(db_);

@@ -85,6 +85,9 @@ public:
 private:
     explicit SqlConnection(OpenRequest request);
     void openHandle();
+    // Opens the handle, keys it with `key` (a passphrase or a raw key) and
+    // reads the schema; returns that read's SQLite result.
+    int openKeyed(const std::string& key);
     void clearCache();
     // Closes the SQLite handle but keeps the file lock, so that nobody opens
     // the file while it is being replaced.

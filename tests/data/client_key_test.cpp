@@ -152,5 +152,36 @@ TEST_F(ClientKeyTest, wrongKeyIsToldApartFromADamagedFile)
     EXPECT_EQ(number, jet_error::NotAValidPassword) << text;
 }
 
+// A process derives a file's key once and opens it with that from then on;
+// a file put in its place has its own salt and must be judged by its own.
+TEST_F(ClientKeyTest, aFileReplacedUnderTheSameNameIsOpenedByItsOwnKey)
+{
+    Engine engine;
+    const std::string client = test::makeFixtureDb(engine, dir + "/M001.db");
+    const auto units = [&](const std::string& key) {
+        Database db = engine.openDatabase(client, false, true, ";pwd=" + key);
+        return db.openRecordset("SELECT COUNT(*) AS n FROM BestandseinheitsDaten").field("n").asLong();
+    };
+    ASSERT_EQ(units(test::FixturePassword), 3);
+
+    struct Case {
+        const char* what;
+        std::string key;
+    };
+    for (const Case& c : {Case{"same key, new salt", test::FixturePassword}, Case{"another key", "anderer Schlüssel"}}) {
+        const std::string made = test::makeFixtureDb(engine, dir + "/neu-" + std::to_string(c.key.size()) + ".db", c.key);
+        test::writeFile(client, test::fileBytes(made));
+        EXPECT_EQ(units(c.key), 3) << c.what;
+        if (c.key != test::FixturePassword) {
+            try {
+                units(test::FixturePassword);
+                ADD_FAILURE() << c.what << ": opened with the key of the file it replaced";
+            } catch (const RuntimeError& error) {
+                EXPECT_EQ(error.number(), jet_error::NotAValidPassword) << c.what;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zelsap

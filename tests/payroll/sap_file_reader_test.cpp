@@ -94,6 +94,11 @@ TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
         "Gesamt                         560,00  565,00       5,00",
     };
     EXPECT_EQ(differenzText(d), erwartet);
+
+    // The same records in another order, one key's records apart: the same table.
+    const std::vector<ParsedRecord> altDurcheinander = {alt[3], alt[1], alt[4], alt[2], alt[0]};
+    const std::vector<ParsedRecord> neuDurcheinander = {neu[3], neu[2], neu[0], neu[1]};
+    EXPECT_EQ(differenzText(sapDifferenz(altDurcheinander, neuDurcheinander)), erwartet);
 }
 
 } // namespace
