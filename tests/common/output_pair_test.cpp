@@ -22,9 +22,9 @@ using test::readFile;
 using test::writeFile;
 using test::filesIn;
 
-std::unique_ptr<OutputScratchFile> neu(const fs::path& ziel, const std::string& text)
+std::unique_ptr<ScratchFile> neu(const fs::path& ziel, const std::string& text)
 {
-    auto datei = std::make_unique<OutputScratchFile>(ziel.string());
+    auto datei = std::make_unique<ScratchFile>(ziel.string());
     EXPECT_EQ(::write(datei->fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
     return datei;
 }
