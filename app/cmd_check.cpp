@@ -2,7 +2,7 @@
 // export of the selection wrong or silently incomplete, before anything is
 // written. Exit 0 nothing found, 3 findings listed, 1 the check could not
 // run, 2 wrong usage.
-#include "auswahl_optionen.h"
+#include "selection_options.h"
 #include "command.h"
 #include "key_file_option.h"
 
@@ -12,8 +12,8 @@
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/database.h"
-#include "dialogs/monats_feld.h"
-#include "export/plausibilitaet.h"
+#include "dialogs/month_field.h"
+#include "export/plausibility_check.h"
 
 #include <charconv>
 #include <filesystem>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using zelsap::PruefAuswahl;
+using zelsap::CheckSelection;
 using zelsap::cli::help;
 
 bool zahl(const std::string& text, std::int64_t& wert)
@@ -32,7 +32,7 @@ bool zahl(const std::string& text, std::int64_t& wert)
 }
 
 // "VON-BIS" or one number for both; an error text when it is none.
-std::string bereich(const std::string& option, const std::string& text, PruefAuswahl& a)
+std::string bereich(const std::string& option, const std::string& text, CheckSelection& a)
 {
     const auto strich = text.find('-');
     const std::string von = text.substr(0, strich);
@@ -44,10 +44,10 @@ std::string bereich(const std::string& option, const std::string& text, PruefAus
     return {};
 }
 
-std::string periode(const std::string& von, const std::string& bis, PruefAuswahl& a)
+std::string periode(const std::string& von, const std::string& bis, CheckSelection& a)
 {
-    const auto erster = zelsap::MonatsFeldDatum(von);
-    auto letzter = zelsap::MonatsFeldDatum(bis);
+    const auto erster = zelsap::monthFieldDate(von);
+    auto letzter = zelsap::monthFieldDate(bis);
     if (!erster || !letzter)
         return "kein gültiger Monat MM.JJ: '" + (erster ? bis : von) + "'";
     if (*letzter < *erster)
@@ -59,12 +59,12 @@ std::string periode(const std::string& von, const std::string& bis, PruefAuswahl
 
 // The selection from the options' texts; throws UsageError when one is no
 // range or month.
-PruefAuswahl auswahl(const zelsap::app::AuswahlTexte& t)
+CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
 {
-    PruefAuswahl a;
+    CheckSelection a;
     std::string fehler;
     if (t.objekte || t.konten) {
-        a.art = t.konten ? PruefAuswahl::Art::Konten : PruefAuswahl::Art::Objekte;
+        a.art = t.konten ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
         fehler = bereich(t.konten ? "--accounts" : "--objects", t.konten ? *t.konten : *t.objekte, a);
     }
     if (fehler.empty() && t.monat) {
@@ -81,16 +81,16 @@ PruefAuswahl auswahl(const zelsap::app::AuswahlTexte& t)
     return a;
 }
 
-int runCheck(const std::string& db, const PruefAuswahl& auswahl)
+int runCheck(const std::string& db, const CheckSelection& auswahl)
 {
     try {
         if (!zelsap::isServerAddress(db) && !std::filesystem::exists(db))
             throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + zelsap::redactedAddress(db));
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
-        const zelsap::PruefErgebnis ergebnis = zelsap::Plausibilitaet(client, auswahl);
-        std::cout << zelsap::pruefBericht(ergebnis);
-        return ergebnis.befunde.empty() ? 0 : 3;
+        const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
+        std::cout << zelsap::checkReport(ergebnis);
+        return ergebnis.findings.empty() ? 0 : 3;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap check: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
@@ -100,10 +100,10 @@ int runCheck(const std::string& db, const PruefAuswahl& auswahl)
 zelsap::CommandRun defineCheck(CLI::App& befehl)
 {
     auto db = std::make_shared<std::string>();
-    auto t = std::make_shared<zelsap::app::AuswahlTexte>();
+    auto t = std::make_shared<zelsap::app::SelectionTexts>();
     befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    zelsap::app::auswahlOptionen(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
+    zelsap::app::addSelectionOptions(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
     zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
     return [db, t] { return zelsap::app::clientKeyUsable("check", *db) ? runCheck(*db, auswahl(*t)) : 1; };
 }

@@ -2,7 +2,7 @@
 // and a standard export of it; prints where the SAP file and the protocol are.
 #include "command.h"
 #include "key_file_option.h"
-#include "export_lauf.h"
+#include "export_run.h"
 
 #include "cli/parser.h"
 #include "common/runtime_error.h"
@@ -18,7 +18,7 @@ namespace {
 
 // A client the demo made is known by its client record; one that cannot be
 // read as a client is none.
-bool demoMandant(const std::string& db)
+bool demoClient(const std::string& db)
 {
     try {
         zelsap::Engine engine;
@@ -39,7 +39,7 @@ int runDemo(const std::filesystem::path& ordner)
     const zelsap::app::BatchQtApplication qt;
     try {
         const bool vorhanden = std::filesystem::exists(db);
-        if (vorhanden && !demoMandant(db.string())) {
+        if (vorhanden && !demoClient(db.string())) {
             std::cerr << "zelsap demo: " << db.string()
                       << " ist kein Demo-Mandant; die Demo exportiert nur einen Mandanten, den sie selbst angelegt hat. "
                          "Bitte einen leeren Ordner angeben oder den Mandanten mit zelsap export exportieren.\n";
@@ -55,14 +55,14 @@ int runDemo(const std::filesystem::path& ordner)
         } else {
             std::cout << "Demo-Mandant vorhanden: " << db.string() << '\n';
         }
-        zelsap::app::ExportOptionen o;
+        zelsap::app::ExportOptions o;
         o.db = db.string();
-        const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        if (e.ausgang.art != zelsap::LaufAusgang::Art::Fertig) {
-            std::cerr << "zelsap demo: " << e.ausgang.text() << '\n';
-            return zelsap::app::exitStatus(e.ausgang);
+        const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
+        if (e.outcome.art != zelsap::RunOutcome::Art::Fertig) {
+            std::cerr << "zelsap demo: " << e.outcome.text() << '\n';
+            return zelsap::app::exitStatus(e.outcome);
         }
-        zelsap::app::ergebnisMelden(e, std::cout);
+        zelsap::app::printResult(e, std::cout);
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';

@@ -1,13 +1,13 @@
 // zelsap diff --db PATH [--from N] [--to N]: the SAP files of two runs of
 // the ledger compared per personnel number and wage code.
 #include "command.h"
-#include "laufbuch_aufruf.h"
+#include "ledger_options.h"
 
 #include "cli/parser.h"
 #include "cli/validators.h"
 #include "common/regional_settings.h"
 #include "common/runtime_error.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include <iostream>
 #include <memory>
@@ -20,13 +20,13 @@ struct Laeufe {
     std::optional<std::int64_t> von, bis;
 };
 
-int runDiff(const zelsap::app::LaufbuchOrt& ort, const Laeufe& laeufe)
+int runDiff(const zelsap::app::LedgerLocation& ort, const Laeufe& laeufe)
 {
     try {
-        const std::string laufbuch = ort.pfad();
-        const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "diff");
-        const zelsap::LaufVergleich v = zelsap::laeufeVergleichen(
-            buch, laufbuch, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
+        const std::string ledger = ort.pfad();
+        const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "diff");
+        const zelsap::RunComparison v = zelsap::laeufeVergleichen(
+            buch, ledger, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
         for (const std::string& hinweis : v.hinweise)
             std::cerr << "zelsap diff: Hinweis: " << hinweis << '\n';
         for (const std::string& zeile : v.text)
@@ -40,7 +40,7 @@ int runDiff(const zelsap::app::LaufbuchOrt& ort, const Laeufe& laeufe)
 
 zelsap::CommandRun defineDiff(CLI::App& befehl)
 {
-    auto ort = zelsap::app::laufbuchOptionen(befehl);
+    auto ort = zelsap::app::addLedgerOptions(befehl);
     auto laeufe = std::make_shared<Laeufe>();
     befehl.add_option("--from", laeufe->von, help("der ältere Lauf, Nummer wie zelsap runs sie listet", "der vorletzte beendete Lauf mit unveränderter Datei", "--from 12"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));

@@ -1,9 +1,9 @@
 // zelsap export --db PATH [...]: one export without a window, as
 // "Exportieren" on the export form runs it.
-#include "auswahl_optionen.h"
+#include "selection_options.h"
 #include "command.h"
 #include "key_file_option.h"
-#include "export_lauf.h"
+#include "export_run.h"
 
 #include "cli/parser.h"
 #include "cli/validators.h"
@@ -16,23 +16,23 @@
 
 namespace {
 
-using zelsap::app::ExportOptionen;
+using zelsap::app::ExportOptions;
 
-int runExport(const ExportOptionen& o)
+int runExport(const ExportOptions& o)
 {
     const zelsap::app::BatchQtApplication qt;
     try {
-        const zelsap::app::ExportErgebnis e = zelsap::app::exportAusfuehren(o);
-        using Art = zelsap::LaufAusgang::Art;
+        const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
+        using Art = zelsap::RunOutcome::Art;
         // A stopped run still says what it has written; a failed one has
         // written nothing.
-        if (e.ausgang.art != Art::NichtGestartet && e.ausgang.art != Art::Fehlgeschlagen)
-            zelsap::app::ergebnisMelden(e, std::cout);
+        if (e.outcome.art != Art::NichtGestartet && e.outcome.art != Art::Fehlgeschlagen)
+            zelsap::app::printResult(e, std::cout);
         if (e.protokollFehlgeschlagen)
             std::cerr << "zelsap export: das Protokoll wurde nicht gedruckt\n";
-        if (e.ausgang.art != Art::Fertig)
-            std::cerr << "zelsap export: " << e.ausgang.text() << '\n';
-        return zelsap::app::exitStatus(e.ausgang);
+        if (e.outcome.art != Art::Fertig)
+            std::cerr << "zelsap export: " << e.outcome.text() << '\n';
+        return zelsap::app::exitStatus(e.outcome);
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap export: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
@@ -43,7 +43,7 @@ using zelsap::cli::help;
 
 // Option values that become several fields of the export's options.
 struct Texte {
-    zelsap::app::AuswahlTexte auswahl;
+    zelsap::app::SelectionTexts auswahl;
     std::string antwort = "ja";
     bool still = false;   // --quiet
 };
@@ -71,11 +71,11 @@ void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& f
 
 zelsap::CommandRun defineExport(CLI::App& befehl)
 {
-    auto o = std::make_shared<ExportOptionen>();
+    auto o = std::make_shared<ExportOptions>();
     auto t = std::make_shared<Texte>();
     befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    zelsap::app::auswahlOptionen(befehl, t->auswahl, "Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)");
+    zelsap::app::addSelectionOptions(befehl, t->auswahl, "Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)");
     befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert; mit einem Mandanten auf einem Server: der Ordner dieses Arbeitsplatzes für transfer/ und TEMP/, nicht gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
         ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den die Komponente erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
@@ -99,7 +99,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
     kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
     befehl.add_flag("--dry-run", o->probelauf, help("Probelauf: zählt und druckt wie ein echter Lauf, schreibt aber weder SAP-Datei noch Einstellungen noch Laufbuch; das Protokoll trägt PROBELAUF im Titel", "echter Lauf", "--dry-run"));
-    befehl.add_flag("--control-totals", o->kontrollsummen, help("eine letzte Protokollseite \"Kontrollsummen\" je Lohnart und aktiv/passiv", "ohne", "--control-totals"));
+    befehl.add_flag("--control-totals", o->controlTotals, help("eine letzte Protokollseite \"Kontrollsummen\" je Lohnart und aktiv/passiv", "ohne", "--control-totals"));
     befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
     // The folder of a workstation only means something where the client has
     // no folder of its own.
@@ -109,24 +109,24 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
                                        "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
     });
     return [o, t] {
-        const zelsap::app::AuswahlTexte& a = t->auswahl;
+        const zelsap::app::SelectionTexts& a = t->auswahl;
         if (a.konten)
             o->formular = zelsap::ExportForm::frmBeSAP;
         if (a.objekte || a.konten)
             teilen(a.konten ? *a.konten : *a.objekte, o->vonObjekt, o->bisObjekt);
         if (a.monat) {
-            o->modus = ExportOptionen::Modus::Monat;
+            o->modus = ExportOptions::Modus::Monat;
             o->monatVon = *a.monat;
         }
         if (a.zeitraum) {
-            o->modus = ExportOptionen::Modus::Periode;
+            o->modus = ExportOptions::Modus::Periode;
             teilen(*a.zeitraum, o->monatVon, o->monatBis);
         }
         // Kept in the client's settings, where a relative folder would mean nothing.
         if (!o->ausgabeOrdner.empty())
             o->ausgabeOrdner = std::filesystem::absolute(o->ausgabeOrdner).string();
         o->antwortJa = t->antwort == "ja";
-        o->fortschritt = !t->still;
+        o->progress = !t->still;
         if (!zelsap::app::clientKeyUsable("export", o->db))
             return 1;
         return runExport(*o);

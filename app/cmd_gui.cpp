@@ -2,8 +2,8 @@
 // the host application opens it (ZELSAP_Aufruf with the call parameters).
 #include "command.h"
 #include "key_file_option.h"
-#include "export_lauf.h"
-#include "mandant_wahl.h"
+#include "export_run.h"
+#include "client_choice.h"
 
 #include "cli/parser.h"
 #include "cli/validators.h"
@@ -75,7 +75,7 @@ int runGui(GuiOptionen o)
     std::vector<zelsap::Variant> parameter;
     if (o.db.empty()) {
         zelsap::QtMessageBox meldungen;
-        auto wahl = zelsap::app::mandantWaehlen(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz);
+        auto wahl = zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz);
         if (!wahl) {
             std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
             return 1;
@@ -87,7 +87,7 @@ int runGui(GuiOptionen o)
         return 1;
     try {
         if (parameter.empty())
-            parameter = zelsap::app::aufrufParameterFuer(o.db, o.statusMonat, o.arbeitsplatz);
+            parameter = zelsap::app::callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list

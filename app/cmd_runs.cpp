@@ -1,19 +1,19 @@
 // zelsap runs --db PATH: the ledger of runs, newest first.
 #include "command.h"
-#include "laufbuch_aufruf.h"
+#include "ledger_options.h"
 
 #include "common/runtime_error.h"
-#include "payroll/lauf_vergleich.h"
+#include "payroll/run_comparison.h"
 
 #include <iostream>
 
 namespace {
 
-int runRuns(const zelsap::app::LaufbuchOrt& ort)
+int runRuns(const zelsap::app::LedgerLocation& ort)
 {
     try {
-        const std::string laufbuch = ort.pfad();
-        const zelsap::Laufbuch buch = zelsap::app::laufbuchMitWarnungen(laufbuch, "runs");
+        const std::string ledger = ort.pfad();
+        const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "runs");
         for (const std::string& zeile : zelsap::laufListeText(buch))
             std::cout << zeile << '\n';
         return 0;
@@ -25,7 +25,7 @@ int runRuns(const zelsap::app::LaufbuchOrt& ort)
 
 zelsap::CommandRun defineRuns(CLI::App& befehl)
 {
-    auto ort = zelsap::app::laufbuchOptionen(befehl);
+    auto ort = zelsap::app::addLedgerOptions(befehl);
     return [ort] { return runRuns(*ort); };
 }
 

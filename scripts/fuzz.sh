@@ -39,7 +39,7 @@ run() {
 
 # Runs per target in CI: about ten seconds each on two cores, a minute in all.
 declare -A ci_runs=([date_text]=20000 [ini_lesen]=60000 [jet_criteria]=30000 [jet_dialect]=3000
-                    [monats_feld]=300000 [number_text]=60000)
+                    [month_field]=300000 [number_text]=60000)
 
 case $1 in
   ci)

@@ -13,7 +13,7 @@
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"
 #include "qt/forms/frm_zelsap_optionen.h"
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "qt/german_translations.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_message_box.h"
@@ -129,7 +129,7 @@ void vonBisAuswahl(const QString& pfad)
 void abbrechen(const QString& pfad)
 {
     SharedState state;
-    AbbruchDialog dialog(state);
+    CancelDialog dialog(state);
     dialog.Form_Load();
     FrmKill fenster(dialog);
     fenster.show();
@@ -201,25 +201,25 @@ void dateiDialog(const QString& pfad)
 
 void kontenAuswahl(const QString& pfad)
 {
-    const std::vector<AuswahlZeile> zeilen = {
+    const std::vector<SelectionRow> zeilen = {
         {{105, 1, 1000}, {"1000", "00105", "0001", "Personalwohnungen"}},
         {{105, 2, 1000}, {"1000", "00105", "0002", "Personalwohnungen"}},
         {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
         {{318, 0, 2000}, {"2000", "00318", "alle", "Hausbesorger Favoriten"}},
     };
-    FrmAuswahl fenster(AuswahlArt::Konto, zeilen);
+    FrmAuswahl fenster(SelectionKind::Konto, zeilen);
     fenster.show();
     aufnehmen(pfad);
 }
 
 void auswahl(const QString& pfad)
 {
-    const std::vector<AuswahlZeile> zeilen = {
+    const std::vector<SelectionRow> zeilen = {
         {{105, 12}, {"00105", "0012", "Gruber Anna"}},    {{105, 13}, {"00105", "0013", "Müller-Lüdenscheidt Jörg"}},
         {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
         {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},
     };
-    FrmAuswahl fenster(AuswahlArt::Einheit, zeilen);
+    FrmAuswahl fenster(SelectionKind::Einheit, zeilen);
     fenster.show();
     QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), "0200");
     aufnehmen(pfad);
@@ -228,7 +228,7 @@ void auswahl(const QString& pfad)
 // The difference to the last run, as the closing message's button opens it.
 void laufDifferenz(const QString& pfad)
 {
-    LetzterLaufVergleich vergleich;
+    LastRunComparison vergleich;
     vergleich.zeit = "2024-02-03T09:15:02+0100";
     auto& d = vergleich.differenz;
     const auto zeile = [&d](Differenz::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
@@ -240,7 +240,7 @@ void laufDifferenz(const QString& pfad)
     zeile(Differenz::Art::Geaendert, "004711", "7020", "1234.56", "1244.56");
     zeile(Differenz::Art::Geaendert, "004712", "7040", "61.15", "58.15");
     zeile(Differenz::Art::Weg, "005120", "7080", "8", "0");
-    LaufDifferenzFenster fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
+    RunDifferenceWindow fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
     fenster.show();
     aufnehmen(pfad);
 }
@@ -265,7 +265,7 @@ void meldungAufnehmen(QWidget& form, const QString& pfad)
 
 // The demo client, made anew in a scratch folder, and the call parameters
 // for it.
-std::vector<Variant> demoMandant()
+std::vector<Variant> demoClient()
 {
     const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
     QDir(ordner).removeRecursively();
@@ -289,7 +289,7 @@ std::vector<Variant> demoMandant()
 // that ends the run, and idle again after it.
 void exportFormular(const QString& leer, const QString& lauf, const QString& ende, const QString& danach)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende, danach] {
@@ -320,7 +320,7 @@ void exportFormular(const QString& leer, const QString& lauf, const QString& end
 // and field it set, the pressed button and the caption.
 void periodeGewaehlt(const QString& pfad)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
@@ -341,7 +341,7 @@ void periodeGewaehlt(const QString& pfad)
 // The account-number form on the demo client, as BeSAP_Aufruf opens it.
 void kontenFormular(const QString& pfad)
 {
-    const std::vector<Variant> parameter = demoMandant();
+    const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
     formen.setBeimOeffnen([&](ZelsapFormular& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {

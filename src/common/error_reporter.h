@@ -10,7 +10,7 @@
 
 namespace zelsap {
 
-// The running component reports through FehlerMeldenReporter
+// The running component reports through ErrorProgramReporter
 // (common/fehler_melden.h), which hands the error to the host's
 // error-message program; tests use RecordingErrorReporter below.
 class ErrorReporter {

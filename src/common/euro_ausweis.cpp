@@ -9,7 +9,7 @@ const Currency FesterKurs = Currency::fromRaw(137603); // 13.7603 schilling per 
 
 } // namespace
 
-void EuroAusw::EuroAusweis(const MandantEuroDaten& mandant, Currency betrag)
+void EuroAusw::EuroAusweis(const ClientEuroData& mandant, Currency betrag)
 {
     Procedure procedure(reporter_, "in mdlEuroAusw");
     EuroText.clear();

@@ -13,7 +13,7 @@
 namespace zelsap {
 
 // The two columns of the client record (AllgMandDaten) the conversion reads.
-struct MandantEuroDaten {
+struct ClientEuroData {
     Variant MandMonStatusDatum; // the client's status month
     Variant MandEurKurs;        // schilling per euro; may be Null
 };
@@ -25,7 +25,7 @@ public:
     // Sets EuroText (empty when nothing is to be shown) and EuroBetrag or
     // AtsBetrag for `betrag`. With a zero or missing rate and the switch on,
     // a message says so and the legal rate 13.7603 is used.
-    void EuroAusweis(const MandantEuroDaten& mandant, Currency betrag);
+    void EuroAusweis(const ClientEuroData& mandant, Currency betrag);
 
     bool EuroAusweisen = false; // setting 11
     std::int16_t EuroJahr = 0;  // the year that decides the direction; 0: the status month's

@@ -2,13 +2,13 @@
 
 namespace zelsap {
 
-void FehlerMeldenReporter::report(const std::string& location, const RuntimeError& error)
+void ErrorProgramReporter::report(const std::string& location, const RuntimeError& error)
 {
     fehlerOrt_ = location;
     FehlerMelden(error);
 }
 
-void FehlerMeldenReporter::FehlerMelden(const RuntimeError& error)
+void ErrorProgramReporter::FehlerMelden(const RuntimeError& error)
 {
     try {
         fehlerObjekt_.reset();

@@ -13,10 +13,10 @@
 
 namespace zelsap {
 
-class FehlerMeldenReporter : public ErrorReporter {
+class ErrorProgramReporter : public ErrorReporter {
 public:
     // gFehlerOrt and gProgrammName are the component's shared state.
-    FehlerMeldenReporter(std::string& gFehlerOrt, const std::string& gProgrammName, const SiblingRegistry& siblings,
+    ErrorProgramReporter(std::string& gFehlerOrt, const std::string& gProgrammName, const SiblingRegistry& siblings,
                          MessageBoxPort& messages)
         : fehlerOrt_(gFehlerOrt), programmName_(gProgrammName), siblings_(siblings), messages_(messages) {}
 

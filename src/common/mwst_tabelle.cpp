@@ -124,7 +124,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Datum)
     MwstSatzAkt = MwstProzent;
     if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
         Procedure(*reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
-            throw RuntimeError(BefundFehlerNummer, mwstOhneSpalteText(MwstProzent));
+            throw RuntimeError(FindingErrorNumber, mwstOhneSpalteText(MwstProzent));
         });
 }
 

@@ -5,7 +5,7 @@
 
 namespace zelsap {
 
-bool OnlineHilfe::HilfeAufrufChk(const Variant& parameter7)
+bool OnlineHelp::HilfeAufrufChk(const Variant& parameter7)
 {
     hilfeOk_ = true;
     Procedure procedure(reporter_, komponente_ + ", in mdlFehlerRD, HilfeAufrufChk");
@@ -30,7 +30,7 @@ bool OnlineHilfe::HilfeAufrufChk(const Variant& parameter7)
     return hilfeOk_;
 }
 
-void OnlineHilfe::HilfeZeigen(std::int32_t kontext)
+void OnlineHelp::HilfeZeigen(std::int32_t kontext)
 {
     if (!hilfeOk_)
         return;

@@ -12,10 +12,10 @@
 
 namespace zelsap {
 
-class OnlineHilfe {
+class OnlineHelp {
 public:
     // `komponente` begins the error location ("rdnZELSAP" or "rdnBeSAP").
-    OnlineHilfe(MessageBoxPort& messages, ErrorReporter& reporter, HelpViewer& viewer,
+    OnlineHelp(MessageBoxPort& messages, ErrorReporter& reporter, HelpViewer& viewer,
                 std::string komponente = "rdnZELSAP")
         : messages_(messages), reporter_(reporter), viewer_(viewer), komponente_(std::move(komponente)) {}
 

@@ -65,7 +65,7 @@ inline constexpr std::int32_t InvalidProcedureCall = 5;
 
 // The number under which data that makes an export wrong is reported (a
 // finding of the plausibility check met during a run).
-inline constexpr std::int32_t BefundFehlerNummer = 513;
+inline constexpr std::int32_t FindingErrorNumber = 513;
 
 [[noreturn]] void throwOverflow();
 [[noreturn]] void throwTypeMismatch(const std::string& detail);

@@ -1,7 +1,7 @@
 #include "dialogs/perioden_auswahl.h"
 
 #include "common/letzter_monatstag.h"
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 
 namespace zelsap {
 
@@ -42,11 +42,11 @@ std::string PeriodeAuswahl::infoText(bool zinsliste) const
 
 void PeriodeAuswahl::cmdOK_Click()
 {
-    if (MonatsFeldLeer(inpAuswPeriode)) {
+    if (monthFieldEmpty(inpAuswPeriode)) {
         schliessen();
         return;
     }
-    const auto monat = MonatsFeldDatum(inpAuswPeriode);
+    const auto monat = monthFieldDate(inpAuswPeriode);
     if (!monat) {
         meldung("Auswahlperiode ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
         return;
@@ -77,8 +77,8 @@ void VonBisMMJJAuswahl::felderLeeren()
 
 void VonBisMMJJAuswahl::cmdOK_Click()
 {
-    const bool vonLeer = MonatsFeldLeer(inpAuswPeriode);
-    const bool bisLeer = MonatsFeldLeer(inpAuswPeriodeBis);
+    const bool vonLeer = monthFieldEmpty(inpAuswPeriode);
+    const bool bisLeer = monthFieldEmpty(inpAuswPeriodeBis);
     if (vonLeer && bisLeer) {
         schliessen();
         return;
@@ -87,10 +87,10 @@ void VonBisMMJJAuswahl::cmdOK_Click()
         return meldung("\"Von-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriode);
     if (bisLeer)
         return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriodeBis);
-    const auto von = MonatsFeldDatum(inpAuswPeriode);
+    const auto von = monthFieldDate(inpAuswPeriode);
     if (!von)
         return meldung("\"Von-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
-    const auto bis = MonatsFeldDatum(inpAuswPeriodeBis);
+    const auto bis = monthFieldDate(inpAuswPeriodeBis);
     if (!bis)
         return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriodeBis);
     Date ende = *bis;

@@ -33,7 +33,7 @@ void ZelsapOptionen::AeUpdateCheck()
     });
 }
 
-void ZelsapOptionen::cmdHilfe_Click(OnlineHilfe& hilfe)
+void ZelsapOptionen::cmdHilfe_Click(OnlineHelp& hilfe)
 {
     if (hilfe.HilfeAufrufChk(state_.gAufrufParameter[7]))
         hilfe.HilfeZeigen(state_.gHilfeKontexte[30]);

@@ -38,7 +38,7 @@ public:
     // Esc and the close box.
     void Form_QueryUnload() { schliessen(); }
     // F1 and "?": help at the context the export form gives its controls.
-    void cmdHilfe_Click(OnlineHilfe& hilfe);
+    void cmdHilfe_Click(OnlineHelp& hilfe);
 
     bool chkPoNrDrucken = false;
     bool chkKontrollsummen = false;

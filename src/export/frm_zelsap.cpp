@@ -9,21 +9,21 @@
 namespace zelsap {
 
 FrmZelsap::FrmZelsap(FrmZelsapUmgebung umgebung)
-    : u_(umgebung), melder_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariante(u_.form)),
+    : u_(umgebung), reporter_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
       BE_Data(u_.engine, "BE_Data"), BN_Data(u_.engine, "BN_Data"), OP_Data(u_.engine, "OP_Data"),
       WrkOP_Data(u_.engine, "WrkOP_Data"), OP2_Data(u_.engine, "OP2_Data"), OO_Data(u_.engine, "OO_Data"),
       MA_Data(u_.engine, "MA_Data"), SL_Data(u_.engine, "SL_Data"), SL2_Data(u_.engine, "SL2_Data"),
       ALLGSchlData(u_.engine, "ALLGSchlData"), NFLSL_Data(u_.engine, "NFLSL_Data"), PO_Data(u_.engine, "PO_Data"),
       EZ_Data(u_.engine, "EZ_Data"), VO_Data1(u_.engine, "VO_Data1"), VO_Data2(u_.engine, "VO_Data2"),
       AEData(u_.engine, "AEData"), VS_Data(u_.engine, "VS_Data"), KK_Data(u_.engine, "KK_Data"),
-      euro_(u_.messages, melder_), sapDatei_(u_.sapSchreiber)
+      euro_(u_.messages, reporter_), sapFile_(u_.sapSchreiber)
 {
     rahmen_ = std::make_unique<PageFrame>(u_.drucker, druck_, *this);
     inhalt_ = std::make_unique<ProtocolContent>(*this, *rahmen_);
-    sammlung_ = std::make_unique<VorschreibungsSammlung>(
-        lauf_, u_.mwst, VorschreibungsSammlung::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, melder_,
+    sammlung_ = std::make_unique<ChargeCollection>(
+        lauf_, u_.mwst, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData}, reporter_,
         u_.messages, u_.yield, variante_.programm());
-    sapExport_ = std::make_unique<SapExport>(sapDatei_, BN_Data, PO_Data, melder_);
+    sapExport_ = std::make_unique<SapExport>(sapFile_, BN_Data, PO_Data, reporter_);
 }
 
 FrmZelsap::~FrmZelsap() = default;
@@ -43,7 +43,7 @@ void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variante_.programm(); 
 void FrmZelsap::Form_Load()
 {
     SharedState& s = u_.state;
-    Procedure p(melder_, ort("Form_Load"));
+    Procedure p(reporter_, ort("Form_Load"));
     s.gFormGeladen = false;
     s.gParameterLaden = true;
     // An unusable help-context table is passed over without a report.
@@ -56,7 +56,7 @@ void FrmZelsap::Form_Load()
     p.step([&] {
         for (DataSource* quelle : datenquellen())
             quelle->setDatabaseName(s.gDbName);
-        ConnectionContext ctx{s, u_.engine, melder_, u_.messages, {}};
+        ConnectionContext ctx{s, u_.engine, reporter_, u_.messages, {}};
         DatenquellenVerbinden(ctx, datenquellen(), ort("Form_Load"));
     });
     u_.view.setVisible(Steuerelement::picLatsch, false);
@@ -81,7 +81,7 @@ void FrmZelsap::Form_Load()
     periodenFelderZeigen();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
-    WorkDbsCheckAnlegen(s, u_.engine, melder_, u_.messages);
+    WorkDbsCheckAnlegen(s, u_.engine, reporter_, u_.messages);
     s.gFormGeladen = true;
     MauszeigerNormal();
     if (AusgabePfad.empty() || AusgabePfad.back() != '/')
@@ -127,7 +127,7 @@ void FrmZelsap::ausgabeOrdnerLaden()
 
 void FrmZelsap::AESelect()
 {
-    gespeichert_ = EinstellungenLesen(AEData, u_.state.gDbName, melder_, ort("AESelect"), !u_.einLauf);
+    gespeichert_ = EinstellungenLesen(AEData, u_.state.gDbName, reporter_, ort("AESelect"), !u_.einLauf);
     u_.state.EuroAusweisen = gespeichert_.euroAusweisen;
     u_.state.PoNrDrucken = gespeichert_.poNrDrucken;
     bsstModus_ = gespeichert_.bsstSeperat;
@@ -203,7 +203,7 @@ void FrmZelsap::cmdOptionen_Click()
     DataSource aeData(u_.engine, "AeData");
     aeData.setDatabaseName(AEData.databaseName());
     aeData.setConnect(AEData.connect());
-    ZelsapOptionen dialog(u_.state, aeData, melder_);
+    ZelsapOptionen dialog(u_.state, aeData, reporter_);
     dialog.Form_Load();
     u_.optionenDialog->zeigen(dialog);
     dialog.Form_QueryUnload();
@@ -251,9 +251,9 @@ ObjektKopfDaten FrmZelsap::objekt() const
     return o;
 }
 
-MandantKopfDaten FrmZelsap::mandant() const
+ClientHeaderData FrmZelsap::mandant() const
 {
-    MandantKopfDaten m;
+    ClientHeaderData m;
     m.MandName = MandFeld("MandName");
     m.MandName2 = MandFeld("MandName2");
     m.MandName3 = MandFeld("MandName3");
@@ -283,7 +283,7 @@ void FrmZelsap::PeriodeVoSelect()
 
 ExportSpaltenWerte FrmZelsap::ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent)
 {
-    Procedure p(melder_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
+    Procedure p(reporter_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
     ExportSpaltenWerte w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
     p.step([&] {

@@ -1,6 +1,6 @@
 #pragma once
 // The logic of the export forms frmZELSAP and frmBeSAP (one class, told
-// apart by its FormVariante): the values of its controls, its load and
+// apart by its FormVariant): the values of its controls, its load and
 // handlers, and the export run that "Exportieren" starts. What the
 // window shows goes out through ExportFormView; messages through the
 // message box; the run's yields through RunYieldPort. The protocol reads
@@ -12,22 +12,22 @@
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
 #include "export/export_form_view.h"
 #include "common/output_lock.h"
-#include "export/form_variante.h"
-#include "export/lauf_ausgang.h"
-#include "export/lauf_fortschritt.h"
-#include "export/lauf_melder.h"
+#include "export/form_variant.h"
+#include "export/run_outcome.h"
+#include "export/run_progress.h"
+#include "export/run_reporter.h"
 #include "export/lauf_zustand.h"
 #include "export/run_yield.h"
-#include "export/sap_datei.h"
+#include "export/sap_file.h"
 #include "export/sap_export.h"
-#include "export/vorschreibung_sammlung.h"
-#include "payroll/lauf_vergleich.h"
+#include "export/charge_collection.h"
+#include "payroll/run_comparison.h"
 #include "protocol/header_source.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_state.h"
@@ -59,13 +59,13 @@ struct FrmZelsapUmgebung {
     MessageBoxPort& messages;
     ExportFormView& view;
     RunYieldPort& yield;
-    AbbruchDialogPort& abbruchDialog;
+    CancelDialogPort& abbruchDialog;
     PrintSurface& drucker;
     const FontList& fonts;
     OptionenDialogPort* optionenDialog = nullptr;
     // The dialogs of the period buttons; none: the buttons do nothing.
     PeriodenDialogPort* periodenDialog = nullptr;
-    OnlineHilfe* hilfe = nullptr; // none: F1 and "?" do nothing
+    OnlineHelp* hilfe = nullptr; // none: F1 and "?" do nothing
     // The printer list of the window; none in batch runs, which name their device.
     PrinterSelection* druckerAuswahl = nullptr;
     PrinterComboBox* cmbPrinter = nullptr;
@@ -160,7 +160,7 @@ public:
     void cmdDruckenAbbrechen_Click();
     void MauszeigerNormal() override;
 
-    const FormVariante& variante() const { return variante_; }
+    const FormVariant& variante() const { return variante_; }
     // gProgrammName for the period dialogs and the object selection.
     std::string programmName() const { return variante_.programm(); }
 
@@ -178,20 +178,20 @@ public:
     // True when the last click got as far as the object loop.
     bool laufGestartet() const { return laufGestartet_; }
     // Findings of the plausibility check the last run made of its selection.
-    std::int64_t pruefBefunde() const { return pruefBefunde_; }
+    std::int64_t checkFindings() const { return checkFindings_; }
     // How the last run ended (for the closing message and the exit status).
-    const LaufAusgang& laufAusgang() const { return ausgang_; }
+    const RunOutcome& runOutcome() const { return outcome_; }
     // The last finished run (or trial run) against the last finished run of
     // its SAP file in the ledger: one line for the closing message and the
     // summary (empty when there is no earlier run), and the lines behind it.
     const std::string& laufVergleichZeile() const { return laufVergleichZeile_; }
-    const std::optional<LetzterLaufVergleich>& laufVergleich() const { return laufVergleich_; }
+    const std::optional<LastRunComparison>& laufVergleich() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
-    LaufFortschritt fortschritt();
+    RunProgress progress();
 
     // --- RunContext ---
     std::string FormKuerzel() const override { return variante_.kuerzel; }
-    ErrorReporter& errors() override { return melder_; }
+    ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return u_.messages; }
     std::string ObjNrText() const override { return lauf_.ObjNrText; }
     std::string BeNrText() const override { return lauf_.BeNrText; }
@@ -212,8 +212,8 @@ public:
     bool EuroAusweisen() const override { return u_.state.EuroAusweisen; }
     bool GesSummeDrucken() const override { return chkGesSummeDrucken == 1; }
     bool OhneBeAnzahl() const override { return u_.state.gOhneBeAnzahl; }
-    std::string VonObjNrText() const override { return trimmedVonObnr_; }
-    std::string BisObjNrText() const override { return trimmedBisObnr_; }
+    std::string VonObjNrText() const override { return trimmedFromObjNr_; }
+    std::string BisObjNrText() const override { return trimmedToObjNr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
     bool Probelauf() const override { return probelauf_; }
     void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
@@ -226,7 +226,7 @@ public:
     std::int32_t ObjZaehler() const override { return lauf_.ObjZaehler; }
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override;
     void DoEvents() override { u_.yield.DoEvents(); }
-    ProtokollSummen& Summen() override { return lauf_.summen; }
+    ProtocolTotals& Summen() override { return lauf_.summen; }
     void setBeZeilenLaufen(bool laeuft) override { lauf_.beZeilenLaufen = laeuft; }
     void setObjSummenLaufen(bool laeuft) override { lauf_.objSummenLaufen = laeuft; }
     Database& clientDatabase() override;
@@ -246,7 +246,7 @@ public:
     bool rechnungsDuplikat() const override { return chkZLalsRE == 1; }
     int bsstModus() const override { return bsstModus_; }
     ObjektKopfDaten objekt() const override;
-    MandantKopfDaten mandant() const override;
+    ClientHeaderData mandant() const override;
     bool objektSummenLaufen() const override { return lauf_.objSummenLaufen; }
     bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
     bool probelauf() const override { return probelauf_; }
@@ -262,11 +262,11 @@ private:
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
     // The plausibility check of the selection, before anything is written.
-    void PlausibilitaetPruefen();
+    void runPlausibilityCheck();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
-    void laufDurchfuehren();
+    void performRun();
     void objektSchleife();
     void DruckEnde();
     // The last lines of the protocol of a run the user stopped.
@@ -278,12 +278,12 @@ private:
     OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
     bool AusgabenVorbereiten();
     void laufAbschliessen();
-    void ausgangBestimmen();
+    void determineOutcome();
     void laufStatusZeigen();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
-    void laufbuchSchreiben(bool dateiUebernommen);
+    void writeLedger(bool dateiUebernommen);
     // The SAP file as the ledger names it.
-    std::string laufbuchSapPfad() const;
+    std::string ledgerSapPath() const;
     // Compares the records in `dateiDesLaufs` (the file, or a trial run's
     // scratch file) with the last finished run's.
     void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
@@ -306,9 +306,9 @@ private:
     Variant feld(const DataSource& quelle, std::string_view name) const;
 
     FrmZelsapUmgebung u_;
-    // Every report of the form goes through it (see lauf_melder.h).
-    LaufMelder melder_;
-    const FormVariante& variante_;
+    // Every report of the form goes through it (see run_reporter.h).
+    RunReporter reporter_;
+    const FormVariant& variante_;
     LaufZustand lauf_;
     PrintState druck_;
     std::unique_ptr<PageFrame> rahmen_;
@@ -320,16 +320,16 @@ private:
 
     EuroAusw euro_;
     std::unique_ptr<ProtocolContent> inhalt_;
-    std::unique_ptr<VorschreibungsSammlung> sammlung_;
+    std::unique_ptr<ChargeCollection> sammlung_;
     std::unique_ptr<SapExport> sapExport_;
-    SapDatei sapDatei_;
+    SapFile sapFile_;
     OutputPair eigenesPaar_;
     // Where the last run put its SAP file and protocol.
     OutputPair::Placed abgelegt_;
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
-    LaufAusgang ausgang_;
-    std::optional<LetzterLaufVergleich> laufVergleich_;
+    RunOutcome outcome_;
+    std::optional<LastRunComparison> laufVergleich_;
     std::string laufVergleichZeile_;
     Database workDb_;
 
@@ -344,8 +344,8 @@ private:
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
-    std::string trimmedVonObnr_;
-    std::string trimmedBisObnr_;
+    std::string trimmedFromObjNr_;
+    std::string trimmedToObjNr_;
     bool geschlossen_ = false;
     // The period a button's dialog put into the option buttons and fields,
     // and what it replaced; none while no button is pressed.
@@ -363,7 +363,7 @@ private:
     bool probelauf_ = false;
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;
-    std::int64_t pruefBefunde_ = 0;
+    std::int64_t checkFindings_ = 0;
     std::int32_t hilfeKontext_ = 0;
 };
 

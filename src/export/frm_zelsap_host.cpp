@@ -3,7 +3,7 @@
 // leaves the form as it was.
 #include "export/frm_zelsap.h"
 
-#include "export/host_programme.h"
+#include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
 
 namespace zelsap {
@@ -47,7 +47,7 @@ void FrmZelsap::hostProgrammAufrufen(const char* prozedur, Aufruf aufruf)
 void FrmZelsap::stammAufrufen(const char* prozedur, const char* programm, const char* anzeige)
 {
     hostProgrammAufrufen(prozedur, [&] {
-        erzeugen<StammProgramm>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
+        erzeugen<MasterDataProgram>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
     });
 }
 
@@ -85,7 +85,7 @@ bool FrmZelsap::kontoWaehlen(const char* prozedur)
     if (!variante_.konten())
         return false;
     hostProgrammAufrufen(prozedur, [&] {
-        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "Konto Auswahlhilfe")
+        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Konto Auswahlhilfe")
                                       ->KontoAuswahl(u_.state.gAufrufParameter);
         if (e.ktoNr > 0)
             bereichSetzen(e.ktoNr, e.ktoNr, 1, 9999);
@@ -99,7 +99,7 @@ void FrmZelsap::cmdObjAusw_Click()
     if (kontoWaehlen("cmdObjAusw_Click"))
         return;
     hostProgrammAufrufen("cmdObjAusw_Click", [&] {
-        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "Objekt Auswahlhilfe")
+        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Objekt Auswahlhilfe")
                                       ->ObjektAuswahl(u_.state.gAufrufParameter);
         if (e.objNr > 0)
             bereichSetzen(e.objNr, e.objNr, 1, 9999);
@@ -111,7 +111,7 @@ void FrmZelsap::cmdBeAusw_Click()
     if (kontoWaehlen("cmdBeAusw_Click"))
         return;
     hostProgrammAufrufen("cmdBeAusw_Click", [&] {
-        const AuswahlErgebnis e = erzeugen<AuswahlProgramm>(u_.siblings, AuswahlProgrammName, "BE-Auswahlhilfe")
+        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "BE-Auswahlhilfe")
                                       ->BeAuswahl(u_.state.gAufrufParameter);
         if (e.objNr > 0)
             bereichSetzen(e.objNr, e.objNr, e.beNr, e.beNr);

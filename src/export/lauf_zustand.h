@@ -43,7 +43,7 @@ struct LaufZustand {
     bool objSummenLaufen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
     bool objSummenVerarb = false;   // shown in the location text of the fold
     bool beZeilenLaufen = false;
-    ProtokollSummen summen;
+    ProtocolTotals summen;
 };
 
 } // namespace zelsap

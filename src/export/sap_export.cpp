@@ -1,7 +1,7 @@
 #include "export/sap_export.h"
 
-#include "export/befund.h"
-#include "export/gebauter_ort.h"
+#include "export/finding.h"
+#include "export/built_location_reporter.h"
 #include "export/sap_record.h"
 
 #include "common/field_text.h"
@@ -36,36 +36,36 @@ bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit)
     return isPresent(einheit.beObjNr) && isPresent(einheit.bnBeNr);
 }
 
-SapExport::SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
+SapExport::SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
     : datei_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
 {
 }
 
-void SapExport::laufBeginnen()
+void SapExport::beginRun()
 {
-    mieterSchluessel_.clear();
-    mieter_ = Mieter();
+    tenantKey_.clear();
+    tenant_ = Tenant();
     lohncodes_.clear();
     bilanz_ = Bilanz();
 }
 
-const SapExport::Mieter& SapExport::mieter(const EinheitSchluessel& einheit)
+const SapExport::Tenant& SapExport::tenant(const EinheitSchluessel& einheit)
 {
     const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
         + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
-    if (sql == mieterSchluessel_)
-        return mieter_;
-    mieterSchluessel_.clear();
-    mieter_ = Mieter();
+    if (sql == tenantKey_)
+        return tenant_;
+    tenantKey_.clear();
+    tenant_ = Tenant();
     BN_Data_.setRecordSource(sql);
     BN_Data_.refresh();
     Recordset& r = BN_Data_.recordset();
     if (r.recordCount() > 0) {
-        mieter_.persnr = r.field("persnr");
-        mieter_.aktpas = r.field("aktpas");
+        tenant_.persnr = r.field("persnr");
+        tenant_.aktpas = r.field("aktpas");
     }
-    mieterSchluessel_ = sql;
-    return mieter_;
+    tenantKey_ = sql;
+    return tenant_;
 }
 
 const Variant& SapExport::lohncode(std::int32_t poNr)
@@ -89,7 +89,7 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
     w.beSchluesselVorhanden = EinheitSchluesselVorhanden(einheit);
     if (!w.beSchluesselVorhanden)
         return w;
-    const Mieter& m = mieter(einheit);
+    const Tenant& m = tenant(einheit);
     w.persnr = m.persnr;
     w.aktpas = m.aktpas;
     w.lohncode = lohncode(poNr);
@@ -99,8 +99,8 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
 void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                                  const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
-    GebauterOrt melder(errors_, ort);
-    Procedure p(melder, {});
+    BuiltLocationReporter reporter(errors_, ort);
+    Procedure p(reporter, {});
     geschriebeneEinheit_ = einheitKennung(einheit);
     geschrieben_.clear();
     if (!EinheitSchluesselVorhanden(einheit) || zli.recordCount() == 0)
@@ -124,13 +124,13 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     if (!isPresent(w.persnr) || !isPresent(w.lohncode))
         return;
     if (nichtBewertet.count(poNr))
-        throw befundFehler(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
+        throw findingError(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
                                                "für den Posten wird kein Satz geschrieben.");
     // The record is left out whole rather than cut or written with another text.
     if (zerstoertSatz(w.persnr.asText()))
-        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
+        throw findingError(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
     if (zerstoertSatz(codeText(w.lohncode)))
-        throw befundFehler(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
+        throw findingError(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
     if (statusDatum.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
     const Currency betrag = zli.field("VoPoBetrag").asCurrency();
@@ -138,7 +138,7 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
     ++bilanz_.saetze;
     bilanz_.summe += betrag.roundedToCents();
-    bilanz_.kontrollsummen.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
+    bilanz_.controlTotals.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
     bilanz_.stichtage.insert(statusDatum);
 }
 

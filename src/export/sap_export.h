@@ -10,8 +10,8 @@
 #include "common/error_reporter.h"
 #include "data/data_source.h"
 #include "data/recordset.h"
-#include "export/sap_datei.h"
-#include "payroll/kontrollsummen.h"
+#include "export/sap_file.h"
+#include "payroll/control_totals.h"
 #include "protocol/run_context.h"
 
 #include <cstdint>
@@ -36,14 +36,14 @@ public:
         std::int64_t saetze = 0;
         Currency summe; // of the amounts as written (whole cents)
         std::int64_t ausgelassen = 0; // records left out for an error, each reported
-        Kontrollsummen kontrollsummen; // of the records as written
+        ControlTotals controlTotals; // of the records as written
         std::set<Date> stichtage;      // the status dates the records carry
     };
 
-    SapExport(SapDatei& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
+    SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
 
     // Forgets the looked-up tenants and items and the counts of a former run.
-    void laufBeginnen();
+    void beginRun();
 
     // The export columns of the item for the unit.
     ExportSpaltenWerte spalten(const EinheitSchluessel& einheit, std::int32_t poNr);
@@ -63,21 +63,21 @@ public:
     const Bilanz& bilanz() const { return bilanz_; }
 
 private:
-    struct Mieter {
+    struct Tenant {
         Variant persnr = Variant::null();
         Variant aktpas = Variant::null();
     };
-    const Mieter& mieter(const EinheitSchluessel& einheit);
+    const Tenant& tenant(const EinheitSchluessel& einheit);
     const Variant& lohncode(std::int32_t poNr);
     void zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
 
-    SapDatei& datei_;
+    SapFile& datei_;
     DataSource& BN_Data_;
     DataSource& PO_Data_;
     ErrorReporter& errors_;
-    std::string mieterSchluessel_;
-    Mieter mieter_;
+    std::string tenantKey_;
+    Tenant tenant_;
     std::map<std::int32_t, Variant> lohncodes_;
     Bilanz bilanz_;
     // The lines of the last unit written whose record is in the file.

@@ -1,5 +1,5 @@
 #include "common/format.h"
-#include "export/vorschreibung_sammlung.h"
+#include "export/charge_collection.h"
 
 namespace zelsap {
 

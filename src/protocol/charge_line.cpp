@@ -35,7 +35,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     Recordset& zli = ctx_.ZliRecordset();
     MwstTabelle& mwst = ctx_.mwstTabelle();
     Zeile zeile;
-    Currency mwstBetrag;
+    Currency vatAmount;
 
     p.step([&] { zeile.objPoNr = zli.field("ObjPoNr").asLong(); });
     p.step([&] { zeile.voPoMwstProzent = zli.field("VoPoMwstProzent"); });
@@ -62,7 +62,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
-        p.step([&] { mwstBetrag = mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
+        p.step([&] { vatAmount = mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
     p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(fieldText(zli.field("PoKurzbezeich")), 12); });
 
     p.step([&] { frame_.SeitenwechselPruefen(); });
@@ -74,7 +74,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] {
         const Variant ausweis = ctx_.BeFeld("BnMwstAusweis");
         if (ausweis.isNull() || ausweis.asCurrency() != Currency::fromUnits(1))
-            ctx_.Summen().mwstNichtAusgewiesen += mwstBetrag;
+            ctx_.Summen().mwstNichtAusgewiesen += vatAmount;
     });
 
     ExportSpaltenWerte spalten;

@@ -22,12 +22,12 @@ void zeile(PageFrame& frame, const std::string& lohnart, const std::string& flag
 
 } // namespace
 
-void KontrollsummenSeite(PageFrame& frame, const Kontrollsummen& summen)
+void controlTotalsPage(PageFrame& frame, const ControlTotals& summen)
 {
     SeitenUeberschrift(frame, "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):");
     zeile(frame, "Lohnart", "aktiv/passiv", "Sätze", "Summe");
     frame.TrennlinieBetraege();
-    for (const Kontrollsumme& k : summen.zeilen())
+    for (const ControlTotal& k : summen.zeilen())
         zeile(frame, k.lohncode, k.aktiv ? "aktiv" : "passiv", std::to_string(k.saetze), Format(k.summe, "#,##0.00"));
     frame.TrennlinieBetraege();
     frame.FettAn();

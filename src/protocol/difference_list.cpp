@@ -57,7 +57,7 @@ void kopf(PrintSurface& s, const std::string& titel, const std::string& untertit
 } // namespace
 
 void DifferenzListeDrucken(PrintSurface& s, const std::string& titel, const std::string& untertitel,
-                           const std::vector<Differenz>& zeilen, const SapDifferenz& differenz)
+                           const std::vector<Differenz>& zeilen, const SapDifference& differenz)
 {
     s.setScaleMode(PrintSurface::ScaleMillimetres);
     s.setFontName("Arial");

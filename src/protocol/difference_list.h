@@ -2,7 +2,7 @@
 // The difference to the last run as a document of its own, for payroll to
 // keep: a title, the lines in the order the clerk sorted them, and the
 // total, on as many pages as they take.
-#include "payroll/sap_differenz.h"
+#include "payroll/sap_difference.h"
 #include "protocol/print_surface.h"
 
 #include <string>
@@ -14,6 +14,6 @@ namespace zelsap {
 // `untertitel`, with the column heads on every page, then the total line
 // of `differenz`, and ends the document.
 void DifferenzListeDrucken(PrintSurface& surface, const std::string& titel, const std::string& untertitel,
-                           const std::vector<Differenz>& zeilen, const SapDifferenz& differenz);
+                           const std::vector<Differenz>& zeilen, const SapDifference& differenz);
 
 } // namespace zelsap

@@ -45,7 +45,7 @@ void GrandTotals::GesamtSelect()
 void GrandTotals::GesamtSummenUeberschr()
 {
     SeitenUeberschrift(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
-    ProtokollSummen& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.Summen();
     summen.objNetto = Currency();
     summen.objMwst = Currency();
     summen.objBrutto = Currency();
@@ -58,7 +58,7 @@ void GrandTotals::GesamtZeile(const GesamtPosten& zeile, Currency satz)
     betragsSpaltenDrucken(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
     frame_.DruckText("", mm(155));
 
-    ProtokollSummen& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.Summen();
     summen.objNetto += zeile.netto;
     summen.objMwst += zeile.mwst;
     summen.objBrutto += zeile.brutto;
@@ -76,7 +76,7 @@ void GrandTotals::PostenSummeDrucken()
 
 void GrandTotals::AlleObjekteZeile()
 {
-    const ProtokollSummen& summen = ctx_.Summen();
+    const ProtocolTotals& summen = ctx_.Summen();
     GesamtBetraegeDrucken(frame_, "Alle Objekte gesamt:", summen, {});
     frame_.FettAus();
 }

@@ -29,7 +29,7 @@ struct ObjektKopfDaten {
 };
 
 // Fields of the client record (MA_Data) the header prints.
-struct MandantKopfDaten {
+struct ClientHeaderData {
     Variant MandName = Variant::null();
     Variant MandName2 = Variant::null();
     Variant MandName3 = Variant::null();
@@ -52,7 +52,7 @@ public:
     virtual int bsstModus() const = 0;
     // The records of the object being printed and of the client.
     virtual ObjektKopfDaten objekt() const = 0;
-    virtual MandantKopfDaten mandant() const = 0;
+    virtual ClientHeaderData mandant() const = 0;
     // Set while the object totals print / while a unit's charge lines print.
     virtual bool objektSummenLaufen() const = 0;
     virtual bool beZeilenLaufen() const = 0;
@@ -68,7 +68,7 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     bool duplikat = false;
     int bsst = 0;
     ObjektKopfDaten objektDaten;
-    MandantKopfDaten mandantDaten;
+    ClientHeaderData clientData;
     bool objektSummen = false;
     bool beZeilen = false;
     bool probe = false;
@@ -79,7 +79,7 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     bool rechnungsDuplikat() const override { return duplikat; }
     int bsstModus() const override { return bsst; }
     ObjektKopfDaten objekt() const override { return objektDaten; }
-    MandantKopfDaten mandant() const override { return mandantDaten; }
+    ClientHeaderData mandant() const override { return clientData; }
     bool objektSummenLaufen() const override { return objektSummen; }
     bool beZeilenLaufen() const override { return beZeilen; }
     bool probelauf() const override { return probe; }

@@ -245,7 +245,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
     p.step([&] { frame_.DruckTextRechts(schluesselBetrag, mm(185)); });
 
-    ProtokollSummen& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.Summen();
     summen.objNetto += satz.netto;
     summen.objMwst += satz.mwst;
     summen.objBrutto += brutto;
@@ -278,7 +278,7 @@ void ObjectTotals::ObjPoSummenZeile()
 
 void ObjectTotals::ObjGesamtZeile()
 {
-    const ProtokollSummen& summen = ctx_.Summen();
+    const ProtocolTotals& summen = ctx_.Summen();
     GesamtBetraegeDrucken(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
         EuroAusw& euro = ctx_.euroAusw();

@@ -13,7 +13,7 @@ namespace {
 bool hatText(const Variant& value) { return !Trim(fieldText(value)).empty(); }
 
 // "A-" before the postcode when the client has a country code.
-std::string plzOrt(const MandantKopfDaten& m)
+std::string plzOrt(const ClientHeaderData& m)
 {
     std::string nation = hatText(m.MandNation) ? fieldText(m.MandNation) + "-" : std::string();
     return nation + fieldText(m.MandPlz) + " " + fieldText(m.MandOrt);
@@ -181,7 +181,7 @@ void PageFrame::Ueberschriften()
 
 void PageFrame::MandantKopf()
 {
-    const MandantKopfDaten m = header_.mandant();
+    const ClientHeaderData m = header_.mandant();
     DruckText(fieldText(m.MandName), mm(0));
     DruckText(fieldText(m.MandName2), mm(0));
     if (hatText(m.MandName3))
@@ -194,7 +194,7 @@ void PageFrame::MandantKopf()
 void PageFrame::RechnungsKopf()
 {
     const ObjektKopfDaten o = header_.objekt();
-    const MandantKopfDaten m = header_.mandant();
+    const ClientHeaderData m = header_.mandant();
     const bool ohneRechnungsAdresse = o.ObjUID.isNull() && o.Objrename.isNull()
                                       && o.Objrestr.isNull() && o.Objreort.isNull();
     auto mandantSpalte = [&](const std::string& text) {

@@ -47,7 +47,7 @@ struct GesamtPosten {
 
 // Amount accumulators the totals print; the run resets them (per object,
 // and the grand-totals heading reuses the object ones).
-struct ProtokollSummen {
+struct ProtocolTotals {
     Currency objNetto;             // object net (grand net while the grand totals print)
     Currency objMwst;              // object VAT
     Currency objBrutto;            // object gross
@@ -137,7 +137,7 @@ public:
     virtual void DoEvents() = 0;
 
     // The run's amount accumulators.
-    virtual ProtokollSummen& Summen() = 0;
+    virtual ProtocolTotals& Summen() = 0;
 
     // Unit-lines-running flag the page header reads ("Fortsetzung Be-Zeilen").
     virtual void setBeZeilenLaufen(bool laeuft) = 0;

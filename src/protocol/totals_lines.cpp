@@ -37,7 +37,7 @@ void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Curr
     frame.DruckTextRechts(Format(brutto, "#,##0.00"), mm(132), "GL");
 }
 
-void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtokollSummen& summen,
+void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
                            const std::string& bruttoModus)
 {
     frame.TrennlinieBetraege();

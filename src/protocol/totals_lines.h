@@ -34,7 +34,7 @@ void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Curr
 // The start of a bold total line under the amounts rule: the text at 15 mm,
 // net to 72, VAT to 98 and gross to 132; `bruttoModus` "GL" keeps the line
 // open for what follows, empty ends it. Bold stays on for the caller.
-void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtokollSummen& summen,
+void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
                            const std::string& bruttoModus);
 
 // The heading of a page of its own: a new page (unless output is

@@ -9,13 +9,13 @@
 
 namespace zelsap {
 
-AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
+SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind art)
 {
-    std::vector<AuswahlZeile> zeilen;
+    std::vector<SelectionRow> zeilen;
     {
         Engine engine;
         Database db = engine.openDatabase(parameter[0].asText(), false, true, ";pwd=" + databasePassword());
-        zeilen = AuswahlListeLesen(db, art);
+        zeilen = readSelectionList(db, art);
     }
     FrmAuswahl fenster(art, zeilen, dialogBesitzer());
     // Reading the list took the hourglass; choosing takes the arrow.
@@ -28,7 +28,7 @@ AuswahlErgebnis QtAuswahlProgramm::waehlen(Parameter& parameter, AuswahlArt art)
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)
 {
     registerQtErrorMessageProgram(registry, batchOut);
-    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtAuswahlProgramm>(); });
+    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtSelectionProgram>(); });
 }
 
 } // namespace zelsap

@@ -12,14 +12,14 @@ namespace zelsap {
 
 // The selection program: opens the client database of call parameter 0
 // and shows its objects, units or accounts in a modal list.
-class QtAuswahlProgramm : public AuswahlProgramm {
+class QtSelectionProgram : public SelectionProgram {
 public:
-    AuswahlErgebnis ObjektAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Objekt); }
-    AuswahlErgebnis BeAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Einheit); }
-    AuswahlErgebnis KontoAuswahl(Parameter& parameter) override { return waehlen(parameter, AuswahlArt::Konto); }
+    SelectionResult ObjektAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Objekt); }
+    SelectionResult BeAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Einheit); }
+    SelectionResult KontoAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Konto); }
 
 private:
-    AuswahlErgebnis waehlen(Parameter& parameter, AuswahlArt art);
+    SelectionResult waehlen(Parameter& parameter, SelectionKind art);
 };
 
 // Registers rdnAllgError (a window while one is up, else `batchOut`) and

@@ -15,45 +15,45 @@ namespace zelsap {
 
 inline constexpr const char* AuswahlProgrammName = "rdnAuswahlhilfe";
 
-enum class AuswahlArt { Objekt, Einheit, Konto };
+enum class SelectionKind { Objekt, Einheit, Konto };
 
 // The object and unit chosen, or the account with the object and unit it
 // names; object and account 0 when nothing was chosen.
-struct AuswahlErgebnis {
+struct SelectionResult {
     std::int32_t objNr = 0;
     std::int16_t beNr = 0;
     std::int32_t ktoNr = 0;
 };
 
-class AuswahlProgramm : public SiblingComponent {
+class SelectionProgram : public SiblingComponent {
 public:
     // The call parameters of the component; element 0 names the client database.
     using Parameter = std::array<Variant, 101>;
-    virtual AuswahlErgebnis ObjektAuswahl(Parameter& parameter) = 0;
-    virtual AuswahlErgebnis BeAuswahl(Parameter& parameter) = 0;
-    virtual AuswahlErgebnis KontoAuswahl(Parameter& parameter) = 0;
+    virtual SelectionResult ObjektAuswahl(Parameter& parameter) = 0;
+    virtual SelectionResult BeAuswahl(Parameter& parameter) = 0;
+    virtual SelectionResult KontoAuswahl(Parameter& parameter) = 0;
 };
 
 // The range fields of the export form after a choice.
-struct BereichsFelder {
+struct RangeFields {
     std::string vonObnr, bisObnr, vonBenr, bisBenr;
 };
 
 // An object fills both object fields with its number and the unit range
 // with 1 to 9999; a unit fills both ends with its object and its unit.
 // Nothing when no object was chosen.
-std::optional<BereichsFelder> AuswahlBereich(AuswahlArt art, const AuswahlErgebnis& ergebnis);
+std::optional<RangeFields> AuswahlBereich(SelectionKind art, const SelectionResult& ergebnis);
 
 // For tests and batch hosts: answers every question with the same choice.
-class ScriptedAuswahlProgramm : public AuswahlProgramm {
+class ScriptedSelectionProgram : public SelectionProgram {
 public:
-    explicit ScriptedAuswahlProgramm(AuswahlErgebnis ergebnis) : ergebnis_(ergebnis) {}
-    AuswahlErgebnis ObjektAuswahl(Parameter&) override { return ergebnis_; }
-    AuswahlErgebnis BeAuswahl(Parameter&) override { return ergebnis_; }
-    AuswahlErgebnis KontoAuswahl(Parameter&) override { return ergebnis_; }
+    explicit ScriptedSelectionProgram(SelectionResult ergebnis) : ergebnis_(ergebnis) {}
+    SelectionResult ObjektAuswahl(Parameter&) override { return ergebnis_; }
+    SelectionResult BeAuswahl(Parameter&) override { return ergebnis_; }
+    SelectionResult KontoAuswahl(Parameter&) override { return ergebnis_; }
 
 private:
-    AuswahlErgebnis ergebnis_;
+    SelectionResult ergebnis_;
 };
 
 } // namespace zelsap

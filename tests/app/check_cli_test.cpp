@@ -20,7 +20,7 @@ std::vector<std::string> zeilen(const std::string& text)
 
 // One finding of each kind in object 105 (status 15.03.2005, so the
 // standard period is 15.-31.03.) and object 106.
-void einBefundJeArt(Mandant& m)
+void oneFindingPerKind(Mandant& m)
 {
     m.objekt(105, "2005-03-15");
     m.posten(3, "Hauptmiete", 10, "815");
@@ -32,9 +32,9 @@ void einBefundJeArt(Mandant& m)
     m.einheit(105, 1, 1); // no tenant row
     m.einheit(105, 2, 1);
     m.sql("UPDATE BestandseinheitsDaten SET BeArt = NULL WHERE BeObjNr = 105 AND BeBeNr = 2");
-    m.mieter(105, 2, 1, "Ohne Art", "");
+    m.tenant(105, 2, 1, "Ohne Art", "");
     m.einheit(105, 3, 1);
-    m.mieter(105, 3, 1, "Huber Anna", "4711");
+    m.tenant(105, 3, 1, "Huber Anna", "4711");
     m.vorschreibung(105, 3, 3, 350, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 3, 3, 10, 10, "2005-03-31", "2005-03-20");
     m.vorschreibung(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
@@ -45,20 +45,20 @@ void einBefundJeArt(Mandant& m)
     m.sql("PRAGMA ignore_check_constraints = 1");
     m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc' WHERE VoPoObjNr = 105 AND VoPoBeNr = 3 AND VoPoBetrag = 2.5");
     m.einheit(105, 4, 1);
-    m.mieter(105, 4, 1, "Zeilen Umbruch", "47\n11");
+    m.tenant(105, 4, 1, "Zeilen Umbruch", "47\n11");
     m.einheit(105, 5, 1);
-    m.mieter(105, 5, 1, "Ohne Lohncode", "4712");
+    m.tenant(105, 5, 1, "Ohne Lohncode", "4712");
     m.vorschreibung(105, 5, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     m.objekt(106, "2005-04-30");
     m.einheit(106, 1, 1);
-    m.mieter(106, 1, 1, "Später Sepp", "");
+    m.tenant(106, 1, 1, "Später Sepp", "");
     m.sql("INSERT INTO ObjKanzleiKontenstamm VALUES (7, 105, 3, 'Personal')");
 }
 
 TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
 {
     Mandant m("check_befunde", "2005-03-31");
-    einBefundJeArt(m);
+    oneFindingPerKind(m);
     m.fertig();
     const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
@@ -144,7 +144,7 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
     m.objekt(105, "2005-03-31");
     m.einheit(105, 1, 1, 99); // no tenant row
     m.einheit(105, 2, 1, 98);
-    m.mieter(105, 2, 1, "Huber Anna", "");
+    m.tenant(105, 2, 1, "Huber Anna", "");
     m.fertig();
     const Ergebnis standard = zelsap({"check", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.out;
@@ -185,10 +185,10 @@ std::vector<std::string> ortTeile(const std::string& text)
 
 // A report is listed when the check has its very text, or a finding about
 // its place: the same unit, or the same item.
-bool gelistet(const std::string& bericht, const std::vector<std::string>& befunde)
+bool gelistet(const std::string& bericht, const std::vector<std::string>& findings)
 {
     const std::vector<std::string> berichtOrt = ortTeile(bericht);
-    for (const std::string& befund : befunde) {
+    for (const std::string& befund : findings) {
         if (befund == bericht)
             return true;
         const std::vector<std::string> ort = ortTeile(befund);
@@ -257,15 +257,15 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         const Ergebnis check = zelsap({"check", "--db", m.dbPfad()}, m.dir());
         EXPECT_EQ(check.status, 3) << check.out << check.err;
         EXPECT_NE(check.out.find(std::string("  1 ") + f.art + "\n"), std::string::npos) << check.out;
-        std::vector<std::string> befunde = zeilen(check.out);
-        befunde.erase(std::find(befunde.begin(), befunde.end(), "Befunde je Art:"), befunde.end());
+        std::vector<std::string> findings = zeilen(check.out);
+        findings.erase(std::find(findings.begin(), findings.end(), "Befunde je Art:"), findings.end());
 
         const Ergebnis exp = zelsap({"export", "--db", m.dbPfad()}, m.dir());
         EXPECT_EQ(exp.status, 3) << exp.err;
         const std::vector<std::string> gemeldet = berichte(exp.err);
         EXPECT_FALSE(gemeldet.empty()) << exp.err;
         for (const std::string& bericht : gemeldet)
-            EXPECT_TRUE(gelistet(bericht, befunde)) << bericht << "\n" << check.out;
+            EXPECT_TRUE(gelistet(bericht, findings)) << bericht << "\n" << check.out;
     }
 }
 

@@ -35,7 +35,7 @@ void dreiObjekte(Mandant& m)
         m.objPosten(obj, 4, 2);
         for (int be = 1; be <= 40; ++be) {
             m.einheit(obj, be, 1);
-            m.mieter(obj, be, 1, "Mieterin Nr. " + std::to_string(obj * 100 + be), std::to_string(4000 + be),
+            m.tenant(obj, be, 1, "Mieterin Nr. " + std::to_string(obj * 100 + be), std::to_string(4000 + be),
                      be % 3 == 0 ? 0 : 1, be % 10 == 0 ? 20 : 10);
             m.vorschreibung(obj, be, 3, 300 + be * 7.25, 10, "2005-01-01", "2005-12-31");
             m.vorschreibung(obj, be, 4, 80 + be, 10, "2005-01-01", "2005-12-31");

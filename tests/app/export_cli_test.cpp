@@ -25,7 +25,7 @@ void angestellter(Mandant& m, const std::string& status = "2005-03-31")
     m.posten(3, "Hauptmiete", 10, "815");
     m.objPosten(105, 3, 1);
     m.einheit(105, 12, 1);
-    m.mieter(105, 12, 1, "Huber Anna", "4711");
+    m.tenant(105, 12, 1, "Huber Anna", "4711");
 }
 
 // The employee also rents a garage, a unit of kind 99.
@@ -33,7 +33,7 @@ void garageArt99(Mandant& m)
 {
     angestellter(m);
     m.einheit(105, 90, 1, 99);
-    m.mieter(105, 90, 1, "Garage Huber", "4711");
+    m.tenant(105, 90, 1, "Garage Huber", "4711");
     m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
     m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
 }
@@ -101,7 +101,7 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
          [](Mandant& m) {
              angestellter(m);
              m.einheit(105, 13, 1);
-             m.mieter(105, 13, 1, "Fremd Franz", "");
+             m.tenant(105, 13, 1, "Fremd Franz", "");
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
              m.vorschreibung(105, 13, 3, 500, 10, "2005-01-01", "2005-12-31");
          },
@@ -149,8 +149,8 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
              m.posten(3, "Hauptmiete", 10, "815");
              m.objPosten(105, 3, 1);
              m.einheit(105, 12, 2);
-             m.mieter(105, 12, 1, "Vormieter Max", "1111", 0);
-             m.mieter(105, 12, 2, "Huber Anna", "4711", 1);
+             m.tenant(105, 12, 1, "Vormieter Max", "1111", 0);
+             m.tenant(105, 12, 2, "Huber Anna", "4711", 1);
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
@@ -165,7 +165,7 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
              angestellter(m);
              m.objekt(106, "2005-03-31", 1);
              m.einheit(106, 1, 1);
-             m.mieter(106, 1, 1, "Nicht exportiert", "5555");
+             m.tenant(106, 1, 1, "Nicht exportiert", "5555");
              m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
              m.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
          },
@@ -192,11 +192,11 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
-        EXPECT_EQ(m.sapDatei(), fall.sap);
+        EXPECT_EQ(m.sapFile(), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Summen ausDatei = summenAusDatei(m.sapDatei());
+        Summen ausDatei = summenAusDatei(m.sapFile());
         std::pair<long long, long long> gesamt;
         for (const auto& [schluessel, summe] : ausDatei) {
             gesamt.first += summe.first;
@@ -256,7 +256,7 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
     ASSERT_EQ(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
     const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_NE(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
 }
 
@@ -285,7 +285,7 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
     m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     // A tenant without VAT statement, and enough items to cross a page.
     m.einheit(105, 13, 1);
-    m.mieter(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
+    m.tenant(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
     for (int nr = 100; nr < 170; ++nr) {
         m.posten(nr, "Posten " + std::to_string(nr), 10, "");
         m.objPosten(105, nr, nr);

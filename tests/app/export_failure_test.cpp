@@ -40,12 +40,12 @@ std::vector<std::string> namen(const fs::path& dir)
 }
 
 // The demo client, exported once: the files a failing run must leave alone.
-struct FruehererLauf {
+struct PreviousRun {
     fs::path dir;
     std::string sap;
     std::string pdf;
 
-    explicit FruehererLauf(const std::string& name)
+    explicit PreviousRun(const std::string& name)
     {
         const fs::path oben = fs::path(ZELSAP_TEST_TMP) / "app" / name;
         fs::remove_all(oben);
@@ -78,7 +78,7 @@ struct FruehererLauf {
 
 TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_schreiben");
+    const PreviousRun frueher("fehler_schreiben");
     const long saetze = static_cast<long>(vorkommen(frueher.sap, "\r\n"));
     ASSERT_GT(saetze, 1);
     // The first record, the last one, and the protocol (written after the records).
@@ -94,7 +94,7 @@ TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 
 TEST(ExportFehler, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_sync");
+    const PreviousRun frueher("fehler_sync");
     for (const std::string datei : {"wsasap.txt", "wsasap.pdf"}) {
         SCOPED_TRACE(datei);
         const Ergebnis e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
@@ -136,7 +136,7 @@ void fuellen(const fs::path& dir)
 
 TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
 {
-    const FruehererLauf frueher("fehler_platte_voll");
+    const PreviousRun frueher("fehler_platte_voll");
     {
         // The folder of the outputs is full.
         const fs::path alt = frueher.dir / "transfer.alt";
@@ -174,7 +174,7 @@ namespace {
 
 TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
 {
-    FruehererLauf frueher("ausgabe_pruefen");
+    PreviousRun frueher("ausgabe_pruefen");
     const fs::path db = frueher.dir / "mandant.db";
     const fs::path wrk = frueher.dir / "TEMP" / "WRK1.db";
     const fs::path t = frueher.transfer();
@@ -223,7 +223,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
 
 TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 {
-    FruehererLauf frueher("ausgabe_sperre");
+    PreviousRun frueher("ausgabe_sperre");
     const fs::path t = frueher.transfer();
     // Another process holds the SAP file: this one is refused at once.
     OutputLock fremd;
@@ -267,13 +267,13 @@ enum class Anstelle { LinkAufDatei, LinkAufOrdner, Ordner };
 
 TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritten)
 {
-    FruehererLauf frueher("ausgabe_links");
+    PreviousRun frueher("ausgabe_links");
     const fs::path t = frueher.transfer();
     const fs::path fremd = frueher.dir / "fremd.txt";
     const fs::path fremderOrdner = frueher.dir / "fremder-ordner";
     std::ofstream(fremd) << "fremd";
     fs::create_directories(fremderOrdner);
-    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
     const struct {
         const char* name;
         Anstelle was;
@@ -310,13 +310,13 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
         if (war)
             fs::rename(beiseite, ort);
         frueher.unveraendert();
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
     }
 }
 
 TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
 {
-    FruehererLauf frueher("ausgabe_ordner_link");
+    PreviousRun frueher("ausgabe_ordner_link");
     const fs::path ablage = frueher.dir / "ablage";
     fs::rename(frueher.transfer(), ablage);
     fs::create_directory_symlink(ablage, frueher.transfer());
@@ -330,7 +330,7 @@ TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
 
 TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
 {
-    FruehererLauf frueher("ausgabe_sperrdatei");
+    PreviousRun frueher("ausgabe_sperrdatei");
     const fs::path t = frueher.transfer();
     const fs::path sperre = t / ".wsasap.txt.lock";
     // A second name of another file where a dead run's lock file would lie.
@@ -363,11 +363,11 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
 
 TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
 {
-    FruehererLauf frueher("ausgabe_vorbehalten");
+    PreviousRun frueher("ausgabe_vorbehalten");
     const fs::path t = frueher.transfer();
     const fs::path archiv = fs::directory_iterator(t / "wsasap.archiv")->path();
     const std::string archiviert = fileBytes(archiv.string());
-    const std::string laufbuch = fileBytes((t / "wsasap.ledger").string());
+    const std::string ledger = fileBytes((t / "wsasap.ledger").string());
     const std::vector<std::string> faelle[] = {
         {"--file", ".wsasap.txt.lock"},
         {"--file", "wsasap.ledger"},
@@ -385,7 +385,7 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
         EXPECT_EQ(namen(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
         EXPECT_EQ(fileBytes(archiv.string()), archiviert);
-        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), laufbuch);
+        EXPECT_EQ(fileBytes((t / "wsasap.ledger").string()), ledger);
         frueher.unveraendert();
     }
 }

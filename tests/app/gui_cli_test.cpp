@@ -1,4 +1,4 @@
-#include "mandant_wahl.h"
+#include "client_choice.h"
 #include "support/sap_mandant.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
     for (const bool abbrechen : {true, false}) {
         std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPfad()};
         ScriptedMessageBox meldungen;
-        const auto wahl = app::mandantWaehlen(
+        const auto wahl = app::chooseClient(
             [&] {
                 const std::string d = gewaehlt.front();
                 gewaehlt.pop_front();

@@ -135,15 +135,15 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
         for (int nr : {1, 2, 3})
             m.objPosten(obj, nr, nr);
     m.einheit(1, 1, 1);
-    m.mieter(1, 1, 1, "A", "", 1, 10);
+    m.tenant(1, 1, 1, "A", "", 1, 10);
     m.einheit(1, 2, 1);
-    m.mieter(1, 2, 1, "B", "", 1, 20);
+    m.tenant(1, 2, 1, "B", "", 1, 20);
     m.einheit(1, 3, 1, 99);
-    m.mieter(1, 3, 1, "C", "", 1, 10);
+    m.tenant(1, 3, 1, "C", "", 1, 10);
     m.einheit(2, 1, 1);
-    m.mieter(2, 1, 1, "D", "", 1, 20);
+    m.tenant(2, 1, 1, "D", "", 1, 20);
     m.einheit(2, 2, 1);
-    m.mieter(2, 2, 1, "E", "", 1, 10);
+    m.tenant(2, 2, 1, "E", "", 1, 10);
     m.vorschreibung(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
     m.vorschreibung(1, 1, 2, 50, 10, "2006-01-01", "2099-12-31");
     m.vorschreibung(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");

@@ -30,7 +30,7 @@ void mitarbeiter(Mandant& m, int einheiten = 3)
     m.sql("BEGIN");
     for (int be = 1; be <= einheiten; ++be) {
         m.einheit(105, be, 1);
-        m.mieter(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
+        m.tenant(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
         m.vorschreibung(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
     }
     m.sql("COMMIT");
@@ -91,7 +91,7 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
         const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", f.drucker}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_TRUE(enthaelt(e.err, f.meldung)) << e.err;
-        EXPECT_EQ(m.sapDatei(), "<fehlt>");
+        EXPECT_EQ(m.sapFile(), "<fehlt>");
         EXPECT_EQ(e.out, "");
     }
 }
@@ -120,7 +120,7 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
     EXPECT_EQ(leer.status, 2);
     EXPECT_TRUE(enthaelt(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.pdf"));
-    EXPECT_EQ(m.sapDatei(), "<fehlt>");
+    EXPECT_EQ(m.sapFile(), "<fehlt>");
 
     const Ergebnis standard = zelsap({"export", "--db", m.dbPfad(), "--printer", "default"}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.err;
@@ -260,7 +260,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         const std::string meldungen((std::istreambuf_iterator<char>(in)), {});
         EXPECT_TRUE(enthaelt(meldungen, f.meldung)) << meldungen;
         EXPECT_TRUE(enthaelt(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
-        EXPECT_EQ(m.sapDatei(), frueher);
+        EXPECT_EQ(m.sapFile(), frueher);
         EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
         if (std::string(f.name) == "abgelehnt") {
             EXPECT_NE(server.tool("lpstat -W all -o PDF | grep -q PDF-"), 0) << "ein Auftrag ist doch angekommen";

@@ -16,7 +16,7 @@ struct Fixture {
     EuroAusw euro{messages, reporter};
 };
 
-MandantEuroDaten mandant(Variant kurs, Date status = Date::serial(2001, 6, 1))
+ClientEuroData mandant(Variant kurs, Date status = Date::serial(2001, 6, 1))
 {
     return {Variant(status), std::move(kurs)};
 }

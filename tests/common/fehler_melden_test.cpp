@@ -43,7 +43,7 @@ struct Fixture {
     std::string programmName = "rdnZELSAP";
     SiblingRegistry siblings;
     ScriptedMessageBox messages;
-    FehlerMeldenReporter reporter{fehlerOrt, programmName, siblings, messages};
+    ErrorProgramReporter reporter{fehlerOrt, programmName, siblings, messages};
     std::vector<std::string> log;
     int created = 0;
 
@@ -138,7 +138,7 @@ TEST(FehlerMelden, BatchErrorProgramWritesTheReportToItsStream)
     SiblingRegistry siblings;
     ScriptedMessageBox messages;
     registerStreamErrorMessageProgram(siblings, out);
-    FehlerMeldenReporter reporter(fehlerOrt, programmName, siblings, messages);
+    ErrorProgramReporter reporter(fehlerOrt, programmName, siblings, messages);
     reporter.report("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105", RuntimeError(3061, "Zu wenige Parameter", "rdn.html", 5));
     EXPECT_EQ(out.str(), "Fehler 3061: Zu wenige Parameter\n"
                          "  Ort: rdnZELSAP, in PeriodeVoSelect\n       Objekt 00105\n"

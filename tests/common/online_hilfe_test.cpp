@@ -13,7 +13,7 @@ struct Fixture {
     ScriptedMessageBox messages;
     RecordingErrorReporter reporter;
     RecordingHelpViewer viewer;
-    OnlineHilfe hilfe{messages, reporter, viewer};
+    OnlineHelp hilfe{messages, reporter, viewer};
 };
 
 std::string helpFileOnDisk()
@@ -27,7 +27,7 @@ std::string helpFileOnDisk()
 
 } // namespace
 
-TEST(OnlineHilfe, ExistingHelpFileOpensAtTheContext)
+TEST(OnlineHelp, ExistingHelpFileOpensAtTheContext)
 {
     Fixture f;
     const std::string file = helpFileOnDisk();
@@ -39,7 +39,7 @@ TEST(OnlineHilfe, ExistingHelpFileOpensAtTheContext)
     EXPECT_EQ(f.viewer.opened[0].context, 4711);
 }
 
-TEST(OnlineHilfe, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
+TEST(OnlineHelp, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
 {
     const std::string folder = std::filesystem::path(helpFileOnDisk()).parent_path().string();
     struct Case { Variant parameter; std::string message; };
@@ -61,7 +61,7 @@ TEST(OnlineHilfe, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
     }
 }
 
-TEST(OnlineHilfe, UnreadableParameterIsReportedAndMeansNoHelp)
+TEST(OnlineHelp, UnreadableParameterIsReportedAndMeansNoHelp)
 {
     Fixture f;
     f.hilfe.HilfeAufrufChk(Variant(helpFileOnDisk()));

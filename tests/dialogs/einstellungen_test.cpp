@@ -2,9 +2,9 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "data/data_source.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "dialogs/einstellungen.h"
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 #include "dialogs/zelsap_optionen.h"
 
 #include <gtest/gtest.h>
@@ -124,15 +124,15 @@ TEST_F(EinstellungenTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
     EXPECT_TRUE(errors_.entries.empty());
 }
 
-TEST(AbbruchDialog, OnlyJaSetsTheFlag)
+TEST(CancelDialog, OnlyJaSetsTheFlag)
 {
     SharedState state;
-    for (const auto& [antwort, erwartet] : {std::pair{ScriptedAbbruchDialog::Antwort::Ja, true},
-                                           std::pair{ScriptedAbbruchDialog::Antwort::Nein, false},
-                                           std::pair{ScriptedAbbruchDialog::Antwort::Schliessen, false}}) {
+    for (const auto& [antwort, erwartet] : {std::pair{ScriptedCancelDialog::Antwort::Ja, true},
+                                           std::pair{ScriptedCancelDialog::Antwort::Nein, false},
+                                           std::pair{ScriptedCancelDialog::Antwort::Schliessen, false}}) {
         state.gAbbruch = !erwartet; // every dialog starts from False
-        AbbruchDialog dialog(state);
-        ScriptedAbbruchDialog(antwort).zeigen(dialog);
+        CancelDialog dialog(state);
+        ScriptedCancelDialog(antwort).zeigen(dialog);
         EXPECT_EQ(state.gAbbruch, erwartet);
         EXPECT_TRUE(dialog.geschlossen());
     }
@@ -140,14 +140,14 @@ TEST(AbbruchDialog, OnlyJaSetsTheFlag)
 
 TEST(MonatsFeld, ValueOfTheMonthField)
 {
-    EXPECT_TRUE(MonatsFeldLeer(""));
-    EXPECT_TRUE(MonatsFeldLeer("0"));
-    EXPECT_FALSE(MonatsFeldLeer("01.24"));
-    EXPECT_EQ(MonatsFeldDatum("02.24"), Date::serial(2024, 2, 1));
-    EXPECT_EQ(MonatsFeldDatum("12.99"), Date::serial(1999, 12, 1));
-    EXPECT_EQ(MonatsFeldDatum("3.2005"), Date::serial(2005, 3, 1));
+    EXPECT_TRUE(monthFieldEmpty(""));
+    EXPECT_TRUE(monthFieldEmpty("0"));
+    EXPECT_FALSE(monthFieldEmpty("01.24"));
+    EXPECT_EQ(monthFieldDate("02.24"), Date::serial(2024, 2, 1));
+    EXPECT_EQ(monthFieldDate("12.99"), Date::serial(1999, 12, 1));
+    EXPECT_EQ(monthFieldDate("3.2005"), Date::serial(2005, 3, 1));
     for (const char* falsch : {"13.24", "00.24", "1", "ab.cd", "01.2", "01.24x", ".24"})
-        EXPECT_FALSE(MonatsFeldDatum(falsch).has_value()) << falsch;
+        EXPECT_FALSE(monthFieldDate(falsch).has_value()) << falsch;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // buttons into the host's programs and its help.
 #include "support/formular_test.h"
 
-#include "export/host_programme.h"
+#include "export/host_programs.h"
 #include "ui/auswahl_programm.h"
 #include "ui/error_message_program.h"
 #include "ui/screen.h"
@@ -69,9 +69,9 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
         // Every ending the progress label can name fits it whole.
         const auto* status = kind<QLabel>(f, "lblDruckLäuft");
         for (const bool probe : {false, true})
-            for (const auto art : {LaufAusgang::Art::Fertig, LaufAusgang::Art::FertigMitAuslassungen,
-                                   LaufAusgang::Art::Angehalten, LaufAusgang::Art::Fehlgeschlagen}) {
-                LaufAusgang a;
+            for (const auto art : {RunOutcome::Art::Fertig, RunOutcome::Art::FertigMitAuslassungen,
+                                   RunOutcome::Art::Angehalten, RunOutcome::Art::Fehlgeschlagen}) {
+                RunOutcome a;
                 a.art = art;
                 a.probelauf = probe;
                 const QString text = QString::fromStdString(a.kurzText());
@@ -274,7 +274,7 @@ TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
     int aufrufe = 0;
     t.siblings.add(AuswahlProgrammName, [&] {
         // The object selection reports object 105, the unit selection unit 12 of it.
-        return std::make_unique<ScriptedAuswahlProgramm>(AuswahlErgebnis{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
+        return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
     });
     std::vector<std::string> nachObjekt, nachEinheit, nachStamm;
     const auto bereich = [](ZelsapFormular& f) {

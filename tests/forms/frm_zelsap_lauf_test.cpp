@@ -4,7 +4,7 @@
 #include "support/formular_test.h"
 
 #include "data/client_connection.h"
-#include "qt/forms/lauf_differenz_fenster.h"
+#include "qt/forms/run_difference_window.h"
 #include "ui/error_message_program.h"
 
 #include <QApplication>
@@ -27,19 +27,19 @@ namespace zelsap::test {
 namespace {
 
 // Two employees in object 105, item 3 with wage code 815; with
-// `ohneMieter`, also a unit whose current tenant has no row (a finding of the
+// `withoutTenant`, also a unit whose current tenant has no row (a finding of the
 // plausibility check, and no record).
-void zweiAngestellte(Mandant& m, bool ohneMieter = false)
+void zweiAngestellte(Mandant& m, bool withoutTenant = false)
 {
     m.objekt(105, "2005-03-31");
     m.posten(3, "Hauptmiete", 10, "815");
     m.objPosten(105, 3, 1);
     for (const int be : {12, 14}) {
         m.einheit(105, be, 1);
-        m.mieter(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
+        m.tenant(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
         m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
-    if (ohneMieter)
+    if (withoutTenant)
         m.einheit(105, 16, 1);
     m.fertig();
 }
@@ -153,7 +153,7 @@ TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonL
         tippen(f, "inpBisObnr", "105");
         pdfWaehlen(f);
         starten(f);
-        auto* liste = f.fenster().findChild<LaufDifferenzFenster*>("frmLaufDifferenz");
+        auto* liste = f.fenster().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
         if (liste) {
             EXPECT_TRUE(liste->isVisible());
             auto* tabelle = liste->findChild<QTableWidget*>("tblDifferenz");
@@ -210,7 +210,7 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
                                                             + "\nPrüfung: 1 Befund (zelsap check listet sie)"});
-    EXPECT_EQ(m.sapDatei(), "312054711""0000000350,00""0815""1\r\n"
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n"
                             "312054712""0000000412,50""0815""1\r\n");
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
 }
@@ -284,7 +284,7 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
     });
     EXPECT_TRUE(offenNachLauf);
     EXPECT_EQ(gefragt, 1);
-    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
 }
 
 // Keeps the error reports the form gives, as "number: text (location)".
@@ -351,7 +351,7 @@ TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
     const int id = auftrag(ende);
     ASSERT_GT(id, 0) << ende;
     EXPECT_NE(server.output(id), "") << server.logTail();
-    EXPECT_NE(m.sapDatei().find("4712"), std::string::npos);
+    EXPECT_NE(m.sapFile().find("4712"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     const std::string gehalten = t.messages.texts()[1];
     EXPECT_NE(gehalten.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << gehalten;

@@ -126,8 +126,8 @@ TEST(PageFrame, ClientBlockLeavesOutAnEmptyThirdNameAndTheMissingCountry)
     };
     for (const auto& c : cases) {
         FrameFixture f;
-        f.header.mandantDaten.MandName3 = c.name3;
-        f.header.mandantDaten.MandNation = c.nation;
+        f.header.clientData.MandName3 = c.name3;
+        f.header.clientData.MandNation = c.nation;
         f.surface.setCurrentY(50);
         f.frame.MandantKopf();
         std::vector<std::string> lines;
@@ -144,7 +144,7 @@ TEST(PageFrame, InvoiceBlockWithoutInvoiceAddressPutsTheClientAtFiveMillimetres)
 {
     FrameFixture f;
     f.header.duplikat = true;
-    f.header.mandantDaten.MandName3 = Variant::null();
+    f.header.clientData.MandName3 = Variant::null();
     f.frame.SeitenwechselPruefen();
 
     auto texts = f.surface.texts();
@@ -170,8 +170,8 @@ TEST(PageFrame, InvoiceBlockWithInvoiceAddressAlignsTheClientToTheRight)
     f.header.objektDaten.ObjRepost = "8020";
     f.header.objektDaten.Objreort = "Graz";
     f.header.objektDaten.ObjUID = "ATU12345678";
-    f.header.mandantDaten.MandName = "Wohnbau Muster GmbH  ";  // stored with trailing blanks
-    f.header.mandantDaten.MandName2 = "   ";
+    f.header.clientData.MandName = "Wohnbau Muster GmbH  ";  // stored with trailing blanks
+    f.header.clientData.MandName2 = "   ";
     f.frame.SeitenwechselPruefen();
 
     auto texts = f.surface.texts();

@@ -54,7 +54,7 @@ void ClientRows::einheit(int obj, int be, int aktuellBn, int art)
         + i(obj) + ", " + i(be) + ", " + i(aktuellBn) + ", " + i(art) + ", 'Hauptstraße 1', '1010', 'Wien')");
 }
 
-void ClientRows::mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas,
+void ClientRows::tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas,
                         double mwst, int mwstAusweis)
 {
     sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnName, BnName2, BnMwstProzent, BnMwstAusweis,"

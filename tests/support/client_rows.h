@@ -21,7 +21,7 @@ public:
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0, int nutzflSchlNr = 0);
     void einheit(int obj, int be, int aktuellBn, int art = 1);
     // An empty persnr is stored as Null.
-    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+    void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
                 double mwst = 10, int mwstAusweis = 1);
     // An empty wage code is stored as Null.
     void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode);

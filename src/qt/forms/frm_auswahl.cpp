@@ -13,32 +13,32 @@ constexpr int ObjRolle = Qt::UserRole + 1;
 constexpr int BeRolle = Qt::UserRole + 2;
 constexpr int KtoRolle = Qt::UserRole + 3;
 
-QString titel(AuswahlArt art)
+QString titel(SelectionKind art)
 {
     switch (art) {
-    case AuswahlArt::Objekt: return QStringLiteral("Objekt Auswahlhilfe");
-    case AuswahlArt::Einheit: return QStringLiteral("BE-Auswahlhilfe");
-    case AuswahlArt::Konto: return QStringLiteral("Konto Auswahlhilfe");
+    case SelectionKind::Objekt: return QStringLiteral("Objekt Auswahlhilfe");
+    case SelectionKind::Einheit: return QStringLiteral("BE-Auswahlhilfe");
+    case SelectionKind::Konto: return QStringLiteral("Konto Auswahlhilfe");
     }
     return {};
 }
 
 } // namespace
 
-FrmAuswahl::FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, QWidget* owner)
+FrmAuswahl::FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
       filter_(new QSortFilterProxyModel(this))
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(titel(art));
-    if (art == AuswahlArt::Konto)
+    if (art == SelectionKind::Konto)
         ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
     QStringList koepfe;
-    for (const std::string& kopf : AuswahlUeberschriften(art))
+    for (const std::string& kopf : selectionHeadings(art))
         koepfe << QString::fromStdString(kopf);
     model_->setHorizontalHeaderLabels(koepfe);
-    for (const AuswahlZeile& zeile : zeilen) {
+    for (const SelectionRow& zeile : zeilen) {
         QList<QStandardItem*> zellen;
         for (const std::string& spalte : zeile.spalten)
             zellen << new QStandardItem(QString::fromStdString(spalte));

@@ -3,7 +3,7 @@
 // accounts in a list with a search field. Return or a double click takes the marked row,
 // Esc leaves without a choice; the arrow keys move through the list while
 // the search field has the focus.
-#include "dialogs/auswahl_liste.h"
+#include "dialogs/selection_list.h"
 
 #include <QDialog>
 
@@ -21,11 +21,11 @@ namespace zelsap {
 
 class FrmAuswahl : public QDialog {
 public:
-    FrmAuswahl(AuswahlArt art, const std::vector<AuswahlZeile>& zeilen, QWidget* owner = nullptr);
+    FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
     ~FrmAuswahl() override;
 
     // The row taken; object 0 when the window was left without a choice.
-    AuswahlErgebnis auswahl() const { return auswahl_; }
+    SelectionResult auswahl() const { return auswahl_; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<Ui::frmAuswahl> ui_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* filter_;
-    AuswahlErgebnis auswahl_;
+    SelectionResult auswahl_;
 };
 
 } // namespace zelsap

@@ -6,7 +6,7 @@
 
 namespace zelsap {
 
-FrmKill::FrmKill(AbbruchDialog& dialog, QWidget* owner)
+FrmKill::FrmKill(CancelDialog& dialog, QWidget* owner)
     : QDialog(owner), dialog_(dialog), ui_(std::make_unique<Ui::frmKill>())
 {
     ui_->setupUi(this);
@@ -30,7 +30,7 @@ void FrmKill::reject()
     QDialog::reject();
 }
 
-void QtAbbruchDialog::zeigen(AbbruchDialog& dialog)
+void QtCancelDialog::zeigen(CancelDialog& dialog)
 {
     dialog.Form_Load();
     FrmKill fenster(dialog, owner_);

@@ -2,7 +2,7 @@
 // The window of frmKill: "Laufende Verarbeitung abbrechen?" with "Ja" and
 // "Nein", modal over the export form while a run waits in one of its
 // yields. Esc and the close box count as "Nein".
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 
 #include <QDialog>
 
@@ -17,21 +17,21 @@ namespace zelsap {
 class FrmKill : public QDialog {
 public:
     // The dialog's Form_Load has run.
-    FrmKill(AbbruchDialog& dialog, QWidget* owner = nullptr);
+    FrmKill(CancelDialog& dialog, QWidget* owner = nullptr);
     ~FrmKill() override;
     void reject() override;
 
 private:
-    AbbruchDialog& dialog_;
+    CancelDialog& dialog_;
     std::unique_ptr<Ui::frmKill> ui_;
 };
 
 // Shows frmKill modally over its owner.
-class QtAbbruchDialog : public AbbruchDialogPort {
+class QtCancelDialog : public CancelDialogPort {
 public:
-    explicit QtAbbruchDialog(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtCancelDialog(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void zeigen(AbbruchDialog& dialog) override;
+    void zeigen(CancelDialog& dialog) override;
 
 private:
     QWidget* owner_;

@@ -5,7 +5,7 @@
 namespace zelsap {
 
 FrmPeriodeAuswahl::FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner)
-    : PeriodenFenster(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
+    : PeriodWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
 {
     ui_->setupUi(this);
     verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);

@@ -1,6 +1,6 @@
 #pragma once
 // The window of frmPeriodeAuswahl: one month "MM.JJ".
-#include "qt/forms/perioden_fenster.h"
+#include "qt/forms/period_window.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class frmPeriodeAuswahl;
 
 namespace zelsap {
 
-class FrmPeriodeAuswahl : public PeriodenFenster {
+class FrmPeriodeAuswahl : public PeriodWindow {
 public:
     // The dialog's Form_Load has run.
     FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner = nullptr);

@@ -5,7 +5,7 @@
 namespace zelsap {
 
 FrmVonBisMMJJAuswahl::FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner)
-    : PeriodenFenster(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
+    : PeriodWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
 {
     ui_->setupUi(this);
     verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);

@@ -1,6 +1,6 @@
 #pragma once
 // The window of frmVonBisMMJJAuswahl: a from-month and a to-month "MM.JJ".
-#include "qt/forms/perioden_fenster.h"
+#include "qt/forms/period_window.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class frmVonBisMMJJAuswahl;
 
 namespace zelsap {
 
-class FrmVonBisMMJJAuswahl : public PeriodenFenster {
+class FrmVonBisMMJJAuswahl : public PeriodWindow {
 public:
     // The dialog's Form_Load has run.
     FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner = nullptr);

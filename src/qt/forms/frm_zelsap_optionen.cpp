@@ -8,7 +8,7 @@
 
 namespace zelsap {
 
-FrmZelsapOptionen::FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHilfe* hilfe, QWidget* owner)
+FrmZelsapOptionen::FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHelp* hilfe, QWidget* owner)
     : QDialog(owner), dialog_(dialog), hilfe_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
 {
     ui_->setupUi(this);

@@ -17,7 +17,7 @@ namespace zelsap {
 class FrmZelsapOptionen : public QDialog {
 public:
     // The dialog's Form_Load has run. Without `hilfe`, F1 and "?" do nothing.
-    FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHilfe* hilfe, QWidget* owner = nullptr);
+    FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHelp* hilfe, QWidget* owner = nullptr);
     ~FrmZelsapOptionen() override;
     void reject() override;
 
@@ -28,21 +28,21 @@ private:
     void hilfeZeigen();
 
     ZelsapOptionen& dialog_;
-    OnlineHilfe* hilfe_;
+    OnlineHelp* hilfe_;
     std::unique_ptr<Ui::frmZELSAPOptionen> ui_;
 };
 
 // Shows frmZELSAPOptionen modally over its owner.
 class QtOptionenDialog : public OptionenDialogPort {
 public:
-    explicit QtOptionenDialog(QWidget* owner = nullptr, OnlineHilfe* hilfe = nullptr)
+    explicit QtOptionenDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
         : owner_(owner), hilfe_(hilfe) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
     void zeigen(ZelsapOptionen& dialog) override;
 
 private:
     QWidget* owner_;
-    OnlineHilfe* hilfe_;
+    OnlineHelp* hilfe_;
 };
 
 } // namespace zelsap

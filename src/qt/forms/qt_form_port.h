@@ -12,7 +12,7 @@ namespace zelsap {
 
 class QtFormPort : public FormPort {
 public:
-    explicit QtFormPort(FormularDienste dienste = {}) : dienste_(dienste) {}
+    explicit QtFormPort(FormServices dienste = {}) : dienste_(dienste) {}
     ~QtFormPort() override;
 
     void showModal(ExportForm form, SharedState& state) override;
@@ -29,7 +29,7 @@ private:
     ZelsapFormular& laden(ExportForm form, SharedState& state);
     bool offen(ExportForm form) const;
 
-    FormularDienste dienste_;
+    FormServices dienste_;
     std::unique_ptr<ZelsapFormular> formular_;
     std::function<void(ZelsapFormular&)> beimOeffnen_;
 };

@@ -22,7 +22,7 @@ constexpr int PdfEintrag = -1; // item data of the printer box's PDF entry
 
 } // namespace
 
-ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienste, ExportForm form)
+ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form)
     : state_(state),
       siblings_(dienste.siblings ? *dienste.siblings : SiblingRegistry()),
       messages_(dienste.messages ? dienste.messages : &eigeneMessages_),
@@ -43,13 +43,13 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
         eigeneHilfe_ = std::make_unique<QtHelpViewer>();
         viewer = eigeneHilfe_.get();
     }
-    hilfe_ = std::make_unique<OnlineHilfe>(*messages_, errors_, *viewer);
+    hilfe_ = std::make_unique<OnlineHelp>(*messages_, errors_, *viewer);
     registerPrinterDevices(registry_, druckerListe_);
     druckerAuswahl_ = std::make_unique<PrinterSelection>(druckerListe_, registry_, errors_);
 
     eigenerAbbruch_.setOwner(&fenster_);
     eigeneOptionen_ = QtOptionenDialog(&fenster_, hilfe_.get());
-    AbbruchDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
+    CancelDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
     RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
     FrmZelsapUmgebung u{state, engine_, mwst_, errors_, *messages_, fenster_, yield, abbruch, drucker_, fonts_};
     u.optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_;
@@ -66,7 +66,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormularDienste& dienst
     logik_ = std::make_unique<FrmZelsap>(u);
     fenster_.verbinden(*logik_);
     fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
-    fenster_.setNachDemLauf([this] { laufAusgangMelden(); });
+    fenster_.setNachDemLauf([this] { reportRunOutcome(); });
     fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
 }
 
@@ -137,22 +137,22 @@ std::string ZelsapFormular::protokollText() const
 // The clerk learns how the run ended, as the command line's exit status
 // tells it, where the protocol went and what the printer warned of; a run
 // that did not start has said why already.
-void ZelsapFormular::laufAusgangMelden()
+void ZelsapFormular::reportRunOutcome()
 {
-    using Art = LaufAusgang::Art;
-    const LaufAusgang& ausgang = logik_->laufAusgang();
-    if (ausgang.art == Art::NichtGestartet)
+    using Art = RunOutcome::Art;
+    const RunOutcome& outcome = logik_->runOutcome();
+    if (outcome.art == Art::NichtGestartet)
         return;
-    std::string text = ausgang.text() + "\n\n";
-    if (ausgang.art == Art::Fertig || ausgang.art == Art::FertigMitAuslassungen)
+    std::string text = outcome.text() + "\n\n";
+    if (outcome.art == Art::Fertig || outcome.art == Art::FertigMitAuslassungen)
         text += protokollText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
-    text += pruefungText(logik_->pruefBefunde());
+    text += checkSummaryText(logik_->checkFindings());
     if (!logik_->laufVergleichZeile().empty())
         text += "\n" + logik_->laufVergleichZeile();
-    const MsgIcon icon = ausgang.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
-                         : ausgang.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
+    const MsgIcon icon = outcome.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
+                         : outcome.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
     const auto& vergleich = logik_->laufVergleich();
     if (!vergleich || vergleich->differenz.zeilen.empty())
@@ -161,11 +161,11 @@ void ZelsapFormular::laufAusgangMelden()
         differenzZeigen(*vergleich);
 }
 
-void ZelsapFormular::differenzZeigen(const LetzterLaufVergleich& vergleich)
+void ZelsapFormular::differenzZeigen(const LastRunComparison& vergleich)
 {
     const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();
-    differenzFenster_ = std::make_unique<LaufDifferenzFenster>(vergleich, druckerListe_.currentDeviceName(), pdf,
+    differenzFenster_ = std::make_unique<RunDifferenceWindow>(vergleich, druckerListe_.currentDeviceName(), pdf,
                                                                &fenster_);
     differenzFenster_->show();
 }

@@ -8,15 +8,15 @@
 #include "component/form_port.h"
 #include "component/shared_state.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "dialogs/zelsap_optionen.h"
 #include "protocol/switchable_surface.h"
 #include "qt/qt_screen.h"
 #include "qt/forms/frm_zelsap_fenster.h"
 #include "qt/forms/frm_kill.h"
 #include "qt/forms/frm_zelsap_optionen.h"
-#include "qt/forms/lauf_differenz_fenster.h"
-#include "qt/forms/perioden_dialoge.h"
+#include "qt/forms/run_difference_window.h"
+#include "qt/forms/period_dialogs.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
@@ -38,9 +38,9 @@ class FrmZelsap;
 
 // What the host may put in place of the windows' own dialogs (tests answer
 // them from a script); what is left empty is the real window.
-struct FormularDienste {
+struct FormServices {
     MessageBoxPort* messages = nullptr;
-    AbbruchDialogPort* abbruch = nullptr;
+    CancelDialogPort* abbruch = nullptr;
     OptionenDialogPort* optionen = nullptr;
     PeriodenDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
@@ -55,7 +55,7 @@ struct FormularDienste {
 
 class ZelsapFormular {
 public:
-    ZelsapFormular(SharedState& state, const FormularDienste& dienste, ExportForm form = ExportForm::frmZELSAP);
+    ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form = ExportForm::frmZELSAP);
     ~ZelsapFormular();
     ZelsapFormular(const ZelsapFormular&) = delete;
     ZelsapFormular& operator=(const ZelsapFormular&) = delete;
@@ -73,8 +73,8 @@ private:
     void pdfEintragAnfuegen();
     void druckerGewaehlt(int index);
     bool druckerFuerLauf();
-    void laufAusgangMelden();
-    void differenzZeigen(const LetzterLaufVergleich& vergleich);
+    void reportRunOutcome();
+    void differenzZeigen(const LastRunComparison& vergleich);
     std::string protokollText() const;
 
     SharedState& state_;
@@ -83,15 +83,15 @@ private:
     QtMessageBox eigeneMessages_;
     QtInputBox eingabeBox_;
     MessageBoxPort* messages_;
-    FehlerMeldenReporter errors_;
+    ErrorProgramReporter errors_;
     Engine engine_;
     MwstTabelle mwst_;
     QtRunYield eigenerYield_;
-    QtAbbruchDialog eigenerAbbruch_;
+    QtCancelDialog eigenerAbbruch_;
     QtOptionenDialog eigeneOptionen_;
-    QtPeriodenDialoge eigenePerioden_;
+    QtPeriodDialogs eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
-    std::unique_ptr<OnlineHilfe> hilfe_;
+    std::unique_ptr<OnlineHelp> hilfe_;
     // Where a protocol file waits for the SAP file; outlives the device.
     OutputPair ausgabePaar_;
     SwitchableSurface drucker_;
@@ -108,7 +108,7 @@ private:
     const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;
     // The difference to the last run, opened from the closing message.
-    std::unique_ptr<LaufDifferenzFenster> differenzFenster_;
+    std::unique_ptr<RunDifferenceWindow> differenzFenster_;
 };
 
 } // namespace zelsap

@@ -1,6 +1,6 @@
 #include "qt/widgets/input_feld.h"
 
-#include "dialogs/monats_feld.h"
+#include "dialogs/month_field.h"
 
 #include <QRegularExpressionValidator>
 
@@ -31,8 +31,8 @@ std::string InputFeld::wert() const { return MonatMitPunkt(text().trimmed().toSt
 
 void InputFeld::setWert(const std::string& text) { setText(QString::fromStdString(text)); }
 
-bool InputFeld::istLeer() const { return MonatsFeldLeer(wert()); }
+bool InputFeld::istLeer() const { return monthFieldEmpty(wert()); }
 
-std::optional<Date> InputFeld::datum() const { return MonatsFeldDatum(wert()); }
+std::optional<Date> InputFeld::datum() const { return monthFieldDate(wert()); }
 
 } // namespace zelsap

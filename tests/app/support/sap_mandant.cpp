@@ -39,7 +39,7 @@ void Mandant::einDienstnehmer()
     posten(3, "Hauptmiete", 10, "815");
     objPosten(105, 3, 1);
     einheit(105, 1, 1);
-    mieter(105, 1, 1, "Huber Anna", "4711");
+    tenant(105, 1, 1, "Huber Anna", "4711");
     vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
 }
 
@@ -55,7 +55,7 @@ void Mandant::einheit(int obj, int be, int aktuellBn, int art)
     rows_.einheitSchluessel(obj, be, 1, 50);
 }
 
-std::string Mandant::sapDatei() const { return fileBytes((transfer() / "wsasap.txt").string()); }
+std::string Mandant::sapFile() const { return fileBytes((transfer() / "wsasap.txt").string()); }
 
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
@@ -138,7 +138,7 @@ void Mandant::mitarbeiterObjekte(int objekte, int einheiten)
         objPosten(obj, 3, 1);
         for (int be = 1; be <= einheiten; ++be) {
             einheit(obj, be, 1);
-            mieter(obj, be, 1, "Mieter", std::to_string(1000 + be));
+            tenant(obj, be, 1, "Mieter", std::to_string(1000 + be));
             vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
         }
     }

@@ -23,10 +23,10 @@ public:
     // Objects and units come with a usable-area key (key 1 at position 1).
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0);
     void einheit(int obj, int be, int aktuellBn, int art = 1);
-    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+    void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
                 double mwst = 10, int mwstAusweis = 1)
     {
-        rows_.mieter(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
+        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
     }
     void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
     {
@@ -50,7 +50,7 @@ public:
 
     std::string dbPfad() const { return (dir_ / "mandant.db").string(); }
     std::filesystem::path transfer() const { return dir_ / "transfer"; }
-    std::string sapDatei() const; // bytes; "<fehlt>" when missing
+    std::string sapFile() const; // bytes; "<fehlt>" when missing
     const std::filesystem::path& dir() const { return dir_; }
 
 private:

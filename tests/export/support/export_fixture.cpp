@@ -99,6 +99,6 @@ FrmZelsap& ExportFixture::neuesForm()
     return form();
 }
 
-std::string ExportFixture::sapDatei() const { return fileBytes(sapPfad().string()); }
+std::string ExportFixture::sapFile() const { return fileBytes(sapPfad().string()); }
 
 } // namespace zelsap::test

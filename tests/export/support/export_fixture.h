@@ -6,7 +6,7 @@
 #include "common/mwst_tabelle.h"
 #include "component/shared_state.h"
 #include "data/database.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "export/export_form_view.h"
 #include "export/frm_zelsap.h"
 #include "export/run_yield.h"
@@ -52,10 +52,10 @@ public:
     // Rows, with the columns the export reads.
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
     void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
-    void mieter(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
+    void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
                 double mwstProzent = 10, int mwstAusweis = 1)
     {
-        rows_.mieter(obj, be, bn, name, persnr, aktpas, mwstProzent, mwstAusweis);
+        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwstProzent, mwstAusweis);
     }
     void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
     {
@@ -75,7 +75,7 @@ public:
     // A new form on the same client, as opening the form again gives.
     FrmZelsap& neuesForm();
     // The SAP file as bytes; "<fehlt>" when there is none.
-    std::string sapDatei() const;
+    std::string sapFile() const;
     std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -85,7 +85,7 @@ public:
     ScriptedMessageBox messages;
     RecordingExportFormView view;
     CallbackYield yield;
-    ScriptedAbbruchDialog abbruch{ScriptedAbbruchDialog::Antwort::Ja};
+    ScriptedCancelDialog abbruch{ScriptedCancelDialog::Antwort::Ja};
     EinfacheFlaeche flaeche;
     RecordingSurface drucker{flaeche};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};

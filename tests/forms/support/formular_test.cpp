@@ -24,9 +24,9 @@ std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& status
     return p;
 }
 
-FormularDienste FormularTest::dienste()
+FormServices FormularTest::dienste()
 {
-    FormularDienste d;
+    FormServices d;
     d.messages = &messages;
     d.abbruch = abbruch;
     d.hilfe = &hilfe;

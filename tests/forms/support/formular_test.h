@@ -5,7 +5,7 @@
 #include "app/support/sap_mandant.h"
 #include "common/variant.h"
 #include "component/rdn_zelsap.h"
-#include "dialogs/abbruch_dialog.h"
+#include "dialogs/cancel_dialog.h"
 #include "export/frm_zelsap.h"
 #include "qt/forms/qt_form_port.h"
 #include "qt/qt_run_yield.h"
@@ -45,11 +45,11 @@ struct FormularTest {
     LaufHalt halt;
     ScriptedMessageBox messages;
     // None: the real frmKill.
-    AbbruchDialogPort* abbruch = nullptr;
+    CancelDialogPort* abbruch = nullptr;
     RecordingHelpViewer hilfe;
     SiblingRegistry siblings;
     PeriodenDialogPort* perioden = nullptr;
-    FormularDienste dienste();
+    FormServices dienste();
 
     // Opens the form modally for the client (through ZELSAP_Aufruf, or
     // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event

@@ -131,7 +131,7 @@ ContentFixture::ContentFixture(const std::string& name)
 }
 
 void ContentFixture::zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
-                           double poMwstProz, double mwstProzent, double mwstBetrag, Date ab, Date bis)
+                           double poMwstProz, double mwstProzent, double vatAmount, Date ab, Date bis)
 {
     zli.addNew();
     zli.setField("ObjPoPlazierungNr", Variant(plazierung));
@@ -139,7 +139,7 @@ void ContentFixture::zeile(std::int32_t plazierung, std::int32_t poNr, const std
     zli.setField("VoPoBetrag", Variant(betrag));
     zli.setField("PoMwstProz", Variant(poMwstProz));
     zli.setField("VoPoMwstProzent", Variant(mwstProzent));
-    zli.setField("VoPoMwstBetrag", Variant(mwstBetrag));
+    zli.setField("VoPoMwstBetrag", Variant(vatAmount));
     zli.setField("VoPoAbDatum", Variant(ab));
     zli.setField("VoPoBisDatum", Variant(bis));
     zli.setField("ObjPoSchlPos", Variant(std::int32_t{0}));

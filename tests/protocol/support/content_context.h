@@ -53,7 +53,7 @@ struct ContentContext : RunContext {
     std::int32_t objBeZaehler = 0;
     std::int32_t gedruckt = 0;
     std::int32_t objZaehler = 0;
-    ProtokollSummen summen;
+    ProtocolTotals summen;
 
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
@@ -111,7 +111,7 @@ struct ContentContext : RunContext {
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
     void MauszeigerNormal() override { ++mauszeigerNormal; }
     void DoEvents() override { ++doEvents; }
-    ProtokollSummen& Summen() override { return summen; }
+    ProtocolTotals& Summen() override { return summen; }
     void setBeZeilenLaufen(bool laeuft) override { frame_.header.beZeilen = laeuft; }
     void setObjSummenLaufen(bool laeuft) override { frame_.header.objektSummen = laeuft; }
     MwstTabelle& mwstTabelle() override { return mwst; }
@@ -143,7 +143,7 @@ struct ContentFixture {
     // Adds a line to the work table (as the charge collection folds one);
     // the work table is then on its first line.
     void zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
-               double poMwstProz, double mwstProzent, double mwstBetrag, Date ab, Date bis);
+               double poMwstProz, double mwstProzent, double vatAmount, Date ab, Date bis);
     // Empties the work table (as each gathering starts).
     void leeren();
     // Reads one value of the client database.

@@ -9,13 +9,13 @@ inline void beispielKopf(PlainHeaderSource& header, PageFrame& frame)
 {
     header.von = Date::serial(2026, 1, 1);
     header.bis = Date::serial(2026, 3, 31);
-    header.mandantDaten.MandName = "Wohnbau Muster GmbH";
-    header.mandantDaten.MandName2 = "Personalabteilung";
-    header.mandantDaten.MandName3 = "Lohnverrechnung";
-    header.mandantDaten.MandAnschrift = "Ringstraße 1";
-    header.mandantDaten.MandNation = "A";
-    header.mandantDaten.MandPlz = "1010";
-    header.mandantDaten.MandOrt = "Wien";
+    header.clientData.MandName = "Wohnbau Muster GmbH";
+    header.clientData.MandName2 = "Personalabteilung";
+    header.clientData.MandName3 = "Lohnverrechnung";
+    header.clientData.MandAnschrift = "Ringstraße 1";
+    header.clientData.MandNation = "A";
+    header.clientData.MandPlz = "1010";
+    header.clientData.MandOrt = "Wien";
     header.objektDaten.ObjAnschrift = "Hauptplatz 7";
     header.objektDaten.ObjPlz = "8010";
     header.objektDaten.ObjOrt = "Graz";

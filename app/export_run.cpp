@@ -1,0 +1,359 @@
+#include "export_run.h"
+
+#include "progress_display.h"
+#include "protocol_sink.h"
+#include "stderr_message_box.h"
+
+#include "common/byte_sink.h"
+#include "common/fehler_melden.h"
+#include "common/format.h"
+#include "common/mwst_tabelle.h"
+#include "component/form_port.h"
+#include "component/rdn_zelsap.h"
+#include "data/address_redaction.h"
+#include "data/client_columns.h"
+#include "data/client_connection.h"
+#include "data/database.h"
+#include "data/jet_error.h"
+#include "data/mwst_laden.h"
+#include "dialogs/cancel_dialog.h"
+#include "export/frm_zelsap.h"
+#include "qt/qt_font_list.h"
+#include "qt/qt_print_surface.h"
+#include "ui/error_message_program.h"
+#include "ui/input_box.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include <unistd.h>
+
+namespace zelsap::app {
+namespace {
+
+volatile std::sig_atomic_t strgC = 0;
+
+extern "C" void aufStrgC(int) { strgC = 1; }
+
+using ProgressClock = std::function<ProgressDisplay::Clock::time_point()>;
+
+// The clock the progress is shown by; the test seam makes every reading
+// advance by a fixed step, so that a test sees the progress however fast
+// the run is.
+ProgressClock progressClock()
+{
+    const char* schritt = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
+    if (!schritt || !*schritt)
+        return [] { return ProgressDisplay::Clock::now(); };
+    const std::chrono::milliseconds step(std::strtoll(schritt, nullptr, 10));
+    return [jetzt = ProgressDisplay::Clock::now(), step]() mutable { return jetzt += step; };
+}
+
+// The run's yields: Ctrl-C acts as the cancel button answered "Ja", and
+// the progress is shown now and then.
+class BatchYield : public RunYieldPort {
+public:
+    FrmZelsap* form = nullptr;
+    ProgressDisplay* progress = nullptr;
+    ProgressClock uhr = progressClock();
+    void DoEvents() override
+    {
+        if (strgC && form) {
+            strgC = 0;
+            form->cmdDruckenAbbrechen_Click();
+        }
+        if (!progress || !form)
+            return;
+        const auto jetzt = uhr();
+        if (progress->faellig(jetzt)) {
+            // Only a display: whatever it cannot read now must not reach the
+            // run's error report; the next yield shows it again.
+            try {
+                progress->zeigen(form->progress(), jetzt);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+};
+
+Date clientStatusMonth(Engine& engine, const std::string& db)
+{
+    Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+    Recordset r = d.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
+    if (r.recordCount() == 0 || r.field("MandMonStatusDatum").isNull())
+        throw RuntimeError(94, "Der Mandant hat keinen Monatsstatus (AllgMandDaten.MandMonStatusDatum)");
+    return r.field("MandMonStatusDatum").asDate();
+}
+
+Date statusMonthFromText(const std::string& text)
+{
+    const auto punkt = text.find('.');
+    try {
+        if (punkt == 2 && text.size() == 7) {
+            const int monat = std::stoi(text.substr(0, 2));
+            const int jahr = std::stoi(text.substr(3));
+            if (monat >= 1 && monat <= 12 && jahr >= 1900)
+                return Date::serial(jahr, monat, 1);
+        }
+    } catch (const std::exception&) {
+    }
+    throw RuntimeError(13, "--status-month erwartet MM.JJJJ, nicht '" + text + "'");
+}
+
+void setzen(std::int16_t& box, const std::optional<bool>& wert)
+{
+    if (wert)
+        box = *wert ? 1 : 0;
+}
+
+// The write faults a test asks for through the environment.
+std::int64_t schreibfehlerAb()
+{
+    const char* n = std::getenv("ZELSAP_TEST_FAIL_WRITE");
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
+// Where the protocol is drawn; the test seam draws it on the run's thread,
+// to compare with.
+QtPrintSurface::Drawing zeichnen()
+{
+    const char* direkt = std::getenv("ZELSAP_TEST_DIRECT_DRAWING");
+    return direkt && std::string(direkt) == "1" ? QtPrintSurface::Drawing::Direct : QtPrintSurface::Drawing::OwnThread;
+}
+
+class BatchFormPort : public FormPort {
+public:
+    BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& ergebnis)
+        : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(schreibfehlerAb()),
+          schreibfehler_(schreibfehlerAb_) {}
+
+    void showModal(ExportForm formular, SharedState& state) override
+    {
+        StderrMessageBox messages(o_.antwortJa);
+        SiblingRegistry siblings;
+        registerStreamErrorMessageProgram(siblings, std::cerr);
+        ErrorProgramReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
+        MwstTabelle mwst(errors, messages);
+        mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
+        StilleExportFormView view;
+        BatchYield yield;
+        ScriptedCancelDialog abbruch(ScriptedCancelDialog::Antwort::Ja);
+        QtFontList fonts;
+
+        std::string protokoll; // outlives the surface that names its file by it
+        OutputPair paar;       // outlives the surface that hands its file over to it
+        std::unique_ptr<QtPrintSurface> drucker;
+        if (o_.drucker) {
+            // An unreachable print system, an unknown printer or one that
+            // refuses jobs is found out before anything is written.
+            drucker = QtPrintSurface::printer(
+                *o_.drucker,
+                [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
+                zeichnen());
+        } else {
+            // Beside the SAP file, whose folder and name the form knows once loaded.
+            drucker = QtPrintSurface::on(
+                std::make_unique<PdfNamedAtBegin>([&] { return protokoll; }, schreiber(), paar), zeichnen());
+        }
+        ScriptedInputBox ordnerFrage;
+        const bool eigenerOrdner = formular == ExportForm::frmZELSAP && isServerAddress(state.gDbName);
+        if (eigenerOrdner)
+            state.gLokalerOrdner = o_.ausgabeOrdner;
+        FrmZelsapUmgebung umgebung{state, engine_, mwst, errors, messages, view, yield, abbruch, *drucker, fonts};
+        umgebung.form = formular;
+        umgebung.einLauf = true;
+        umgebung.eingabeBox = &ordnerFrage;
+        umgebung.sapSchreiber = schreiber();
+        umgebung.outputPair = &paar;
+        FrmZelsap form(umgebung);
+        yield.form = &form;
+        form.Form_Initialize();
+        form.Form_Load();
+        if (!o_.ausgabeOrdner.empty() && !eigenerOrdner) {
+            ordnerFrage.script({o_.ausgabeOrdner});
+            form.cmd_pfad_Click();
+        }
+        // The box holds for this run's protocol even when it cannot be stored.
+        if (o_.postenNr) {
+            if (*o_.postenNr != state.PoNrDrucken)
+                form.einstellungVormerken(12, *o_.postenNr ? "1" : "0");
+            state.PoNrDrucken = *o_.postenNr;
+        }
+        state.KontrollsummenDrucken = o_.controlTotals;
+        form.chkProbelauf = o_.probelauf ? 1 : 0;
+        form.inpVonObnr = o_.vonObjekt;
+        form.inpBisObnr = o_.bisObjekt;
+        switch (o_.modus) {
+        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
+        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        }
+        form.inpAuswPeriode = o_.monatVon;
+        form.inpAuswPeriodeBis = o_.monatBis;
+        setzen(form.chkGesSummeDrucken, o_.gesamtSummen);
+        setzen(form.chkEuroAusweisen, o_.euro);
+        setzen(form.chkVersandadrDrucken, o_.versandadresse);
+        setzen(form.chkBSSTSeperat, o_.bsst);
+        setzen(form.chkLeer, o_.leer);
+        setzen(form.chkZLalsRE, o_.rechnungsDuplikat);
+        if (!o_.datei.empty())
+            form.txt_dateiname = o_.datei;
+        form.txt_dateiname_Change();
+        ergebnis_.sapPfad = form.ausgabePfadText();
+        if (!o_.drucker)
+            protokoll = o_.pdf.empty() ? form.protokollPdfPfad() : o_.pdf;
+
+        // With a margin for file systems that keep coarse times.
+        const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+        std::optional<ProgressDisplay> progress;
+        if (o_.progress)
+            yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
+        form.cmdOK_Click();
+        yield.progress = nullptr;
+        progress.reset();
+
+        ergebnis_.saetze = form.sapBilanz().saetze;
+        ergebnis_.summe = form.sapBilanz().summe;
+        ergebnis_.controlTotals = form.sapBilanz().controlTotals;
+        ergebnis_.outcome = form.runOutcome();
+        ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
+        if (const auto auftrag = drucker->printJob())
+            ergebnis_.druckAuftrag = auftrag->description();
+        ergebnis_.findings = form.checkFindings();
+        ergebnis_.vergleich = form.laufVergleichZeile();
+        drucker.reset();
+        std::error_code ec;
+        // Only a protocol of this run counts; a discarded one leaves an
+        // earlier file as it was. A stopped run kept its files beside.
+        if (ergebnis_.outcome.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
+            ergebnis_.sapPfad = ergebnis_.outcome.sapFile;
+            ergebnis_.protokollPfad = ergebnis_.outcome.protokollDatei;
+        } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
+                   && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
+            ergebnis_.protokollPfad = protokoll;
+        }
+        form.cmdBeenden_Click();
+    }
+    void show(ExportForm, SharedState&) override {}
+    void hide(ExportForm) override {}
+    void unload(ExportForm) override {}
+
+private:
+    ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
+
+    Engine& engine_;
+    const ExportOptions& o_;
+    ExportResult& ergebnis_;
+    std::int64_t schreibfehlerAb_;
+    WriteFaults schreibfehler_;
+};
+
+} // namespace
+
+ExportResult runBatchExport(const ExportOptions& o)
+{
+    ExportResult ergebnis;
+    Engine engine;
+    const std::vector<Variant> parameter = callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
+
+    BatchFormPort formen(engine, o, ergebnis);
+    rdnZELSAP komponente(formen);
+    strgC = 0;
+    auto vorher = std::signal(SIGINT, aufStrgC);
+    try {
+        if (o.formular == ExportForm::frmBeSAP)
+            komponente.BeSAP_Aufruf(parameter);
+        else
+            komponente.ZELSAP_Aufruf(parameter);
+    } catch (...) {
+        std::signal(SIGINT, vorher);
+        throw;
+    }
+    std::signal(SIGINT, vorher);
+    return ergebnis;
+}
+
+std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
+                                         std::int32_t arbeitsplatz)
+{
+    const bool server = isServerAddress(db);
+    if (!server && !std::filesystem::exists(db))
+        throw RuntimeError(3024, "Datei nicht gefunden: " + redactedAddress(db));
+    Engine engine;
+    {
+        // A client database without password gets it before anything reads
+        // it, the client record included, as the form's load would give it.
+        SharedState state;
+        RecordingErrorReporter ungenutzt;
+        StderrMessageBox messages(false);
+        ConnectionContext verbindung{state, engine, ungenutzt, messages, {}};
+        DbOeffnenPruefen(verbindung, db);
+    }
+    {
+        // A client from an older version is refused before anything reads or writes it.
+        Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+        const std::string luecken = missingClientColumnsText(missingClientColumns(d, false));
+        if (!luecken.empty())
+            throw RuntimeError(jet_error::ItemNotFound, luecken);
+    }
+    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    parameter[0] = server ? db : std::filesystem::absolute(db).lexically_normal().string();
+    parameter[2] = std::uint8_t{0};
+    parameter[4] = std::string("Access 2000;");
+    parameter[5] = statusMonat.empty() ? clientStatusMonth(engine, db) : statusMonthFromText(statusMonat);
+    parameter[53] = arbeitsplatz;
+    return parameter;
+}
+
+BatchQtApplication::BatchQtApplication()
+{
+    // A batch run has no window; it must not fail for want of a display.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+BatchQtApplication::~BatchQtApplication() = default;
+
+void printResult(const ExportResult& e, std::ostream& out)
+{
+    if (e.outcome.probelauf)
+        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << e.sapPfad << ")\n";
+    else
+        out << "SAP-Datei: " << e.sapPfad << '\n';
+    if (!e.protokollPfad.empty())
+        out << "Protokoll: " << e.protokollPfad << '\n';
+    if (!e.druckAuftrag.empty())
+        out << "Protokoll: " << e.druckAuftrag << '\n';
+    out << "Sätze: " << e.saetze << '\n';
+    out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
+    out << "Kontrollsummen:\n";
+    for (const std::string& zeile : controlTotalsText(e.controlTotals))
+        out << "  " << zeile << '\n';
+    out << checkSummaryText(e.findings) << '\n';
+    if (!e.vergleich.empty())
+        out << e.vergleich << '\n';
+    if (e.outcome.art == RunOutcome::Art::FertigMitAuslassungen)
+        out << "Ausgelassen: " << e.outcome.ausgelassen << " Sätze, " << e.outcome.meldungen << " Fehlermeldungen\n";
+}
+
+int exitStatus(const RunOutcome& outcome)
+{
+    switch (outcome.art) {
+    case RunOutcome::Art::Fertig: return 0;
+    case RunOutcome::Art::FertigMitAuslassungen: return 3;
+    case RunOutcome::Art::NichtGestartet:
+    case RunOutcome::Art::Angehalten:
+    case RunOutcome::Art::Fehlgeschlagen: return 1;
+    }
+    return 1;
+}
+
+} // namespace zelsap::app

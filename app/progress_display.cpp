@@ -1,0 +1,123 @@
+#include "progress_display.h"
+
+#include "common/format.h"
+
+#include <streambuf>
+
+namespace zelsap::app {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A terminal follows the run closely; a log gets a line now and then.
+constexpr auto TerminalTakt = 250ms;
+constexpr auto ProtokollTakt = 5s;
+// Before this share of the run is done the rest cannot be told.
+constexpr double SchaetzbarAb = 0.01;
+
+const char* const ZeileLoeschen = "\r\x1b[K";
+
+std::string dauer(std::chrono::seconds s)
+{
+    const long long sekunden = s.count();
+    const long long stunden = sekunden / 3600;
+    const std::string minuten = stunden > 0 ? Format(sekunden / 60 % 60, "00") : std::to_string(sekunden / 60);
+    return (stunden > 0 ? std::to_string(stunden) + ":" : std::string()) + minuten + ":"
+        + Format(sekunden % 60, "00");
+}
+
+} // namespace
+
+// Stands between the stream and its buffer while a line is shown, and
+// clears the line before anything else is written.
+class ProgressDisplay::Zwischenpuffer : public std::streambuf {
+public:
+    explicit Zwischenpuffer(std::streambuf* ziel) : ziel_(ziel) {}
+    std::streambuf* ziel() const { return ziel_; }
+    void zeile(const std::string& text)
+    {
+        ziel_->sputn(ZeileLoeschen, 4);
+        ziel_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        ziel_->pubsync();
+        steht_ = true;
+    }
+    void freimachen()
+    {
+        if (steht_)
+            ziel_->sputn(ZeileLoeschen, 4);
+        steht_ = false;
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        freimachen();
+        return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c) : ziel_->sputc(static_cast<char>(c));
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        freimachen();
+        return ziel_->sputn(s, n);
+    }
+    int sync() override { return ziel_->pubsync(); }
+
+private:
+    std::streambuf* ziel_;
+    bool steht_ = false;
+};
+
+ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn)
+    : out_(out), terminal_(terminal), beginn_(beginn),
+      naechste_(beginn + (terminal ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt)))
+{
+    if (terminal_) {
+        out_.flush();
+        puffer_ = std::make_unique<Zwischenpuffer>(out_.rdbuf());
+        out_.rdbuf(puffer_.get());
+    }
+}
+
+ProgressDisplay::~ProgressDisplay() { beenden(); }
+
+bool ProgressDisplay::faellig(Clock::time_point jetzt) const { return jetzt >= naechste_; }
+
+void ProgressDisplay::zeigen(const RunProgress& stand, Clock::time_point jetzt)
+{
+    if (stand.objekte == 0)
+        return;
+    const std::string text = zeile(stand, jetzt - beginn_);
+    if (puffer_) {
+        out_.flush();
+        puffer_->zeile(text);
+    } else {
+        out_ << text << std::endl;
+    }
+    naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt));
+}
+
+void ProgressDisplay::beenden()
+{
+    if (!puffer_)
+        return;
+    out_.flush();
+    puffer_->freimachen();
+    out_.rdbuf(puffer_->ziel());
+    puffer_.reset();
+}
+
+std::string ProgressDisplay::zeile(const RunProgress& stand, Clock::duration vergangen)
+{
+    const auto sekunden = std::chrono::duration_cast<std::chrono::seconds>(vergangen);
+    std::string text = "Objekte " + Format(static_cast<long long>(stand.objekteFertig), "#,##0") + "/"
+        + Format(static_cast<long long>(stand.objekte), "#,##0") + ", Einheiten "
+        + Format(static_cast<long long>(stand.einheiten), "#,##0") + ", Seiten "
+        + Format(static_cast<long long>(stand.seiten), "#,##0") + ", " + dauer(sekunden) + " vergangen";
+    if (stand.anteil >= SchaetzbarAb && stand.anteil < 1) {
+        const auto rest = std::chrono::duration<double>(vergangen) * ((1 - stand.anteil) / stand.anteil);
+        text += ", noch etwa " + dauer(std::chrono::ceil<std::chrono::seconds>(rest));
+    }
+    return text;
+}
+
+} // namespace zelsap::app

@@ -1,0 +1,47 @@
+#pragma once
+// The protocol PDF of a batch run lies beside the SAP file, whose folder
+// the export form knows only once it has loaded (setting 350 on the
+// account form): the file is named when the document begins.
+#include "qt/page_sink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelsap::app {
+
+class PdfNamedAtBegin : public PageSink {
+public:
+    // `paar`: where the finished document waits for the SAP file.
+    PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& paar)
+        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(paar) {}
+
+    std::string deviceName() const override { return pfad_(); }
+    std::string outputFile() const override { return pfad_(); }
+    void begin() override
+    {
+        inner_ = makePdfSink(pfad_(), schreiber_, &paar_);
+        inner_->begin();
+    }
+    void text(const QFont& font, const QRectF& boxMm, const QString& text) override { inner_->text(font, boxMm, text); }
+    void line(double x1Mm, double x2Mm, double yMm) override { inner_->line(x1Mm, x2Mm, yMm); }
+    void newPage() override { inner_->newPage(); }
+    void finish() override
+    {
+        if (inner_)
+            inner_->finish();
+    }
+    void discard() override
+    {
+        if (inner_)
+            inner_->discard();
+    }
+
+private:
+    std::function<std::string()> pfad_;
+    ByteSinkWrapper schreiber_;
+    OutputPair& paar_;
+    std::unique_ptr<PageSink> inner_;
+};
+
+} // namespace zelsap::app

@@ -1,0 +1,463 @@
+#include "export/charge_collection.h"
+
+#include "common/field_text.h"
+#include "common/mwst_betrag.h"
+#include "data/jet_error.h"
+#include "data/transaction.h"
+#include "export/finding.h"
+#include "export/built_location_reporter.h"
+#include "export/invalid_dates.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace zelsap {
+namespace {
+
+std::string zahlText(const Variant& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return {};
+    if (value.kind() == Variant::Kind::Long || value.kind() == Variant::Kind::Integer)
+        return std::to_string(value.asLong());
+    return value.asCurrency().toPlainText();
+}
+
+} // namespace
+
+ChargeCollection::ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen,
+                                               ErrorReporter& errors, MessageBoxPort& messages,
+                                               RunYieldPort& yield, std::string komponente)
+    : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
+      komponente_(std::move(komponente))
+{
+}
+
+void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
+{
+    workDb_ = workDb;
+    probelaufKorrekturen_.clear();
+    listungen_ = ListingState();
+    gemeldeteListungen_.clear();
+    gemeldeteMwstZeilen_.clear();
+    ungueltigeDaten_ = InvalidDatesState();
+    gemeldeteBetraege_.clear();
+    bekanntePosten_.clear();
+    Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
+    p.step([&] {
+        try {
+            workDb_.execute("DROP TABLE ZliVorschreibungen");
+        } catch (const RuntimeError& e) {
+            if (e.number() != jet_error::TableNotFound)
+                throw;
+        }
+    });
+    p.step([&] { workDb_.execute(ZliTabelleCreateSql); });
+    p.step([&] { zli_ = workDb_.openRecordset("SELECT * FROM ZliVorschreibungen"); });
+}
+
+void ChargeCollection::endRun()
+{
+    zli_.close();
+    workDb_ = Database();
+}
+
+Recordset ChargeCollection::ZliNachSchluessel() { return workDb_.openRecordset(ZliSchluesselOrdnungSql); }
+
+void ChargeCollection::ZliTabelleLeeren()
+{
+    Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");
+    p.step([&] { workDb_.execute("DELETE * FROM ZliVorschreibungen"); });
+    p.step([&] { zli_.requery(); });
+}
+
+void ChargeCollection::PeriodeVoSelect()
+{
+    sammeln(ort("PeriodeVoSelect"), Umfang::Einheit, [this](Date von, Date bis) {
+        return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
+    });
+}
+
+void ChargeCollection::ObjPeriodeVoSelect()
+{
+    sammeln(ort("ObjPeriodeVoSelect"), Umfang::Objekt, [this](Date von, Date bis) {
+        return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
+    });
+}
+
+template <typename MakeSql>
+void ChargeCollection::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
+{
+    gefunden_ = 0;
+    nichtBewertet_.clear();
+    umfang_ = umfang;
+    Procedure p(errors_, ortText);
+    if (umfang == Umfang::Einheit)
+        ungueltigeDatenMelden(p);
+    // One transaction for the whole gathering instead of one per written line.
+    std::optional<Transaction> transaktion;
+    p.step([&] { transaktion.emplace(workDb_); });
+    ZliTabelleLeeren();
+    std::int16_t nrVon = 0;
+    std::int16_t nrBis = 0;
+    p.step([&] {
+        nrVon = mwst_.MwstSatzNrSuchen(lauf_.PeriodeVon);
+        nrBis = mwst_.MwstSatzNrSuchen(lauf_.PeriodeBis);
+    });
+    if (nrVon == nrBis) {
+        lauf_.TeilperiodeVon = lauf_.PeriodeVon;
+        lauf_.TeilperiodeBis = lauf_.PeriodeBis;
+        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        if (transaktion)
+            p.step([&] { transaktion->commit(); });
+        return;
+    }
+    // The table is newest first: the latest slice is gathered first.
+    for (std::int32_t i = nrBis; i <= nrVon; ++i) {
+        const bool ok = p.step([&] {
+            const MwstZeile zeile = mwst_.MwstSatzSuchen(mwst_.zeilen().at(static_cast<std::size_t>(i)).MwstValidFrom);
+            lauf_.TeilperiodeVon = std::max(zeile.MwstValidFrom, lauf_.PeriodeVon);
+            lauf_.TeilperiodeBis = std::min(zeile.MwstValidTo, lauf_.PeriodeBis);
+        });
+        if (ok && lauf_.TeilperiodeVon.day() != 1 && lauf_.TeilperiodeVon > lauf_.PeriodeVon)
+            mwstMonatsmitteMelden(p, lauf_.TeilperiodeVon);
+        if (ok)
+            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+    }
+    if (transaktion)
+        p.step([&] { transaktion->commit(); });
+}
+
+void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string& ortText)
+{
+    Procedure p(errors_, ortText);
+    // A failed query leaves the previous result in the data source: never fold that.
+    if (!p.step([&] {
+            q_.OP_Data.setRecordSource(sql);
+            q_.OP_Data.refresh();
+        }))
+        return;
+    Recordset& op = q_.OP_Data.recordset();
+    if (op.recordCount() == 0)
+        return;
+    while (!op.eof()) {
+        if (zeileZaehlt(p)) {
+            VoPostenSummeBilden();
+            if (!PostenBewertet)
+                nichtBewertet_.insert(PostenNr);
+            if (PostenZaehlt) {
+                VoPostenRstTabSchreiben();
+                ++gefunden_;
+            }
+        }
+        if (!p.step([&] { op.moveNext(); }))
+            break;
+        yield_.DoEvents();
+    }
+    p.step([&] { zli_.requery(); });
+}
+
+void ChargeCollection::VoPostenSummeBilden()
+{
+    Procedure p(errors_, ort("VoPostenSummeBilden"));
+    const Recordset& op = q_.OP_Data.recordset();
+    PostenNetto = Currency();
+    PostenMwst = Currency();
+    PostenZaehlt = true;
+    PostenBewertet = false;
+    std::int16_t monate = 0;
+    Currency betrag;
+    const bool monateBekannt = p.step([&] {
+        const Date ab = op.field("VoPoAbDatum").asDate();
+        const Date bis = op.field("VoPoBisDatum").asDate();
+        const Date start = ab < lauf_.TeilperiodeVon ? lauf_.TeilperiodeVon : ab;
+        const Date ende = bis > lauf_.TeilperiodeBis ? lauf_.TeilperiodeBis : bis;
+        monate = coveredMonths(start, ende);
+        // A slice that starts inside a month (a VAT row not on the 1st) shares
+        // that month with the slice before; the month counts only in the slice
+        // holding the row's first day of it.
+        const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, lauf_.PeriodeVon});
+        if (ersterTag < lauf_.TeilperiodeVon)
+            --monate;
+        PostenZaehlt = monate > 0;
+    });
+    const bool betragBekannt = betragLesen(p, "VoPoBetrag", betrag);
+    Currency prozent;
+    if (betragLesen(p, "VoPoMwstProzent", prozent))
+        p.step([&] {
+            // The VAT is rounded per month before it is multiplied.
+            PostenMwst = mwstAufCent(betrag, prozent) * static_cast<std::int64_t>(monate);
+        });
+    PostenBewertet = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
+        && betragBekannt;
+    p.step([&] {
+        const Variant text = op.field("PoKurzbezeich");
+        PostenText = text.isNull() ? std::string() : text.asText();
+    });
+    p.step([&] { PostenNr = op.field("VoPoNr").asLong(); });
+    Currency kennz;
+    if (postenBekannt(p) && betragLesen(p, "PoMwstProz", kennz))
+        p.step([&] {
+            mwst_.MwstKennz = kennz;
+            mwst_.MwstProzentErmitteln(lauf_.modus == PeriodenOption::Standard ? lauf_.AllgStatusDatum
+                                                                               : lauf_.PeriodeBis);
+            PostenMwstProzent = mwst_.MwstProzent;
+        });
+}
+
+bool ChargeCollection::zeileZaehlt(Procedure& p)
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    bool zaehlt = true;
+    // A second listing of the item first: its copy of a row is no row of its own.
+    p.step([&] {
+        const Variant nr = op.field("ObjPoNr");
+        if (nr.isNull())
+            return;
+        const auto& mehrfach = mehrfachListungen(p);
+        const auto it = mehrfach.find(nr.asLong());
+        if (it == mehrfach.end())
+            return;
+        zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
+        if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
+            throw findingError(repeatedListingText(lauf_.ObjNrText, it->second));
+    });
+    if (!zaehlt)
+        return false;
+    p.step([&] {
+        const Variant ab = op.field("VoPoAbDatum");
+        const Variant bis = op.field("VoPoBisDatum");
+        // Reported with the unit's rows (ungueltigeDatenMelden), as is a row
+        // that ends before it starts; a text that happens to pass the
+        // period's comparison must not count either.
+        if (isNoDate(ab) || isNoDate(bis)
+            || (!ab.isNull() && !bis.isNull() && bis.asDate() < ab.asDate()))
+            zaehlt = false;
+    });
+    return zaehlt;
+}
+
+const std::map<std::int32_t, RepeatedListing>& ChargeCollection::mehrfachListungen(Procedure& p)
+{
+    ListingState& l = listungen_;
+    if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
+        return l.mehrfach;
+    l = {lauf_.ObjNrText, lauf_.TeilperiodeVon, lauf_.TeilperiodeBis, {}};
+    p.step([&] {
+        l.mehrfach = MehrfachListungen(q_.OP_Data.database(), lauf_.ObjNrText, lauf_.TeilperiodeVon,
+                                       lauf_.TeilperiodeBis);
+    });
+    return l.mehrfach;
+}
+
+void ChargeCollection::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
+{
+    if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
+        return;
+    p.step([&] { throw findingError(mwstMonatsmitteText(gueltigAb)); });
+}
+
+void ChargeCollection::ungueltigeDatenMelden(Procedure& p)
+{
+    InvalidDatesState& u = ungueltigeDaten_;
+    if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
+        u = {lauf_.ObjNrText, lauf_.PeriodeVon, lauf_.PeriodeBis, {}, {}};
+        p.step([&] { u.jeEinheit = readInvalidDates(q_.OP_Data.database(), lauf_.ObjNrText); });
+        p.step([&] { u.verkehrt = readReversedDates(q_.OP_Data.database(), lauf_.ObjNrText, u.von, u.bis); });
+    }
+    std::int64_t beNr = 0;
+    const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
+    if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
+        return;
+    if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
+        for (const InvalidDate& d : einheit->second)
+            p.step([&] {
+                throw findingError(
+                    datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+            });
+    if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
+        for (const ReversedDate& d : einheit->second)
+            p.step([&] {
+                throw findingError(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+            });
+}
+
+bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& betrag)
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    Variant wert;
+    try {
+        // A trial run reads the VAT rate the real run would have corrected.
+        wert = std::string_view(feld) == "VoPoMwstProzent" ? zeilenMwstProzent() : op.field(feld);
+        betrag = wert.asCurrency();
+        return true;
+    } catch (const RuntimeError& fehler) {
+        if (wert.isEmpty()) {
+            p.step([&] { throw fehler; }); // not the data: the engine's error
+            return false;
+        }
+    }
+    std::string poNr;
+    p.step([&] { poNr = std::to_string(op.field("VoPoNr").asLong()); });
+    const std::string objektSchluessel = lauf_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
+    const std::string wo = umfang_ == Umfang::Einheit
+        ? "Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ", Posten " + poNr + ": "
+        : "Objekt " + lauf_.ObjNrText + ", Posten " + poNr + ": ";
+    einmalMelden(p, objektSchluessel, betragUngueltigText(wo, feld, wert));
+    return false;
+}
+
+void ChargeCollection::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
+{
+    const bool neu = umfang_ == Umfang::Einheit ? gemeldeteBetraege_.insert(schluessel).second
+                                                : !gemeldeteBetraege_.count(schluessel);
+    if (neu && gemeldeteBetraege_.insert(text).second)
+        p.step([&] { throw findingError(text); });
+}
+
+bool ChargeCollection::postenBekannt(Procedure& p)
+{
+    std::int32_t poNr = 0;
+    if (!p.step([&] { poNr = q_.OP_Data.recordset().field("VoPoNr").asLong(); }))
+        return true;
+    auto it = bekanntePosten_.find(poNr);
+    if (it == bekanntePosten_.end()) {
+        bool bekannt = true;
+        p.step([&] {
+            bekannt = q_.OP_Data.database()
+                          .openRecordset("SELECT PoNr FROM AllgPostenDaten WHERE PoNr = " + std::to_string(poNr))
+                          .recordCount()
+                > 0;
+        });
+        it = bekanntePosten_.emplace(poNr, bekannt).first;
+    }
+    if (!it->second && umfang_ == Umfang::Einheit)
+        einmalMelden(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
+                     postenUnbekanntText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
+    return it->second;
+}
+
+std::string ChargeCollection::ortVoPostenRstTabSchreiben() const
+{
+    std::string poNr;
+    std::string mwstProz;
+    if (zli_.isOpen() && (zli_.editing() || (!zli_.eof() && !zli_.bof()))) {
+        try {
+            const Variant nr = zli_.field("ObjPoNr");
+            const Variant prozent = zli_.field("VoPoMwstProzent");
+            poNr = nr.isNull() ? std::string() : nr.asText();
+            mwstProz = prozent.isNull() ? std::string() : prozent.asText();
+        } catch (const RuntimeError&) {
+            // The location text is best effort; the error itself is reported.
+        }
+    }
+    return komponente_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
+        + (lauf_.objSummenVerarb ? "Wahr" : "Falsch") + "\r\nObjNr: " + lauf_.ObjNrText
+        + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
+}
+
+void ChargeCollection::VoPostenRstTabSchreiben()
+{
+    BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    Procedure p(reporter, {});
+    const Recordset& op = q_.OP_Data.recordset();
+    Recordset& z = zli_;
+
+    Variant mwstProzent;
+    if (!p.step([&] {
+            mwstProzent = zeilenMwstProzent();
+            const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
+                                                               : "VoPoMwstProzent = " + zahlText(mwstProzent);
+            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
+        }))
+        return;
+    if (!p.step([&] {
+            if (z.noMatch())
+                z.addNew();
+            else
+                z.edit();
+        }))
+        return;
+    p.step([&] {
+        const Variant plaz = op.field("ObjPoPlazierungNr");
+        if (plaz.isNull())
+            z.setField("ObjPoPlazierungNr", ++lauf_.PlazierungZaehler);
+        else
+            z.setField("ObjPoPlazierungNr", plaz);
+    });
+    p.step([&] { z.setField("ObjPoNr", op.field("VoPoNr")); });
+    p.step([&] {
+        const Variant alt = z.field("VoPoBetrag");
+        z.setField("VoPoBetrag", alt.isNull() ? PostenNetto : alt.asCurrency() + PostenNetto);
+    });
+    p.step([&] {
+        const Variant alt = z.field("VoPoMwstBetrag");
+        z.setField("VoPoMwstBetrag", alt.isNull() ? PostenMwst : alt.asCurrency() + PostenMwst);
+    });
+    p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
+    for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
+        p.step([&] { z.setField(feld, op.field(feld)); });
+    if (p.step([&] { z.update(); }))
+        p.step([&] { z.setBookmark(z.lastModified()); });
+    else if (z.editing())
+        z.cancelUpdate();
+}
+
+void ChargeCollection::ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
+{
+    probelaufKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] =
+        mwstProzent;
+}
+
+Variant ChargeCollection::zeilenMwstProzent() const
+{
+    const Recordset& op = q_.OP_Data.recordset();
+    const Variant gespeichert = op.field("VoPoMwstProzent");
+    if (probelaufKorrekturen_.empty() || gespeichert.isNull())
+        return gespeichert;
+    const auto korrektur = probelaufKorrekturen_.find({std::stoll(lauf_.ObjNrText), op.field("VoPoBeNr").asLong(),
+                                                       op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
+    return korrektur == probelaufKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
+}
+
+void ChargeCollection::PostenSummenVorbereiten()
+{
+    q_.WrkOP_Data.setRecordSource("SELECT MAX(PoNr) AS PoNrMax FROM AllgPostenDaten");
+    q_.WrkOP_Data.refresh();
+    const Recordset& r = q_.WrkOP_Data.recordset();
+    // An empty item table gives one row whose maximum is Null.
+    if (r.recordCount() == 0 || r.field("PoNrMax").isNull()) {
+        messages_.show("Fehler: Keine Posten definiert", MsgButtons::OK, MsgIcon::Information);
+        return;
+    }
+    if (r.field("PoNrMax").asDouble() > 9999) {
+        messages_.show("Datenbank-Fehler: Es darf keine Posten-Nummern >9999 geben!", MsgButtons::OK,
+                       MsgIcon::Critical);
+        return;
+    }
+    lauf_.summen.objNetto = Currency();
+    lauf_.summen.objMwst = Currency();
+    lauf_.summen.objBrutto = Currency();
+}
+
+Variant ChargeCollection::AllgSchlDataSelect(std::int32_t schlNr)
+{
+    Procedure p(errors_, ort("AllgSchlDataSelect"));
+    Variant text = Variant::null();
+    if (!p.step([&] {
+            q_.ALLGSchlData.setRecordSource("SELECT SchlKurzBezeich FROM AllgSchluesselDaten WHERE SchlNummer = "
+                                            + std::to_string(schlNr));
+            q_.ALLGSchlData.refresh();
+        }))
+        return text;
+    p.step([&] {
+        Recordset& r = q_.ALLGSchlData.recordset();
+        if (r.recordCount() > 0)
+            text = r.field("SchlKurzBezeich");
+    });
+    return text;
+}
+
+} // namespace zelsap

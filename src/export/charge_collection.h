@@ -1,0 +1,170 @@
+#pragma once
+// Gathering the charges of a unit (or of a whole object) into the work
+// table ZliVorschreibungen: the charge rows of the period, queried slice by
+// slice where the VAT rates change, each priced for the months it covers
+// and folded into one line per charge item and VAT percentage.
+#include "common/currency.h"
+#include "common/error_reporter.h"
+#include "common/mwst_tabelle.h"
+#include "data/data_source.h"
+#include "data/database.h"
+#include "data/recordset.h"
+#include "export/lauf_zustand.h"
+#include "export/item_listing.h"
+#include "export/run_yield.h"
+#include "export/invalid_dates.h"
+#include "ui/message_box.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace zelsap {
+
+// The statements of the two selections, assembled as the system writes them.
+std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis);
+std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
+
+inline constexpr const char* ZliTabelleCreateSql =
+    "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
+    "ObjPoNr Integer,VoPoBetrag Currency,PoMwstProz currency,VoPoMwstProzent Currency,"
+    " VoPoMwstBetrag Currency,VoPoAbDatum Date,ObjPoSchlPos Long,VoPoBisDatum Date,"
+    " PoKurzBezeich Text(20),"
+    "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
+
+inline constexpr const char* ZliSchluesselOrdnungSql =
+    "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum";
+
+class ChargeCollection {
+public:
+    struct Quellen {
+        DataSource& OP_Data;
+        DataSource& WrkOP_Data;
+        DataSource& ALLGSchlData;
+    };
+
+    ChargeCollection(LaufZustand& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+                           MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
+
+    // --- per run ---
+    // Drops and creates the work table on the run's work database and opens
+    // ZliRecordset on it.
+    void ZliTabelleAnlegen(Database& workDb);
+    // Closes the recordset and forgets the work database.
+    void endRun();
+    Recordset& ZliRecordset() { return zli_; }
+    // The work table's lines in the order of its primary key.
+    Recordset ZliNachSchluessel();
+
+    // --- per object / unit ---
+    void PostenSummenVorbereiten();
+    void ZliTabelleLeeren();
+    // The unit's charges (ObjNrText, BeNrText) into the work table.
+    void PeriodeVoSelect();
+    // The object's charges into the work table.
+    void ObjPeriodeVoSelect();
+    // The charge rows the last selection found, over all its slices.
+    std::int64_t gefundeneZeilen() const { return gefunden_; }
+    // The items of the last selection with a charge row that could not be
+    // priced (reported): their lines must not go to SAP.
+    const std::set<std::int32_t>& nichtBewertetePosten() const { return nichtBewertet_; }
+
+    // A trial run writes no corrected VAT percentage into the client's
+    // charge rows: it keeps the one the real run would write for the row of
+    // the current unit, item and start date, and the gatherings of the run
+    // read that row with it.
+    void ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
+
+    // SchlKurzBezeich of a general key; Null when there is none.
+    Variant AllgSchlDataSelect(std::int32_t schlNr);
+
+    // The current charge row of OP_Data, priced for its months in the slice.
+    void VoPostenSummeBilden();
+    // Folds the priced row into the work table.
+    void VoPostenRstTabSchreiben();
+
+    // The location text of the fold, naming the work line being written.
+    std::string ortVoPostenRstTabSchreiben() const;
+
+    // The working charge row.
+    Currency PostenNetto;
+    Currency PostenMwst;
+    std::int32_t PostenNr = 0;
+    std::string PostenText;
+    Currency PostenMwstProzent;
+    // False when the row has no month of its own in the slice.
+    bool PostenZaehlt = true;
+    // False when its months or its amount could not be worked out.
+    bool PostenBewertet = true;
+
+private:
+    enum class Umfang { Einheit, Objekt };
+    template <typename MakeSql>
+    void sammeln(const std::string& ort, Umfang umfang, MakeSql makeSql);
+    void scheibeSammeln(const std::string& sql, const std::string& ort);
+    // Whether the current row of OP_Data counts: not a second listing of
+    // its item, not ending before it starts. What does not count is reported.
+    bool zeileZaehlt(Procedure& p);
+    const std::map<std::int32_t, RepeatedListing>& mehrfachListungen(Procedure& p);
+    void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
+    // Charge rows of the unit whose dates are no dates: no selection of a
+    // period finds them, so they are reported here. They are read once for
+    // the whole object: a query per unit took a tenth of the run.
+    // The same for rows that end before they start (readReversedDates).
+    void ungueltigeDatenMelden(Procedure& p);
+    // An amount of the current row of OP_Data; false when it is none, which
+    // is reported once for its place.
+    bool betragLesen(Procedure& p, const char* feld, Currency& betrag);
+    // Whether AllgPostenDaten knows the item of the current row; a unit's
+    // gathering reports one it does not know, once.
+    bool postenBekannt(Procedure& p);
+    // Reports a finding of the current row once; the object's gathering
+    // only what no unit reported under `schluessel`.
+    void einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text);
+    std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
+    // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
+    Variant zeilenMwstProzent() const;
+
+    LaufZustand& lauf_;
+    MwstTabelle& mwst_;
+    Quellen q_;
+    ErrorReporter& errors_;
+    MessageBoxPort& messages_;
+    RunYieldPort& yield_;
+    std::string komponente_;
+    Database workDb_;
+    Recordset zli_;
+    std::int64_t gefunden_ = 0;
+    std::set<std::int32_t> nichtBewertet_;
+    // The trial run's VAT corrections by object, unit, item and start date.
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> probelaufKorrekturen_;
+
+    // Items listed more than once for the object and slice last asked.
+    struct ListingState {
+        std::string objNr;
+        Date von, bis;
+        std::map<std::int32_t, RepeatedListing> mehrfach;
+    } listungen_;
+    // What the run has reported, so that each is reported once.
+    std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
+    std::set<Date> gemeldeteMwstZeilen_;
+    // Charge rows with a date that is no date, of the object last read.
+    struct InvalidDatesState {
+        std::optional<std::string> objNr;
+        Date von, bis;
+        InvalidDates jeEinheit;
+        ReversedDates verkehrt;
+    } ungueltigeDaten_;
+    // The gathering under way: a unit's or the object's.
+    Umfang umfang_ = Umfang::Einheit;
+    // Amounts that are none, as reported ("Objekt|Posten|Spalte|Wert" for the
+    // units', so that the object's gathering does not report them again).
+    std::set<std::string> gemeldeteBetraege_;
+    std::map<std::int32_t, bool> bekanntePosten_;
+};
+
+} // namespace zelsap

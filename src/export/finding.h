@@ -1,0 +1,49 @@
+#pragma once
+// Data that makes an export wrong or silently incomplete. The plausibility
+// check lists such findings before a run; a run that meets one while it
+// gathers charges reports it with the same text and goes on.
+#include "common/date.h"
+#include "common/runtime_error.h"
+#include "common/variant.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+enum class FindingKind {
+    TenantMissing,         // the unit's current tenant has no tenant row
+    ArtFehlt,            // the unit has no kind (BeArt Null)
+    LohncodeFehlt,       // an employee is charged only items without wage code
+    ZeichenImSatz,       // personnel number or wage code would break a record
+    PostenMehrfach,      // an item listed more than once for the same time
+    DatumVerkehrt,       // a charge row that ends before it starts
+    DatumUngueltig,      // a charge row whose date is no date
+    MwstMonatsmitte,     // a VAT row that starts inside a month
+    PostenUnbekannt,     // a charge of an item missing from AllgPostenDaten
+    ObjektStatusSpaeter, // an object's status month after the client's
+    BetragUngueltig,     // an amount or percentage that is no amount ('zwölf')
+    MwstOhneSpalte,      // a VAT percentage without a rate column
+    SchemaLuecke,        // a table or column the run reads is missing
+};
+inline constexpr std::size_t FindingKindCount = 13;
+
+// The name of a kind in the count at the end of the check.
+const char* findingKindName(FindingKind art);
+
+inline RuntimeError findingError(const std::string& text) { return RuntimeError(FindingErrorNumber, text); }
+
+// The texts a run reports and the check lists alike.
+std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
+                              Date bis);
+std::string mwstMonatsmitteText(Date gueltigAb);
+std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
+                               const std::string& feld, const std::string& wert);
+std::string postenUnbekanntText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr);
+// `wo` ("Objekt 00105, Einheit 0012: "), the column and its value as stored.
+std::string betragUngueltigText(const std::string& wo, const std::string& feld, const Variant& wert);
+// `wo` ("Objekt 00105, Einheit 0012: ") and the field ("die Personalnummer")
+// of a text that would break a record (export/sap_record.h).
+std::string zeichenImSatzText(const std::string& wo, const std::string& feld);
+
+} // namespace zelsap

@@ -1,0 +1,35 @@
+#pragma once
+// What tells the two export forms apart. frmZELSAP selects objects by
+// number and writes into the "transfer" folder beside the client database;
+// frmBeSAP selects by account number ("Konto-Nr") from the account master,
+// writes into the folder of setting 350 and lets the user choose it. All
+// else is one form.
+#include "component/form_port.h"
+
+#include <string>
+
+namespace zelsap {
+
+struct FormVariant {
+    ExportForm form;
+    // The form part of error locations: "rdn<kuerzel>, in …", "dll<kuerzel>, in …".
+    const char* kuerzel;
+    // The label of the range fields (Label7), also named by their messages.
+    const char* bereich;
+    // The output file name the form starts with.
+    const char* dateiname;
+
+    bool konten() const { return form == ExportForm::frmBeSAP; }
+    // The component part of error locations, and the program name handed to
+    // the period dialogs and the object selection: "rdnZELSAP", "rdnBeSAP".
+    std::string programm() const { return std::string("rdn") + kuerzel; }
+};
+
+inline const FormVariant& formVariant(ExportForm form)
+{
+    static const FormVariant objekte{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
+    static const FormVariant konten{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
+    return form == ExportForm::frmBeSAP ? konten : objekte;
+}
+
+} // namespace zelsap

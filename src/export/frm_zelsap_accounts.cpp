@@ -1,0 +1,46 @@
+// Which objects and units a run exports. frmZELSAP takes the objects of the
+// number range; frmBeSAP takes the accounts of the range from the account
+// master and, through them, their objects and the units they name.
+#include "export/frm_zelsap.h"
+
+namespace zelsap {
+
+std::string FrmZelsap::objektBedingung()
+{
+    if (!variante_.konten())
+        return "(ObjDaten.ObjNummer BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_ + ")";
+    const std::string konten = "KtoNr BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_;
+    kontenEinheiten_.clear();
+    KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + konten
+                            + " ORDER BY KtoObjNr, KtoBeNr");
+    KK_Data.refresh();
+    // An account without a unit stands for every unit of its object, and
+    // so outweighs the units other accounts name.
+    std::set<std::int32_t> alleEinheiten;
+    for (Recordset& kk = KK_Data.recordset(); !kk.eof(); kk.moveNext()) {
+        const std::int32_t obj = kk.field("KtoObjNr").asLong();
+        const Variant be = kk.field("KtoBeNr");
+        if (be.isNull())
+            alleEinheiten.insert(obj);
+        else
+            kontenEinheiten_[obj].insert(be.asLong());
+    }
+    for (const std::int32_t obj : alleEinheiten)
+        kontenEinheiten_.erase(obj);
+    return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + konten + ")";
+}
+
+std::string FrmZelsap::kontenEinheitenBedingung() const
+{
+    if (!variante_.konten())
+        return {};
+    const auto it = kontenEinheiten_.find(std::stoi(lauf_.ObjNrText));
+    if (it == kontenEinheiten_.end())
+        return {};
+    std::string liste;
+    for (const std::int32_t be : it->second)
+        liste += (liste.empty() ? "" : ", ") + std::to_string(be);
+    return " AND Bestandseinheitsdaten.BeBeNr IN (" + liste + ")";
+}
+
+} // namespace zelsap

@@ -1,0 +1,112 @@
+// The ledger entry of a run that wrote a SAP file: what payroll needs to
+// know which file was sent when, and to compare it with the next one.
+#include "export/frm_zelsap.h"
+
+#include "common/regional_settings.h"
+#include "payroll/ledger.h"
+#include "payroll/sap_file_reader.h"
+#include "payroll/sha256.h"
+
+#include <filesystem>
+
+namespace zelsap {
+namespace {
+
+RunEnd runEnd(const RunOutcome& outcome, bool durchFrage)
+{
+    switch (outcome.art) {
+    case RunOutcome::Art::Fertig: return RunEnd::Beendet;
+    case RunOutcome::Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
+    case RunOutcome::Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
+    case RunOutcome::Art::NichtGestartet:
+    case RunOutcome::Art::Fehlgeschlagen: break;
+    }
+    return RunEnd::Fehlgeschlagen;
+}
+
+const char* modusText(PeriodenOption modus)
+{
+    switch (modus) {
+    case PeriodenOption::Standard: return "Standard";
+    case PeriodenOption::Monatsauswahl: return "Monat";
+    case PeriodenOption::Periodenauswahl: return "Periode";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string FrmZelsap::ledgerSapPath() const
+{
+    return std::filesystem::absolute(AusgabePfad + txt_dateiname).lexically_normal().string();
+}
+
+void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
+{
+    laufVergleich_.reset();
+    laufVergleichZeile_.clear();
+    using Art = RunOutcome::Art;
+    if (outcome_.art != Art::Fertig && outcome_.art != Art::FertigMitAuslassungen)
+        return;
+    // Only a hint for the clerk: what cannot be compared is said, and the
+    // run stands as it ended.
+    try {
+        const std::string sapPfad = ledgerSapPath();
+        const std::string& trenner = RegionalSettings::current().decimalSeparator;
+        const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
+        const ParsedSapFile dieser =
+            readSapFile(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
+        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.saetze, trenner);
+        if (laufVergleich_)
+            laufVergleichZeile_ = vergleichZeile(*laufVergleich_);
+    } catch (const RuntimeError& e) {
+        laufVergleichZeile_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
+    }
+}
+
+void FrmZelsap::writeLedger(bool dateiUebernommen)
+{
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    const auto absolut = [](const std::string& pfad) {
+        return std::filesystem::absolute(pfad).lexically_normal().string();
+    };
+    // A stopped run names the files it kept beside the earlier ones.
+    const bool beiseite = outcome_.art == RunOutcome::Art::Angehalten && !abgelegt_.sap.empty();
+    const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : ledgerSapPath();
+    const std::string buch = ledgerPathFor(sapPfad);
+    const bool fehlgeschlagen = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
+    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
+
+    LedgerEntry e;
+    e.zeit = ledgerTimeNow();
+    p.step([&] { e.arbeitsplatz = u_.state.gAufrufParameter[53].asText(); });
+    e.benutzer = anmeldename();
+    e.modus = modusText(periodenAuswahl);
+    if (periodenAuswahl != PeriodenOption::Standard) {
+        e.periodeVon = lauf_.PeriodeVon;
+        e.periodeBis = lauf_.PeriodeBis;
+    }
+    e.bereichArt = variante_.konten() ? "Konten" : "Objekte";
+    e.bereichVon = trimmedFromObjNr_;
+    e.bereichBis = trimmedToObjNr_;
+    e.datei = sapPfad;
+    if (beiseite && !abgelegt_.protocol.empty())
+        e.protokoll = absolut(abgelegt_.protocol);
+    e.saetze = outcome_.saetze;
+    e.summe = outcome_.summe;
+    if (!fehlgeschlagen) {
+        e.controlTotals = bilanz.controlTotals;
+        e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
+    }
+    e.ende = runEnd(outcome_, durchFrageAngehalten_);
+    e.fehler = reporter_.reportedErrors();
+    // The SAP file is in place by now: an error of the ledger is reported as
+    // an error of the run, never as one that undoes it.
+    if (dateiUebernommen
+        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
+        && !e.sha256.empty())
+        p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
+    p.step([&] { withoutStoppingRun([&] { appendToLedger(buch, e); }); });
+}
+
+} // namespace zelsap

@@ -1,0 +1,139 @@
+// The checks of the selection on the export form, before anything is
+// opened or written: the object range and the period fields.
+#include "common/field_text.h"
+#include "common/format.h"
+#include "common/letzter_monatstag.h"
+#include "dialogs/month_field.h"
+#include "export/frm_zelsap.h"
+
+#include <cctype>
+
+namespace zelsap {
+namespace {
+
+// Object numbers go into SQL as they are typed, so only plain digits pass;
+// with the unit number behind them they must still fit a 64-bit key.
+constexpr std::size_t HoechstStellen = 9;
+
+bool ganzeZahl(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string frageText(const std::string& status, const std::string& eingabe, Date datum, const std::string& hinweis)
+{
+    return "Allg. RD-Status-MM.JJ:  " + status + "\n" + "eingegebenes \"" + eingabe + "\"  " + Format(datum, "mm.yy")
+        + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n" + "Nicht Abbrechen ... \"NEIN\" klicken";
+}
+
+} // namespace
+
+FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
+{
+    trimmedFromObjNr_ = Trim(inpVonObnr);
+    trimmedToObjNr_ = Trim(inpBisObnr);
+    for (const auto& [text, feld, name] :
+         {std::tuple{trimmedFromObjNr_, Steuerelement::inpVonObnr, "von"},
+          std::tuple{trimmedToObjNr_, Steuerelement::inpBisObnr, "bis"}}) {
+        const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
+        const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
+            : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
+                    + std::string(HoechstStellen, '9') + ")."
+                                           : std::string();
+        if (!fehler.empty()) {
+            u_.messages.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+            u_.view.setFocus(feld);
+            return Pruefung::Abbruch;
+        }
+    }
+    const long long vonSchluessel = std::stoll(trimmedFromObjNr_ + Format(std::stoll(inpVonBenr), "0000"));
+    const long long bisSchluessel = std::stoll(trimmedToObjNr_ + Format(std::stoll(inpBisBenr), "0000"));
+    if (bisSchluessel < vonSchluessel) {
+        u_.messages.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
+                         "Ungültige Von-Bis-Auswahl");
+        u_.view.setFocus(Steuerelement::inpVonObnr);
+        return Pruefung::Abbruch;
+    }
+    lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(inpVonBenr));
+    lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(inpBisBenr));
+    lauf_.AuswahlText = periodenAuswahl == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    lauf_.modus = periodenAuswahl;
+    return PeriodePruefen();
+}
+
+FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
+{
+    if (periodenAuswahl == PeriodenOption::Standard)
+        return Pruefung::Weiter;
+    const auto meldung = [this](const std::string& text, Steuerelement fokus, const std::string& titel = {}) {
+        u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
+        u_.view.setFocus(fokus);
+        return Pruefung::Abbruch;
+    };
+    const auto frage = [this](const std::string& text, Steuerelement fokus) {
+        if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+            return false;
+        u_.view.setFocus(fokus);
+        return true;
+    };
+    const Date status = u_.state.gStatusMonat;
+    const bool periode = periodenAuswahl == PeriodenOption::Periodenauswahl;
+
+    // Both fields empty has its own message, which must come before the
+    // test of the from-field alone.
+    if (periode && monthFieldEmpty(inpAuswPeriode) && monthFieldEmpty(inpAuswPeriodeBis))
+        return meldung(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
+                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
+                       Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
+    if (monthFieldEmpty(inpAuswPeriode))
+        return meldung("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
+    const auto von = monthFieldDate(inpAuswPeriode);
+    if (!von)
+        return meldung("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
+    // Before the VAT table there is no rate to look up: such a run could only
+    // report errors and write an empty file.
+    if (const Date ersterTag = u_.mwst.ersterGueltigerTag(); *von < ersterTag)
+        return meldung("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
+                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
+                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
+                       Steuerelement::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
+    lauf_.PeriodeVon = *von;
+    if (lauf_.PeriodeVon > status
+        && frage(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
+                           "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
+                 Steuerelement::inpAuswPeriode))
+        return Pruefung::Abbruch;
+
+    if (periode) {
+        if (monthFieldEmpty(inpAuswPeriodeBis))
+            return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
+        const auto bis = monthFieldDate(inpAuswPeriodeBis);
+        if (!bis)
+            return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
+        lauf_.PeriodeVon = *von;
+        lauf_.PeriodeBis = *bis;
+        lauf_.ObjStatusDatum = *bis;
+        if (lauf_.PeriodeBis < lauf_.PeriodeVon)
+            return meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Steuerelement::inpAuswPeriode);
+        if (lauf_.PeriodeBis > status
+            && frage(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
+                               "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
+                     Steuerelement::inpAuswPeriodeBis))
+            return Pruefung::Abbruch;
+        Date ende = *bis;
+        lauf_.PeriodeBis = LetzterMonatsTag(ende);
+    } else {
+        Date ende = *von;
+        lauf_.PeriodeVon = *von;
+        lauf_.PeriodeBis = LetzterMonatsTag(ende);
+        lauf_.ObjStatusDatum = lauf_.PeriodeVon;
+    }
+    return Pruefung::Weiter;
+}
+
+} // namespace zelsap

@@ -1,0 +1,309 @@
+#include "export/plausibility_check.h"
+
+#include "common/field_text.h"
+#include "common/format.h"
+#include "common/letzter_monatstag.h"
+#include "common/mwst_tabelle.h"
+#include "data/client_columns.h"
+#include "data/jet_error.h"
+#include "data/recordset.h"
+#include "export/item_listing.h"
+#include "export/sap_record.h"
+#include "export/invalid_dates.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace zelsap {
+namespace {
+
+std::string nrText(std::int64_t nr, const char* muster) { return Format(static_cast<long long>(nr), muster); }
+
+std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
+
+int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
+
+// The units of an object an account names; none: every unit.
+using Einheiten = std::optional<std::set<std::int64_t>>;
+
+class Pruefung {
+public:
+    Pruefung(Database& db, const CheckSelection& a, CheckResult& e) : db_(db), a_(a), e_(e) {}
+
+    void laufen()
+    {
+        // Without what the run reads nothing else can be checked; the account
+        // master has its own message (kontenEinheiten).
+        if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
+            for (const std::string& luecke : luecken)
+                e_.hinzufuegen(FindingKind::SchemaLuecke, missingClientColumnsText({luecke}));
+            return;
+        }
+        Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
+        if (mand.recordCount() > 0 && !mand.field("MandMonStatusDatum").isNull())
+            mandStatus_ = mand.field("MandMonStatusDatum").asDate();
+        const std::map<std::int64_t, Einheiten> konten = kontenEinheiten();
+        Recordset oo = db_.openRecordset(
+            "SELECT ObjNummer, ObjRdStatusDatum FROM ObjDaten WHERE ObjMonübKz <> 1"
+            + (a_.art == CheckSelection::Art::Objekte
+                   ? " AND ObjNummer BETWEEN " + std::to_string(a_.von) + " AND " + std::to_string(a_.bis)
+                   : std::string())
+            + " ORDER BY ObjNummer");
+        for (; !oo.eof(); oo.moveNext()) {
+            const std::int64_t nr = oo.field("ObjNummer").asLong();
+            const Variant status = oo.field("ObjRdStatusDatum");
+            if (a_.art == CheckSelection::Art::Konten && !konten.count(nr))
+                continue;
+            const Einheiten einheiten = a_.art == CheckSelection::Art::Konten ? konten.at(nr) : Einheiten();
+            objektPruefen(nr, status.isNull() ? Date() : status.asDate(), einheiten);
+        }
+        mwstZeilenPruefen();
+    }
+
+private:
+    std::map<std::int64_t, Einheiten> kontenEinheiten()
+    {
+        std::map<std::int64_t, Einheiten> konten;
+        if (a_.art != CheckSelection::Art::Konten)
+            return konten;
+        Recordset kk;
+        try {
+            kk = db_.openRecordset("SELECT KtoObjNr, KtoBeNr FROM ObjKanzleiKontenstamm WHERE KtoNr BETWEEN "
+                                   + std::to_string(a_.von) + " AND " + std::to_string(a_.bis));
+        } catch (const RuntimeError& e) {
+            if (e.number() != jet_error::InputTableNotFound)
+                throw;
+            throw RuntimeError(e.number(), "Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle "
+                                           "ObjKanzleiKontenstamm); eine Auswahl nach Konto-Nr ist nicht möglich.");
+        }
+        for (; !kk.eof(); kk.moveNext()) {
+            const std::int64_t obj = kk.field("KtoObjNr").asLong();
+            const Variant be = kk.field("KtoBeNr");
+            auto [it, neu] = konten.try_emplace(obj, std::set<std::int64_t>());
+            if (be.isNull())
+                it->second.reset();
+            else if (it->second)
+                it->second->insert(be.asLong());
+        }
+        return konten;
+    }
+
+    void objektPruefen(std::int64_t nr, Date status, const Einheiten& einheiten)
+    {
+        const std::string obj = nrText(nr, "00000");
+        Date von = a_.periodeVon;
+        Date bis = a_.periodeBis;
+        if (a_.modus == PeriodenOption::Standard) {
+            von = status;
+            bis = LetzterMonatsTag(status);
+        }
+        perioden_.emplace_back(von, bis);
+        if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
+            e_.hinzufuegen(FindingKind::ObjektStatusSpaeter,
+                           "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
+                               + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
+        for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
+            e_.hinzufuegen(FindingKind::PostenMehrfach, repeatedListingText(obj, listung));
+        const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, einheiten);
+        vorschreibungenPruefen(obj, von, bis, tenant);
+    }
+
+    struct Tenant {
+        Variant persnr; // Null for tenants who are no employees
+        Currency beMwst; // BnMwstProzent, as the run reads it
+    };
+
+    // Checks the selected units; gives their current tenants by unit.
+    std::map<std::int64_t, Tenant> einheitenPruefen(std::int64_t nr, const std::string& obj,
+                                                    const Einheiten& einheiten)
+    {
+        std::map<std::int64_t, Tenant> tenant;
+        Recordset be = db_.openRecordset(
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent FROM BestandseinheitsDaten LEFT JOIN "
+            "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
+            "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
+            "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
+        for (; !be.eof(); be.moveNext()) {
+            const std::int64_t beNr = be.field("BeBeNr").asLong();
+            const Variant art = be.field("BeArt");
+            if ((einheiten && !einheiten->count(beNr))
+                || (a_.modus == PeriodenOption::Standard && !art.isNull() && art.asDouble() >= 99))
+                continue;
+            const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
+            if (art.isNull() && a_.modus == PeriodenOption::Standard)
+                e_.hinzufuegen(FindingKind::ArtFehlt, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
+                                                          "den Status-Monat lässt sie aus.");
+            if (be.field("BnBnNr").isNull()) {
+                const Variant bn = be.field("BeAktuellBnNr");
+                e_.hinzufuegen(FindingKind::TenantMissing,
+                               ort + "der aktuelle Bestandnehmer "
+                                   + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : nrText(bn.asLong(), "00"))
+                                   + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
+                continue;
+            }
+            const Variant p = be.field("persnr");
+            if (isPresent(p) && zerstoertSatz(fieldText(p)))
+                e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
+            const Variant mwst = be.field("BnMwstProzent");
+            const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
+            tenant.emplace(beNr, Tenant{p, beMwst});
+        }
+        return tenant;
+    }
+
+    // The amount as the run reads it; one that is none is listed once.
+    std::optional<Currency> betrag(const std::string& wo, const char* feld, const Variant& wert)
+    {
+        try {
+            return wert.asCurrency();
+        } catch (const RuntimeError&) {
+            if (std::string text = betragUngueltigText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
+                e_.hinzufuegen(FindingKind::BetragUngueltig, std::move(text));
+            return std::nullopt;
+        }
+    }
+
+    void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
+                                const std::map<std::int64_t, Tenant>& tenant)
+    {
+        for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
+            if (tenant.count(beNr))
+                for (const InvalidDate& d : daten)
+                    e_.hinzufuegen(FindingKind::DatumUngueltig,
+                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
+        for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
+            if (tenant.count(beNr))
+                for (const ReversedDate& d : daten)
+                    e_.hinzufuegen(FindingKind::DatumVerkehrt,
+                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+        Recordset vo = db_.openRecordset(
+            "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum, VoPoBetrag, VoPoMwstProzent, PoNr, PoMwstProz, "
+            "Lohncode FROM Vorschreibungen LEFT JOIN "
+            "AllgPostenDaten ON Vorschreibungen.VoPoNr = AllgPostenDaten.PoNr WHERE VoPoObjNr = " + obj
+            + " AND VoPoBisDatum >= " + datum(von) + " AND VoPoAbDatum <= " + datum(bis)
+            + " AND VoPoBetrag <> 0 ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
+        std::set<std::pair<std::int64_t, std::int64_t>> gemeldet; // unit and item
+        // Employees by unit: their items without wage code, and whether any item has one.
+        std::map<std::int64_t, std::pair<std::vector<std::int64_t>, bool>> lohncodes;
+        for (; !vo.eof(); vo.moveNext()) {
+            const std::int64_t beNr = vo.field("VoPoBeNr").asLong();
+            const auto einheit = tenant.find(beNr);
+            if (einheit == tenant.end())
+                continue;
+            const std::int64_t poNr = vo.field("VoPoNr").asLong();
+            const std::string be = nrText(beNr, "0000");
+            const Variant ab = vo.field("VoPoAbDatum");
+            const Variant ende = vo.field("VoPoBisDatum");
+            if (isNoDate(ab) || isNoDate(ende) || (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate()))
+                continue; // listed above; the run leaves the row out
+            betraegePruefen(vo, "Objekt " + obj + ", Einheit " + be + ", Posten " + std::to_string(poNr) + ": ",
+                            einheit->second.beMwst);
+            if (!gemeldet.emplace(beNr, poNr).second)
+                continue;
+            const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
+            if (vo.field("PoNr").isNull()) {
+                e_.hinzufuegen(FindingKind::PostenUnbekannt, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
+                continue;
+            }
+            if (!isPresent(einheit->second.persnr))
+                continue;
+            const Variant lohncode = vo.field("Lohncode");
+            auto& [ohne, mit] = lohncodes[beNr];
+            if (!isPresent(lohncode))
+                ohne.push_back(poNr);
+            mit = mit || isPresent(lohncode);
+            if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
+                e_.hinzufuegen(FindingKind::ZeichenImSatz,
+                              zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
+        }
+        // Items without wage code are often meant not to be deducted; an employee
+        // charged only such items gets no record at all, which is worth a look.
+        for (const auto& [beNr, codes] : lohncodes) {
+            if (codes.second || codes.first.empty())
+                continue;
+            std::string posten;
+            for (const std::int64_t nr : codes.first)
+                posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
+            e_.hinzufuegen(FindingKind::LohncodeFehlt,
+                           "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
+                               + fieldText(tenant.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
+                               + "); für ihn geht nichts an SAP.");
+        }
+    }
+
+    // The amounts of a charge row, and the VAT percentage its item comes to
+    // for the tenant, as the run prices it.
+    void betraegePruefen(const Recordset& vo, const std::string& wo, Currency beMwst)
+    {
+        for (const char* feld : {"VoPoBetrag", "VoPoMwstProzent"})
+            betrag(wo, feld, vo.field(feld));
+        if (vo.field("PoNr").isNull())
+            return; // an item AllgPostenDaten does not know: listed below
+        const auto kennz = betrag(wo, "PoMwstProz", vo.field("PoMwstProz"));
+        if (!kennz)
+            return;
+        const Currency prozent = mwstNominalProzent(*kennz, beMwst);
+        if (mwstSlotVon(prozent) < 0 && mwstOhneSpalte_.insert(prozent.raw()).second)
+            e_.hinzufuegen(FindingKind::MwstOhneSpalte, mwstOhneSpalteText(prozent));
+    }
+
+    // VAT rows that start inside a month of a period checked.
+    void mwstZeilenPruefen()
+    {
+        Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
+        for (; !mw.eof(); mw.moveNext()) {
+            const Date ab = mw.field("MwstValidFrom").asDate();
+            if (ab.day() == 1)
+                continue;
+            for (const auto& [von, bis] : perioden_) {
+                if (von < ab && ab <= bis) {
+                    e_.hinzufuegen(FindingKind::MwstMonatsmitte, mwstMonatsmitteText(ab));
+                    break;
+                }
+            }
+        }
+    }
+
+    Database& db_;
+    const CheckSelection& a_;
+    CheckResult& e_;
+    Date mandStatus_;
+    std::vector<std::pair<Date, Date>> perioden_;
+    std::set<std::int64_t> lohncodeGemeldet_;
+    std::set<std::string> betraegeGemeldet_;
+    std::set<std::int64_t> mwstOhneSpalte_; // percentages listed
+};
+
+} // namespace
+
+void CheckResult::hinzufuegen(FindingKind art, std::string text)
+{
+    ++anzahl[static_cast<std::size_t>(art)];
+    findings.push_back({art, std::move(text)});
+}
+
+CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
+{
+    CheckResult ergebnis;
+    Pruefung(client, auswahl, ergebnis).laufen();
+    return ergebnis;
+}
+
+std::string checkReport(const CheckResult& ergebnis)
+{
+    std::string text;
+    for (const Finding& b : ergebnis.findings)
+        text += b.text + '\n';
+    if (ergebnis.findings.empty())
+        return "Keine Befunde.\n";
+    text += "Befunde je Art:\n";
+    for (std::size_t i = 0; i < FindingKindCount; ++i)
+        if (ergebnis.anzahl[i] > 0)
+            text += "  " + std::to_string(ergebnis.anzahl[i]) + " " + findingKindName(static_cast<FindingKind>(i)) + '\n';
+    text += "Befunde gesamt: " + std::to_string(ergebnis.findings.size()) + '\n';
+    return text;
+}
+
+} // namespace zelsap

@@ -1,0 +1,48 @@
+#pragma once
+// The plausibility check: before anything is written, what in the client's
+// data would make an export of a selection wrong or silently incomplete.
+// `zelsap check` lists the findings; every export runs the same check for
+// its selection and names their number.
+#include "common/date.h"
+#include "data/database.h"
+#include "export/finding.h"
+#include "protocol/header_source.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+struct CheckSelection {
+    // Objects by number, or accounts of the account master.
+    enum class Art { Objekte, Konten } art = Art::Objekte;
+    std::int64_t von = 0;
+    std::int64_t bis = 99999;
+    // Standard: each object for its own status month; otherwise the period.
+    PeriodenOption modus = PeriodenOption::Standard;
+    Date periodeVon; // first day of the first month
+    Date periodeBis; // last day of the last month
+};
+
+struct Finding {
+    FindingKind art;
+    std::string text;
+};
+
+struct CheckResult {
+    std::vector<Finding> findings;
+    std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
+
+    void hinzufuegen(FindingKind art, std::string text);
+};
+
+// Runs the check on the client database. Throws RuntimeError when the
+// selection cannot be read (for accounts: a client without account master).
+CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl);
+
+// The findings one a line, then the count per kind found.
+std::string checkReport(const CheckResult& ergebnis);
+
+} // namespace zelsap

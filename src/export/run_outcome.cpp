@@ -1,0 +1,80 @@
+#include "export/run_outcome.h"
+
+#include "common/format.h"
+
+namespace zelsap {
+namespace {
+
+std::string saetzeText(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0") + (n == 1 ? " Satz" : " Sätze"); }
+
+// Most error texts end with a full stop of their own.
+std::string ohnePunkt(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string RunOutcome::text() const
+{
+    if (probelauf && art != Art::NichtGestartet)
+        return probelaufText();
+    switch (art) {
+    case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
+    case Art::Fertig:
+        return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
+            + " in die SAP-Datei geschrieben.";
+    case Art::FertigMitAuslassungen:
+        return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
+            + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
+            + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.");
+    case Art::Angehalten: return angehaltenText();
+    case Art::Fehlgeschlagen:
+        return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
+    }
+    return {};
+}
+
+std::string RunOutcome::kurzText() const
+{
+    if (art == Art::NichtGestartet)
+        return {};
+    // The closing message opens with these words ("Export beendet",
+    // "Probelauf abgebrochen" ...); the figures after them stay in the message.
+    const std::string ganz = text();
+    return ganz.substr(0, ganz.find_first_of(":."));
+}
+
+std::string checkSummaryText(std::int64_t findings)
+{
+    return "Prüfung: " + std::to_string(findings) + (findings == 1 ? " Befund" : " Befunde")
+        + (findings > 0 ? " (zelsap check listet sie)" : "");
+}
+
+std::string RunOutcome::angehaltenText() const
+{
+    std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapFile;
+    if (!protokollDatei.empty())
+        text += ", das Protokoll bis dahin in " + protokollDatei;
+    return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";
+}
+
+std::string RunOutcome::probelaufText() const
+{
+    const std::string nichts = " Es wurde nichts geschrieben.";
+    switch (art) {
+    case Art::Fertig: return "Probelauf beendet: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
+    case Art::FertigMitAuslassungen:
+        return "Probelauf beendet, aber unvollständig: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00")
+            + ", " + saetzeText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+            + nichts;
+    case Art::Angehalten: return "Probelauf abgebrochen." + nichts;
+    case Art::Fehlgeschlagen: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;
+    case Art::NichtGestartet: break;
+    }
+    return {};
+}
+
+} // namespace zelsap

@@ -1,0 +1,45 @@
+#pragma once
+// How the last run of an export form ended: what the window's closing
+// message says and what the batch run's exit status tells.
+#include "common/currency.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelsap {
+
+struct RunOutcome {
+    enum class Art {
+        NichtGestartet,        // the selection or the output files were refused
+        Fertig,                // finished and wrote everything
+        FertigMitAuslassungen, // finished, but left records out or reported errors
+        Angehalten,            // stopped by the user; the records so far are kept beside the earlier files
+        Fehlgeschlagen,        // a write failed; the earlier SAP file stays as it was
+    };
+    Art art = Art::NichtGestartet;
+    std::int64_t saetze = 0;      // records in the SAP file
+    Currency summe;               // their sum
+    std::int64_t ausgelassen = 0; // records left out, each reported
+    std::int64_t meldungen = 0;   // errors reported, repeats included
+    std::string ursache;          // Fehlgeschlagen: the error that stopped the run
+    bool probelauf = false;       // a trial run: nothing was written
+    // Angehalten: where the records and the protocol so far were kept
+    // (empty when not kept: no records file, or a protocol on a printer).
+    std::string sapFile, protokollDatei;
+
+    // One German sentence for the closing message.
+    std::string text() const;
+    // The words the closing message opens with, for the form's status
+    // label once the run is over; empty for a run that did not start.
+    std::string kurzText() const;
+
+private:
+    std::string angehaltenText() const;
+    std::string probelaufText() const;
+};
+
+// The line of a run's summary that names the findings of the plausibility
+// check run before it, "Prüfung: N Befunde".
+std::string checkSummaryText(std::int64_t findings);
+
+} // namespace zelsap

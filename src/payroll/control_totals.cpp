@@ -1,0 +1,70 @@
+#include "payroll/control_totals.h"
+
+#include "common/format.h"
+#include "payroll/text_table.h"
+
+namespace zelsap {
+
+bool codeVor(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+bool ControlTotals::Ordnung::operator()(const Schluessel& a, const Schluessel& b) const
+{
+    if (a.first != b.first)
+        return codeVor(a.first, b.first);
+    return a.second < b.second;
+}
+
+void ControlTotals::hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag)
+{
+    hinzufuegen(ControlTotal{lohncode, aktiv, 1, betrag});
+}
+
+void ControlTotals::hinzufuegen(const ControlTotal& zeile)
+{
+    ControlTotal& summe = zeilen_[{zeile.lohncode, zeile.aktiv}];
+    summe.lohncode = zeile.lohncode;
+    summe.aktiv = zeile.aktiv;
+    summe.saetze += zeile.saetze;
+    summe.summe += zeile.summe;
+}
+
+std::vector<ControlTotal> ControlTotals::zeilen() const
+{
+    std::vector<ControlTotal> liste;
+    for (const auto& [schluessel, summe] : zeilen_)
+        liste.push_back(summe);
+    return liste;
+}
+
+std::int64_t ControlTotals::saetze() const
+{
+    std::int64_t n = 0;
+    for (const auto& [schluessel, summe] : zeilen_)
+        n += summe.saetze;
+    return n;
+}
+
+Currency ControlTotals::summe() const
+{
+    Currency s;
+    for (const auto& [schluessel, summe] : zeilen_)
+        s += summe.summe;
+    return s;
+}
+
+std::vector<std::string> controlTotalsText(const ControlTotals& summen)
+{
+    using A = TextTable::Ausrichtung;
+    TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Rechts}, {"Summe", A::Rechts}});
+    for (const ControlTotal& z : summen.zeilen())
+        tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
+    tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});
+    return tabelle.zeilen();
+}
+
+} // namespace zelsap

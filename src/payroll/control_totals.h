@@ -1,0 +1,52 @@
+#pragma once
+// The control totals of a SAP file: per wage code and active/passive flag
+// the number of records and their sum, as payroll reconciles an import.
+// Amounts are counted as the file holds them (whole cents).
+#include "common/currency.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelsap {
+
+struct ControlTotal {
+    std::string lohncode; // as the record writes it ("0815")
+    bool aktiv = false;
+    std::int64_t saetze = 0;
+    Currency summe;
+
+    friend bool operator==(const ControlTotal&, const ControlTotal&) = default;
+};
+
+class ControlTotals {
+public:
+    void hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag);
+    void hinzufuegen(const ControlTotal& zeile);
+
+    // Ordered by wage code (numeric codes by their value), passive first.
+    std::vector<ControlTotal> zeilen() const;
+    std::int64_t saetze() const;
+    Currency summe() const;
+    bool leer() const { return zeilen_.empty(); }
+
+    friend bool operator==(const ControlTotals&, const ControlTotals&) = default;
+
+private:
+    using Schluessel = std::pair<std::string, bool>;
+    struct Ordnung {
+        bool operator()(const Schluessel& a, const Schluessel& b) const;
+    };
+    std::map<Schluessel, ControlTotal, Ordnung> zeilen_;
+};
+
+// Codes and personnel numbers in the order a clerk reads them: shorter
+// numbers first, so that 999 comes before 1000.
+bool codeVor(const std::string& a, const std::string& b);
+
+// The totals as a table of German text lines (header, one line each, total).
+std::vector<std::string> controlTotalsText(const ControlTotals& summen);
+
+} // namespace zelsap

@@ -1,0 +1,186 @@
+#include "payroll/ledger.h"
+
+#include "common/byte_sink.h"
+#include "common/line_reader.h"
+#include "common/output_folder.h"
+#include "common/output_scratch_file.h"
+#include "common/runtime_error.h"
+#include "payroll/sha256.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace zelsap {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t DateiNichtGefunden = 53;
+constexpr std::int32_t EinAusgabefehler = 57;
+constexpr std::int32_t PfadZugriffsfehler = 75;
+
+std::string grund() { return std::strerror(errno); }
+
+// Closes the descriptor however the append ends.
+struct Deskriptor {
+    int fd;
+    ~Deskriptor() { ::close(fd); }
+};
+
+bool endetMitZeilenende(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+        return true;
+    char letztes = '\n';
+    if (::pread(fd, &letztes, 1, st.st_size - 1) != 1)
+        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch kann nicht gelesen werden: " + grund());
+    return letztes == '\n';
+}
+
+fs::path archivOrdner(const std::string& ledgerPath)
+{
+    return fs::path(ledgerPath).parent_path() / ArchivOrdnerName;
+}
+
+bool regulaer(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string keineDatei(const std::string& ledgerPath)
+{
+    return "Das Laufbuch " + ledgerPath + " ist keine gewöhnliche Datei.";
+}
+
+std::string dateiInhalt(const std::string& pfad)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei)
+        throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden");
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+} // namespace
+
+std::string ledgerPathFor(const std::string& sapPfad)
+{
+    return (fs::path(sapPfad).parent_path() / LedgerFileName).string();
+}
+
+std::string archivPfad(const std::string& ledgerPath, const std::string& sha256)
+{
+    return (archivOrdner(ledgerPath) / (sha256 + ".txt")).string();
+}
+
+void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
+{
+    const OutputFolder ordner = OutputFolder::of(ledgerPath);
+    const std::string name = fs::path(ledgerPath).filename().string();
+    const int fd = ordner.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
+    if (fd < 0)
+        ordner.openFailed(name, errno, "Das Laufbuch");
+    Deskriptor d{fd};
+    if (!regulaer(fd))
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
+    // Runs of other workstations append to the same ledger.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    std::string zeile = ledgerLine(eintrag) + "\n";
+    if (!endetMitZeilenende(fd))
+        zeile.insert(0, "\n");
+    FileDescriptorSink(fd, ledgerPath).write(zeile);
+    if (::fsync(fd) != 0)
+        throw RuntimeError(EinAusgabefehler, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + grund());
+}
+
+std::string checkLedger(const std::string& ledgerPath)
+{
+    const std::string archiv = archivOrdner(ledgerPath).string();
+    if (isSymbolicLink(ledgerPath))
+        return linkRefusal("Das Laufbuch", ledgerPath);
+    if (isSymbolicLink(archiv))
+        return linkRefusal("Der Archivordner des Laufbuchs", archiv);
+    struct stat st {};
+    if (::stat(archiv.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "Der Archivordner des Laufbuchs " + archiv + " ist kein Ordner.";
+    if (::stat(ledgerPath.c_str(), &st) != 0)
+        return {}; // made by the run, in the folder checked with the SAP file
+    if (!S_ISREG(st.st_mode))
+        return keineDatei(ledgerPath);
+    if (::access(ledgerPath.c_str(), W_OK) != 0)
+        return "Das Laufbuch " + ledgerPath + " ist schreibgeschützt.";
+    return {};
+}
+
+Ledger readLedger(const std::string& ledgerPath)
+{
+    // Not blocking: a named pipe is refused as no file, not waited on.
+    const int fd = ::open(ledgerPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        throw RuntimeError(DateiNichtGefunden, "Kein Laufbuch gefunden: " + ledgerPath);
+    if (fd < 0)
+        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + grund());
+    Deskriptor d{fd};
+    if (!regulaer(fd))
+        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
+    LineReader zeilen(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
+    Ledger buch;
+    std::string zeile;
+    bool zuLang = false;
+    for (std::int64_t nr = 1; zeilen.next(zeile, zuLang); ++nr) {
+        const std::string ort = "Laufbuch " + ledgerPath + ", Zeile " + std::to_string(nr);
+        if (zuLang) {
+            buch.warnungen.push_back(ort + ": länger als " + std::to_string(LedgerLineLimit / (1024 * 1024))
+                                     + " MB, übersprungen");
+            continue;
+        }
+        if (zeile.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        try {
+            LedgerEntry e = readLedgerEntry(zeile);
+            e.nr = nr;
+            buch.eintraege.push_back(std::move(e));
+        } catch (const std::exception&) {
+            buch.warnungen.push_back(ort + ": unvollständig oder beschädigt, übersprungen");
+        }
+    }
+    return buch;
+}
+
+void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256)
+{
+    const std::string kopie = archivPfad(ledgerPath, sha256);
+    if (sha256Datei(kopie) == sha256)
+        return;
+    OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchivOrdnerName, true);
+    OutputScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
+    FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
+    scratch.commit();
+}
+
+std::optional<RunDatei> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath)
+{
+    if (!eintrag.hatDatei())
+        return std::nullopt;
+    if (sha256Datei(eintrag.datei) == eintrag.sha256)
+        return RunDatei{eintrag.datei, false};
+    const std::string kopie = archivPfad(ledgerPath, eintrag.sha256);
+    if (sha256Datei(kopie) == eintrag.sha256)
+        return RunDatei{kopie, true};
+    return std::nullopt;
+}
+
+} // namespace zelsap

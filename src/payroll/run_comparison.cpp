@@ -1,0 +1,191 @@
+#include "payroll/run_comparison.h"
+
+#include "common/format.h"
+#include "common/runtime_error.h"
+#include "payroll/sap_difference.h"
+#include "payroll/text_table.h"
+
+#include <algorithm>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t UngueltigerAufruf = 5;
+constexpr std::int32_t NoLedger = 53; // "Datei nicht gefunden"
+
+// "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
+std::string zeitText(const std::string& zeit)
+{
+    if (zeit.size() < 16 || zeit[4] != '-' || zeit[10] != 'T')
+        return zeit;
+    return zeit.substr(8, 2) + "." + zeit.substr(5, 2) + "." + zeit.substr(0, 4) + " " + zeit.substr(11, 5);
+}
+
+std::string periodeText(const LedgerEntry& e)
+{
+    if (!e.periodeVon || !e.periodeBis)
+        return e.modus;
+    if (e.modus == "Monat")
+        return Format(*e.periodeVon, "mm.yyyy");
+    return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
+}
+
+bool beendet(const LedgerEntry& e) { return e.ende == RunEnd::Beendet || e.ende == RunEnd::Unvollstaendig; }
+
+const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
+{
+    for (const LedgerEntry& e : buch.eintraege)
+        if (e.nr == nr)
+            return e;
+    throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
+}
+
+std::string geaendertText(const LedgerEntry& e)
+{
+    return "Lauf " + std::to_string(e.nr) + ": die Datei " + e.datei
+        + " wurde seit dem Lauf geändert, und das Laufbuch hat keine Kopie von ihr";
+}
+
+struct Gewaehlt {
+    const LedgerEntry* eintrag;
+    RunDatei datei;
+};
+
+Gewaehlt genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
+{
+    const LedgerEntry& e = eintragNr(buch, nr);
+    if (!e.hatDatei())
+        throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
+                                                  + runEndText(e.ende) + ")");
+    const auto datei = dateiDesLaufs(e, ledgerPath);
+    if (!datei)
+        throw RuntimeError(UngueltigerAufruf, geaendertText(e) + "; sie wird nicht verglichen");
+    return {&e, *datei};
+}
+
+// The finished runs whose file can be read, oldest first; the finished
+// ones whose file has changed are named in `hinweise`.
+std::vector<Gewaehlt> vergleichbareLaeufe(const Ledger& buch, const std::string& ledgerPath,
+                                          std::vector<std::string>& hinweise)
+{
+    std::vector<Gewaehlt> laeufe;
+    for (const LedgerEntry& e : buch.eintraege) {
+        if (!beendet(e) || !e.hatDatei())
+            continue;
+        if (const auto datei = dateiDesLaufs(e, ledgerPath))
+            laeufe.push_back({&e, *datei});
+        else
+            hinweise.push_back(geaendertText(e) + "; nicht verglichen");
+    }
+    return laeufe;
+}
+
+std::string laufZeile(const char* rolle, const Gewaehlt& g)
+{
+    const LedgerEntry& e = *g.eintrag;
+    return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
+        + ", " + std::to_string(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
+}
+
+} // namespace
+
+std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
+                                                              const std::string& sapPfad,
+                                                              const std::vector<ParsedRecord>& saetze,
+                                                              const std::string& dezimaltrenner)
+{
+    Ledger buch;
+    try {
+        buch = readLedger(ledgerPath);
+    } catch (const RuntimeError& e) {
+        if (e.number() == NoLedger)
+            return std::nullopt;
+        throw;
+    }
+    std::vector<std::string> hinweise;
+    std::optional<Gewaehlt> letzter;
+    for (const Gewaehlt& g : vergleichbareLaeufe(buch, ledgerPath, hinweise))
+        if (g.eintrag->datei == sapPfad)
+            letzter = g;
+    if (!letzter)
+        return std::nullopt;
+    const ParsedSapFile alt = readSapFile(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
+    return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
+}
+
+std::string vergleichZeile(const LastRunComparison& v)
+{
+    std::int64_t neu = 0;
+    std::int64_t weg = 0;
+    std::int64_t geaendert = 0;
+    for (const Differenz& z : v.differenz.zeilen)
+        ++(z.art == Differenz::Art::Neu ? neu : z.art == Differenz::Art::Weg ? weg : geaendert);
+    const Currency summe = v.differenz.neuSumme - v.differenz.altSumme;
+    const std::string tag = zeitText(v.zeit).substr(0, 10);
+    return "Gegenüber dem Lauf vom " + tag + ": " + std::to_string(neu) + " neu, " + std::to_string(weg)
+        + " weggefallen, " + std::to_string(geaendert) + " geändert, Summe " + (summe > Currency() ? "+" : "")
+        + Format(summe, "#,##0.00");
+}
+
+std::vector<std::string> laufListeText(const Ledger& buch)
+{
+    using A = TextTable::Ausrichtung;
+    TextTable tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
+                         {"Sätze", A::Rechts}, {"Summe", A::Rechts}, {"Ende"}, {"Datei"}});
+    for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
+        const LedgerEntry& e = *it;
+        tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
+                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), std::to_string(e.saetze),
+                       Format(e.summe, "#,##0.00"), runEndText(e.ende), e.datei});
+    }
+    return tabelle.zeilen();
+}
+
+RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
+                                std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
+{
+    RunComparison vergleich;
+    std::vector<Gewaehlt> kandidaten;
+    if (!von || !bis)
+        kandidaten = vergleichbareLaeufe(buch, ledgerPath, vergleich.hinweise);
+    auto vorher = [&](std::int64_t nr) -> std::optional<Gewaehlt> {
+        std::optional<Gewaehlt> letzter;
+        for (const Gewaehlt& g : kandidaten)
+            if (g.eintrag->nr < nr)
+                letzter = g;
+        return letzter;
+    };
+
+    std::optional<Gewaehlt> neu = bis ? std::optional(genannterLauf(buch, ledgerPath, *bis)) : std::nullopt;
+    if (!neu && !kandidaten.empty())
+        neu = kandidaten.back();
+    std::optional<Gewaehlt> alt = von ? std::optional(genannterLauf(buch, ledgerPath, *von))
+                                      : neu ? vorher(neu->eintrag->nr) : std::nullopt;
+    if (!alt || !neu) {
+        std::string text = "Zum Vergleich fehlen zwei beendete Läufe, deren SAP-Datei noch so vorliegt, wie der Lauf sie schrieb";
+        for (const std::string& h : vergleich.hinweise)
+            text += "\n" + h;
+        throw RuntimeError(UngueltigerAufruf, text);
+    }
+
+    for (const Gewaehlt* g : {&*alt, &*neu})
+        if (g->datei.kopie)
+            vergleich.hinweise.push_back("Lauf " + std::to_string(g->eintrag->nr) + ": die Datei " + g->eintrag->datei
+                                         + " wurde seit dem Lauf ersetzt; verglichen wird die Kopie des Laufbuchs");
+    const ParsedSapFile altDatei = readSapFile(alt->datei.pfad, alt->eintrag->stichtage, dezimaltrenner);
+    const ParsedSapFile neuDatei = readSapFile(neu->datei.pfad, neu->eintrag->stichtage, dezimaltrenner);
+    for (const auto& [g, d] : {std::pair{&*alt, &altDatei}, std::pair{&*neu, &neuDatei}})
+        for (std::int64_t zeile : d->unlesbar)
+            vergleich.hinweise.push_back(g->datei.pfad + ", Zeile " + std::to_string(zeile)
+                                         + ": kein Satz der SAP-Datei, nicht verglichen");
+
+    vergleich.text.push_back(laufZeile("alt", *alt));
+    vergleich.text.push_back(laufZeile("neu", *neu));
+    vergleich.text.push_back("");
+    const SapDifference differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
+    for (std::string& zeile : differenzText(differenz))
+        vergleich.text.push_back(std::move(zeile));
+    return vergleich;
+}
+
+} // namespace zelsap

@@ -1,0 +1,47 @@
+#pragma once
+// What "zelsap runs" and "zelsap diff" show of the ledger: the runs as a
+// table, newest first, and the difference between the files of two runs.
+#include "payroll/ledger.h"
+#include "payroll/sap_file_reader.h"
+#include "payroll/sap_difference.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+std::vector<std::string> laufListeText(const Ledger& buch);
+
+struct RunComparison {
+    std::vector<std::string> hinweise; // files read from the ledger's copy, runs left out
+    std::vector<std::string> text;     // which runs, then the difference table
+};
+
+// Compares the files of runs `von` and `bis` (numbers as listed). Without
+// them: the last two finished runs whose file can be read with its recorded
+// hash; a file changed since its run is never compared, and is named.
+// Throws a RuntimeError with a German message when no comparison can be made.
+RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
+                                std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
+
+// A run's records against those of the last finished run of the same SAP
+// file whose file can still be read with its recorded hash.
+struct LastRunComparison {
+    std::string zeit; // of the earlier run, as the ledger keeps it
+    SapDifference differenz;
+};
+
+// Nothing when the ledger `ledgerPath` (missing or not) names no such run
+// of the file `sapPfad`. Throws a RuntimeError when the ledger or the
+// earlier run's file cannot be read.
+std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
+                                                              const std::string& sapPfad,
+                                                              const std::vector<ParsedRecord>& saetze,
+                                                              const std::string& dezimaltrenner);
+
+// "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"
+std::string vergleichZeile(const LastRunComparison& vergleich);
+
+} // namespace zelsap

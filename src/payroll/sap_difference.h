@@ -1,0 +1,40 @@
+#pragma once
+// The difference between two SAP files per personnel number and wage code:
+// what payroll wants to know before it imports this month's file. Records
+// of the same number and code are added up within each file.
+#include "common/currency.h"
+#include "payroll/sap_file_reader.h"
+
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+struct Differenz {
+    enum class Art { Neu, Weg, Geaendert };
+    Art art = Art::Geaendert;
+    std::string persnr;
+    std::string lohncode;
+    Currency alt; // zero for a new one
+    Currency neu; // zero for one gone
+    Currency differenz() const { return neu - alt; }
+};
+
+struct SapDifference {
+    std::vector<Differenz> zeilen; // by personnel number, then wage code
+    Currency altSumme;
+    Currency neuSumme;
+};
+
+SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu);
+
+// The difference as a table of German text lines, with a total line.
+std::vector<std::string> differenzText(const SapDifference& differenz);
+
+// The columns of that table, and the cells of one line and of the total
+// line as it shows them ("geändert", "4711", "0815", "350,00", ...).
+std::vector<std::string> differenzSpalten();
+std::vector<std::string> differenzZellen(const Differenz& zeile);
+std::vector<std::string> differenzGesamtZellen(const SapDifference& differenz);
+
+} // namespace zelsap

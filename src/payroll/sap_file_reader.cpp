@@ -1,0 +1,98 @@
+#include "payroll/sap_file_reader.h"
+
+#include "common/ansi_text.h"
+#include "common/runtime_error.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace zelsap {
+namespace {
+
+constexpr std::size_t Ganzzahlstellen = 10;
+
+bool ziffern(const std::string& text, std::size_t von, std::size_t anzahl)
+{
+    if (von + anzahl > text.size())
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(von),
+                       text.begin() + static_cast<std::ptrdiff_t>(von + anzahl),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "DD", the deduction month without leading zero, "YY".
+std::string datumsteil(Date d)
+{
+    auto zwei = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
+    return zwei(d.day()) + std::to_string(d.month() - 1) + zwei(d.year() % 100);
+}
+
+// The longest date part of the recorded status dates the line starts with.
+std::optional<std::size_t> datumslaenge(const std::string& zeile, const std::vector<Date>& stichtage)
+{
+    std::optional<std::size_t> laenge;
+    for (Date d : stichtage) {
+        const std::string teil = datumsteil(d);
+        if (zeile.starts_with(teil) && (!laenge || teil.size() > *laenge))
+            laenge = teil.size();
+    }
+    return laenge;
+}
+
+} // namespace
+
+std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
+                                           const std::string& dezimaltrenner)
+{
+    if (zeile.empty() || (zeile.back() != '0' && zeile.back() != '1') || dezimaltrenner.empty())
+        return std::nullopt;
+    const auto datum = datumslaenge(zeile, stichtage);
+    if (!datum)
+        return std::nullopt;
+    const std::string mitte = zeile.substr(*datum, zeile.size() - *datum - 1);
+    // The first separator after ten digits and before two: a personnel
+    // number ending in digits runs into the amount, which always has ten.
+    for (std::size_t i = mitte.find(dezimaltrenner, Ganzzahlstellen); i != std::string::npos;
+         i = mitte.find(dezimaltrenner, i + 1)) {
+        const std::size_t dezimalen = i + dezimaltrenner.size();
+        if (!ziffern(mitte, i - Ganzzahlstellen, Ganzzahlstellen) || !ziffern(mitte, dezimalen, 2))
+            continue;
+        std::size_t beginn = i - Ganzzahlstellen;
+        const bool negativ = beginn > 0 && mitte[beginn - 1] == '-';
+        if (negativ)
+            --beginn;
+        ParsedRecord satz;
+        satz.persnr = fromWindows1252(mitte.substr(0, beginn));
+        satz.lohncode = fromWindows1252(mitte.substr(dezimalen + 2));
+        if (satz.persnr.empty() || satz.lohncode.empty())
+            return std::nullopt;
+        satz.betrag = Currency::parse((negativ ? "-" : "") + mitte.substr(i - Ganzzahlstellen, Ganzzahlstellen) + "."
+                                      + mitte.substr(dezimalen, 2));
+        satz.aktiv = zeile.back() == '1';
+        return satz;
+    }
+    return std::nullopt;
+}
+
+ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
+                               const std::string& dezimaltrenner)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei)
+        throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
+    ParsedSapFile gelesen;
+    std::string zeile;
+    for (std::int64_t nr = 1; std::getline(datei, zeile); ++nr) {
+        if (!zeile.empty() && zeile.back() == '\r')
+            zeile.pop_back();
+        if (const auto satz = parseSapLine(zeile, stichtage, dezimaltrenner))
+            gelesen.saetze.push_back(*satz);
+        else
+            gelesen.unlesbar.push_back(nr);
+    }
+    if (datei.bad())
+        throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
+    return gelesen;
+}
+
+} // namespace zelsap

@@ -1,0 +1,38 @@
+#pragma once
+// Reads the records back from a SAP file, for the difference between two
+// runs. A record has no separators: the date fields (day, deduction month
+// of one or two digits, year) are told from the personnel number by the
+// status dates the run recorded, the amount by its ten integer digits, the
+// decimal separator and two decimals, and the flag is the last character.
+#include "common/currency.h"
+#include "common/date.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+struct ParsedRecord {
+    std::string persnr;   // UTF-8
+    Currency betrag;
+    std::string lohncode; // UTF-8, as written ("0815")
+    bool aktiv = false;
+};
+
+// One line (Windows-1252, without its line end); nullopt when it is no
+// record of a file with these status dates and this decimal separator.
+std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
+                                           const std::string& dezimaltrenner);
+
+struct ParsedSapFile {
+    std::vector<ParsedRecord> saetze;
+    std::vector<std::int64_t> unlesbar; // line numbers of lines that are no record
+};
+
+// The whole file; throws a RuntimeError when it cannot be read.
+ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
+                               const std::string& dezimaltrenner);
+
+} // namespace zelsap

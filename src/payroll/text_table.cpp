@@ -1,0 +1,47 @@
+#include "payroll/text_table.h"
+
+#include <algorithm>
+
+namespace zelsap {
+
+std::size_t zeichenAnzahl(const std::string& utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void TextTable::zeile(std::vector<std::string> zellen)
+{
+    zellen.resize(spalten_.size());
+    zeilen_.push_back(std::move(zellen));
+}
+
+std::vector<std::string> TextTable::zeilen() const
+{
+    std::vector<std::size_t> breite(spalten_.size());
+    for (std::size_t i = 0; i < spalten_.size(); ++i) {
+        breite[i] = zeichenAnzahl(spalten_[i].titel);
+        for (const auto& z : zeilen_)
+            breite[i] = std::max(breite[i], zeichenAnzahl(z[i]));
+    }
+    auto setzen = [&](const std::vector<std::string>& zellen) {
+        std::string text;
+        for (std::size_t i = 0; i < spalten_.size(); ++i) {
+            const std::string fuellung(breite[i] - zeichenAnzahl(zellen[i]), ' ');
+            if (i > 0)
+                text += "  ";
+            text += spalten_[i].ausrichtung == Ausrichtung::Rechts ? fuellung + zellen[i] : zellen[i] + fuellung;
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    std::vector<std::string> titel;
+    for (const Spalte& s : spalten_)
+        titel.push_back(s.titel);
+    std::vector<std::string> text{setzen(titel)};
+    for (const auto& z : zeilen_)
+        text.push_back(setzen(z));
+    return text;
+}
+
+} // namespace zelsap

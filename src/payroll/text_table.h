@@ -1,0 +1,34 @@
+#pragma once
+// A plain text table for the terminal: columns as wide as their widest
+// cell (counted in characters, not bytes), text left and amounts right.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+class TextTable {
+public:
+    enum class Ausrichtung { Links, Rechts };
+    struct Spalte {
+        std::string titel;
+        Ausrichtung ausrichtung = Ausrichtung::Links;
+    };
+
+    explicit TextTable(std::vector<Spalte> spalten) : spalten_(std::move(spalten)) {}
+
+    // A row with as many cells as the table has columns (missing ones empty).
+    void zeile(std::vector<std::string> zellen);
+    // The header and the rows, each line without its line end; the columns
+    // are separated by two blanks and trailing blanks are cut.
+    std::vector<std::string> zeilen() const;
+
+private:
+    std::vector<Spalte> spalten_;
+    std::vector<std::vector<std::string>> zeilen_;
+};
+
+// Characters of a UTF-8 text.
+std::size_t zeichenAnzahl(const std::string& utf8);
+
+} // namespace zelsap

@@ -1,0 +1,22 @@
+#include "qt/forms/period_dialogs.h"
+
+#include "qt/forms/frm_periode_auswahl.h"
+#include "qt/forms/frm_von_bis_mmjj_auswahl.h"
+
+namespace zelsap {
+
+void QtPeriodDialogs::zeigen(PeriodeAuswahl& dialog)
+{
+    dialog.Form_Load();
+    FrmPeriodeAuswahl fenster(dialog, owner_);
+    fenster.exec();
+}
+
+void QtPeriodDialogs::zeigen(VonBisMMJJAuswahl& dialog)
+{
+    dialog.Form_Load();
+    FrmVonBisMMJJAuswahl fenster(dialog, owner_);
+    fenster.exec();
+}
+
+} // namespace zelsap

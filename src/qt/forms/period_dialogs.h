@@ -1,0 +1,21 @@
+#pragma once
+// The period dialogs as windows, modal over their owner (the export form).
+#include "dialogs/perioden_auswahl.h"
+
+class QWidget;
+
+namespace zelsap {
+
+class QtPeriodDialogs : public PeriodenDialogPort {
+public:
+    explicit QtPeriodDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    void zeigen(PeriodeAuswahl& dialog) override;
+    void zeigen(VonBisMMJJAuswahl& dialog) override;
+
+private:
+    QWidget* owner_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,44 @@
+#include "qt/forms/period_window.h"
+
+#include "qt/form_skalieren_qt.h"
+#include "qt/widgets/input_feld.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zelsap {
+
+PeriodWindow::PeriodWindow(PeriodenDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
+
+void PeriodWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
+{
+    infoText.setText(QString::fromStdString(dialog_.lblInfoText));
+    connect(&ok, &QPushButton::clicked, this, [this] { okGeklickt(); });
+    connect(&abbrechen, &QPushButton::clicked, this, [this] {
+        dialog_.cmdAbbrechen_Click();
+        done(QDialog::Rejected);
+    });
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    FormSkalieren(*this);
+}
+
+void PeriodWindow::okGeklickt()
+{
+    felderLesen();
+    dialog_.cmdOK_Click();
+    if (dialog_.geschlossen()) {
+        done(QDialog::Accepted);
+        return;
+    }
+    InputFeld& f = feld(dialog_.fokus);
+    f.setFocus(Qt::OtherFocusReason);
+    f.selectAll();
+}
+
+void PeriodWindow::reject()
+{
+    dialog_.Form_QueryUnload();
+    QDialog::reject();
+}
+
+} // namespace zelsap

@@ -1,0 +1,36 @@
+#pragma once
+// What both period windows share: the explanatory text from the dialog's
+// logic, OK keeping the window open with the focus in the field the logic
+// names, "Abbrechen" as cancel, and Esc or the close box as a close that
+// is not a cancel.
+#include "dialogs/perioden_auswahl.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace zelsap {
+
+class InputFeld;
+
+class PeriodWindow : public QDialog {
+public:
+    // Esc and the close box.
+    void reject() override;
+
+protected:
+    PeriodWindow(PeriodenDialog& dialog, QWidget* owner);
+    // Called by the window once its controls are built.
+    void verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
+    // Hands the fields' values to the logic.
+    virtual void felderLesen() = 0;
+    virtual InputFeld& feld(PeriodenFeld feld) = 0;
+
+private:
+    void okGeklickt();
+
+    PeriodenDialog& dialog_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,161 @@
+#include "qt/forms/run_difference_window.h"
+
+#include "common/runtime_error.h"
+#include "protocol/difference_list.h"
+#include "qt/qt_message_box.h"
+#include "qt/qt_print_surface.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace zelsap {
+namespace {
+
+constexpr const char* Titel = "Unterschiede zum letzten Lauf";
+constexpr int AmountColumns = 3; // the columns from the fourth on are amounts
+
+// An amount cell sorts by its value, not by its text.
+class BetragsZelle : public QTableWidgetItem {
+public:
+    BetragsZelle(const std::string& text, Currency wert) : QTableWidgetItem(QString::fromStdString(text))
+    {
+        setData(Qt::UserRole, QVariant::fromValue<qlonglong>(wert.raw()));
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        return data(Qt::UserRole).toLongLong() < other.data(Qt::UserRole).toLongLong();
+    }
+};
+
+QPushButton* knopf(QDialogButtonBox* leiste, const char* text, const char* name, QDialogButtonBox::ButtonRole rolle)
+{
+    QPushButton* k = leiste->addButton(QString::fromUtf8(text), rolle);
+    k->setObjectName(name);
+    return k;
+}
+
+} // namespace
+
+RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::string drucker,
+                                           std::string pdfVorschlag, QWidget* owner)
+    : QDialog(owner), vergleich_(std::move(vergleich)), drucker_(std::move(drucker)),
+      pdfVorschlag_(std::move(pdfVorschlag)), tabelle_(new QTableWidget(this))
+{
+    setObjectName("frmLaufDifferenz");
+    setWindowTitle(QString::fromUtf8(Titel));
+    auto* layout = new QVBoxLayout(this);
+    auto* zeile = new QLabel(QString::fromStdString(vergleichZeile(vergleich_)), this);
+    zeile->setObjectName("lblVergleich");
+    layout->addWidget(zeile);
+
+    tabelle_->setObjectName("tblDifferenz");
+    tabelleFuellen();
+    layout->addWidget(tabelle_);
+
+    auto* gesamt = new QLabel(this);
+    gesamt->setObjectName("lblGesamt");
+    const std::vector<std::string> summen = differenzGesamtZellen(vergleich_.differenz);
+    gesamt->setText(QString::fromStdString(summen[0] + ":  alt " + summen[3] + ",  neu " + summen[4]
+                                           + ",  Differenz " + summen[5]));
+    layout->addWidget(gesamt);
+
+    auto* leiste = new QDialogButtonBox(this);
+    QPushButton* druck = knopf(leiste, "Drucken", "cmdDrucken", QDialogButtonBox::ActionRole);
+    druck->setEnabled(!drucker_.empty());
+    druck->setToolTip(drucker_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
+                                       : QString::fromStdString("Auf " + drucker_));
+    QPushButton* pdf = knopf(leiste, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
+    QPushButton* schliessen = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
+    schliessen->setDefault(true);
+    connect(druck, &QPushButton::clicked, this, [this] { drucken(); });
+    connect(pdf, &QPushButton::clicked, this, [this] { pdfWaehlen(); });
+    connect(leiste, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(leiste);
+    resize(640, 420);
+}
+
+void RunDifferenceWindow::tabelleFuellen()
+{
+    const std::vector<std::string> spalten = differenzSpalten();
+    tabelle_->setColumnCount(static_cast<int>(spalten.size()));
+    QStringList titel;
+    for (const std::string& t : spalten)
+        titel << QString::fromStdString(t);
+    tabelle_->setHorizontalHeaderLabels(titel);
+    const std::vector<Differenz>& zeilen = vergleich_.differenz.zeilen;
+    tabelle_->setRowCount(static_cast<int>(zeilen.size()));
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const Differenz& z = zeilen[i];
+        const std::vector<std::string> zellen = differenzZellen(z);
+        const Currency werte[] = {z.alt, z.neu, z.differenz()};
+        for (std::size_t k = 0; k < zellen.size(); ++k) {
+            auto* zelle = k < AmountColumns ? new QTableWidgetItem(QString::fromStdString(zellen[k]))
+                                            : new BetragsZelle(zellen[k], werte[k - AmountColumns]);
+            zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (k == 0)
+                zelle->setData(Qt::UserRole + 1, static_cast<qulonglong>(i));
+            tabelle_->setItem(static_cast<int>(i), static_cast<int>(k), zelle);
+        }
+    }
+    tabelle_->verticalHeader()->setVisible(false);
+    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabelle_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tabelle_->horizontalHeader()->setStretchLastSection(true);
+    tabelle_->setSortingEnabled(true);
+    tabelle_->sortByColumn(1, Qt::AscendingOrder);
+}
+
+std::vector<Differenz> RunDifferenceWindow::angezeigteZeilen() const
+{
+    std::vector<Differenz> zeilen;
+    for (int r = 0; r < tabelle_->rowCount(); ++r) {
+        const auto i = tabelle_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
+        zeilen.push_back(vergleich_.differenz.zeilen.at(static_cast<std::size_t>(i)));
+    }
+    return zeilen;
+}
+
+bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
+{
+    QtMessageBox meldung;
+    try {
+        std::unique_ptr<QtPrintSurface> surface = ziel();
+        DifferenzListeDrucken(*surface, Titel, vergleichZeile(vergleich_), angezeigteZeilen(), vergleich_.differenz);
+        if (surface->documentFailed())
+            throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
+    } catch (const RuntimeError& e) {
+        meldung.show("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgButtons::OK,
+                     MsgIcon::Critical, Titel);
+        return false;
+    }
+    return true;
+}
+
+bool RunDifferenceWindow::drucken()
+{
+    return ausgeben([this] { return QtPrintSurface::printer(drucker_); });
+}
+
+bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
+{
+    return ausgeben([&pfad] { return QtPrintSurface::pdf(pfad); });
+}
+
+void RunDifferenceWindow::pdfWaehlen()
+{
+    const QString pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
+                                                      QString::fromStdString(pdfVorschlag_),
+                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (!pfad.isEmpty())
+        alsPdfSpeichern(pfad.toStdString());
+}
+
+} // namespace zelsap

@@ -1,0 +1,45 @@
+#pragma once
+// The difference of a run to the last finished run of its SAP file, line
+// by line as "zelsap diff" lists it (personnel number, wage code, old, new,
+// difference), sortable by every column, printed or kept as a PDF file
+// through the protocol's print surface in the order shown.
+#include "payroll/run_comparison.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+
+namespace zelsap {
+
+class QtPrintSurface;
+
+class RunDifferenceWindow : public QDialog {
+public:
+    // `drucker`: the printer "Drucken" prints on (empty: none, the button is
+    // off); `pdfVorschlag`: the file the save dialog proposes.
+    RunDifferenceWindow(LastRunComparison vergleich, std::string drucker, std::string pdfVorschlag,
+                         QWidget* owner = nullptr);
+
+    // The lines in the order the table shows them now.
+    std::vector<Differenz> angezeigteZeilen() const;
+    // The list on the printer, or into the PDF file `pfad`; a failure is
+    // shown in a message. True when the document was handed on.
+    bool drucken();
+    bool alsPdfSpeichern(const std::string& pfad);
+
+private:
+    void tabelleFuellen();
+    void pdfWaehlen();
+    bool ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
+
+    LastRunComparison vergleich_;
+    std::string drucker_;
+    std::string pdfVorschlag_;
+    QTableWidget* tabelle_;
+};
+
+} // namespace zelsap

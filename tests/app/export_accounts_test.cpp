@@ -1,0 +1,168 @@
+// zelsap export --accounts: the account form's run without a window, on a
+// client filled row by row.
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+// One record of item 3 (wage code 815) for March 2005.
+std::string satz(const std::string& persnr, const std::string& betrag)
+{
+    return "31205" + persnr + betrag + "0815" + "1\r\n";
+}
+
+// Object 101 with three employees, 102 with one and a garage of kind 99,
+// 103 left out of monthly processing. Account 500 names units 1 and 3 of
+// 101 and every unit of 102; account 600 unit 1 of 102; account 700 the
+// object 103.
+void accountsClient(Mandant& m)
+{
+    m.posten(3, "Hauptmiete", 10, "815");
+    const auto einheit = [&](int obj, int be, const std::string& persnr, double betrag, int art = 1) {
+        m.einheit(obj, be, 1, art);
+        m.tenant(obj, be, 1, "Mieter " + persnr, persnr);
+        m.vorschreibung(obj, be, 3, betrag, 10, "2005-01-01", "2005-12-31");
+    };
+    for (const int obj : {101, 102, 103}) {
+        m.objekt(obj, "2005-03-31", obj == 103 ? 1 : 0);
+        m.objPosten(obj, 3, 1);
+    }
+    einheit(101, 1, "1011", 100);
+    einheit(101, 2, "1012", 200);
+    einheit(101, 3, "1013", 300);
+    einheit(102, 1, "1021", 400);
+    einheit(102, 2, "1022", 50, 99);
+    einheit(103, 1, "1031", 999);
+    m.konto(500, 101, 1);
+    m.konto(500, 101, 3);
+    m.konto(500, 102);
+    m.konto(600, 102, 1);
+    m.konto(700, 103);
+}
+
+TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
+{
+    Mandant m("konten_golden", "2005-03-31");
+    accountsClient(m);
+    m.fertig();
+    struct Fall {
+        const char* name;
+        std::vector<std::string> args;
+        std::string sap;
+    };
+    const Fall faelle[] = {
+        {"standard: a unit subset, all units, kind 99 left out",
+         {"--accounts", "500-600"},
+         satz("1011", "0000000100,00") + satz("1013", "0000000300,00") + satz("1021", "0000000400,00")},
+        {"month: kind 99 included", {"--accounts", "500-600", "--month", "03.05"},
+         satz("1011", "0000000100,00") + satz("1013", "0000000300,00") + satz("1021", "0000000400,00")
+             + satz("1022", "0000000050,00")},
+        {"period of two months", {"--accounts", "500-600", "--period", "02.05-03.05"},
+         satz("1011", "0000000200,00") + satz("1013", "0000000600,00") + satz("1021", "0000000800,00")
+             + satz("1022", "0000000100,00")},
+        {"one unit, and an object left out of monthly processing", {"--accounts", "600-700", "--month", "03.05"},
+         satz("1021", "0000000400,00")},
+    };
+    const auto ausgabe = m.dir() / "Output.txt";
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::filesystem::remove(ausgabe);
+        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const Ergebnis e = zelsap(args, m.dir());
+        EXPECT_EQ(e.status, 0) << e.err;
+        EXPECT_EQ(fileBytes(ausgabe.string()), fall.sap);
+        EXPECT_NE(e.out.find("SAP-Datei: " + ausgabe.string()), std::string::npos) << e.out;
+        EXPECT_NE(e.out.find("Protokoll: " + (m.dir() / "Output.pdf").string()), std::string::npos) << e.out;
+    }
+
+    // The object range gives the same records for the units the accounts select.
+    const Ergebnis objekte = zelsap({"export", "--db", m.dbPfad(), "--objects", "101-102", "--month", "03.05"}, m.dir());
+    ASSERT_EQ(objekte.status, 0) << objekte.err;
+    std::string ausgewaehlt;
+    std::istringstream zeilen(m.sapFile());
+    for (std::string zeile; std::getline(zeilen, zeile);)
+        if (zeile.find("1012") == std::string::npos)
+            ausgewaehlt += zeile + "\n";
+    EXPECT_EQ(ausgewaehlt, faelle[1].sap);
+}
+
+TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
+{
+    Mandant m("konten_leer", "2005-03-31");
+    accountsClient(m);
+    m.fertig();
+    for (const char* bereich : {"700", "900-999"}) {
+        SCOPED_TRACE(bereich);
+        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--accounts", bereich}, m.dir());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.err.find("Keine Objekte zum Exportieren gefunden"), std::string::npos) << e.err;
+        EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
+        EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.pdf"));
+    }
+}
+
+// --output-dir acts as the path button: the folder is used and kept in
+// setting 350 for the next run.
+TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
+{
+    Mandant m("konten_ordner", "2005-03-31");
+    accountsClient(m);
+    m.fertig();
+    const Ergebnis erster = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600", "--output-dir",
+                                    m.transfer().string(), "--file", "lohn.txt"},
+                                   m.dir());
+    ASSERT_EQ(erster.status, 0) << erster.err;
+    EXPECT_EQ(fileBytes((m.transfer() / "lohn.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
+
+    const Ergebnis zweiter = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600"}, m.dir());
+    ASSERT_EQ(zweiter.status, 0) << zweiter.err;
+    EXPECT_EQ(fileBytes((m.transfer() / "Output.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
+
+    // A folder that does not exist is named, and nothing runs.
+    const Ergebnis fehlt = zelsap(
+        {"export", "--db", m.dbPfad(), "--accounts", "600", "--output-dir", (m.dir() / "fehlt").string()}, m.dir());
+    EXPECT_EQ(fehlt.status, 1);
+    EXPECT_NE(fehlt.err.find("Pfad nicht gefunden"), std::string::npos) << fehlt.err;
+    EXPECT_NE(fehlt.err.find("rdnBeSAP, in cmdOK_Click"), std::string::npos) << fehlt.err;
+}
+
+TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
+{
+    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "konten_demo";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "mandant.db").string();
+    ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
+    const Ergebnis e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_GT(std::filesystem::file_size(dir / "Output.txt"), 0u);
+    const std::string protokoll = pdfText(dir / "Output.pdf");
+    for (const char* erwartet : {"Protokoll zum SAP-Export", "Objekt-Nr: 00105", "Objekt-Nr: 00210", "Objekt-Nr: 00318",
+                                 "Müller Johann", "Gößweiner Brigitte"})
+        EXPECT_NE(protokoll.find(erwartet), std::string::npos) << erwartet;
+    // Account 1000 names units 1 and 2 of object 105 only.
+    EXPECT_EQ(protokoll.find("Bäckerei Schön OG"), std::string::npos);
+}
+
+TEST(ExportKonten, WrongUsageIsStatusTwo)
+{
+    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "konten_aufruf";
+    std::filesystem::create_directories(scratch);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "--db", "x", "--accounts", "1-2", "--objects", "1-2"},
+          {"export", "--db", "x", "--output-dir", "/tmp"}, {"export", "--db", "x", "--accounts"}}) {
+        const Ergebnis e = zelsap(args, scratch);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_NE(e.err.find("Aufruf: zelsap export"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,196 @@
+// What a run stores and what it says about itself: a refused run stores
+// nothing, a real one stores what it was asked to; any error the run
+// reports makes its status at least 3 and is named in the ledger; a client
+// that lacks what the run reads, a month before the VAT table and a demo
+// over someone else's client are refused before anything is written.
+#include "support/database_content.h"
+#include "support/sap_mandant.h"
+
+#include "data/client_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes(const fs::path& pfad)
+{
+    std::ifstream in(pfad, std::ios::binary);
+    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "<fehlt>";
+}
+
+// One employee (Mandant::einDienstnehmer); account 7 names the object.
+void einDienstnehmer(Mandant& m)
+{
+    m.einDienstnehmer();
+    m.konto(7, 105);
+}
+
+std::vector<std::string> einstellungen(const Mandant& m)
+{
+    const auto inhalt = databaseContent(m.dbPfad(), databasePassword());
+    const auto it = inhalt.tables.find("AllgEinstellungen");
+    return it == inhalt.tables.end() ? std::vector<std::string>{} : it->second;
+}
+
+TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
+{
+    Mandant m("ehrlich_einstellungen", "2005-03-31");
+    einDienstnehmer(m);
+    m.fertig();
+    const fs::path ordner = m.dir() / "sap";
+    fs::create_directories(ordner);
+    const std::string vorher = bytes(m.dbPfad());
+    ASSERT_TRUE(einstellungen(m).empty());
+
+    for (const std::vector<std::string>& abgelehnt :
+         {std::vector<std::string>{"--accounts", "9-1", "--output-dir", ordner.string(), "--item-numbers"},
+          {"--accounts", "7", "--output-dir", ordner.string(), "--month", "13.05", "--no-leer"},
+          {"--objects", "105", "--month", "02.1900", "--item-numbers", "--euro"}}) {
+        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        args.insert(args.end(), abgelehnt.begin(), abgelehnt.end());
+        const Ergebnis e = zelsap(args, m.dir());
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_EQ(bytes(m.dbPfad()), vorher) << abgelehnt[1];
+    }
+
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7", "--output-dir", ordner.string(),
+                               "--item-numbers"},
+                              m.dir());
+    ASSERT_EQ(e.status, 0) << e.err;
+    const std::vector<std::string> gespeichert = einstellungen(m);
+    EXPECT_EQ(gespeichert.size(), 7u);
+    EXPECT_NE(std::find(gespeichert.begin(), gespeichert.end(),
+                        "350|" + ordner.string() + "/|Pfad für die SAP-Ausgabe Datei"),
+              gespeichert.end());
+    EXPECT_NE(std::find(gespeichert.begin(), gespeichert.end(), "12|1|Zinsliste PostenNr mitdrucken (1=mitdrucken)"),
+              gespeichert.end());
+}
+
+// The client database refuses every write, as on a full disk: the settings
+// cannot be stored, the run goes on with the boxes as asked, and says so.
+TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
+{
+    Mandant m("ehrlich_volle_platte", "2005-03-31");
+    einDienstnehmer(m);
+    m.fertig();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--item-numbers", "--euro"}, m.dir(), {},
+                              {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
+                               "ZELSAP_TEST_VFS_FILES=" + m.dbPfad(), "ZELSAP_TEST_VFS_FAIL_AT=1"});
+    EXPECT_EQ(e.status, 3) << e.err;
+    EXPECT_NE(e.err.find("Fehler "), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_TRUE(einstellungen(m).empty());
+    // The item numbers stand in front of the item texts all the same.
+    const std::string protokoll = pdfText(m.transfer() / "wsasap.pdf");
+    EXPECT_NE(protokoll.find("03 Hauptmiete"), std::string::npos) << protokoll;
+    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
+    EXPECT_NE(buch.find("\"fehler\":[\"Fehler "), std::string::npos) << buch;
+}
+
+// A run that leaves no record out but reports an error (here a charge row
+// that ends before it starts) has not finished cleanly.
+TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
+{
+    Mandant m("ehrlich_meldung", "2005-03-31");
+    einDienstnehmer(m);
+    m.vorschreibung(105, 1, 3, 10, 10, "2005-03-31", "2005-03-20");
+    m.fertig();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(e.status, 3) << e.err;
+    EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
+    EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
+    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
+    EXPECT_NE(buch.find("vor ihrem Beginn"), std::string::npos) << buch;
+}
+
+TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
+{
+    struct Fall {
+        const char* name;
+        std::vector<std::string> sql;
+        const char* luecke;
+    };
+    // The engine here cannot drop a column: the table is made anew without it.
+    const Fall faelle[] = {
+        {"ohne_mwst", {"DROP TABLE AllgMwstDaten"}, "Tabelle AllgMwstDaten"},
+        {"ohne_persnr",
+         {"ALTER TABLE BestandnehmerDaten RENAME TO Alt",
+          "CREATE TABLE BestandnehmerDaten AS SELECT BnObjNr, BnBeNr, BnBnNr, BnName, BnName2, BnMwstProzent, "
+          "BnMwstAusweis, BnVorschreibArtSymbol, BnAuszugsDatum, BnBefristungsDatum, aktpas FROM Alt",
+          "DROP TABLE Alt"},
+         "Spalte BestandnehmerDaten.persnr"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Mandant m(std::string("ehrlich_") + f.name, "2005-03-31");
+        einDienstnehmer(m);
+        for (const std::string& sql : f.sql)
+            m.sql(sql);
+        m.fertig();
+        fs::create_directories(m.transfer());
+        std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
+        const std::string vorher = bytes(m.dbPfad());
+
+        const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.luecke) + "."),
+                  std::string::npos)
+            << e.err;
+        EXPECT_EQ(m.sapFile(), "frueher\r\n");
+        EXPECT_EQ(bytes(m.dbPfad()), vorher);
+
+        const Ergebnis c = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+        EXPECT_EQ(c.status, 3) << c.err;
+        EXPECT_NE(c.out.find(f.luecke), std::string::npos) << c.out;
+    }
+}
+
+TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth)
+{
+    Mandant m("ehrlich_mwst_vorher", "2005-03-31");
+    einDienstnehmer(m);
+    m.fertig();
+    fs::create_directories(m.transfer());
+    std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
+    for (const std::vector<std::string>& auswahl :
+         {std::vector<std::string>{"--month", "02.1900"}, {"--period", "12.1999-03.05"}}) {
+        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), auswahl[0], auswahl[1]}, m.dir());
+        EXPECT_EQ(e.status, 1) << e.err;
+        EXPECT_NE(e.err.find("liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
+                  std::string::npos)
+            << e.err;
+        EXPECT_EQ(e.err.find("Fehler 9"), std::string::npos) << e.err;
+        EXPECT_EQ(m.sapFile(), "frueher\r\n");
+    }
+    const Ergebnis kurz = zelsap({"export", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
+    ASSERT_EQ(kurz.status, 0) << kurz.err;
+    const std::string sap = m.sapFile();
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--month", "03.2005"}, m.dir()).status, 0);
+    EXPECT_EQ(m.sapFile(), sap);
+    EXPECT_NE(zelsap({"export", "--help"}, m.dir()).out.find("MM.JJJJ, derselbe Monat"), std::string::npos);
+}
+
+TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
+{
+    Mandant m("ehrlich_demo", "2005-03-31");
+    einDienstnehmer(m);
+    m.fertig();
+    const std::string vorher = bytes(m.dbPfad());
+    const Ergebnis e = zelsap({"demo", m.dir().string()}, m.dir());
+    EXPECT_EQ(e.status, 1) << e.out << e.err;
+    EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
+    EXPECT_EQ(bytes(m.dbPfad()), vorher);
+    EXPECT_EQ(m.sapFile(), "<fehlt>");
+}
+
+} // namespace
+} // namespace zelsap::test

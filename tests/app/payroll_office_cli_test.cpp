@@ -1,0 +1,261 @@
+// zelsap export --dry-run, zelsap runs and zelsap diff on the demo client.
+#include "support/sap_mandant.h"
+
+#include "common/format.h"
+#include "data/client_connection.h"
+#include "data/database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes(const fs::path& pfad) { return fileBytes(pfad.string()); }
+
+std::string zeileMit(const std::string& text, const std::string& anfang)
+{
+    const auto pos = text.find(anfang);
+    return pos == std::string::npos ? std::string() : text.substr(pos, text.find('\n', pos) - pos);
+}
+
+std::vector<std::string> zeilen(const std::string& text)
+{
+    std::vector<std::string> liste;
+    std::istringstream s(text);
+    for (std::string z; std::getline(s, z);)
+        liste.push_back(z);
+    return liste;
+}
+
+// A demo client made by "zelsap demo" (which exports it once), under a
+// database password of the test's own.
+class DemoClient {
+public:
+    explicit DemoClient(const std::string& name)
+        : root_(fs::path(ZELSAP_TEST_TMP) / "app" / name), dir_(root_ / "demo")
+    {
+        setenv("ZELSAP_DB_PASSWORD", Passwort, 1);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        const Ergebnis e = test::zelsap({"demo", dir_.string()}, root_);
+        EXPECT_EQ(e.status, 0) << e.err;
+    }
+    ~DemoClient() { unsetenv("ZELSAP_DB_PASSWORD"); }
+
+    static constexpr const char* Passwort = "Lohnbuero-Geheim-8c1f";
+    std::string db() const { return (dir_ / "mandant.db").string(); }
+    fs::path transfer() const { return dir_ / "transfer"; }
+    Ergebnis zelsap(std::vector<std::string> args) const { return test::zelsap(args, root_); }
+
+private:
+    fs::path root_;
+    fs::path dir_;
+};
+
+TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
+{
+    DemoClient m("probelauf_demo");
+    const fs::path sap = m.transfer() / "wsasap.txt";
+    const std::string dbVorher = bytes(m.db());
+    const std::string sapVorher = bytes(sap);
+    const std::string buchVorher = bytes(m.transfer() / "wsasap.ledger");
+    ASSERT_FALSE(dbVorher.empty());
+
+    const Ergebnis probe = m.zelsap({"export", "--db", m.db(), "--dry-run", "--euro", "--item-numbers"});
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(bytes(m.db()), dbVorher);
+    EXPECT_EQ(bytes(sap), sapVorher);
+    EXPECT_EQ(bytes(m.transfer() / "wsasap.ledger"), buchVorher);
+    EXPECT_NE(probe.out.find("Probelauf: nichts geschrieben"), std::string::npos) << probe.out;
+    // Its protocol says so on every page, and the real one stays.
+    const std::string text = pdfText(m.transfer() / "wsasap-probelauf.pdf");
+    const auto seiten = std::count(text.begin(), text.end(), '\f');
+    EXPECT_GT(seiten, 1);
+    std::size_t titel = 0;
+    for (auto pos = text.find("PROBELAUF"); pos != std::string::npos; pos = text.find("PROBELAUF", pos + 1))
+        ++titel;
+    EXPECT_EQ(static_cast<long>(titel), seiten);
+    EXPECT_EQ(pdfText(m.transfer() / "wsasap.pdf").find("PROBELAUF"), std::string::npos);
+
+    const Ergebnis echt = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(echt.status, 0) << echt.err;
+    EXPECT_FALSE(zeileMit(echt.out, "Sätze: ").empty());
+    EXPECT_EQ(zeileMit(probe.out, "Sätze: "), zeileMit(echt.out, "Sätze: "));
+    EXPECT_EQ(zeileMit(probe.out, "Summe: "), zeileMit(echt.out, "Summe: "));
+    EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), echt.out.substr(echt.out.find("Kontrollsummen:")));
+}
+
+// A garage of VAT code 20 whose charge row is stored at 10 %: the real run
+// corrects the row before the object totals read it, and the trial run,
+// which writes nothing, prints the same pages all the same.
+TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItWas)
+{
+    Mandant m("probelauf_korrektur", "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.posten(5, "Garage", 20, "7050");
+    for (int obj : {105, 106}) {
+        m.objekt(obj, "2005-03-31");
+        m.objPosten(obj, 3, 1);
+        m.objPosten(obj, 5, 2);
+        m.einheit(obj, 1, 1);
+        m.tenant(obj, 1, 1, "Müller", std::to_string(obj * 10), 1, 10);
+        m.vorschreibung(obj, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+        m.vorschreibung(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
+    }
+    m.fertig();
+    const std::string dbVorher = bytes(m.dbPfad());
+
+    const Ergebnis probe = test::zelsap({"export", "--db", m.dbPfad(), "--dry-run", "--grand-totals"}, m.dir());
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(bytes(m.dbPfad()), dbVorher);
+    const Ergebnis echt = test::zelsap({"export", "--db", m.dbPfad(), "--grand-totals"}, m.dir());
+    ASSERT_EQ(echt.status, 0) << echt.err;
+    // Neither has an earlier finished run to compare with.
+    EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;
+    EXPECT_EQ(echt.out.find("Gegenüber"), std::string::npos) << echt.out;
+
+    std::vector<std::string> probeZeilen = pdfZeilen(m.transfer() / "wsasap-probelauf.pdf");
+    long titel = 0;
+    for (std::string& z : probeZeilen) {
+        // A new page starts with a form feed.
+        const std::size_t anfang = z.rfind('\f', 0) == 0 ? 1 : 0;
+        if (z.compare(anfang, 10, "PROBELAUF ") == 0) {
+            z.erase(anfang, 10);
+            ++titel;
+        }
+    }
+    EXPECT_EQ(titel, 3);
+    const std::vector<std::string> echtZeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+    EXPECT_EQ(probeZeilen, echtZeilen);
+    EXPECT_NE(std::find(echtZeilen.begin(), echtZeilen.end(), "Garage 100,00 20,00 20 120,00 Nutzfläche 50,00"),
+              echtZeilen.end())
+        << testing::PrintToString(echtZeilen);
+}
+
+TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
+{
+    const auto dir = fs::path(ZELSAP_TEST_TMP) / "app" / "init_einstellungen";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string db = (dir / "neu.db").string();
+    ASSERT_EQ(test::zelsap({"init-db", db}, dir).status, 0);
+    Engine engine;
+    Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+    Recordset r = d.openRecordset("SELECT AllgEinstNr, AllgEinstWert, AllgEinstText FROM AllgEinstellungen"
+                                  " ORDER BY AllgEinstNr");
+    std::vector<std::string> zeilen;
+    for (; !r.eof(); r.moveNext())
+        zeilen.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText() + " "
+                         + r.field("AllgEinstText").asText());
+    EXPECT_EQ(zeilen, (std::vector<std::string>{
+                          "10=0 Zinsliste Gesamtsummen drucken",
+                          "11=0 Zinsliste Euro ausweisen (1=ausweisen)",
+                          "12=0 Zinsliste PostenNr mitdrucken (1=mitdrucken)",
+                          "13=0 Zinsliste Versandadr.mitdrucken (0=Nein,1=Ja)",
+                          "201=0 Zinsliste BlockStiegeStockTuer seperat (0=Nein,1=Ja)",
+                          "204=1 Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)"}));
+}
+
+// One charge changed between two runs: the difference is that one line.
+TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
+{
+    DemoClient m("diff_demo");
+    std::string persnr;
+    {
+        Engine engine;
+        Database db = engine.openDatabase(m.db(), false, false, ";pwd=" + databasePassword());
+        Recordset r = db.openRecordset(
+            "SELECT VoPoObjNr, VoPoBeNr, VoPoNr, VoPoAbDatum, persnr FROM Vorschreibungen"
+            " INNER JOIN BestandseinheitsDaten ON BeObjNr = VoPoObjNr AND BeBeNr = VoPoBeNr"
+            " INNER JOIN BestandnehmerDaten ON BnObjNr = BeObjNr AND BnBeNr = BeBeNr AND BnBnNr = BeAktuellBnNr"
+            " INNER JOIN AllgPostenDaten ON PoNr = VoPoNr"
+            " INNER JOIN ObjDaten ON ObjNummer = VoPoObjNr"
+            " WHERE persnr <> '' AND Lohncode <> '' AND BeArt < 99"
+            " AND ObjRdStatusDatum BETWEEN VoPoAbDatum AND VoPoBisDatum ORDER BY VoPoObjNr, VoPoBeNr");
+        ASSERT_GT(r.recordCount(), 0);
+        persnr = r.field("persnr").asText();
+        db.execute("UPDATE Vorschreibungen SET VoPoBetrag = VoPoBetrag + 10 WHERE VoPoObjNr = "
+                   + r.field("VoPoObjNr").asText() + " AND VoPoBeNr = " + r.field("VoPoBeNr").asText()
+                   + " AND VoPoNr = " + r.field("VoPoNr").asText() + " AND VoPoAbDatum = '"
+                   + r.field("VoPoAbDatum").asDate().toIso() + "'");
+    }
+    const Ergebnis zweiter = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(zweiter.status, 0) << zweiter.err;
+    EXPECT_TRUE(std::regex_match(zeileMit(zweiter.out, "Gegenüber"),
+                                 std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
+                                            "1 geändert, Summe \\+10,00")))
+        << zweiter.out;
+
+    const Ergebnis diff = m.zelsap({"diff", "--db", m.db()});
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    const auto text = zeilen(diff.out);
+    ASSERT_EQ(text.size(), 6u) << diff.out;
+    EXPECT_EQ(text[0].rfind("alt: Lauf 1 vom ", 0), 0u) << text[0];
+    EXPECT_EQ(text[1].rfind("neu: Lauf 2 vom ", 0), 0u) << text[1];
+    EXPECT_EQ(text[4].rfind("geändert  " + persnr + " ", 0), 0u) << diff.out;
+    EXPECT_NE(text[4].find("  10,00"), std::string::npos) << text[4];
+    EXPECT_EQ(text[5].rfind("Gesamt", 0), 0u);
+    EXPECT_NE(text[5].find("  10,00"), std::string::npos) << text[5];
+    // The first run's file has been replaced: it is compared from the ledger's copy, and said so.
+    EXPECT_NE(diff.err.find("Hinweis: Lauf 1: die Datei"), std::string::npos) << diff.err;
+
+    const std::string buch = bytes(m.transfer() / "wsasap.ledger");
+    EXPECT_EQ(buch.find(DemoClient::Passwort), std::string::npos);
+    EXPECT_EQ(std::count(buch.begin(), buch.end(), '\n'), 2);
+
+    // A file changed behind the ledger's back is named, never compared.
+    std::ofstream(m.transfer() / "wsasap.txt", std::ios::app) << "x";
+    const Ergebnis geaendert = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    EXPECT_EQ(geaendert.status, 0) << geaendert.err; // run 2's copy is kept
+    EXPECT_NE(geaendert.err.find("Lauf 2: die Datei"), std::string::npos) << geaendert.err;
+    fs::remove_all(m.transfer() / "wsasap.archiv");
+    const Ergebnis ohneKopie = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    EXPECT_EQ(ohneKopie.status, 1);
+    EXPECT_NE(ohneKopie.err.find("wurde seit dem Lauf geändert"), std::string::npos) << ohneKopie.err;
+    EXPECT_EQ(ohneKopie.out, "");
+}
+
+TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
+{
+    DemoClient m("runs_demo");
+    ASSERT_EQ(m.zelsap({"export", "--db", m.db(), "--month", "03.05"}).status, 0);
+    // A crash in the middle of writing an entry.
+    {
+        std::ofstream buch(m.transfer() / "wsasap.ledger", std::ios::app | std::ios::binary);
+        buch << "{\"zeit\":\"2005-04-0";
+    }
+    const Ergebnis dritter = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(dritter.status, 0) << dritter.err;
+
+    const Ergebnis runs = m.zelsap({"runs", "--db", m.db()});
+    ASSERT_EQ(runs.status, 0) << runs.err;
+    EXPECT_NE(runs.err.find("Warnung: Laufbuch " + (m.transfer() / "wsasap.ledger").string()
+                            + ", Zeile 3: unvollständig oder beschädigt, übersprungen"),
+              std::string::npos)
+        << runs.err;
+    const auto text = zeilen(runs.out);
+    ASSERT_EQ(text.size(), 4u) << runs.out;
+    EXPECT_EQ(text[0].rfind("Nr  Zeit", 0), 0u) << text[0];
+    EXPECT_EQ(text[1].rfind(" 4  ", 0), 0u) << runs.out;
+    EXPECT_EQ(text[2].rfind(" 2  ", 0), 0u) << runs.out;
+    EXPECT_NE(text[2].find("03.2005"), std::string::npos) << text[2];
+    EXPECT_EQ(text[3].rfind(" 1  ", 0), 0u) << runs.out;
+    EXPECT_NE(text[3].find("beendet"), std::string::npos) << text[3];
+
+    EXPECT_EQ(m.zelsap({"runs"}).status, 2);
+    EXPECT_EQ(m.zelsap({"diff", "--db", m.db(), "--from", "x"}).status, 2);
+    const Ergebnis unbekannt = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
+    EXPECT_EQ(unbekannt.status, 1);
+    EXPECT_NE(unbekannt.err.find("Lauf 3 steht nicht im Laufbuch"), std::string::npos) << unbekannt.err;
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,242 @@
+// The demo export failing at each write in turn: of the SAP file, the
+// protocol, the work database and the client database. Whichever write of
+// an output fails, the run ends with 1 and one report, and the files of the
+// earlier run and the client database are as they were, apart from what the
+// run had committed before the failure. A setting that cannot be stored is
+// no output: it is reported and the run goes on, ending with 3. And the run killed between
+// the renames that put its files in place.
+#include "support/database_content.h"
+#include "support/sap_mandant.h"
+
+#include "data/client_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Options that differ from the demo's stored settings, so that the run
+// writes the client database too.
+const std::vector<std::string> Optionen = {"--euro", "--leer", "--no-dispatch-address"};
+
+// At most this many failing writes per database are tried, spread evenly
+// from the first to the last, so that the sweep stays fast enough for CI.
+constexpr int HoechstensVersuche = 20;
+
+void schreiben(const std::string& pfad, const std::string& bytes)
+{
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::size_t berichte(const std::string& err)
+{
+    std::size_t n = 0;
+    std::istringstream in(err);
+    for (std::string zeile; std::getline(in, zeile);)
+        n += zeile.rfind("Fehler ", 0) == 0;
+    return n;
+}
+
+std::vector<int> stichprobe(int anzahl)
+{
+    std::vector<int> n;
+    for (int i = 0; i < std::min(anzahl, HoechstensVersuche); ++i)
+        n.push_back(anzahl <= HoechstensVersuche ? i + 1 : 1 + i * (anzahl - 1) / (HoechstensVersuche - 1));
+    return n;
+}
+
+class WriteFaultSweep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path oben = fs::path(ZELSAP_TEST_TMP) / "app" /
+            ("reihe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(oben);
+        fs::create_directories(oben);
+        dir_ = oben / "demo";
+        ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
+        mandant_ = fileBytes(db());
+        sap_ = fileBytes(sapPfad());
+        pdf_ = fileBytes(pdfPfad());
+        vorher_ = databaseContent(db(), databasePassword());
+        ASSERT_EQ(vorher_.integrity, "ok");
+        const Ergebnis e = exportieren();
+        ASSERT_EQ(e.status, 0) << e.err;
+        nachher_ = databaseContent(db(), databasePassword());
+        ASSERT_NE(nachher_.tables, vorher_.tables) << "the run writes no settings";
+        zuruecksetzen();
+    }
+
+    std::string db() const { return (dir_ / "mandant.db").string(); }
+    std::string wrk() const { return (dir_ / "TEMP" / "WRK1.db").string(); }
+    std::string sapPfad() const { return (dir_ / "transfer" / "wsasap.txt").string(); }
+    std::string pdfPfad() const { return (dir_ / "transfer" / "wsasap.pdf").string(); }
+
+    Ergebnis exportieren(const std::vector<std::string>& mit = {}) const
+    {
+        std::vector<std::string> args = {"export", "--db", db()};
+        args.insert(args.end(), Optionen.begin(), Optionen.end());
+        return zelsap(args, dir_, {}, mit);
+    }
+
+    // The same run with the Nth write or sync of the database failing, as
+    // on a full disk; n = 0 counts them.
+    Ergebnis datenbankFehler(const std::string& datenbank, int n) const
+    {
+        return exportieren({"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
+                            "ZELSAP_TEST_VFS_FILES=" + datenbank, "ZELSAP_TEST_VFS_FAIL_AT=" + std::to_string(n),
+                            "ZELSAP_TEST_VFS_COUNT=" + zaehlDatei()});
+    }
+    std::string zaehlDatei() const { return (dir_ / "schreibvorgaenge.txt").string(); }
+
+    // The client database and the outputs as the demo left them.
+    void zuruecksetzen() const
+    {
+        fs::remove(db() + "-journal");
+        schreiben(db(), mandant_);
+        schreiben(sapPfad(), sap_);
+        schreiben(pdfPfad(), pdf_);
+    }
+
+    // `frueher`: reports of settings that could not be stored before the
+    // write that stopped the run.
+    void gescheitert(const Ergebnis& e, std::size_t frueher = 0) const
+    {
+        EXPECT_EQ(e.status, 1) << e.err;
+        // A write that fails while the form loads is reported there; the run
+        // then fails with the same cause when it makes its work database.
+        const bool beimLaden = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
+        EXPECT_EQ(berichte(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
+        EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
+        EXPECT_EQ(fileBytes(sapPfad()), sap_);
+        EXPECT_EQ(fileBytes(pdfPfad()), pdf_);
+        ganz();
+    }
+
+    // A setting could not be stored: the run went on and wrote its file.
+    void unvollstaendig(const Ergebnis& e) const
+    {
+        EXPECT_EQ(e.status, 3) << e.err;
+        EXPECT_GE(berichte(e.err), 1u) << e.err;
+        EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
+        EXPECT_EQ(fileBytes(sapPfad()), sap_);
+        ganz();
+    }
+
+    // No scratch file left, the client database whole.
+    void ganz() const
+    {
+        for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
+            EXPECT_EQ(eintrag.path().filename().string().find(".zelsap-"), std::string::npos) << eintrag.path();
+        const DatabaseContent inhalt = databaseContent(db(), databasePassword());
+        EXPECT_EQ(inhalt.integrity, "ok");
+        EXPECT_EQ(inhalt.tables.size(), vorher_.tables.size());
+        for (const auto& [tabelle, zeilen] : inhalt.tables)
+            EXPECT_TRUE(zeilen == vorher_.tables.at(tabelle) || zeilen == nachher_.tables.at(tabelle)) << tabelle;
+        zuruecksetzen();
+    }
+
+    void datenbankReihe(const std::string& datenbank)
+    {
+        const Ergebnis zaehlung = datenbankFehler(datenbank, 0);
+        ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
+        const int anzahl = std::stoi(fileBytes(zaehlDatei()));
+        ASSERT_GT(anzahl, 0);
+        zuruecksetzen();
+        for (const int n : stichprobe(anzahl)) {
+            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(anzahl) + " to " + datenbank);
+            const Ergebnis e = datenbankFehler(datenbank, n);
+            // The client database's first writes are the run's settings.
+            const bool einstellung = datenbank == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
+            if (einstellung && e.status == 3)
+                unvollstaendig(e);
+            else
+                gescheitert(e, einstellung ? 1 : 0);
+        }
+    }
+
+    fs::path dir_;
+    std::string mandant_, sap_, pdf_;
+    DatabaseContent vorher_, nachher_;
+};
+
+TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)
+{
+    // Every write in turn, until the first that the run no longer reaches.
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n));
+        const Ergebnis e = exportieren({"ZELSAP_TEST_FAIL_WRITE=" + std::to_string(n)});
+        if (e.status == 0)
+            break;
+        gescheitert(e);
+        ASSERT_LT(n, 1000);
+    }
+    const auto saetze = static_cast<int>(std::count(sap_.begin(), sap_.end(), '\n'));
+    EXPECT_GT(n, saetze + 1) << "every record and at least one write of the protocol";
+}
+
+// The run killed just before each of its renames in turn, while the SAP
+// file and the protocol go in place. Whenever it dies, the protocol beside the SAP file is the one of that
+// file or none, never the other run's; the next run puts a whole pair in
+// place and names what the dead run left.
+TEST_F(WriteFaultSweep, KilledBeforeEachRename)
+{
+    const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
+    const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
+    const Ergebnis zaehlung = exportieren({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + zaehlDatei()});
+    ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
+    const int anzahl = std::stoi(fileBytes(zaehlDatei()));
+    ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
+    const std::string neuSap = fileBytes(sapPfad());
+    const std::string altSap = "alte SAP-Datei\r\n", altPdf = "altes Protokoll";
+    const auto reste = [&] {
+        int n = 0;
+        for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
+            n += eintrag.path().filename().string().find(".zelsap-") != std::string::npos;
+        return n;
+    };
+
+    for (int n = 1; n <= anzahl; ++n) {
+        SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(anzahl));
+        zuruecksetzen();
+        schreiben(sapPfad(), altSap);
+        schreiben(pdfPfad(), altPdf);
+        const Ergebnis tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
+        EXPECT_NE(tot.status, 0) << tot.err;
+        EXPECT_NE(tot.status, 1) << tot.err;
+        const std::string sap = fileBytes(sapPfad());
+        ASSERT_TRUE(sap == altSap || sap == neuSap) << sap.substr(0, 80);
+        if (fs::exists(pdfPfad())) {
+            const std::string pdf = fileBytes(pdfPfad());
+            EXPECT_EQ(pdf == altPdf, sap == altSap) << "a protocol beside a SAP file of another run";
+            if (pdf != altPdf) {
+                EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+            }
+        }
+        EXPECT_EQ(databaseContent(db(), databasePassword()).integrity, "ok");
+
+        const bool liegenGeblieben = reste() > 0;
+        const Ergebnis danach = exportieren();
+        EXPECT_EQ(danach.status, 0) << danach.err;
+        EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
+            << danach.err;
+        EXPECT_EQ(reste(), 0);
+        EXPECT_EQ(fileBytes(sapPfad()), neuSap);
+        EXPECT_NE(fileBytes(pdfPfad()), altPdf);
+    }
+    zuruecksetzen();
+}
+
+TEST_F(WriteFaultSweep, WritesOfTheWorkDatabase) { datenbankReihe(wrk()); }
+
+TEST_F(WriteFaultSweep, WritesOfTheClientDatabase) { datenbankReihe(db()); }
+
+} // namespace
+} // namespace zelsap::test

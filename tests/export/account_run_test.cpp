@@ -1,0 +1,107 @@
+// The run of frmBeSAP: the account range selects the objects and units,
+// and its reports name the form.
+#include "export/support/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zelsap::test {
+namespace {
+
+// Object 105 with three employees; account 500 names units 1 and 3,
+// account 600 the object left out of monthly processing.
+void accountsClient(ExportFixture& f)
+{
+    f.variante = ExportForm::frmBeSAP;
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objekt(105, "2005-03-31");
+    f.objPosten(105, 3, 1);
+    for (int be = 1; be <= 3; ++be) {
+        f.einheit(105, be, 1);
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+    }
+    f.objekt(106, "2005-03-31", 1);
+    f.einheit(106, 1, 1);
+    f.tenant(106, 1, 1, "Nicht exportiert", "5555");
+    f.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
+    f.konto(500, 105, 1);
+    f.konto(500, 105, 3);
+    f.konto(600, 106);
+}
+
+TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
+{
+    struct Fall {
+        const char* von;
+        const char* bis;
+        PeriodenOption option;
+        const char* meldung;
+        const char* titel;
+    };
+    const Fall faelle[] = {
+        {"1 OR 1=1", "600", PeriodenOption::Standard, "Die Konto-Nr \"von:\" muss eine ganze Zahl sein.",
+         "Ungültige Von-Bis-Auswahl"},
+        {"500", "", PeriodenOption::Standard, "Die Konto-Nr \"bis:\" muss eine ganze Zahl sein.",
+         "Ungültige Von-Bis-Auswahl"},
+        {"600", "500", PeriodenOption::Standard, "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
+         "Ungültige Von-Bis-Auswahl"},
+        {"500", "600", PeriodenOption::Monatsauswahl, "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", ""},
+        {"900", "999", PeriodenOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
+        {"600", "600", PeriodenOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
+    };
+    ExportFixture f("konten_auswahl");
+    accountsClient(f);
+    FrmZelsap& form = f.form();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.meldung);
+        f.messages.clear();
+        form.inpVonObnr = fall.von;
+        form.inpBisObnr = fall.bis;
+        form.periodenAuswahl = fall.option;
+        form.cmdOK_Click();
+        ASSERT_EQ(f.messages.shown().size(), 1u);
+        EXPECT_EQ(f.messages.shown()[0].text, fall.meldung);
+        EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
+        EXPECT_FALSE(form.laufGestartet());
+        EXPECT_FALSE(std::filesystem::exists(f.dir() / "Output.txt"));
+    }
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(KontenLauf, ReportsNameTheAccountForm)
+{
+    ExportFixture f("konten_fehler");
+    accountsClient(f);
+    FrmZelsap& form = f.form();
+    form.inpVonObnr = "500";
+    form.inpBisObnr = "500";
+
+    // A folder that is missing ends the click before the run.
+    form.AusgabePfad = (f.dir() / "fehlt").string() + "/";
+    form.cmdOK_Click();
+    ASSERT_EQ(f.errors.entries.size(), 1u);
+    EXPECT_EQ(f.errors.entries[0].location, "rdnBeSAP, in cmdOK_Click");
+    EXPECT_FALSE(form.laufGestartet());
+
+    // A personnel number the SAP file's code page cannot hold, then charge
+    // items without a VAT code.
+    form.AusgabePfad = f.dir().string() + "/";
+    f.sql("UPDATE BestandnehmerDaten SET persnr = '4711漢' WHERE BnObjNr = 105 AND BnBeNr = 1");
+    form.cmdOK_Click();
+    f.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL");
+    form.cmdOK_Click();
+    std::set<std::string> orte;
+    for (const auto& e : f.errors.entries) {
+        const std::string ort = e.location.substr(0, e.location.find('\r'));
+        EXPECT_TRUE(ort.rfind("rdnBeSAP, in ", 0) == 0 || ort.rfind("dllBeSAP, in ", 0) == 0) << ort;
+        orte.insert(ort);
+    }
+    for (const char* ort : {"rdnBeSAP, in cmdOK_Click", "rdnBeSAP, in VoPostenRstTabSchreiben",
+                            "rdnBeSAP, in VoPostenSummeBilden", "dllBeSAP, in BeVorschrZeilendruck"})
+        EXPECT_EQ(orte.count(ort), 1u) << ort;
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,265 @@
+#include "export/support/export_fixture.h"
+
+#include "data/client_connection.h"
+#include "data/work_database.h"
+#include "export/charge_collection.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+struct Zeile {
+    std::int32_t plazierung;
+    std::int32_t poNr;
+    std::string netto;
+    std::string mwst;
+    std::string mwstProzent;
+    std::string ab;
+    bool operator==(const Zeile&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Zeile& z)
+{
+    return out << z.plazierung << "/" << z.poNr << " " << z.netto << " " << z.mwst << " " << z.mwstProzent << " " << z.ab;
+}
+
+// Gathers one unit of the fixture's client into a work table and reads the lines back.
+class Sammeln {
+public:
+    explicit Sammeln(ExportFixture& f)
+        : f_(f), op_(f.engine, "OP_Data"), wrk_(f.engine, "WrkOP_Data"), schl_(f.engine, "ALLGSchlData"),
+          sammlung_(lauf, *f.mwst, {op_, wrk_, schl_}, f.errors, f.messages, f.yield)
+    {
+        for (DataSource* q : {&op_, &wrk_, &schl_}) {
+            q->setDatabaseName(f.state.gDbName);
+            q->setConnect(";pwd=" + databasePassword());
+        }
+        workDb_ = f.engine.createDatabase((f.dir() / "work.db").string());
+        sammlung_.ZliTabelleAnlegen(workDb_);
+    }
+
+    std::vector<Zeile> einheit(const std::string& obj, const std::string& be)
+    {
+        lauf.ObjNrText = obj;
+        lauf.BeNrText = be;
+        sammlung_.PeriodeVoSelect();
+        std::vector<Zeile> zeilen;
+        Recordset& z = sammlung_.ZliRecordset();
+        for (z.requery(); !z.eof(); z.moveNext())
+            zeilen.push_back({z.field("ObjPoPlazierungNr").asLong(), z.field("ObjPoNr").asLong(),
+                              z.field("VoPoBetrag").asCurrency().toPlainText(),
+                              z.field("VoPoMwstBetrag").asCurrency().toPlainText(),
+                              z.field("VoPoMwstProzent").asCurrency().toPlainText(), z.field("VoPoAbDatum").asDate().toIso()});
+        return zeilen;
+    }
+
+    LaufZustand lauf;
+
+private:
+    ExportFixture& f_;
+    DataSource op_, wrk_, schl_;
+    ChargeCollection sammlung_;
+    Database workDb_;
+};
+
+// Items 1 (rent) and 2 (garage), listed by object 105 at placements 1 and 2.
+void zweiPosten(ExportFixture& f)
+{
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Garage", 20, "816");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+}
+
+TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
+{
+    ExportFixture f("sammlung");
+    f.posten(1, "Hauptmiete", 10, "815");
+    f.posten(2, "Betriebskosten", 10, "816");
+    f.posten(9, "Sonstiges", 20, "");
+    f.objPosten(105, 1, 1);
+    f.objPosten(105, 2, 2);
+    // Item 1: a rent change in the middle of the period folds into one line.
+    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-01-31");
+    f.vorschreibung(105, 12, 1, 120, 10, "2005-02-01", "2005-12-31");
+    // Item 2 at two VAT percentages gives two lines; 33.33 at 10 % for
+    // three months carries 3 x 3.33.
+    f.vorschreibung(105, 12, 2, 33.33, 10, "2004-01-01", "2005-12-31");
+    f.vorschreibung(105, 12, 2, 10, 20, "2005-03-20", "2005-03-31");
+    // An amount of 0 is never selected; item 9 is not listed by the object.
+    f.vorschreibung(105, 12, 2, 0, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 12, 9, 5, 20, "2005-01-01", "2005-12-31");
+
+    Sammeln s(f);
+    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
+    s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
+    s.lauf.AllgStatusDatum = Date::serial(2005, 3, 31);
+    const std::vector<Zeile> erwartet = {
+        {31, 9, "15.0000", "3.0000", "20.0000", "2005-01-01"},
+        {1, 1, "340.0000", "34.0000", "10.0000", "2005-02-01"},
+        {2, 2, "99.9900", "9.9900", "10.0000", "2004-01-01"},
+        {2, 2, "10.0000", "2.0000", "20.0000", "2005-03-20"},
+    };
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    // Placement numbers keep rising over the run: the next unit's unlisted
+    // item gets 32, and the work table holds only that unit's lines.
+    f.vorschreibung(105, 13, 9, 7, 20, "2005-03-01", "2005-03-31");
+    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Zeile>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
+{
+    ExportFixture f("sammlung_mwst");
+    f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
+          " MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
+    zweiPosten(f);
+    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
+
+    Sammeln s(f);
+    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
+    s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
+    // Slices Feb-Mar (2 months) then Jan (1 month): item 1 folds to 300.00,
+    // and its line is the first one, made by the later slice.
+    const std::vector<Zeile> erwartet = {
+        {1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"},
+        {2, 2, "50.0000", "10.0000", "20.0000", "2005-01-01"},
+    };
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(s.lauf.TeilperiodeVon, Date::serial(2005, 1, 1));
+    EXPECT_EQ(s.lauf.TeilperiodeBis, Date::serial(2005, 1, 31));
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+// Reports of the gathering: location and text of each.
+std::vector<std::string> meldungen(const RecordingErrorReporter& errors)
+{
+    std::vector<std::string> out;
+    for (const auto& e : errors.entries)
+        out.push_back(e.location + " | " + std::to_string(e.number) + " | " + e.description);
+    return out;
+}
+
+Sammeln& periode(Sammeln& s, Date von, Date bis)
+{
+    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    s.lauf.PeriodeVon = von;
+    s.lauf.PeriodeBis = bis;
+    return s;
+}
+
+// Half a cent of VAT per month rounds up before the months multiply it.
+TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
+{
+    ExportFixture f("sammlung_halber_cent");
+    zweiPosten(f);
+    f.vorschreibung(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
+                                                              {2, 2, "37.0500", "3.7200", "10.0000", "2005-01-01"}}));
+}
+
+TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
+{
+    ExportFixture f("sammlung_doppelt");
+    f.posten(1, "Hauptmiete", 10, "815");
+    // Object 105: the listing valid at the period's start counts (placement 1).
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 1, 1, '2000-01-01', '2099-12-31')");
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 5, 2, '2005-02-01', '2099-12-31')");
+    // Object 106: none is valid at the start, the earliest counts (placement 7).
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (106, 1, 3, 1, '2005-03-01', '2099-12-31')");
+    f.sql("INSERT INTO ObjEntgPoDaten VALUES (106, 1, 7, 1, '2005-02-01', '2005-12-31')");
+    for (int obj : {105, 106})
+        for (int be : {1, 2})
+            f.vorschreibung(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    for (const char* be : {"0001", "0002"}) {
+        EXPECT_EQ(s.einheit("00105", be), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.einheit("00106", be), (std::vector<Zeile>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+    }
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{
+                  "rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105: Posten 1 ist in ObjEntgPoDaten für dieselbe Zeit "
+                  "2-mal eingetragen (Plazierungen 1, 5); gezählt wird er einmal, mit Plazierung 1 ab 01.01.2000.",
+                  "rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00106: Posten 1 ist in ObjEntgPoDaten für dieselbe Zeit "
+                  "2-mal eingetragen (Plazierungen 7, 3); gezählt wird er einmal, mit Plazierung 7 ab 01.02.2005."}));
+}
+
+TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
+{
+    ExportFixture f("sammlung_verkehrt");
+    zweiPosten(f);
+    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    // Would count -1 months: a credit of 50.00 against the employee.
+    f.vorschreibung(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105, Einheit 0012: die "
+                                        "Vorschreibung des Postens 2 endet (01.01.2005) vor ihrem Beginn (31.03.2005); "
+                                        "sie wird nicht gezählt."}));
+}
+
+TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
+{
+    ExportFixture f("sammlung_monatsmitte");
+    f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
+          " MwstSatz6) VALUES ('2005-02-15', 0, 10, 20, 15, 5, 7, 19)");
+    zweiPosten(f);
+    // Slices 15.02.-31.03. and 01.01.-14.02. both hold February: the rent
+    // counts it in the earlier one, the garage (from 20.02.) in the later.
+    f.vorschreibung(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
+    f.vorschreibung(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    const std::vector<Zeile> erwartet = {
+        {1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"},
+        {2, 2, "100.0000", "20.0000", "20.0000", "2005-02-20"},
+    };
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(meldungen(f.errors),
+              (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Die MwSt-Zeile ab 15.02.2005 beginnt "
+                                        "nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit "
+                                        "seinem ersten Tag."}));
+}
+
+TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
+{
+    ExportFixture f("sammlung_posten");
+    DataSource op(f.engine, "OP"), wrk(f.engine, "Wrk"), schl(f.engine, "Schl");
+    for (DataSource* q : {&op, &wrk, &schl}) {
+        q->setDatabaseName(f.state.gDbName);
+        q->setConnect(";pwd=" + databasePassword());
+    }
+    LaufZustand lauf;
+    lauf.summen.objNetto = Currency::fromUnits(5);
+    ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
+    sammlung.PostenSummenVorbereiten();
+    f.posten(10000, "Zu groß", 10, "");
+    sammlung.PostenSummenVorbereiten();
+    ASSERT_EQ(f.messages.shown().size(), 2u);
+    EXPECT_EQ(f.messages.shown()[0].text, "Fehler: Keine Posten definiert");
+    EXPECT_EQ(f.messages.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(f.messages.shown()[1].text, "Datenbank-Fehler: Es darf keine Posten-Nummern >9999 geben!");
+    EXPECT_EQ(f.messages.shown()[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(lauf.summen.objNetto, Currency::fromUnits(5));
+
+    f.sql("INSERT INTO AllgSchluesselDaten (SchlNummer, SchlKurzBezeich) VALUES (4, 'Nutzfläche')");
+    EXPECT_EQ(sammlung.AllgSchlDataSelect(4), Variant("Nutzfläche"));
+    EXPECT_TRUE(sammlung.AllgSchlDataSelect(5).isNull());
+}
+
+} // namespace
+} // namespace zelsap::test

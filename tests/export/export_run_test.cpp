@@ -1,0 +1,283 @@
+#include "export/support/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace zelsap::test {
+namespace {
+
+std::string alleMeldungen(const ExportFixture& f)
+{
+    std::string out;
+    for (const auto& e : f.errors.entries)
+        out += e.location + ": " + std::to_string(e.number) + " " + e.description + "\n";
+    return out;
+}
+
+// One employee in object 105, unit 12, with the main rent of 350.00.
+void sampleClient(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.einheit(105, 12, 1);
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+}
+
+TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
+{
+    ExportFixture f("beispiel");
+    sampleClient(f);
+    f.form().cmdOK_Click();
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_EQ(alleMeldungen(f), "");
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(f.form().sapBilanz().saetze, 1);
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+// Three units of employees in object 105, one charge row each.
+void dreiEinheiten(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    for (int be = 1; be <= 3; ++be) {
+        f.einheit(105, be, 1);
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+    }
+}
+
+std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
+{
+    std::size_t n = 0;
+    for (const auto& op : s.operations())
+        n += op.kind == kind;
+    return n;
+}
+
+TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
+{
+    ExportFixture f("abbruch_ja");
+    dreiEinheiten(f);
+    FrmZelsap& form = f.form();
+    bool gedrueckt = false;
+    std::string laufCaption;
+    f.yield.setAction([&] {
+        // During the second unit's charges: the first unit is complete.
+        if (!gedrueckt && form.lauf().BeZaehler == 2) {
+            gedrueckt = true;
+            laufCaption = f.view.caption(Steuerelement::lblDruckLaeuft);
+            // Run mode: only the cancel button and the progress picture.
+            EXPECT_FALSE(f.view.visible(Steuerelement::cmdOK));
+            EXPECT_FALSE(f.view.zustand(Steuerelement::cmdOK).enabled);
+            EXPECT_FALSE(f.view.visible(Steuerelement::cmdBeenden));
+            EXPECT_TRUE(f.view.visible(Steuerelement::picLatsch));
+            EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdDruckenAbbrechen);
+            EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
+            form.cmdDruckenAbbrechen_Click();
+        }
+    });
+    form.cmdOK_Click();
+    EXPECT_EQ(laufCaption, "                  Verarbeitung läuft");
+    // Under the name of a stopped run; a printed protocol is not sent.
+    EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
+    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
+    EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPfad().string()));
+    EXPECT_EQ(form.runOutcome().protokollDatei, "");
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
+    EXPECT_EQ(f.abbruch.gefragt(), 1);
+    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    EXPECT_EQ(form.lauf().BeZaehler, 2);
+    EXPECT_TRUE(f.state.gAbbruch);
+    EXPECT_FALSE(f.state.gLaeuft);
+    // Idle again: the label says how the run ended, not that it is held.
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export abgebrochen");
+    EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Schaltflaeche);
+    EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdOK);
+    EXPECT_FALSE(f.view.visible(Steuerelement::picLatsch));
+    EXPECT_TRUE(f.view.visible(Steuerelement::cmdOK));
+    EXPECT_TRUE(f.view.zustand(Steuerelement::cmdOK).enabled);
+    EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
+{
+    for (const auto antwort : {ScriptedCancelDialog::Antwort::Nein, ScriptedCancelDialog::Antwort::Schliessen}) {
+        ExportFixture f("abbruch_nein");
+        f.abbruch = ScriptedCancelDialog(antwort);
+        dreiEinheiten(f);
+        FrmZelsap& form = f.form();
+        int gedrueckt = 0;
+        f.yield.setAction([&] {
+            // Esc twice during the run: the dialog is asked twice.
+            if (gedrueckt < 2 && form.lauf().BeZaehler == gedrueckt + 1) {
+                ++gedrueckt;
+                form.Form_KeyDown(KeyEscape);
+                EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                   Verarbeitung läuft");
+                EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
+                EXPECT_TRUE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+                EXPECT_FALSE(form.Form_QueryUnload()); // closing is refused while running
+            }
+        });
+        form.cmdOK_Click();
+        EXPECT_EQ(f.abbruch.gefragt(), 4);
+        EXPECT_EQ(f.sapFile(), "312054711""0000000100,00""0815""1\r\n"
+                                "312054712""0000000200,00""0815""1\r\n"
+                                "312054713""0000000300,00""0815""1\r\n");
+        EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 0u);
+        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::EndDoc), 1u);
+        EXPECT_FALSE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+        // Idle again: Esc closes the form.
+        form.Form_KeyDown(KeyEscape);
+        EXPECT_TRUE(form.geschlossen());
+    }
+}
+
+TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
+{
+    ExportFixture f("ja_nein");
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.posten(4, "Lift", 10, "");
+    f.objPosten(105, 3, 1);
+    f.objPosten(105, 4, 2);
+    f.einheit(105, 1, 1);
+    f.tenant(105, 1, 1, "Angestellte", "4711");
+    f.einheit(105, 2, 2);
+    f.tenant(105, 2, 1, "Angestellter vorher", "9999"); // former tenant of unit 2
+    f.tenant(105, 2, 2, "Fremder Mieter", "");
+    for (int be = 1; be <= 2; ++be) {
+        f.vorschreibung(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
+        f.vorschreibung(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
+    }
+    f.form().cmdOK_Click();
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
+    std::vector<std::string> spalte;
+    for (const auto& op : f.drucker.printedTexts())
+        if (op.text == "ja" || op.text == "nein")
+            spalte.push_back(op.text);
+    EXPECT_EQ(spalte, (std::vector<std::string>{"ja", "nein", "nein", "nein"}));
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(ExportRun, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
+{
+    ExportFixture f("einstellungen");
+    f.objekt(105, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    FrmZelsap& form = f.form();
+    EXPECT_EQ(form.chkLeer, 1);
+    EXPECT_EQ(form.AusgabePfad, (f.dir() / "transfer").string() + "/");
+    form.chkLeer = 0;
+    form.chkEuroAusweisen = 1;
+    form.chkGesSummeDrucken = 1;
+    form.cmdOK_Click();
+    EXPECT_EQ(form.chkGesSummeDrucken, 0);
+    Recordset r = f.db().openRecordset("SELECT AllgEinstNr, AllgEinstWert FROM AllgEinstellungen ORDER BY AllgEinstNr");
+    std::vector<std::string> werte;
+    for (; !r.eof(); r.moveNext())
+        werte.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText());
+    const std::string ordner = f.dir().string() + "/";
+    EXPECT_EQ(werte, (std::vector<std::string>{"10=0", "11=1", "12=0", "13=0", "201=0", "204=0", "350=" + ordner}));
+    EXPECT_TRUE(f.state.EuroAusweisen);
+
+    // Changing the boxes back in the next run is stored as well.
+    form.chkLeer = 1;
+    form.chkEuroAusweisen = 0;
+    form.cmdOK_Click();
+    r = f.db().openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 204 OR AllgEinstNr = 11"
+                             " ORDER BY AllgEinstNr");
+    EXPECT_EQ(r.field("AllgEinstWert").asText(), "0");
+    r.moveNext();
+    EXPECT_EQ(r.field("AllgEinstWert").asText(), "1");
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
+{
+    ExportFixture f("schreibfehler");
+    dreiEinheiten(f);
+    { std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n"; }
+    WriteFaults volleplatte(2);
+    f.sapSchreiber = volleplatte.wrapper();
+    FrmZelsap& form = f.form();
+    form.cmdOK_Click();
+    ASSERT_EQ(f.errors.entries.size(), 1u) << alleMeldungen(f);
+    EXPECT_EQ(f.errors.entries[0].number, 57);
+    EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
+                                            "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
+    EXPECT_EQ(form.lauf().BeZaehler, 2); // no unit after the one whose record failed
+    EXPECT_EQ(f.sapFile(), "alt\r\n");
+    // No scratch file left; the ledger records the failure.
+    std::vector<std::string> dateien;
+    for (const auto& e : std::filesystem::directory_iterator(f.sapPfad().parent_path()))
+        dateien.push_back(e.path().filename().string());
+    std::sort(dateien.begin(), dateien.end());
+    EXPECT_EQ(dateien, (std::vector<std::string>{"wsasap.ledger", "wsasap.txt"}));
+    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
+    EXPECT_FALSE(f.state.gLaeuft);
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
+    EXPECT_NE(form.runOutcome().ursache.find("wsasap.txt"), std::string::npos) << form.runOutcome().ursache;
+    EXPECT_NE(form.runOutcome().text().find("Export fehlgeschlagen"), std::string::npos);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export fehlgeschlagen");
+
+    // The next run without the fault writes the whole file.
+    volleplatte.reset(0);
+    form.cmdOK_Click();
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << alleMeldungen(f);
+    EXPECT_EQ(form.runOutcome().saetze, 3);
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export beendet");
+    // A click the selection refuses leaves no word of an earlier run.
+    form.inpVonObnr = "x";
+    form.cmdOK_Click();
+    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "");
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
+{
+    ExportFixture f("zwei_objekte");
+    f.posten(3, "Hauptmiete", 10, "815");
+    for (int obj : {105, 106}) {
+        f.objekt(obj, "2005-03-31");
+        f.objPosten(obj, 3, 1);
+        f.einheit(obj, 1, 1);
+        f.tenant(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
+        f.vorschreibung(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
+    }
+    f.form().cmdOK_Click();
+
+    int seitenMitHinweis = 0;
+    for (const auto& op : f.drucker.operations())
+        seitenMitHinweis += op.kind == RecordedOperation::Kind::Text && op.text == "Fortsetzung Objekt-Summenzeilen";
+    EXPECT_EQ(seitenMitHinweis, 0);
+    EXPECT_EQ(f.sapFile(), "31205105""0000000100,00""0815""1\r\n"
+                            "31205106""0000000100,00""0815""1\r\n");
+}
+
+} // namespace
+} // namespace zelsap::test

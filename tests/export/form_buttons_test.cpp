@@ -1,0 +1,148 @@
+// What the export form's buttons do to the run: the period of a dialog is
+// the period the run exports, the period buttons show one state, and the
+// buttons into the host's programs fill what the form selects by, or say
+// plainly which program is missing.
+#include "export/support/export_fixture.h"
+
+#include "export/host_programs.h"
+#include "ui/auswahl_programm.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+using Ende = ScriptedPeriodenDialog::Ende;
+
+// One employee in object 105 (status month 03.05) with a February charge
+// of 200.00 and one of 350.00 from March.
+void februarUndMaerz(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.einheit(105, 12, 1);
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    f.vorschreibung(105, 12, 3, 200, 10, "2005-02-01", "2005-02-28");
+    f.vorschreibung(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
+}
+
+bool exportiert(ExportFixture& f, const char* betrag) { return f.sapFile().find(betrag) != std::string::npos; }
+
+TEST(PeriodenKnoepfe, TheMonthOfTheDialogIsTheMonthTheRunExports)
+{
+    ExportFixture f("periode_monat");
+    februarUndMaerz(f);
+    ScriptedPeriodenDialog perioden;
+    perioden.script({{"02.05", "", Ende::OK}});
+    f.periodenDialog = &perioden;
+    FrmZelsap& form = f.form();
+
+    form.cmdMonatAuswahl_Click();
+    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Monatsauswahl);
+    EXPECT_EQ(f.view.zustand(Steuerelement::optZliMonAusw).wert, 1);
+    EXPECT_EQ(form.inpAuswPeriode, "02.05");
+    EXPECT_EQ(f.view.caption(Steuerelement::inpAuswPeriode), "02.05");
+    EXPECT_TRUE(f.view.visible(Steuerelement::inpAuswPeriode));
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+    form.cmdOK_Click();
+    EXPECT_TRUE(exportiert(f, "0000000200,00")) << f.sapFile();
+    EXPECT_FALSE(exportiert(f, "0000000350,00")) << f.sapFile();
+
+    // Ended, the button gives back the standard mode: each object's own month.
+    form.cmdMonatAuswahl_Click();
+    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Standard);
+    EXPECT_EQ(f.view.zustand(Steuerelement::OptZliStandard).wert, 1);
+    EXPECT_FALSE(f.view.visible(Steuerelement::inpAuswPeriode));
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+    form.cmdOK_Click();
+    EXPECT_TRUE(exportiert(f, "0000000350,00")) << f.sapFile();
+}
+
+TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
+{
+    ExportFixture f("periode_zustand");
+    februarUndMaerz(f);
+    ScriptedPeriodenDialog perioden;
+    perioden.script({{"01.05", "03.05", Ende::OK}, {"02.05", "", Ende::OK}});
+    f.periodenDialog = &perioden;
+    FrmZelsap& form = f.form();
+    const auto knopf = [&](Steuerelement k) {
+        return f.view.caption(k) + (f.view.zustand(k).back == farbe::Hellrot ? " (rot)" : "");
+    };
+
+    form.cmdVonBisPeriodeAusw_Click();
+    EXPECT_EQ(knopf(Steuerelement::cmdVonBisPeriodeAusw), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Periodenauswahl);
+    EXPECT_EQ(form.inpAuswPeriodeBis, "03.05");
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
+
+    // The other button ends the pressed one's period, rather than leaving it red.
+    form.cmdMonatAuswahl_Click();
+    EXPECT_EQ(knopf(Steuerelement::cmdVonBisPeriodeAusw), "Periode Auswahl");
+    EXPECT_EQ(f.view.zustand(Steuerelement::cmdVonBisPeriodeAusw).back, farbe::Schaltflaeche);
+    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Standard);
+    EXPECT_EQ(form.inpAuswPeriodeBis, "");
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+
+    // A chosen month stops being the button's once the clerk picks another
+    // option; the caption follows what the run will take.
+    form.cmdMonatAuswahl_Click();
+    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
+    form.optZliPeriodeAusw_Click();
+    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Monats- Auswahl");
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+    form.inpAuswPeriodeBis = "03.05";
+    form.inpAuswPeriodeBis_Change();
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05 - 03.05");
+    form.cmdOK_Click();
+    // February and March in one record.
+    EXPECT_TRUE(exportiert(f, "0000000550,00")) << f.sapFile();
+}
+
+TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
+{
+    ExportFixture f("konto_auswahl");
+    februarUndMaerz(f);
+    f.konto(1000, 105, 12);
+    f.variante = ExportForm::frmBeSAP;
+    // The account 1000 names object 105, unit 12.
+    f.siblings.add(AuswahlProgrammName,
+                   [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });
+    FrmZelsap& form = f.form();
+    form.cmdObjAusw_Click();
+    EXPECT_EQ(form.inpVonObnr + "-" + form.inpBisObnr, "1000-1000");
+    form.inpVonObnr = form.inpBisObnr = "0";
+    form.Form_KeyDown(KeyF2);
+    EXPECT_EQ(form.inpVonObnr + "-" + form.inpBisObnr, "1000-1000");
+    EXPECT_EQ(f.view.caption(Steuerelement::inpVonObnr), "1000");
+    form.cmdOK_Click();
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(form.sapBilanz().saetze, 1);
+}
+
+TEST(HostKnoepfe, AMissingMasterDataProgramIsNamedInPlainGerman)
+{
+    ExportFixture f("stamm_fehlt");
+    FrmZelsap& form = f.form();
+    form.cmdBeStamm_Click();
+    form.cmdMandStamm_Click();
+    form.cmdPoStamm_Click();
+    const std::pair<const char*, const char*> erwartet[] = {
+        {"BE-Stamm", "rdnBeStamm"}, {"Mandantendaten Stamm", "rdnMandStamm"}, {"Posten Stamm", "rdnPoSlStamm"}};
+    ASSERT_EQ(f.errors.entries.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& bericht = f.errors.entries[i];
+        EXPECT_EQ(bericht.number, CannotCreateObject);
+        EXPECT_EQ(bericht.description.rfind(std::string("Das Programm ") + erwartet[i].first
+                                                + " ist auf diesem Arbeitsplatz nicht eingerichtet.",
+                                            0),
+                  0u)
+            << bericht.description;
+        EXPECT_NE(bericht.description.find(std::string("\"") + erwartet[i].second + "\""), std::string::npos);
+        EXPECT_EQ(bericht.description.find("ActiveX"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,204 @@
+// The trial run, the control totals page and the ledger entry of a run.
+#include "export/support/export_fixture.h"
+
+#include "payroll/ledger.h"
+#include "payroll/sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One employee whose charge row still carries 20 % for an item of the 10 %
+// code: a real run corrects the row.
+void clientWithCorrection(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.einheit(105, 12, 1);
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    f.vorschreibung(105, 12, 3, 350, 20, "2005-01-01", "2005-12-31");
+    f.einheit(105, 13, 1);
+    f.tenant(105, 13, 1, "Berger Karl", "4712", 0);
+    f.vorschreibung(105, 13, 3, -12.5, 10, "2005-01-01", "2005-12-31");
+}
+
+std::string wert(Database& db, const std::string& sql)
+{
+    Recordset r = db.openRecordset(sql);
+    return r.field(0).asText();
+}
+
+std::vector<std::string> titelZeilen(const RecordingSurface& s)
+{
+    std::vector<std::string> titel;
+    for (const RecordedOperation& op : s.texts())
+        if (op.text.find("Protokoll zum SAP-Export") != std::string::npos)
+            titel.push_back(op.text);
+    return titel;
+}
+
+std::vector<std::string> dateienIn(const fs::path& ordner)
+{
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner))
+        namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
+{
+    ExportFixture f("probelauf");
+    clientWithCorrection(f);
+    std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n";
+    FrmZelsap& form = f.form();
+    form.chkEuroAusweisen = 1;
+    form.chkProbelauf = 1;
+    form.cmdOK_Click();
+
+    EXPECT_EQ(f.sapFile(), "alt\r\n");
+    EXPECT_EQ(dateienIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
+    EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "0");
+    EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
+    const SapExport::Bilanz probe = form.sapBilanz();
+    EXPECT_EQ(probe.saetze, 2);
+    EXPECT_EQ(probe.summe, Currency::parse("337.50"));
+    EXPECT_EQ(form.runOutcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
+    const auto titel = titelZeilen(f.drucker);
+    ASSERT_FALSE(titel.empty());
+    for (const std::string& t : titel)
+        EXPECT_EQ(t.rfind("PROBELAUF  Protokoll zum SAP-Export", 0), 0u) << t;
+
+    // The real run after it: the same records, now written and recorded.
+    f.drucker.clear();
+    form.chkProbelauf = 0;
+    form.cmdOK_Click();
+    EXPECT_EQ(form.sapBilanz().saetze, probe.saetze);
+    EXPECT_EQ(form.sapBilanz().summe, probe.summe);
+    EXPECT_EQ(form.sapBilanz().controlTotals, probe.controlTotals);
+    EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
+    EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
+    EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
+    for (const std::string& t : titelZeilen(f.drucker))
+        EXPECT_EQ(t.rfind("Protokoll zum SAP-Export", 0), 0u) << t;
+}
+
+TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
+{
+    ExportFixture f("kontrollsummen_seite");
+    clientWithCorrection(f);
+    auto seite = [&] {
+        std::vector<std::string> texte;
+        bool drin = false;
+        for (const RecordedOperation& op : f.drucker.texts()) {
+            drin = drin || op.text == "Kontrollsummen";
+            if (drin && !op.text.empty())
+                texte.push_back(op.text);
+        }
+        return texte;
+    };
+    f.form().cmdOK_Click();
+    EXPECT_EQ(seite(), std::vector<std::string>{});
+
+    f.drucker.clear();
+    f.state.KontrollsummenDrucken = true;
+    f.form().cmdOK_Click();
+    const std::vector<std::string> erwartet = {
+        "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):",
+        "Lohnart", "aktiv/passiv", "Sätze", "Summe",
+        "0815", "passiv", "1", "-12,50",
+        "0815", "aktiv", "1", "350,00",
+        "Gesamt:", "2", "337,50",
+    };
+    EXPECT_EQ(seite(), erwartet);
+    // It opens a page of its own, the last one.
+    const auto ops = f.drucker.operations();
+    int kontrollSeite = 0;
+    for (const auto& op : ops)
+        if (op.kind == RecordedOperation::Kind::Text && op.text == "Kontrollsummen")
+            kontrollSeite = op.page;
+    EXPECT_GT(kontrollSeite, 1);
+    EXPECT_EQ(ops.back().page, kontrollSeite);
+}
+
+TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
+{
+    ExportFixture f("laufbuch_eintrag");
+    clientWithCorrection(f);
+    FrmZelsap& form = f.form();
+    form.cmdOK_Click();
+    const std::string buch = (f.dir() / "transfer" / "wsasap.ledger").string();
+    Ledger gelesen = readLedger(buch);
+    ASSERT_EQ(gelesen.eintraege.size(), 1u);
+    const LedgerEntry& e = gelesen.eintraege[0];
+    EXPECT_EQ(e.ende, RunEnd::Beendet);
+    EXPECT_EQ(e.datei, f.sapPfad().string());
+    EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
+    EXPECT_EQ(e.saetze, 2);
+    EXPECT_EQ(e.summe, Currency::parse("337.50"));
+    EXPECT_EQ(e.controlTotals, form.sapBilanz().controlTotals);
+    EXPECT_EQ(e.stichtage, std::vector<Date>{Date::serial(2005, 3, 31)});
+    EXPECT_EQ(e.modus, "Standard");
+    EXPECT_EQ(e.bereichArt, "Objekte");
+    EXPECT_FALSE(e.benutzer.empty());
+    EXPECT_EQ(sha256Datei(archivPfad(buch, e.sha256)), e.sha256);
+
+    // A trial run adds nothing; a cancelled run is recorded as cancelled.
+    form.chkProbelauf = 1;
+    form.cmdOK_Click();
+    form.chkProbelauf = 0;
+    f.yield.setAction([&] {
+        if (form.lauf().BeZaehler == 1 && !f.state.gAbbruch)
+            form.cmdDruckenAbbrechen_Click();
+    });
+    form.cmdOK_Click();
+    gelesen = readLedger(buch);
+    ASSERT_EQ(gelesen.eintraege.size(), 2u);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    // It names the file it kept beside the finished run's.
+    const std::string soWeit = stoppedRunPath(f.sapPfad().string());
+    EXPECT_EQ(gelesen.eintraege[1].datei, soWeit);
+    EXPECT_EQ(gelesen.eintraege[1].sha256, sha256Datei(soWeit));
+    EXPECT_EQ(sha256Datei(f.sapPfad().string()), gelesen.eintraege[0].sha256);
+}
+
+TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
+{
+    ExportFixture f("laufbuch_fehler");
+    clientWithCorrection(f);
+    WriteFaults volleplatte(1);
+    f.sapSchreiber = volleplatte.wrapper();
+    f.form().cmdOK_Click();
+    ASSERT_EQ(f.form().runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
+    const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
+    ASSERT_EQ(gelesen.eintraege.size(), 1u);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Fehlgeschlagen);
+    EXPECT_FALSE(gelesen.eintraege[0].hatDatei());
+    EXPECT_EQ(gelesen.eintraege[0].saetze, 0);
+}
+
+TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
+{
+    ExportFixture f("laufbuch_frage");
+    clientWithCorrection(f);
+    FrmZelsap& form = f.form();
+    form.optZliMonAusw_Click();
+    form.inpAuswPeriode = "04.05"; // after the object's status month
+    f.messages.script({MsgResult::No, MsgResult::Yes});
+    form.cmdOK_Click();
+    const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
+    ASSERT_EQ(gelesen.eintraege.size(), 1u);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Angehalten);
+    EXPECT_EQ(gelesen.eintraege[0].modus, "Monat");
+    EXPECT_EQ(gelesen.eintraege[0].periodeVon, Date::serial(2005, 4, 1));
+}
+
+} // namespace
+} // namespace zelsap::test

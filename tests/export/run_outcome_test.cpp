@@ -1,0 +1,49 @@
+// The closing message of a run and the words the form's status label
+// takes from it.
+#include "export/run_outcome.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
+{
+    RunOutcome a;
+    a.art = RunOutcome::Art::Fertig;
+    a.saetze = 160000;
+    a.summe = Currency::fromRaw(1234567890); // 123.456,789
+    EXPECT_EQ(a.text(), "Export beendet: 160.000 Sätze mit der Summe 123.456,79 in die SAP-Datei geschrieben.");
+    a.art = RunOutcome::Art::FertigMitAuslassungen;
+    a.ausgelassen = 1200;
+    a.meldungen = 1;
+    EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
+                        "1.200 Sätze ausgelassen, 1 Fehlermeldung.");
+}
+
+TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
+{
+    using Art = RunOutcome::Art;
+    const std::tuple<Art, bool, const char*> faelle[] = {
+        {Art::NichtGestartet, false, ""},
+        {Art::Fertig, false, "Export beendet"},
+        {Art::FertigMitAuslassungen, false, "Export beendet, aber unvollständig"},
+        {Art::Angehalten, false, "Export abgebrochen"},
+        {Art::Fehlgeschlagen, false, "Export fehlgeschlagen"},
+        {Art::Fertig, true, "Probelauf beendet"},
+        {Art::Angehalten, true, "Probelauf abgebrochen"},
+        {Art::Fehlgeschlagen, true, "Probelauf fehlgeschlagen"},
+    };
+    for (const auto& [art, probe, kurz] : faelle) {
+        RunOutcome a;
+        a.art = art;
+        a.probelauf = probe;
+        a.saetze = 1000;
+        a.ursache = "Datenträger voll.";
+        EXPECT_EQ(a.kurzText(), kurz) << a.text();
+        EXPECT_EQ(a.text().rfind(kurz, 0), 0u);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

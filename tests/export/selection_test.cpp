@@ -1,0 +1,208 @@
+#include "export/support/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace zelsap::test {
+namespace {
+
+struct AuswahlFall {
+    const char* name;
+    const char* von;
+    const char* bis;
+    PeriodenOption option;
+    const char* monat;
+    const char* monatBis;
+    const char* text;
+    const char* titel;
+    Steuerelement fokus;
+};
+
+// Each bad selection shows its message, runs nothing and leaves the file of
+// an earlier run as it was.
+TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
+{
+    using O = PeriodenOption;
+    using S = Steuerelement;
+    const AuswahlFall faelle[] = {
+        {"bis below von", "120", "100", O::Standard, "", "", "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
+         "Ungültige Von-Bis-Auswahl", S::inpVonObnr},
+        {"sql in the range", "1 OR 1=1", "100", O::Standard, "", "", "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein.",
+         "Ungültige Von-Bis-Auswahl", S::inpVonObnr},
+        {"empty bis", "1", "", O::Standard, "", "", "Die Objekt-Nr \"bis:\" muss eine ganze Zahl sein.",
+         "Ungültige Von-Bis-Auswahl", S::inpBisObnr},
+        {"bis beyond the limit", "1", "99999999999", O::Standard, "", "",
+         "Die Objekt-Nr \"bis:\" darf höchstens 9 Stellen haben (bis 999999999).", "Ungültige Von-Bis-Auswahl",
+         S::inpBisObnr},
+        {"month empty", "0", "99999", O::Monatsauswahl, "", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
+         S::inpAuswPeriode},
+        {"month zero", "0", "99999", O::Monatsauswahl, "0", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
+         S::inpAuswPeriode},
+        {"month no date", "0", "99999", O::Monatsauswahl, "13.05", "",
+         "\"Auswahl MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriode},
+        {"period both empty", "0", "99999", O::Periodenauswahl, "", "",
+         "\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.\nBitte eine gültige Von- und "
+         "Bis-Auwahl-Periode eingeben.",
+         "Perioden-Auwahl NULL ungültig", S::inpAuswPeriode},
+        {"period from empty", "0", "99999", O::Periodenauswahl, "", "02.05",
+         "\"Auswahl von MM.JJ:\" hat unzulässige Periode Null", "", S::inpAuswPeriode},
+        {"period from no date", "0", "99999", O::Periodenauswahl, "xx.05", "02.05",
+         "\"Auswahl von MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriode},
+        {"period to empty", "0", "99999", O::Periodenauswahl, "01.05", "0", "\"Bis-MM.JJ:\" hat unzulässige Periode Null",
+         "", S::inpAuswPeriodeBis},
+        {"period to no date", "0", "99999", O::Periodenauswahl, "01.05", "00.05",
+         "\"Bis-MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriodeBis},
+        {"period reversed", "0", "99999", O::Periodenauswahl, "03.05", "01.05",
+         "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", "", S::inpAuswPeriode},
+    };
+    ExportFixture f("auswahl");
+    f.objekt(105, "2005-03-31");
+    f.einheit(105, 12, 1);
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+        f.messages.clear();
+        FrmZelsap& form = f.form();
+        form.inpVonObnr = fall.von;
+        form.inpBisObnr = fall.bis;
+        form.periodenAuswahl = fall.option;
+        form.inpAuswPeriode = fall.monat;
+        form.inpAuswPeriodeBis = fall.monatBis;
+        form.cmdOK_Click();
+        ASSERT_EQ(f.messages.shown().size(), 1u);
+        EXPECT_EQ(f.messages.shown()[0].text, fall.text);
+        EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
+        EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
+        EXPECT_EQ(f.view.focus, fall.fokus);
+        EXPECT_EQ(f.sapFile(), "ALT\r\n");
+        EXPECT_FALSE(form.laufGestartet());
+        EXPECT_FALSE(f.state.gLaeuft);
+    }
+    EXPECT_TRUE(f.errors.entries.empty());
+}
+
+TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
+{
+    ExportFixture f("auswahl_frage", Date::serial(2005, 3, 31));
+    f.objekt(105, "2005-03-31");
+    FrmZelsap& form = f.form();
+    form.periodenAuswahl = PeriodenOption::Monatsauswahl;
+    form.inpAuswPeriode = "04.05";
+    { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+    f.messages.script({MsgResult::Yes});
+    form.cmdOK_Click();
+    ASSERT_EQ(f.messages.shown().size(), 1u);
+    EXPECT_EQ(f.messages.shown()[0].text,
+              "Allg. RD-Status-MM.JJ:  03.05\neingegebenes \"Auswahl MM.JJ:\"  04.05\n\n"
+              "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus.\n\n"
+              "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
+    EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(f.messages.shown()[0].title, "Hinweis");
+    EXPECT_EQ(f.view.focus, Steuerelement::inpAuswPeriode);
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
+
+    // "Nein" goes on; the object's own status month then asks again, and
+    // "Ja" there stops the run with the cancel message.
+    f.messages.clear();
+    f.messages.script({MsgResult::No, MsgResult::Yes});
+    form.cmdOK_Click();
+    const auto texte = f.messages.texts();
+    ASSERT_EQ(texte.size(), 3u);
+    EXPECT_EQ(texte[1],
+              "Objekt-Nr: 00105\nObjekt-Status-MM.JJ:  03.05\neingegebenes \"Auswahl MM.JJ:\"  04.05\n\n"
+              "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.\n\n"
+              "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
+    EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
+    EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
+    EXPECT_EQ(fileBytes(stoppedRunPath(f.sapPfad().string())), "");
+    EXPECT_FALSE(f.state.gLaeuft);
+}
+
+TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
+{
+    ExportFixture f("auswahl_bis", Date::serial(2005, 6, 30));
+    f.objekt(105, "2005-03-31");
+    FrmZelsap& form = f.form();
+    form.periodenAuswahl = PeriodenOption::Periodenauswahl;
+    form.inpAuswPeriode = "01.05";
+    form.inpAuswPeriodeBis = "05.05";
+    f.messages.script({MsgResult::Yes});
+    form.cmdOK_Click();
+    ASSERT_GE(f.messages.shown().size(), 1u);
+    EXPECT_EQ(f.messages.shown()[0].text,
+              "Objekt-Nr: 00105\nObjekt-Status MM.JJ:  03.05\neingegebenes \"Auswahl bis MM.JJ:\"  05.05\n\n"
+              "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.\n\n"
+              "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
+}
+
+TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
+{
+    ExportFixture f("auswahl_leer");
+    f.objekt(105, "2005-03-31");
+    f.objekt(106, "2005-03-31", 1); // left out of monthly processing
+    f.posten(3, "Hauptmiete", 10, "815");
+    FrmZelsap& form = f.form();
+    form.inpVonObnr = "106";
+    form.inpBisObnr = "200";
+    { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+    form.cmdOK_Click();
+    EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
+    EXPECT_FALSE(form.laufGestartet());
+    EXPECT_EQ(f.sapFile(), "ALT\r\n");
+
+    f.messages.clear();
+    form.inpVonObnr = "0";
+    form.cmdOK_Click();
+    EXPECT_EQ(f.messages.texts(),
+              std::vector<std::string>{"Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden"});
+    EXPECT_EQ(f.sapFile(), "");
+}
+
+// The usual monthly run: the client's and the object's status months stored
+// on the 1st, that month chosen, one object typed in both range fields.
+TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
+{
+    ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
+    f.objekt(105, "2005-03-01");
+    f.einheit(105, 12, 1);
+    f.tenant(105, 12, 1, "Huber Anna", "4711");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    for (const auto& [option, bis] : {std::pair{PeriodenOption::Monatsauswahl, ""},
+                                      std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
+        SCOPED_TRACE(static_cast<int>(option));
+        f.messages.clear();
+        FrmZelsap& form = f.form();
+        form.inpVonObnr = "105";
+        form.inpBisObnr = "105";
+        form.periodenAuswahl = option;
+        form.inpAuswPeriode = "03.05";
+        form.inpAuswPeriodeBis = bis;
+        form.cmdOK_Click();
+        EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
+        EXPECT_TRUE(form.laufGestartet());
+        EXPECT_EQ(f.sapFile(), "012054711""0000000350,00""0815""1\r\n");
+    }
+}
+
+TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
+{
+    ExportFixture f("auswahl_ordner");
+    f.objekt(105, "2005-03-31");
+    std::filesystem::remove_all(f.dir() / "transfer");
+    f.form().cmdOK_Click();
+    ASSERT_EQ(f.errors.entries.size(), 1u);
+    EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in cmdOK_Click");
+    EXPECT_EQ(f.errors.entries[0].number, 75);
+    EXPECT_FALSE(f.form().laufGestartet());
+    EXPECT_FALSE(std::filesystem::exists(f.dir() / "transfer"));
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,137 @@
+// The component's other ways into the real windows: einblenden and
+// ausblenden of the export form, and the account-number form frmBeSAP.
+#include "support/formular_test.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(KomponentenFenster, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWas)
+{
+    Mandant m("komponente_einblenden", "2005-03-31");
+    m.objekt(105, "2005-03-31");
+    m.fertig();
+    FormularTest t;
+    QtFormPort port(t.dienste());
+    rdnZELSAP komponente(port);
+    bool versteckt = false, wieder = false, dieselbe = false;
+    QString getippt;
+    port.setBeimOeffnen([&](ZelsapFormular& f) {
+        QTimer::singleShot(0, &f.fenster(), [&] {
+            tippen(f, "inpVonObnr", "105");
+            komponente.ausblenden();
+            versteckt = !f.fenster().isVisible();
+            // The entry call goes on while the form is hidden.
+            QTimer::singleShot(0, &f.fenster(), [&] {
+                komponente.einblenden();
+                wieder = f.fenster().isVisible();
+                dieselbe = port.formular() == &f;
+                getippt = kind<QLineEdit>(f, "inpVonObnr")->text();
+                f.fenster().close();
+            });
+        });
+    });
+    komponente.ZELSAP_Aufruf(aufrufParameter(m, "2005-03-31"));
+    EXPECT_TRUE(versteckt);
+    EXPECT_TRUE(wieder);
+    EXPECT_TRUE(dieselbe);
+    EXPECT_EQ(getippt, "105");
+    EXPECT_EQ(port.formular(), nullptr) << "closing the form ends its instance";
+
+    // After the call einblenden makes the form again, not modal; ausblenden hides it.
+    komponente.einblenden();
+    ASSERT_NE(port.formular(), nullptr);
+    QWidget& fenster = port.formular()->fenster();
+    EXPECT_TRUE(fenster.isVisible());
+    EXPECT_EQ(fenster.objectName(), "frmZELSAP");
+    EXPECT_FALSE(fenster.isModal());
+    komponente.ausblenden();
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
+}
+
+// Answers the input box of the path button with `antwort` once it is up.
+void eingabeAntworten(const QString& antwort, QString* frage)
+{
+    QTimer::singleShot(0, [antwort, frage] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "keine Eingabebox";
+            return;
+        }
+        *frage = box->labelText();
+        box->setTextValue(antwort);
+        box->accept();
+    });
+}
+
+// Employees in units 12 and 14 of object 105; account 7 names unit 12.
+void accountClient(Mandant& m)
+{
+    m.objekt(105, "2005-03-31");
+    m.posten(3, "Hauptmiete", 10, "815");
+    m.objPosten(105, 3, 1);
+    for (const int be : {12, 14}) {
+        m.einheit(105, be, 1);
+        m.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 12 ? "4711" : "4712");
+        m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
+    }
+    m.konto(7, 105, 12);
+    m.fertig();
+}
+
+TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
+{
+    Mandant m("komponente_besap", "2005-03-31");
+    accountClient(m);
+    const fs::path ordner = m.dir() / "Ausgabe";
+    fs::create_directories(ordner);
+    FormularTest t;
+    QString name, label7, datei, frage, pfadName;
+    t.oeffnen(
+        aufrufParameter(m, "2005-03-31"),
+        [&](ZelsapFormular& f) {
+            name = f.fenster().objectName();
+            label7 = kind<QLabel>(f, "Label7")->text();
+            datei = kind<QLineEdit>(f, "txt_dateiname")->text();
+            eingabeAntworten(QString::fromStdString(ordner.string()), &frage);
+            klicken(f, "cmd_pfad");
+            pfadName = kind<QLabel>(f, "lblEzPfadName")->text();
+            tippen(f, "inpVonObnr", "7");
+            tippen(f, "inpBisObnr", "7");
+            pdfWaehlen(f);
+            starten(f);
+            klicken(f, "cmdBeenden");
+        },
+        ExportForm::frmBeSAP);
+    EXPECT_EQ(name, "frmBeSAP");
+    EXPECT_EQ(label7, "Konto-Nr");
+    EXPECT_EQ(datei, "Output.txt");
+    EXPECT_TRUE(frage.startsWith("genaue Pfad-Spezifikation")) << frage.toStdString();
+    EXPECT_EQ(pfadName.toStdString(), (ordner / "Output.txt").string());
+    EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 1 Satz mit der Summe 350,00 in die SAP-Datei geschrieben.\n\n"
+                                                            "Protokoll: " + (ordner / "Output.pdf").string()
+                                                            + "\nPrüfung: 0 Befunde"});
+    const std::string sap = fileBytes((ordner / "Output.txt").string());
+    EXPECT_EQ(sap, "312054711""0000000350,00""0815""1\r\n");
+    EXPECT_TRUE(fs::exists(ordner / "Output.pdf"));
+
+    // The folder is kept for later runs, also those without a window.
+    const Ergebnis cli = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(fileBytes((ordner / "cli.txt").string()), sap);
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,256 @@
+#include "payroll/ledger.h"
+#include "payroll/run_comparison.h"
+#include "payroll/sha256.h"
+
+#include "common/runtime_error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace zelsap {
+namespace {
+
+namespace fs = std::filesystem;
+
+Currency eur(const char* text) { return Currency::parse(text); }
+
+fs::path frischerOrdner(const std::string& name)
+{
+    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "payroll" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void schreiben(const fs::path& pfad, const std::string& inhalt)
+{
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+}
+
+LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Beendet)
+{
+    LedgerEntry e;
+    e.zeit = "2005-04-02T09:15:02+0200";
+    e.arbeitsplatz = "3";
+    e.benutzer = "lohnbuero";
+    e.modus = "Periode";
+    e.periodeVon = Date::serial(2005, 1, 1);
+    e.periodeBis = Date::serial(2005, 3, 31);
+    e.bereichArt = "Objekte";
+    e.bereichVon = "100";
+    e.bereichBis = "199";
+    e.datei = sap.string();
+    if (const auto hash = sha256Datei(sap.string()))
+        e.sha256 = *hash;
+    e.saetze = 2;
+    e.summe = eur("330.50");
+    e.controlTotals.hinzufuegen("0815", true, eur("350.00"));
+    e.controlTotals.hinzufuegen("0815", false, eur("-19.50"));
+    e.stichtage = {Date::serial(2005, 3, 31)};
+    e.ende = ende;
+    return e;
+}
+
+TEST(Sha256, KnownValues)
+{
+    EXPECT_EQ(sha256Text("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const fs::path dir = frischerOrdner("sha");
+    schreiben(dir / "a.txt", "abc");
+    EXPECT_EQ(sha256Datei((dir / "a.txt").string()), sha256Text("abc"));
+    EXPECT_EQ(sha256Datei((dir / "fehlt.txt").string()), std::nullopt);
+}
+
+TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
+{
+    const fs::path dir = frischerOrdner("zeile");
+    schreiben(dir / "wsasap.txt", "x");
+    LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Angehalten);
+    e.benutzer = "M\xC3\xBCller \"Lohn\"";
+    // Three records of one wage code: the count is the records', not the lines'.
+    e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
+    e.controlTotals.hinzufuegen("0815", true, eur("0.50"));
+    e.fehler = {"Fehler 3051: Die Datei ist schreibgeschützt."};
+    const std::string zeile = ledgerLine(e);
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+    EXPECT_NE(zeile.find("\"summe\":\"330.50\""), std::string::npos) << zeile;
+    const LedgerEntry gelesen = readLedgerEntry(zeile);
+    EXPECT_EQ(ledgerLine(gelesen), zeile);
+    EXPECT_EQ(gelesen.controlTotals, e.controlTotals);
+    ASSERT_EQ(gelesen.controlTotals.zeilen().size(), 2u);
+    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
+    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].summe, eur("360.50"));
+    EXPECT_EQ(gelesen.fehler, e.fehler);
+    EXPECT_EQ(gelesen.ende, RunEnd::Angehalten);
+    EXPECT_EQ(gelesen.periodeBis, e.periodeBis);
+}
+
+TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
+{
+    const fs::path dir = frischerOrdner("abgeschnitten");
+    schreiben(dir / "wsasap.txt", "x");
+    const std::string buch = (dir / "wsasap.ledger").string();
+    appendToLedger(buch, eintrag(dir / "wsasap.txt"));
+    const std::string ganz = ledgerLine(eintrag(dir / "wsasap.txt"));
+    // The crash: half of the second entry is on the disk, without its line end.
+    std::ofstream(buch, std::ios::binary | std::ios::app) << ganz.substr(0, ganz.size() / 2);
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
+
+    const Ledger gelesen = readLedger(buch);
+    ASSERT_EQ(gelesen.eintraege.size(), 2u);
+    EXPECT_EQ(gelesen.eintraege[0].nr, 1);
+    EXPECT_EQ(gelesen.eintraege[1].nr, 3);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    ASSERT_EQ(gelesen.warnungen.size(), 1u);
+    EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: unvollständig"), std::string::npos) << gelesen.warnungen[0];
+}
+
+TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
+{
+    const fs::path dir = frischerOrdner("lang");
+    schreiben(dir / "wsasap.txt", "x");
+    const std::string buch = (dir / "wsasap.ledger").string();
+    appendToLedger(buch, eintrag(dir / "wsasap.txt"));
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LedgerLineLimit + 1, 'x') << '\n';
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
+    // The last line without its line end, and too long as well.
+    std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LedgerLineLimit, '{');
+
+    const Ledger gelesen = readLedger(buch);
+    ASSERT_EQ(gelesen.eintraege.size(), 2u);
+    EXPECT_EQ(gelesen.eintraege[1].nr, 3);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    ASSERT_EQ(gelesen.warnungen.size(), 2u);
+    EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: länger als 1 MB, übersprungen"), std::string::npos)
+        << gelesen.warnungen[0];
+    EXPECT_NE(gelesen.warnungen[1].find("Zeile 4: länger als 1 MB"), std::string::npos) << gelesen.warnungen[1];
+}
+
+TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
+{
+    const fs::path dir = frischerOrdner("keine_datei");
+    const fs::path fifo = dir / "rohr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "ordner");
+    for (const fs::path& pfad : {fs::path("/dev/zero"), fifo, dir / "ordner"}) {
+        SCOPED_TRACE(pfad.string());
+        try {
+            readLedger(pfad.string());
+            ADD_FAILURE() << "gelesen";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_NE(e.description().find("ist keine gewöhnliche Datei"), std::string::npos) << e.description();
+        }
+        EXPECT_THROW(sha256Datei(pfad.string()), RuntimeError);
+    }
+    // Checked before a run, and refused when appended to anyway.
+    const fs::path fremd = dir / "fremd.db";
+    schreiben(fremd, "fremd");
+    schreiben(dir / "wsasap.txt", "x");
+    fs::create_symlink(fremd, dir / "wsasap.ledger");
+    EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("ist ein symbolischer Link"), std::string::npos);
+    EXPECT_THROW(appendToLedger((dir / "wsasap.ledger").string(), eintrag(dir / "wsasap.txt")), RuntimeError);
+    EXPECT_EQ(checkLedger((dir / "ordner" / "wsasap.ledger").string()), "");
+    EXPECT_NE(checkLedger((dir / "ordner").string()).find("ist keine gewöhnliche Datei"), std::string::npos);
+    fs::create_directory_symlink(dir / "ordner", dir / "wsasap.archiv");
+    fs::remove(dir / "wsasap.ledger");
+    EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("wsasap.archiv ist ein symbolischer Link"),
+              std::string::npos);
+    EXPECT_THROW(dateiArchivieren((dir / "wsasap.txt").string(), (dir / "wsasap.ledger").string(), sha256Text("x")),
+                 RuntimeError);
+    EXPECT_TRUE(fs::is_empty(dir / "ordner"));
+    EXPECT_EQ(sha256Datei(fremd.string()), sha256Text("fremd"));
+}
+
+TEST(Ledger, AMissingLedgerIsNamed)
+{
+    const fs::path dir = frischerOrdner("fehlt");
+    try {
+        readLedger((dir / "wsasap.ledger").string());
+        FAIL() << "kein Fehler";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 53);
+        EXPECT_NE(e.description().find("Kein Laufbuch"), std::string::npos);
+    }
+}
+
+// Two runs writing the same file: the first one's file is compared from
+// the ledger's copy; a file changed behind the ledger's back never is.
+TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
+{
+    const fs::path dir = frischerOrdner("vergleich");
+    const fs::path sap = dir / "wsasap.txt";
+    const std::string buch = ledgerPathFor(sap.string());
+    auto lauf = [&](const std::string& inhalt, RunEnd ende) {
+        schreiben(sap, inhalt);
+        const LedgerEntry e = eintrag(sap, ende);
+        dateiArchivieren(sap.string(), buch, e.sha256);
+        appendToLedger(buch, e);
+    };
+    lauf("3120547110000000350,0008151\r\n", RunEnd::Beendet);
+    lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", RunEnd::Beendet);
+    lauf("3120547110000000999,0008151\r\n", RunEnd::Abgebrochen);
+    schreiben(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
+
+    const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
+    ASSERT_GE(v.text.size(), 6u);
+    EXPECT_EQ(v.text[0].substr(0, 11), "alt: Lauf 1");
+    EXPECT_EQ(v.text[1].substr(0, 11), "neu: Lauf 2");
+    const std::vector<std::string> tabelle(v.text.begin() + 3, v.text.end());
+    const std::vector<std::string> erwartet = {
+        "          Personalnr  Lohnart     alt     neu  Differenz",
+        "geändert  4711        0815     350,00  360,00      10,00",
+        "neu       4712        0815              10,00      10,00",
+        "Gesamt                         350,00  370,00      20,00",
+    };
+    EXPECT_EQ(tabelle, erwartet);
+    ASSERT_EQ(v.hinweise.size(), 1u);
+    EXPECT_NE(v.hinweise[0].find("Lauf 1: die Datei"), std::string::npos) << v.hinweise[0];
+
+    // The copy of run 1 gone and the file replaced: run 1 cannot be compared.
+    fs::remove(archivPfad(buch, readLedger(buch).eintraege[0].sha256));
+    try {
+        laeufeVergleichen(readLedger(buch), buch, 1, 2, ",");
+        FAIL() << "verglichen";
+    } catch (const RuntimeError& e) {
+        EXPECT_NE(e.description().find("Lauf 1: die Datei " + sap.string() + " wurde seit dem Lauf geändert"),
+                  std::string::npos)
+            << e.description();
+    }
+    try {
+        laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
+        FAIL() << "verglichen";
+    } catch (const RuntimeError& e) {
+        EXPECT_NE(e.description().find("Zum Vergleich fehlen"), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find("Lauf 1: die Datei"), std::string::npos) << e.description();
+    }
+    // An explicit pair may take the cancelled run.
+    const RunComparison abgebrochen = laeufeVergleichen(readLedger(buch), buch, 2, 3, ",");
+    EXPECT_EQ(abgebrochen.text.back(), "Gesamt                         370,00  999,00     629,00");
+}
+
+TEST(LaufListe, NewestFirst)
+{
+    const fs::path dir = frischerOrdner("liste");
+    schreiben(dir / "wsasap.txt", "x");
+    Ledger buch;
+    buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", RunEnd::Fehlgeschlagen)};
+    buch.eintraege[0].nr = 1;
+    buch.eintraege[1].nr = 2;
+    buch.eintraege[1].modus = "Standard";
+    buch.eintraege[1].periodeVon = buch.eintraege[1].periodeBis = std::nullopt;
+    const std::vector<std::string> text = laufListeText(buch);
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(text[0].substr(0, 11), "Nr  Zeit   ");
+    EXPECT_NE(text[1].find(" 2  02.04.2005 09:15  3             lohnbuero  Objekte 100-199  Standard"), std::string::npos)
+        << text[1];
+    EXPECT_NE(text[1].find("fehlgeschlagen"), std::string::npos);
+    EXPECT_NE(text[2].find("01.2005-03.2005"), std::string::npos) << text[2];
+    EXPECT_NE(text[2].find("330,50  beendet"), std::string::npos) << text[2];
+}
+
+} // namespace
+} // namespace zelsap

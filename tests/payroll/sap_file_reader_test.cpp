@@ -1,0 +1,100 @@
+#include "payroll/sap_file_reader.h"
+#include "payroll/sap_difference.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap {
+namespace {
+
+Currency eur(const char* text) { return Currency::parse(text); }
+
+struct Fall {
+    const char* zeile;
+    std::vector<Date> stichtage;
+    const char* persnr; // nullptr: no record
+    const char* betrag;
+    const char* lohncode;
+    bool aktiv;
+};
+
+TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
+{
+    const Date maerz05 = Date::serial(2005, 3, 31);
+    const Date nov05 = Date::serial(2005, 11, 30);
+    const Date feb05 = Date::serial(2005, 2, 28);
+    const Date feb10 = Date::serial(2010, 2, 28);
+    const Fall faelle[] = {
+        {"312054711" "0000000350,00" "0815" "1", {maerz05}, "4711", "350.00", "0815", true},
+        // a credit: minus sign before the ten digits
+        {"31205" "4711" "-0000000020,50" "0815" "0", {maerz05}, "4711", "-20.50", "0815", false},
+        // a personnel number ending in digits runs into the amount
+        {"31205" "A-17" "0001234567,89" "LA7" "1", {maerz05}, "A-17", "1234567.89", "LA7", true},
+        // deduction month 10 next to 1: "3010" + "05" against "28" + "1" + "05"
+        {"301005" "55" "0000000001,00" "0001" "1", {nov05, feb05}, "55", "1.00", "0001", true},
+        {"28105" "55" "0000000001,00" "0001" "1", {nov05, feb05}, "55", "1.00", "0001", true},
+        // "28" "1" "10", not month 11 of a year "0x": the recorded date decides
+        {"28110" "99" "0000000001,00" "0001" "1", {feb10}, "99", "1.00", "0001", true},
+        {"31205" "4711" "0000000350,00" "0815" "1", {feb10}, nullptr, nullptr, nullptr, false},
+        {"31205" "4711" "0000000350.00" "0815" "1", {maerz05}, nullptr, nullptr, nullptr, false},
+        {"31205" "4711" "0000000350,00" "0815" "2", {maerz05}, nullptr, nullptr, nullptr, false},
+        {"31205" "0000000350,00" "0815" "1", {maerz05}, nullptr, nullptr, nullptr, false},
+        {"", {maerz05}, nullptr, nullptr, nullptr, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        const auto satz = parseSapLine(f.zeile, f.stichtage, ",");
+        ASSERT_EQ(satz.has_value(), f.persnr != nullptr);
+        if (!satz)
+            continue;
+        EXPECT_EQ(satz->persnr, f.persnr);
+        EXPECT_EQ(satz->betrag, eur(f.betrag));
+        EXPECT_EQ(satz->lohncode, f.lohncode);
+        EXPECT_EQ(satz->aktiv, f.aktiv);
+    }
+}
+
+TEST(SapZeileLesen, ReadsWindows1252AsUtf8)
+{
+    const auto satz = parseSapLine("31205" "M\xFC" "0000000001,00" "0001" "1", {Date::serial(2005, 3, 31)}, ",");
+    ASSERT_TRUE(satz);
+    EXPECT_EQ(satz->persnr, "M\xC3\xBC");
+}
+
+ParsedRecord satz(const char* persnr, const char* lohncode, const char* betrag)
+{
+    return {persnr, eur(betrag), lohncode, true};
+}
+
+TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
+{
+    const std::vector<ParsedRecord> alt = {
+        satz("4711", "0815", "350.00"), satz("4711", "0816", "10.00"), satz("4712", "0815", "100.00"),
+        satz("4713", "0815", "60.00"), satz("4713", "0815", "40.00"),
+    };
+    const std::vector<ParsedRecord> neu = {
+        satz("4711", "0815", "360.00"), satz("4712", "0815", "100.00"), satz("4713", "0815", "100.00"),
+        satz("999", "0815", "5.00"),
+    };
+    const SapDifference d = sapDifferenz(alt, neu);
+    ASSERT_EQ(d.zeilen.size(), 3u);
+    EXPECT_EQ(d.zeilen[0].persnr, "999");
+    EXPECT_EQ(d.zeilen[0].art, Differenz::Art::Neu);
+    EXPECT_EQ(d.zeilen[1].art, Differenz::Art::Geaendert);
+    EXPECT_EQ(d.zeilen[1].differenz(), eur("10.00"));
+    EXPECT_EQ(d.zeilen[2].art, Differenz::Art::Weg);
+    EXPECT_EQ(d.zeilen[2].lohncode, "0816");
+    EXPECT_EQ(d.altSumme, eur("560.00"));
+    EXPECT_EQ(d.neuSumme, eur("565.00"));
+
+    const std::vector<std::string> erwartet = {
+        "          Personalnr  Lohnart     alt     neu  Differenz",
+        "neu       999         0815               5,00       5,00",
+        "geändert  4711        0815     350,00  360,00      10,00",
+        "weg       4711        0816      10,00             -10,00",
+        "Gesamt                         560,00  565,00       5,00",
+    };
+    EXPECT_EQ(differenzText(d), erwartet);
+}
+
+} // namespace
+} // namespace zelsap

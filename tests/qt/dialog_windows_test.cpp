@@ -1,0 +1,138 @@
+// The cancel window, the message and input boxes and the error report,
+// opened through their ports and answered as a user answers them.
+#include "qt/forms/frm_kill.h"
+#include "qt/qt_error_message_program.h"
+#include "qt/qt_message_box.h"
+#include "support/modal.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+QPushButton* knopf(QWidget& fenster, const char* text)
+{
+    for (QPushButton* k : fenster.findChildren<QPushButton*>())
+        if (k->text() == QString::fromUtf8(text))
+            return k;
+    ADD_FAILURE() << "kein Knopf " << text;
+    return nullptr;
+}
+
+TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
+{
+    enum class Wie { Ja, Nein, Schliessen, Esc };
+    for (const auto& [wie, abbruch] : {std::pair{Wie::Ja, true}, std::pair{Wie::Nein, false},
+                                      std::pair{Wie::Schliessen, false}, std::pair{Wie::Esc, false}}) {
+        SharedState state;
+        state.gAbbruch = !abbruch; // each showing starts from False
+        CancelDialog dialog(state);
+        waehrendModal([wie = wie](QWidget& fenster) {
+            EXPECT_EQ(fenster.objectName().toStdString(), "frmKill");
+            EXPECT_EQ(fenster.windowTitle().toStdString(), "Verarbeitung Abbrechen");
+            EXPECT_EQ(fenster.findChild<QLabel*>("Label1")->text().toStdString(), "Laufende Verarbeitung abbrechen?");
+            switch (wie) {
+            case Wie::Ja: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
+            case Wie::Nein: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
+            case Wie::Schliessen: fenster.close(); break;
+            case Wie::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            }
+        });
+        QtCancelDialog().zeigen(dialog);
+        EXPECT_EQ(state.gAbbruch, abbruch);
+        EXPECT_TRUE(dialog.geschlossen());
+    }
+}
+
+TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
+{
+    QtMessageBox box;
+    struct Fall {
+        MsgButtons buttons;
+        const char* druecken;
+        MsgResult ergebnis;
+    } faelle[] = {
+        {MsgButtons::OK, "OK", MsgResult::OK},
+        {MsgButtons::YesNo, "Ja", MsgResult::Yes},
+        {MsgButtons::YesNo, "Nein", MsgResult::No},
+        {MsgButtons::OKCancel, "Abbrechen", MsgResult::Cancel},
+        {MsgButtons::YesNoCancel, "Abbrechen", MsgResult::Cancel},
+    };
+    for (const Fall& fall : faelle) {
+        waehrendModal([&fall](QWidget& fenster) {
+            auto& mb = static_cast<QMessageBox&>(fenster);
+            EXPECT_EQ(mb.text().toStdString(), "Bis-Auswahl kleiner Von-Auswahl ist ungültig");
+            EXPECT_EQ(mb.windowTitle().toStdString(), "Ungültige Von-Bis-Auswahl");
+            QTest::mouseClick(knopf(fenster, fall.druecken), Qt::LeftButton);
+        });
+        EXPECT_EQ(box.show("Bis-Auswahl kleiner Von-Auswahl ist ungültig", fall.buttons, MsgIcon::None,
+                           "Ungültige Von-Bis-Auswahl"),
+                  fall.ergebnis)
+            << fall.druecken;
+    }
+    // A message without a title carries the application's.
+    waehrendModal([](QWidget& fenster) {
+        EXPECT_EQ(fenster.windowTitle().toStdString(), "SAP Export");
+        EXPECT_EQ(static_cast<QMessageBox&>(fenster).icon(), QMessageBox::Warning);
+        QTest::keyClick(&fenster, Qt::Key_Return);
+    });
+    EXPECT_EQ(box.show("Achtung", MsgButtons::OK, MsgIcon::Exclamation, {}), MsgResult::OK);
+}
+
+TEST(QtInputBox, GivesTheTextOrNothingWhenCancelled)
+{
+    QtInputBox box;
+    for (const bool abbrechen : {false, true}) {
+        waehrendModal([abbrechen](QWidget& fenster) {
+            auto& dialog = static_cast<QInputDialog&>(fenster);
+            EXPECT_EQ(dialog.labelText().toStdString(), "Neuer Pfad:");
+            EXPECT_EQ(dialog.textValue().toStdString(), "D:/alt/");
+            dialog.setTextValue("D:/neu/");
+            QTest::mouseClick(knopf(fenster, abbrechen ? "Abbrechen" : "OK"), Qt::LeftButton);
+        });
+        EXPECT_EQ(box.ask("Neuer Pfad:", "Pfad", "D:/alt/"), abbrechen ? "" : "D:/neu/");
+    }
+}
+
+TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
+{
+    SiblingRegistry registry;
+    std::ostringstream batch;
+    registerQtErrorMessageProgram(registry, batch);
+
+    // No window up: the report goes to the batch stream.
+    registry.createAs<ErrorMessageProgram>(AllgErrorName)->anzeigen();
+    EXPECT_FALSE(batch.str().empty());
+    batch.str({});
+
+    QWidget form;
+    form.show();
+    auto programm = registry.createAs<ErrorMessageProgram>(AllgErrorName);
+    programm->setFehlerNr(3078);
+    programm->setFehlerText("Tabelle 'ObjDaten' nicht gefunden");
+    programm->setProgrammName("rdnZELSAP");
+    programm->setFehlerOrt("rdnZELSAP, in cmdOK_Click");
+    waehrendModal([](QWidget& fenster) {
+        auto& box = static_cast<QMessageBox&>(fenster);
+        EXPECT_EQ(box.objectName().toStdString(), "frmAllgError");
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.windowTitle().toStdString(), "Fehler 3078 in rdnZELSAP");
+        EXPECT_EQ(box.text().toStdString(), "Tabelle 'ObjDaten' nicht gefunden");
+        EXPECT_EQ(box.informativeText().toStdString(),
+                  "Fehlernummer: 3078\nOrt: rdnZELSAP, in cmdOK_Click\nProgramm: rdnZELSAP");
+        QTest::mouseClick(knopf(fenster, "OK"), Qt::LeftButton);
+    });
+    programm->anzeigen();
+    EXPECT_EQ(programm->antwort(), 1);
+    EXPECT_TRUE(batch.str().empty());
+}
+
+} // namespace
+} // namespace zelsap::test

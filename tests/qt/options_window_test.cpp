@@ -1,0 +1,142 @@
+// frmZELSAPOptionen on a real client database: setting 12 is stored however
+// the window is left, and an unchanged box edits nothing.
+#include "data/client_connection.h"
+#include "data/client_schema.h"
+#include "qt/forms/frm_zelsap_optionen.h"
+#include "support/modal.h"
+#include "support/run_tool.h"
+
+#include <fstream>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace zelsap::test {
+namespace {
+
+enum class Verlassen { OK, Abbrechen, Esc, Schliessen };
+
+class OptionenFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pfad_ = scratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/mandant.db";
+        db_ = createClientDatabase(engine_, pfad_, databasePassword());
+    }
+
+    // Opens the dialog as the export form does, ticks the box or not, and
+    // leaves it as given; `warAn` gets whether the box was ticked when it opened.
+    void bedienen(bool umschalten, Verlassen wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
+    {
+        DataSource ae(engine_, "AeData");
+        ae.setDatabaseName(pfad_);
+        ae.setConnect(";pwd=" + databasePassword());
+        ZelsapOptionen dialog(state_, ae, errors_);
+        dialog.Form_Load();
+        waehrendModal([umschalten, wie, box, warAn](QWidget& fenster) {
+            EXPECT_EQ(fenster.windowTitle().toStdString(), "Zinsliste Optionen");
+            auto* kaestchen = fenster.findChild<QCheckBox*>(box);
+            if (warAn)
+                *warAn = kaestchen->isChecked();
+            if (umschalten)
+                QTest::mouseClick(kaestchen, Qt::LeftButton);
+            switch (wie) {
+            case Verlassen::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
+            case Verlassen::Abbrechen:
+                QTest::mouseClick(fenster.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+                break;
+            case Verlassen::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            case Verlassen::Schliessen: fenster.close(); break;
+            }
+        });
+        QtOptionenDialog().zeigen(dialog);
+        dialog.Form_QueryUnload(); // the form unloads it afterwards
+    }
+
+    std::string wert12()
+    {
+        Recordset r = db_.openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 12");
+        return r.eof() ? "fehlt" : r.field("AllgEinstWert").asText();
+    }
+
+    std::string pfad_;
+    Engine engine_;
+    Database db_;
+    SharedState state_;
+    RecordingErrorReporter errors_;
+};
+
+TEST_F(OptionenFenster, StoresTheBoxHoweverItIsLeft)
+{
+    bool erwartet = false;
+    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen}) {
+        bedienen(true, wie);
+        erwartet = !erwartet;
+        EXPECT_EQ(wert12(), erwartet ? "1" : "0") << static_cast<int>(wie);
+        EXPECT_EQ(state_.PoNrDrucken, erwartet);
+    }
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
+{
+    // Access stored True as -1: a write of the same setting would make it 1.
+    db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
+                "(12, '-1', 'Zinsliste PostenNr mitdrucken (1=mitdrucken)')");
+    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen})
+        bedienen(false, wie);
+    EXPECT_EQ(wert12(), "-1");
+    EXPECT_TRUE(state_.PoNrDrucken);
+    EXPECT_TRUE(errors_.entries.empty());
+}
+
+// The control totals page is asked for per session: the box starts as the
+// session has it and writes nothing into the client's settings.
+TEST_F(OptionenFenster, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
+{
+    bool warAn = true;
+    bedienen(true, Verlassen::Abbrechen, "chkKontrollsummen", &warAn);
+    EXPECT_FALSE(warAn);
+    EXPECT_TRUE(state_.KontrollsummenDrucken);
+    bedienen(false, Verlassen::OK, "chkKontrollsummen", &warAn);
+    EXPECT_TRUE(warAn);
+    EXPECT_TRUE(state_.KontrollsummenDrucken);
+    Recordset r = db_.openRecordset("SELECT COUNT(*) AS n FROM AllgEinstellungen WHERE AllgEinstNr <> 12");
+    EXPECT_EQ(r.field("n").asLong(), 0);
+    EXPECT_EQ(wert12(), "0");
+}
+
+TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
+{
+    SharedState state;
+    state.gHilfeKontexte[30] = 4711;
+    Engine engine;
+    DataSource ae(engine, "AeData");
+    RecordingErrorReporter errors;
+    ScriptedMessageBox messages;
+    RecordingHelpViewer viewer;
+    OnlineHelp hilfe(messages, errors, viewer);
+    ZelsapOptionen dialog(state, ae, errors);
+    FrmZelsapOptionen fenster(dialog, &hilfe);
+    fenster.show();
+
+    state.gAufrufParameter[7] = std::string();
+    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdHilfe"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "Die Definition für den App.Helpfile = leer\nEs kann keine Onlinehilfe angezeigt "
+                                    "werden !"});
+    EXPECT_TRUE(viewer.opened.empty());
+
+    const std::string datei = scratchDir("optionen_hilfe") + "/zelsap.html";
+    std::ofstream(datei) << "<html></html>";
+    state.gAufrufParameter[7] = datei;
+    QTest::keyClick(&fenster, Qt::Key_F1);
+    ASSERT_EQ(viewer.opened.size(), 1u);
+    EXPECT_EQ(viewer.opened[0].helpFile, datei);
+    EXPECT_EQ(viewer.opened[0].context, 4711);
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,166 @@
+// The selection program as the export form calls it through the sibling
+// registry: the client's objects or units in a list with a search field,
+// and the range fields filled from the choice.
+#include "data/client_connection.h"
+#include "data/client_schema.h"
+#include "qt/qt_siblings.h"
+#include "support/client_rows.h"
+#include "support/modal.h"
+#include "support/run_tool.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+class AuswahlProgrammTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A folder per test: ctest runs the tests side by side.
+        const std::string pfad =
+            scratchDir(std::string("auswahl_programm_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+            + "/mandant.db";
+        {
+            Engine engine;
+            Database db = createClientDatabase(engine, pfad, databasePassword());
+            ClientRows rows(db);
+            rows.objekt(105, "2024-03-31");
+            rows.objekt(2000, "2024-03-31");
+            rows.sql("UPDATE ObjDaten SET ObjAnschrift = 'Hauptstraße 5', ObjPlz = '8010', ObjOrt = 'Graz'"
+                     " WHERE ObjNummer = 105");
+            rows.sql("UPDATE ObjDaten SET ObjAnschrift = 'Ringweg 12', ObjPlz = '1010', ObjOrt = 'Wien'"
+                     " WHERE ObjNummer = 2000");
+            rows.einheit(105, 12, 2);
+            rows.einheit(2000, 3, 1);
+            rows.einheit(2000, 4, 1);
+            rows.tenant(105, 12, 1, "Früher", "");
+            rows.tenant(105, 12, 2, "Gruber Anna", "");
+            rows.tenant(2000, 3, 1, "Öller Franz", "");
+            rows.tenant(2000, 4, 1, "Huber Karl", "");
+            rows.konto(3000, 2000, std::nullopt, "Hausbesorger Wien");
+            rows.konto(1000, 105, 12, "Personalwohnungen");
+        }
+        parameter_[0] = pfad;
+        registerQtSiblings(registry_, batch_);
+    }
+
+    SelectionResult waehlen(SelectionKind art, std::function<void(QWidget&)> bedienen)
+    {
+        auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
+        waehrendModal(std::move(bedienen));
+        switch (art) {
+        case SelectionKind::Objekt: return programm->ObjektAuswahl(parameter_);
+        case SelectionKind::Einheit: return programm->BeAuswahl(parameter_);
+        case SelectionKind::Konto: return programm->KontoAuswahl(parameter_);
+        }
+        return {};
+    }
+
+    static std::vector<std::string> zeilen(QWidget& fenster)
+    {
+        auto* liste = fenster.findChild<QTableView*>("lstAuswahl");
+        std::vector<std::string> out;
+        for (int z = 0; z < liste->model()->rowCount(); ++z) {
+            std::string zeile;
+            for (int s = 0; s < liste->model()->columnCount(); ++s)
+                zeile += (s ? "|" : "") + liste->model()->index(z, s).data().toString().toStdString();
+            out.push_back(zeile);
+        }
+        return out;
+    }
+
+    // The range fields von/bis object, von/bis unit after the choice.
+    static std::string felder(SelectionKind art, const SelectionResult& e)
+    {
+        const auto f = AuswahlBereich(art, e);
+        return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
+    }
+
+    static void suchen(QWidget& fenster, const char* text)
+    {
+        QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), QString::fromUtf8(text));
+    }
+
+    SiblingRegistry registry_;
+    std::ostringstream batch_;
+    SelectionProgram::Parameter parameter_;
+};
+
+TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
+{
+    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
+        EXPECT_EQ(fenster.windowTitle().toStdString(), "Objekt Auswahlhilfe");
+        EXPECT_EQ(zeilen(fenster),
+                  (std::vector<std::string>{"00105|Hauptstraße 5, 8010 Graz", "02000|Ringweg 12, 1010 Wien"}));
+        suchen(fenster, "wien");
+        EXPECT_EQ(zeilen(fenster), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
+        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+    });
+    EXPECT_EQ(felder(SelectionKind::Objekt, e), "2000|2000|1|9999");
+}
+
+TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
+{
+    const SelectionResult e = waehlen(SelectionKind::Einheit, [](QWidget& fenster) {
+        EXPECT_EQ(fenster.windowTitle().toStdString(), "BE-Auswahlhilfe");
+        // The unit's current tenant, not an earlier one.
+        EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"00105|0012|Gruber Anna", "02000|0003|Öller Franz",
+                                                               "02000|0004|Huber Karl"}));
+        suchen(fenster, "02000");
+        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Down);
+        auto* liste = fenster.findChild<QTableView*>("lstAuswahl");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        const QRect zelle = liste->visualRect(liste->currentIndex());
+        EXPECT_EQ(liste->currentIndex().data().toString().toStdString(), "02000");
+        // A double click is a press followed by the second click.
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
+    });
+    EXPECT_EQ(felder(SelectionKind::Einheit, e), "2000|2000|4|4");
+}
+
+// The account-number form selects by account: the list is the account master.
+TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
+{
+    const SelectionResult e = waehlen(SelectionKind::Konto, [](QWidget& fenster) {
+        EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
+        EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
+                                                               "3000|02000|alle|Hausbesorger Wien"}));
+        suchen(fenster, "hausbesorger");
+        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+    });
+    EXPECT_EQ(e.ktoNr, 3000);
+    EXPECT_EQ(e.objNr, 2000);
+}
+
+TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
+{
+    for (const SelectionKind art : {SelectionKind::Objekt, SelectionKind::Einheit}) {
+        const SelectionResult e =
+            waehlen(art, [](QWidget& fenster) { QTest::keyClick(&fenster, Qt::Key_Escape); });
+        EXPECT_EQ(felder(art, e), "unverändert");
+    }
+    // A search that finds nothing leaves nothing to take.
+    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
+        suchen(fenster, "Salzburg");
+        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+        EXPECT_TRUE(fenster.isVisible());
+        QTest::keyClick(&fenster, Qt::Key_Escape);
+    });
+    EXPECT_EQ(e.objNr, 0);
+}
+
+TEST_F(AuswahlProgrammTest, AMissingClientDatabaseIsAnErrorOfTheCall)
+{
+    parameter_[0] = std::string("/gibt/es/nicht.db");
+    auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
+    EXPECT_THROW(programm->ObjektAuswahl(parameter_), RuntimeError);
+}
+
+} // namespace
+} // namespace zelsap::test
