@@ -39,13 +39,8 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELSAP_TESTS=OFF "${launcher[@]}" >/dev/null
+  (cd "$root" && cmake --preset bench -B "$build" >/dev/null)
 fi
 cmake --build "$build" -j2 --target zelsap zelsap_bench_gen zelsap_bench_floor >/dev/null
 zelsap=${ZELSAP_BENCH_ZELSAP:-$build/zelsap}

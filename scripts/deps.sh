@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libcli11-dev qt6-base-dev libgl-dev
           libsqlcipher-dev sqlcipher mdbtools-dev mdbtools fonts-liberation poppler-utils
           libcups2-dev cups cups-client cups-bsd cups-filters printer-driver-cups-pdf qt6-translations-l10n
-          xvfb xauth clang libclang-rt-14-dev
+          xvfb xauth clang libclang-rt-14-dev ccache
           libpq-dev postgresql dpkg-dev desktop-file-utils libssl-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -18,10 +18,7 @@ for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 usage() { echo "usage: scripts/fuzz.sh TARGET|all SECONDS | ci   (targets: ${targets[*]})" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZELSAP_FUZZ=ON -DZELSAP_TESTS=OFF \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zelsap_fuzzers >/dev/null
 
 mkdir -p "$build/artifacts"

@@ -7,11 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "package-test: $*" >&2; exit 1; }
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DZELSAP_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --preset package >/dev/null
 cmake --build build-package -j"$(nproc)"
 rm -f build-package/zelsap_*.deb
 (cd build-package && cpack -G DEB >/dev/null)

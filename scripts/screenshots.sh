@@ -7,9 +7,7 @@ out=${1:?Aufruf: scripts/screenshots.sh ORDNER}
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 build=${ZELSAP_BUILD_DIR:-$root/build-screenshots}
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DZELSAP_TESTS=OFF "${launcher[@]}" > /dev/null
+[ -f "$build/CMakeCache.txt" ] || (cd "$root" && cmake --preset screenshots -B "$build" > /dev/null)
 cmake --build "$build" -j2 --target zelsap_screenshots
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

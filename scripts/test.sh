@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 # An include that goes up the layers fails before anything is built.
 scripts/check-layers.py
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZELSAP_SANITIZE=ON -DZELSAP_TESTS=ON
+cmake --preset test
 cmake --build build-test -j"$(nproc)"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

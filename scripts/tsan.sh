@@ -6,7 +6,7 @@
 # only the programs they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZELSAP_TSAN=ON -DZELSAP_TESTS=ON "$@"
+cmake --preset tsan "$@"
 cmake --build build-tsan -j"$(nproc)" --target zelsap test_qt test_app
 # The programs the tests start inherit the options: a report fails the test.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"

@@ -186,15 +186,15 @@ std::int32_t Recordset::State::fieldIndex(std::string_view name) const
     return at;
 }
 
-std::int64_t Recordset::State::find(std::string_view criteria, std::int64_t from) const
+std::int64_t Recordset::State::find(std::string_view criteriaText, std::int64_t from) const
 {
     constexpr std::size_t MaxCriteria = 256;
-    auto parsed = this->criteria.find(criteria);
-    if (parsed == this->criteria.end()) {
-        JetCriteria fresh(criteria);
-        if (this->criteria.size() >= MaxCriteria)
-            this->criteria.clear();
-        parsed = this->criteria.emplace(std::string(criteria), std::move(fresh)).first;
+    auto parsed = criteria.find(criteriaText);
+    if (parsed == criteria.end()) {
+        JetCriteria fresh(criteriaText);
+        if (criteria.size() >= MaxCriteria)
+            criteria.clear();
+        parsed = criteria.emplace(std::string(criteriaText), std::move(fresh)).first;
     }
     const JetCriteria& test = parsed->second;
     for (std::int64_t i = std::max<std::int64_t>(from, 0); i < count(); ++i) {

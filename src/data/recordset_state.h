@@ -75,7 +75,7 @@ struct Recordset::State {
     };
     mutable std::array<NameSlot, 32> recentNames;
     // The index of the first row from `from` on that meets the criteria; -1 if none.
-    std::int64_t find(std::string_view criteria, std::int64_t from) const;
+    std::int64_t find(std::string_view criteriaText, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);
     void write();
     void writeSqlite();

@@ -151,7 +151,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, SystemQueries, ::testing::Values(SqlDialect::Sqlite, SqlDialect::Postgres),
-                         [](const auto& info) { return info.param == SqlDialect::Sqlite ? "Embedded" : "Server"; });
+                         [](const auto& dialect) { return dialect.param == SqlDialect::Sqlite ? "Embedded" : "Server"; });
 
 const std::vector<std::string> ChargeFields = {"VoPoNr", "ObjPoNr", "ObjPoPlazierungNr", "ObjPoSchlPos", "PoKurzBezeich",
                                                "VoPoMwstProzent", "VoPoBetrag", "VoPoAbDatum"};

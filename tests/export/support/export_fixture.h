@@ -40,9 +40,9 @@ public:
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
     void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
     void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
-                double mwst = 10, int mwstAusweis = 1)
+                double mwstProzent = 10, int mwstAusweis = 1)
     {
-        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwst, mwstAusweis);
+        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwstProzent, mwstAusweis);
     }
     void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
     {
@@ -50,10 +50,10 @@ public:
     }
     void objPosten(int obj, int nr, int plazierung) { rows_.objPosten(obj, nr, plazierung); }
     void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
-    void vorschreibung(int obj, int be, int nr, double betrag, double mwst, const std::string& abIso,
+    void vorschreibung(int obj, int be, int nr, double betrag, double mwstProzent, const std::string& abIso,
                        const std::string& bisIso)
     {
-        rows_.vorschreibung(obj, be, nr, betrag, mwst, abIso, bisIso);
+        rows_.vorschreibung(obj, be, nr, betrag, mwstProzent, abIso, bisIso);
     }
 
     // The form (the variant chosen below), loaded (Form_Initialize,
