@@ -4,7 +4,7 @@
 // accounts of the account master (account, object, unit, text), in number
 // order.
 #include "data/database.h"
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // asks for the control totals page; it holds for the session and is not
 // stored, so that the protocol stays as it was unless a clerk asks.
 #include "common/error_reporter.h"
-#include "common/online_hilfe.h"
+#include "common/online_help.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
 

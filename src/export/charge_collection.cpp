@@ -1,7 +1,7 @@
 #include "export/charge_collection.h"
 
 #include "values/field_text.h"
-#include "values/mwst_betrag.h"
+#include "values/vat_amount.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
 #include "export/finding.h"

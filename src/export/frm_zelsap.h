@@ -9,7 +9,7 @@
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
-#include "common/online_hilfe.h"
+#include "common/online_help.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"

@@ -4,7 +4,7 @@
 #include "export/frm_zelsap.h"
 
 #include "export/host_programs.h"
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 
 namespace zelsap {
 namespace {

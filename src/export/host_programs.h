@@ -1,7 +1,7 @@
 #pragma once
 // The host's master-data programs the export form calls from its buttons,
 // created through the sibling registry by their names and called once with
-// the call parameter array. (The selection program: ui/auswahl_programm.h.)
+// the call parameter array. (The selection program: ui/selection_program.h.)
 #include "component/shared_state.h"
 #include "ui/sibling_components.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/error_reporter.h"
 #include "values/format.h"
-#include "values/mwst_betrag.h"
+#include "values/vat_amount.h"
 #include "common/mwst_tabelle.h"
 #include "data/database.h"
 #include "data/recordset.h"

@@ -3,7 +3,7 @@
 // error-message program rdnAllgError and the selection program. The host
 // registers them; the master-data programs of the host application are not
 // among them, so their buttons report a component that cannot be created.
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 #include "ui/sibling_components.h"
 
 #include <iosfwd>

@@ -6,7 +6,7 @@
 #include "support/files.h"
 
 #include "export/host_programs.h"
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 
 #include <gtest/gtest.h>
 

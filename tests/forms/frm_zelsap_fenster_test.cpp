@@ -3,7 +3,7 @@
 #include "support/formular_test.h"
 
 #include "export/host_programs.h"
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 #include "ui/error_message_program.h"
 #include "ui/screen.h"
 

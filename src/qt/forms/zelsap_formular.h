@@ -4,7 +4,7 @@
 // logic needs of the platform, put together on the component's shared state.
 #include "common/fehler_melden.h"
 #include "common/mwst_tabelle.h"
-#include "common/online_hilfe.h"
+#include "common/online_help.h"
 #include "component/form_port.h"
 #include "component/shared_state.h"
 #include "data/database.h"

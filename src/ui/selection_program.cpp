@@ -1,4 +1,4 @@
-#include "ui/auswahl_programm.h"
+#include "ui/selection_program.h"
 
 namespace zelsap {
 

@@ -1,4 +1,4 @@
-#include "common/online_hilfe.h"
+#include "common/online_help.h"
 
 #include <gtest/gtest.h>
 

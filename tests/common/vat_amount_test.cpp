@@ -1,4 +1,4 @@
-#include "values/mwst_betrag.h"
+#include "values/vat_amount.h"
 
 #include <gtest/gtest.h>
 
