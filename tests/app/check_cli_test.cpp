@@ -178,10 +178,10 @@ std::vector<std::string> ortTeile(const std::string& text)
 bool gelistet(const std::string& bericht, const std::vector<std::string>& findings)
 {
     const std::vector<std::string> berichtOrt = ortTeile(bericht);
-    for (const std::string& befund : findings) {
-        if (befund == bericht)
+    for (const std::string& finding : findings) {
+        if (finding == bericht)
             return true;
-        const std::vector<std::string> ort = ortTeile(befund);
+        const std::vector<std::string> ort = ortTeile(finding);
         if (!ort.empty()
             && std::all_of(ort.begin(), ort.end(), [&](const std::string& teil) {
                    return std::find(berichtOrt.begin(), berichtOrt.end(), teil) != berichtOrt.end();
