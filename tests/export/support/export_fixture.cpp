@@ -39,7 +39,9 @@ public:
 
 ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
 {
-    dir_ = freshFolder("export/" + name);
+    // The same test runs once on files and once on the server, maybe at the
+    // same moment: each needs a folder of its own.
+    dir_ = freshFolder("export/" + name + (clientOnServer() ? ".server" : ""));
     std::filesystem::create_directories(dir_ / "transfer");
     std::string pfad = (dir_ / "mandant.db").string();
     if (clientOnServer()) {
