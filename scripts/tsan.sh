@@ -12,4 +12,4 @@ cmake --build build-tsan -j"$(nproc)" --target zelsap test_qt test_app
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 cd build-tsan
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" \
-  -R '^(DrawingThread\.|ZeichnenImEigenenThread\.|ServerClientCli\.twoWorkstations)'
+  -R '^(DrawingThread\.|DrawingThreadCli\.|ServerClientCli\.twoWorkstations)'

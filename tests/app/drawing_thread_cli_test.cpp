@@ -66,7 +66,7 @@ std::vector<std::string> seitenbilder(const fs::path& pdf)
     return bilder;
 }
 
-TEST(ZeichnenImEigenenThread, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
+TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 {
     Mandant m("zeichnen_thread", "2005-03-31");
     dreiObjekte(m);
@@ -104,7 +104,7 @@ void zweitausendEinheiten(Mandant& m)
 
 bool beginnt(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
 
-TEST(ZeichnenImEigenenThread, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
+TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
 {
     Mandant m("zeichnen_ordner_weg", "2005-03-31");
     zweitausendEinheiten(m);
