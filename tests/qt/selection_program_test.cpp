@@ -18,7 +18,7 @@
 namespace zelsap::test {
 namespace {
 
-class AuswahlProgrammTest : public ::testing::Test {
+class SelectionProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,7 +92,7 @@ protected:
     SelectionProgram::Parameter parameter_;
 };
 
-TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
+TEST_F(SelectionProgramTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
 {
     const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Objekt Auswahlhilfe");
@@ -105,7 +105,7 @@ TEST_F(AuswahlProgrammTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
     EXPECT_EQ(felder(SelectionKind::Objekt, e), "2000|2000|1|9999");
 }
 
-TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
+TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
 {
     const SelectionResult e = waehlen(SelectionKind::Einheit, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "BE-Auswahlhilfe");
@@ -126,7 +126,7 @@ TEST_F(AuswahlProgrammTest, AUnitFillsObjectAndUnitAtBothEnds)
 }
 
 // The account-number form selects by account: the list is the account master.
-TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
+TEST_F(SelectionProgramTest, AnAccountIsChosenFromTheAccountMaster)
 {
     const SelectionResult e = waehlen(SelectionKind::Konto, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
@@ -139,7 +139,7 @@ TEST_F(AuswahlProgrammTest, AnAccountIsChosenFromTheAccountMaster)
     EXPECT_EQ(e.objNr, 2000);
 }
 
-TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
+TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
 {
     for (const SelectionKind art : {SelectionKind::Objekt, SelectionKind::Einheit}) {
         const SelectionResult e =
@@ -156,7 +156,7 @@ TEST_F(AuswahlProgrammTest, EscChoosesNothingAndTheFieldsStay)
     EXPECT_EQ(e.objNr, 0);
 }
 
-TEST_F(AuswahlProgrammTest, AMissingClientDatabaseIsAnErrorOfTheCall)
+TEST_F(SelectionProgramTest, AMissingClientDatabaseIsAnErrorOfTheCall)
 {
     parameter_[0] = std::string("/gibt/es/nicht.db");
     auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
