@@ -95,8 +95,7 @@ class Quiet : public ImportObserver {
 
 TEST(ImportDemo, AnImportedDemoClientExportsLikeTheDemo)
 {
-    const fs::path root = fs::path(ZELSAP_TEST_TMP) / "app" / "import_demo";
-    fs::remove_all(root);
+    const fs::path root = test::freshFolder("app/import_demo");
     for (const char* folder : {"demo", "importiert"})
         fs::create_directories(root / folder);
     {

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/sap_mandant.h"
 
 #include "data/client_connection.h"
@@ -14,8 +15,7 @@ namespace {
 
 TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
 {
-    const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "summen_reihenfolge";
-    std::filesystem::remove_all(dir);
+    const auto dir = test::freshFolder("app/summen_reihenfolge");
     std::filesystem::create_directories(dir / "transfer");
     const std::string db = (dir / "c.db").string();
     ASSERT_EQ(zelsap({"init-db", db}, dir).status, 0);

@@ -2,6 +2,7 @@
 // where nothing is yet when asked so, and a database made into it by an
 // engine leaves neither itself nor its journal behind when discarded.
 #include "files/scratch_file.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path dir = fs::path(ZELSAP_TEST_TMP) / "scratch_file" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path freshFolder(const std::string& name) { return test::freshFolder("scratch_file/" + name); }
 
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::filesIn;
 
 std::string textOf(const fs::path& path)
 {
@@ -63,7 +51,7 @@ TEST(ScratchFile, CommitAsNewPlacesTheFileOnlyWhereThereIsNone)
     }
     EXPECT_EQ(textOf(dir / "neu.db"), "neu");
     EXPECT_EQ(textOf(dir / "da.db"), "alt");
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"da.db", "neu.db"}));
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"da.db", "neu.db"}));
 }
 
 // An engine that makes its file itself: the scratch name is left free for
@@ -85,7 +73,7 @@ TEST(ScratchFile, AVacatedNameTakesWhatTheEngineMadeThere)
         std::ofstream(file.path()) << "halb";
         std::ofstream(file.path() + "-journal") << "halb";
     }
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"mandant.db"}));
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"mandant.db"}));
 }
 
 TEST(ScratchFile, ScratchNamesAndTheirJournalsAreKnownAsSuch)

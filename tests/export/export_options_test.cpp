@@ -62,12 +62,7 @@ TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSett
 TEST(ExportOptions, ItemNumbersHoldForTheRunAndAreStoredOnlyWhenItStarts)
 {
     ExportFixture f("optionen_posten_nr");
-    f.objekt(105, "2005-03-31");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
-    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    f.sampleClient();
     FrmZelsap& form = f.form();
     const std::string vorher = einstellung(f, 12);
     ExportOptions o;

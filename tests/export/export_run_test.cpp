@@ -17,21 +17,10 @@ std::string alleMeldungen(const ExportFixture& f)
     return out;
 }
 
-// One employee in object 105, unit 12, with the main rent of 350.00.
-void sampleClient(ExportFixture& f)
-{
-    f.objekt(105, "2005-03-31");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
-    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-}
-
 TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
-    sampleClient(f);
+    f.sampleClient();
     f.form().cmdOK_Click();
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");

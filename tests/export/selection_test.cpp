@@ -169,12 +169,7 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
 TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
 {
     ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
-    f.objekt(105, "2005-03-01");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
-    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    f.sampleClient("2005-03-01");
     for (const auto& [option, bis] : {std::pair{PeriodenOption::Monatsauswahl, ""},
                                       std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
         SCOPED_TRACE(static_cast<int>(option));

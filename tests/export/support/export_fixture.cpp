@@ -68,6 +68,16 @@ ExportFixture::~ExportFixture()
     db_.close();
 }
 
+void ExportFixture::sampleClient(const std::string& statusIso)
+{
+    objekt(105, statusIso);
+    einheit(105, 12, 1);
+    tenant(105, 12, 1, "Huber Anna", "4711");
+    posten(3, "Hauptmiete", 10, "815");
+    objPosten(105, 3, 1);
+    vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+}
+
 FrmZelsap& ExportFixture::form()
 {
     if (!form_) {

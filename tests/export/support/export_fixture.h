@@ -36,6 +36,10 @@ public:
     Database& db() { return db_; }
     void sql(const std::string& text) { rows_.sql(text); }
 
+    // One employee in object 105 (status `statusIso`), unit 12, with the
+    // main rent of 350.00 for the whole of 2005.
+    void sampleClient(const std::string& statusIso = "2005-03-31");
+
     // Rows, with the columns the export reads.
     void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
     void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
