@@ -9,6 +9,7 @@
 #include "cli/validators.h"
 #include "values/runtime_error.h"
 #include "component/rdn_zelsap.h"
+#include "qt/client_file_dialog.h"
 #include "qt/display.h"
 #include "qt/forms/qt_form_port.h"
 #include "qt/german_translations.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 
 #include <filesystem>
 #include <iostream>
@@ -52,9 +52,7 @@ std::string standardHilfe()
 // The client database the clerk picks; empty when the dialog is cancelled.
 std::string mandantDialog()
 {
-    return QFileDialog::getOpenFileName(nullptr, "Mandantendatenbank öffnen", QDir::homePath(),
-                                        "Mandantendatenbanken (*.db);;Alle Dateien (*)")
-        .toStdString();
+    return zelsap::ClientFileDialog(QDir::homePath()).choose();
 }
 
 int runGui(GuiOptionen o)

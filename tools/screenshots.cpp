@@ -6,6 +6,7 @@
 #include "data/client_schema.h"
 #include "data/database.h"
 #include "export/frm_zelsap.h"
+#include "qt/client_file_dialog.h"
 #include "qt/forms/qt_form_port.h"
 #include "dialogs/perioden_auswahl.h"
 #include "qt/forms/frm_auswahl.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -192,9 +192,7 @@ void kurzeMeldung(const QString& pfad)
 // The file dialog of "zelsap gui --ask-db", in Qt's German.
 void dateiDialog(const QString& pfad)
 {
-    QFileDialog dialog(nullptr, "Mandantendatenbank öffnen", QDir::tempPath(),
-                       "Mandantendatenbanken (*.db);;Alle Dateien (*)");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ClientFileDialog dialog(QDir::tempPath());
     dialog.show();
     aufnehmen(pfad);
 }
