@@ -4,7 +4,6 @@
 #include "data/recordset_open.h"
 #include "data/recordset_state.h"
 
-#include <cctype>
 #include <cstdint>
 
 namespace zelsap {
@@ -39,7 +38,9 @@ void foldFieldNameInPlace(std::string& out)
     for (std::size_t i = 0; i < out.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
-            out[i] = static_cast<char>(std::tolower(c));
+            // ASCII by hand: the C library's tolower asks the locale per call.
+            if (c >= 'A' && c <= 'Z')
+                out[i] = static_cast<char>(c + ('a' - 'A'));
         } else if (c == 0xC3 && i + 1 < out.size()) {
             // Ä Ö Ü (C3 84, C3 96, C3 9C) to ä ö ü (C3 A4, C3 B6, C3 BC)
             const unsigned char next = static_cast<unsigned char>(out[i + 1]);
@@ -166,8 +167,12 @@ const std::string& gefaltet(std::string_view name)
 
 std::int32_t Recordset::State::lookup(std::string_view name) const
 {
-    const auto where = reinterpret_cast<std::uintptr_t>(name.data());
-    NameSlot& slot = recentNames[((where >> 3) ^ name.size()) % recentNames.size()];
+    // By the spelling, not by where it lies: the same name comes from a
+    // literal in one place and from a string built anew in another.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    NameSlot& slot = recentNames[hash % recentNames.size()];
     if (slot.index >= 0 && slot.spelling == name)
         return slot.index;
     const auto found = index.find(gefaltet(name));

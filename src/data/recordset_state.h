@@ -66,14 +66,13 @@ struct Recordset::State {
     std::int32_t lookup(std::string_view name) const;
 
     // Names as callers spelled them, with their field: callers ask for the
-    // same few names (mostly literals) row after row, so the spelling is
-    // compared as it is before it is folded and hashed. Slots are chosen by
-    // where the caller's text lies; a slot only answers for equal text.
+    // same few names row after row, so the spelling is compared as it is
+    // before it is folded and looked up. A slot only answers for equal text.
     struct NameSlot {
         std::string spelling;
         std::int32_t index = -1;
     };
-    mutable std::array<NameSlot, 32> recentNames;
+    mutable std::array<NameSlot, 64> recentNames;
     // The index of the first row from `from` on that meets the criteria; -1 if none.
     std::int64_t find(std::string_view criteriaText, std::int64_t from) const;
     std::vector<Variant> fetchRow(std::int64_t rowid);

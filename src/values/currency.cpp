@@ -1,11 +1,11 @@
 #include "values/currency.h"
 
+#include "values/digits.h"
 #include "values/number_text.h"
 #include "values/runtime_error.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace zelsap {
@@ -131,9 +131,11 @@ std::string Currency::toPlainText() const
     const Wide a = v < 0 ? -v : v;
     const auto units = static_cast<unsigned long long>(a / Scale);
     const auto frac = static_cast<unsigned long long>(a % Scale);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%llu.%04llu", v < 0 ? "-" : "", units, frac);
-    return buffer;
+    std::string text = v < 0 ? "-" : "";
+    appendPadded(text, units);
+    text += '.';
+    appendPadded(text, frac, 4);
+    return text;
 }
 
 Currency Currency::roundedToCents() const { return Currency(checked(divideRounded(raw_, 100) * 100)); }

@@ -1,10 +1,10 @@
 #include "values/date.h"
 
+#include "values/digits.h"
 #include "values/runtime_error.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace zelsap {
@@ -62,8 +62,7 @@ std::optional<Date> Date::fromIso(const std::string& text)
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9')
             return std::nullopt;
-    const auto number = [&](std::size_t from, std::size_t length) { return std::stoi(text.substr(from, length)); };
-    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    const int y = digitsValue(text.data(), 4), m = digitsValue(text.data() + 5, 2), d = digitsValue(text.data() + 8, 2);
     if (y < 100 || m < 1 || d < 1)
         return std::nullopt;
     const chr::year_month_day ymd{chr::year{y}, chr::month{static_cast<unsigned>(m)}, chr::day{static_cast<unsigned>(d)}};
@@ -78,9 +77,15 @@ int Date::day() const { return static_cast<int>(static_cast<unsigned>(civil(seri
 
 std::string Date::toIso() const
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year(), month(), day());
-    return buffer;
+    const chr::year_month_day ymd = civil(serial_);
+    std::string text;
+    text.reserve(10);
+    appendPadded(text, static_cast<unsigned>(static_cast<int>(ymd.year())), 4);
+    text += '-';
+    appendPadded(text, static_cast<unsigned>(ymd.month()), 2);
+    text += '-';
+    appendPadded(text, static_cast<unsigned>(ymd.day()), 2);
+    return text;
 }
 
 Date Date::addMonths(int months) const

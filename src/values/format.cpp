@@ -1,10 +1,10 @@
 #include "values/format.h"
 
+#include "values/digits.h"
 #include "values/runtime_error.h"
 
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 namespace zelsap {
 namespace {
@@ -93,20 +93,13 @@ std::string formatNumber(bool negative, Magnitude tenThousandths, const NumberPa
     std::string out = (negative && rounded != 0) ? "-" : "";
     out += integer;
     if (pattern.decimals == 2) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02u", static_cast<unsigned>(fraction));
         out += settings.decimalSeparator;
-        out += buffer;
+        appendPadded(out, static_cast<unsigned>(fraction), 2);
     }
     return out;
 }
 
-std::string twoDigits(int value)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
-    return buffer;
-}
+std::string twoDigits(int value) { return padded(static_cast<unsigned>(value % 100), 2); }
 
 } // namespace
 
@@ -145,9 +138,7 @@ std::string Format(Date date, std::string_view pattern, const RegionalSettings&)
         } else if (c == 'y' && run == 2) {
             out += twoDigits(date.year());
         } else if (c == 'y' && run == 4) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "%04d", date.year());
-            out += buffer;
+            appendPadded(out, static_cast<unsigned>(date.year()), 4);
         } else if (std::isalpha(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
                    c == '#') {
             unsupported(pattern);

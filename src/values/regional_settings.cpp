@@ -1,7 +1,8 @@
 #include "values/regional_settings.h"
 
+#include "values/digits.h"
+
 #include <cctype>
-#include <cstdio>
 
 namespace zelsap {
 namespace {
@@ -42,20 +43,16 @@ void RegionalSettings::setCurrent(const RegionalSettings& settings) { processSet
 std::string RegionalSettings::formatShortDate(Date date) const
 {
     std::string out;
-    char buffer[16];
     forEachToken(shortDatePattern, [&](const std::string& token) {
         const char c = token[0];
-        const bool two = token.size() >= 2;
+        const int width = token.size() >= 2 ? 2 : 1;
         if (c == 'd' || c == 'D') {
-            std::snprintf(buffer, sizeof buffer, two ? "%02d" : "%d", date.day());
-            out += buffer;
+            appendPadded(out, static_cast<unsigned>(date.day()), width);
         } else if (c == 'M') {
-            std::snprintf(buffer, sizeof buffer, two ? "%02d" : "%d", date.month());
-            out += buffer;
+            appendPadded(out, static_cast<unsigned>(date.month()), width);
         } else if (c == 'y' || c == 'Y') {
-            std::snprintf(buffer, sizeof buffer, token.size() <= 2 ? "%02d" : "%04d",
-                          token.size() <= 2 ? date.year() % 100 : date.year());
-            out += buffer;
+            const bool kurz = token.size() <= 2;
+            appendPadded(out, static_cast<unsigned>(kurz ? date.year() % 100 : date.year()), kurz ? 2 : 4);
         } else {
             out += token;
         }
