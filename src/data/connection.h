@@ -6,8 +6,10 @@
 #include "data/recordset.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelsap {
 
@@ -33,6 +35,17 @@ public:
     // Error 3031 when oldPassword is not the current one; 3356 unless the
     // database is open exclusively; a server keeps its own logins (3031).
     virtual void setPassword(const std::string& oldPassword, const std::string& newPassword) = 0;
+
+    // Called once, before the first write through this connection.
+    void waitBeforeWriting(std::function<void()> wait) { beforeWriting_ = std::move(wait); }
+    void beforeWriting()
+    {
+        if (beforeWriting_)
+            std::exchange(beforeWriting_, {})();
+    }
+
+private:
+    std::function<void()> beforeWriting_;
 };
 
 } // namespace zelsap

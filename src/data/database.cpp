@@ -110,6 +110,7 @@ bool Database::onServer() const { return connection_ && connection_->dialect() =
 void Database::execute(std::string_view jetSql)
 {
     Connection& connection = openConnection(connection_);
+    connection.beforeWriting();
     recordsAffected_ = connection.execute(connection.translate(jetSql));
 }
 
@@ -139,5 +140,18 @@ void Database::setPassword(const std::string& oldPassword, const std::string& ne
 }
 
 void Database::close() { connection_.reset(); }
+
+Database Database::openReader() const
+{
+    const Connection& connection = openConnection(connection_);
+    if (onServer())
+        return Database(PgConnection::open(connection.name(), true));
+    return Database(static_cast<const SqlConnection&>(connection).openReader());
+}
+
+void Database::waitBeforeWriting(std::function<void()> wait)
+{
+    openConnection(connection_).waitBeforeWriting(std::move(wait));
+}
 
 } // namespace zelsap

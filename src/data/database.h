@@ -7,6 +7,7 @@
 #include "data/recordset.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ public:
     void setPassword(const std::string& oldPassword, const std::string& newPassword);
 
     void close();
+
+    // A connection of its own to the same database, read only: for a reader
+    // on another thread, which must not share this one.
+    Database openReader() const;
+    // `wait` is called before the first write through this database's
+    // connection (by any copy of it or recordset on it): a reader of the
+    // same data elsewhere that must see them as they were is waited for.
+    void waitBeforeWriting(std::function<void()> wait);
 
     explicit Database(std::shared_ptr<Connection> connection);
     const std::shared_ptr<Connection>& connection() const { return connection_; }

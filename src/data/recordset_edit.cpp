@@ -46,7 +46,11 @@ const std::string& writeSql(Recordset::State& s, bool insert, const std::string&
 
 } // namespace
 
-void Recordset::State::write() { connection->write(*this); }
+void Recordset::State::write()
+{
+    connection->beforeWriting();
+    connection->write(*this);
+}
 
 void Recordset::State::writeSqlite()
 {

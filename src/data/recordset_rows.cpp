@@ -169,9 +169,12 @@ std::int32_t Recordset::State::lookup(std::string_view name) const
 {
     // By the spelling, not by where it lies: the same name comes from a
     // literal in one place and from a string built anew in another.
-    std::uint32_t hash = 2166136261u;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    // A few of its characters and its length tell the names of one table
+    // apart well enough; equal text is compared in full anyway.
+    std::uint32_t hash = static_cast<std::uint32_t>(name.size());
+    if (!name.empty())
+        for (const std::size_t at : {std::size_t{0}, name.size() / 2, name.size() * 3 / 4, name.size() - 1})
+            hash = hash * 31 + static_cast<unsigned char>(name[at]);
     NameSlot& slot = recentNames[hash % recentNames.size()];
     if (slot.index >= 0 && slot.spelling == name)
         return slot.index;

@@ -151,6 +151,15 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const OpenRequest& request)
     return connection;
 }
 
+std::shared_ptr<SqlConnection> SqlConnection::openReader() const
+{
+    OpenRequest request = request_;
+    request.readOnly = true;
+    request.exclusive = false;
+    request.create = false;
+    return open(request);
+}
+
 int SqlConnection::openKeyed(const std::string& key)
 {
     int flags = request_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

@@ -36,6 +36,8 @@ public:
     // Opens and checks the key at once (a wrong key shows only at the first
     // read). Jet errors 3024, 3044, 3031, 3343, 3045, 3356, 3204.
     static std::shared_ptr<SqlConnection> open(const OpenRequest& request);
+    // Another connection to the same file and key, read only.
+    std::shared_ptr<SqlConnection> openReader() const;
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;

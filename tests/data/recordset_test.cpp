@@ -271,6 +271,34 @@ TEST_F(RecordsetTest, dataSourcesOfOneDatabaseShareItsConnection)
     EXPECT_EQ(test::shown(second.recordset().field("Nr")), "9");
 }
 
+// A reader on another thread gets a connection of its own, which sees the
+// data and cannot change them; the writer waits for it before its first
+// write, whichever way that write goes, and only then.
+TEST_F(RecordsetTest, aReaderOfItsOwnIsWaitedForBeforeTheFirstWrite)
+{
+    Database reader = db.openReader();
+    EXPECT_NE(reader.connection(), db.connection());
+    EXPECT_EQ(reader.openRecordset("SELECT COUNT(*) AS N FROM T").field("N").asLong(), 3);
+    EXPECT_THROW(reader.execute("DELETE * FROM T"), RuntimeError);
+
+    for (const bool throughRecordset : {false, true}) {
+        int waited = 0;
+        Database copy = db; // the wait belongs to the connection, not to one handle of it
+        copy.waitBeforeWriting([&] { ++waited; });
+        Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
+        EXPECT_EQ(waited, 0) << "a read waits for nothing";
+        if (throughRecordset) {
+            rs.edit();
+            rs.setField("Name", Variant("Quitten"));
+            rs.update();
+        } else {
+            db.execute("UPDATE T SET Name = 'Quitten' WHERE Nr = 2");
+        }
+        db.execute("UPDATE T SET Flag = 0");
+        EXPECT_EQ(waited, 1);
+    }
+}
+
 } // namespace
 } // namespace zelsap
 
