@@ -17,6 +17,7 @@
 #include "dialogs/zelsap_optionen.h"
 #include "dialogs/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
+#include "export/background_check.h"
 #include "export/export_form_view.h"
 #include "files/output_lock.h"
 #include "export/form_variant.h"
@@ -264,7 +265,9 @@ private:
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
     // The plausibility check of the selection, before anything is written.
-    void runPlausibilityCheck();
+    // The check runs beside the run; its findings are counted once the run is over.
+    void startPlausibilityCheck();
+    void finishPlausibilityCheck();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
     void EinstellungenSpeichern();
@@ -375,6 +378,7 @@ private:
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;
     std::int64_t checkFindings_ = 0;
+    std::unique_ptr<BackgroundCheck> check_;
     std::int32_t hilfeKontext_ = 0;
 };
 

@@ -35,11 +35,12 @@ void FrmZelsap::cmdOK_Click()
     // the file is opened, so a typo never empties the file of an earlier run.
     if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
         return;
-    runPlausibilityCheck();
+    startPlausibilityCheck();
     reporter_.beginRun(u_.einLauf);
     Procedure p(reporter_, ort("cmdOK_Click"));
     if (p.step([&] { sapFile_.oeffnen(AusgabePfad + txt_dateiname); }))
         performRun();
+    finishPlausibilityCheck();
     laufAbschliessen();
 }
 
@@ -121,9 +122,10 @@ void FrmZelsap::determineOutcome()
     outcome_.probelauf = probelauf_;
 }
 
-void FrmZelsap::runPlausibilityCheck()
+void FrmZelsap::startPlausibilityCheck()
 {
     checkFindings_ = 0;
+    check_.reset();
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] {
         CheckSelection auswahl;
@@ -133,8 +135,23 @@ void FrmZelsap::runPlausibilityCheck()
         auswahl.modus = periodenAuswahl;
         auswahl.periodeVon = lauf_.PeriodeVon;
         auswahl.periodeBis = lauf_.PeriodeBis;
-        checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).findings.size());
+        try {
+            check_ = std::make_unique<BackgroundCheck>(clientDatabase(), auswahl);
+        } catch (const std::exception&) {
+            // Without a connection or a thread of its own the check runs
+            // before the run, on the run's connection.
+            checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).findings.size());
+        }
     });
+}
+
+void FrmZelsap::finishPlausibilityCheck()
+{
+    if (!check_)
+        return;
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    p.step([&] { checkFindings_ = check_->findings(); });
+    check_.reset();
 }
 
 bool FrmZelsap::ObjekteAbfragen()

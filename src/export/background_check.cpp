@@ -1,0 +1,40 @@
+#include "export/background_check.h"
+
+namespace zelsap {
+
+BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& auswahl)
+    : client_(client), reader_(client.openReader()), auswahl_(auswahl)
+{
+    thread_ = std::thread([this] {
+        try {
+            result_ = plausibilityCheck(reader_, auswahl_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    });
+    client_.waitBeforeWriting([this] { wait(); });
+}
+
+BackgroundCheck::~BackgroundCheck()
+{
+    wait();
+    if (client_.isOpen())
+        client_.waitBeforeWriting({});
+}
+
+void BackgroundCheck::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::int64_t BackgroundCheck::findings()
+{
+    wait();
+    reader_.close();
+    if (failure_)
+        std::rethrow_exception(failure_);
+    return static_cast<std::int64_t>(result_ ? result_->findings.size() : 0);
+}
+
+} // namespace zelsap
