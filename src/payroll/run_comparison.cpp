@@ -102,15 +102,17 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
             return std::nullopt;
         throw;
     }
-    std::vector<std::string> hinweise;
-    std::optional<Gewaehlt> letzter;
-    for (const Gewaehlt& g : vergleichbareLaeufe(buch, ledgerPath, hinweise))
-        if (g.eintrag->datei == sapPfad)
-            letzter = g;
-    if (!letzter)
-        return std::nullopt;
-    const ParsedSapFile alt = readSapFile(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
-    return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
+    // Newest first, and only runs of this file: each one looked at costs a
+    // hash of its file, and a ledger grows by a run a month for years.
+    for (auto e = buch.eintraege.rbegin(); e != buch.eintraege.rend(); ++e) {
+        if (!beendet(*e) || e->datei != sapPfad)
+            continue;
+        if (const auto datei = dateiDesLaufs(*e, ledgerPath)) {
+            const ParsedSapFile alt = readSapFile(datei->pfad, e->stichtage, dezimaltrenner);
+            return LastRunComparison{e->zeit, sapDifferenz(alt.saetze, saetze)};
+        }
+    }
+    return std::nullopt;
 }
 
 std::string vergleichZeile(const LastRunComparison& v)
