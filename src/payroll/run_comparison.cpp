@@ -91,7 +91,7 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const std::vector<ParsedRecord>& saetze,
+                                                              const RecordSums& summen,
                                                               const std::string& dezimaltrenner)
 {
     Ledger buch;
@@ -110,7 +110,7 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
     if (!letzter)
         return std::nullopt;
     const ParsedSapFile alt = readSapFile(letzter->datei.pfad, letzter->eintrag->stichtage, dezimaltrenner);
-    return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.saetze, saetze)};
+    return LastRunComparison{letzter->eintrag->zeit, sapDifferenz(alt.summen, summen)};
 }
 
 std::string vergleichZeile(const LastRunComparison& v)
@@ -182,7 +182,7 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
     vergleich.text.push_back(laufZeile("alt", *alt));
     vergleich.text.push_back(laufZeile("neu", *neu));
     vergleich.text.push_back("");
-    const SapDifference differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
+    const SapDifference differenz = sapDifferenz(altDatei.summen, neuDatei.summen);
     for (std::string& zeile : differenzText(differenz))
         vergleich.text.push_back(std::move(zeile));
     return vergleich;
