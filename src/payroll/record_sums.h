@@ -40,14 +40,17 @@ public:
 
 private:
     struct Entry {
-        std::size_t at; // of the personnel number in keys_, the wage code right after it
-        std::uint32_t persnrSize;
-        std::uint32_t lohncodeSize;
+        std::size_t at;   // of the key in keys_
         std::int64_t raw; // Currency::raw() of the sum
     };
+    struct Key {
+        std::string_view persnr;
+        std::string_view lohncode;
+    };
 
-    std::string_view persnrOf(const Entry& e) const { return {keys_.data() + e.at, e.persnrSize}; }
-    std::string_view lohncodeOf(const Entry& e) const { return {keys_.data() + e.at + e.persnrSize, e.lohncodeSize}; }
+    // A key is kept as the sizes of its two parts (seven bits a byte, the
+    // high bit set on all but the last), then their bytes.
+    Key keyOf(const Entry& e) const;
     void rebuildIndex(std::size_t slots);
 
     std::string keys_;

@@ -33,29 +33,33 @@ std::vector<Line> lines(const RecordSums& s)
 
 TEST(RecordSums, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
 {
+    const std::string lang(300, '7'); // sizes of more than one byte
     RecordSums s;
     s.add("1000", "0815", eur("1.00"));
+    s.add(lang, "0815", eur("0.25"));
     s.add("999", "0815", eur("2.00"));
     s.add("1000", "0816", eur("4.00"));
     s.add("1000", "0815", eur("-0.50"));
     // The same bytes split otherwise are another key.
     s.add("10000", "815", eur("8.00"));
     s.add("999", "0815", eur("16.00"));
+    s.add(lang, "0815", eur("0.25"));
     s.sortByKey();
     const std::vector<Line> erwartet = {
         {"999", "0815", eur("18.00")},
         {"1000", "0815", eur("0.50")},
         {"1000", "0816", eur("4.00")},
         {"10000", "815", eur("8.00")},
+        {lang, "0815", eur("0.50")},
     };
     EXPECT_EQ(lines(s), erwartet);
-    EXPECT_EQ(s.total(), eur("30.50"));
+    EXPECT_EQ(s.total(), eur("31.00"));
 
     // Adding after sorting goes on summing into the same keys.
     s.add("1000", "0816", eur("1.00"));
     s.add("1", "0815", eur("1.00"));
     s.sortByKey();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
     EXPECT_EQ(lines(s)[0], (Line{"1", "0815", eur("1.00")}));
     EXPECT_EQ(lines(s)[3], (Line{"1000", "0816", eur("5.00")}));
 }
