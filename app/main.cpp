@@ -6,8 +6,18 @@
 
 #include <iostream>
 
+#include <malloc.h>
+
 int main(int argc, char** argv)
 {
+    // Qt's PDF engine takes two buffers of 16 MB for every protocol page and
+    // frees them again. glibc answers the first free by raising its mmap
+    // threshold to that size for the rest of the process (and the memory it
+    // keeps before giving any back to twice that): from then on the large
+    // tables of a run (the comparison with the last run among them) come from
+    // the heap and stay resident after they are freed. The fixed default
+    // keeps every large block mapped of its own and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {
         std::cerr << parser->program->help();

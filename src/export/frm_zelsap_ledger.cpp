@@ -56,7 +56,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
         const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
         const ParsedSapFile dieser =
             readSapFile(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
-        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.saetze, trenner);
+        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.summen, trenner);
         if (laufVergleich_)
             laufVergleichZeile_ = vergleichZeile(*laufVergleich_);
     } catch (const RuntimeError& e) {

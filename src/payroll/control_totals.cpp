@@ -5,7 +5,7 @@
 
 namespace zelsap {
 
-bool codeVor(const std::string& a, const std::string& b)
+bool codeVor(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return a.size() < b.size();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ private:
 
 // Codes and personnel numbers in the order a clerk reads them: shorter
 // numbers first, so that 999 comes before 1000.
-bool codeVor(const std::string& a, const std::string& b);
+bool codeVor(std::string_view a, std::string_view b);
 
 // The totals as a table of German text lines (header, one line each, total).
 std::vector<std::string> controlTotalsText(const ControlTotals& summen);

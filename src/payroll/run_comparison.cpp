@@ -91,7 +91,7 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const std::vector<ParsedRecord>& saetze,
+                                                              const RecordSums& summen,
                                                               const std::string& dezimaltrenner)
 {
     Ledger buch;
@@ -109,7 +109,7 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
             continue;
         if (const auto datei = dateiDesLaufs(*e, ledgerPath)) {
             const ParsedSapFile alt = readSapFile(datei->pfad, e->stichtage, dezimaltrenner);
-            return LastRunComparison{e->zeit, sapDifferenz(alt.saetze, saetze)};
+            return LastRunComparison{e->zeit, sapDifferenz(alt.summen, summen)};
         }
     }
     return std::nullopt;
@@ -184,7 +184,7 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
     vergleich.text.push_back(laufZeile("alt", *alt));
     vergleich.text.push_back(laufZeile("neu", *neu));
     vergleich.text.push_back("");
-    const SapDifference differenz = sapDifferenz(altDatei.saetze, neuDatei.saetze);
+    const SapDifference differenz = sapDifferenz(altDatei.summen, neuDatei.summen);
     for (std::string& zeile : differenzText(differenz))
         vergleich.text.push_back(std::move(zeile));
     return vergleich;

@@ -38,7 +38,7 @@ struct LastRunComparison {
 // earlier run's file cannot be read.
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const std::vector<ParsedRecord>& saetze,
+                                                              const RecordSums& summen,
                                                               const std::string& dezimaltrenner);
 
 // "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"

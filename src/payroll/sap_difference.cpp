@@ -4,46 +4,15 @@
 #include "payroll/control_totals.h"
 #include "payroll/text_table.h"
 
-#include <algorithm>
-#include <numeric>
-#include <optional>
-
 namespace zelsap {
 namespace {
 
 // Personnel number, then wage code, each in code order.
-bool vor(const ParsedRecord& a, const ParsedRecord& b)
+bool vor(const RecordSums::Sum& a, const RecordSums::Sum& b)
 {
     if (a.persnr != b.persnr)
         return codeVor(a.persnr, b.persnr);
     return codeVor(a.lohncode, b.lohncode);
-}
-
-bool gleich(const ParsedRecord& a, const ParsedRecord& b)
-{
-    return a.persnr == b.persnr && a.lohncode == b.lohncode;
-}
-
-// The records of a file by key, as positions: records of one key stay in
-// the file's order. A map over the keys of both files took more memory than
-// the records themselves in a large run.
-std::vector<std::size_t> inKeyOrder(const std::vector<ParsedRecord>& saetze)
-{
-    std::vector<std::size_t> order(saetze.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return vor(saetze[a], saetze[b]); });
-    return order;
-}
-
-// The sum of the records of `key` from position `at` on; `at` moves past them.
-std::optional<Currency> summeAb(const std::vector<ParsedRecord>& saetze, const std::vector<std::size_t>& order,
-                                std::size_t& at, const ParsedRecord& key)
-{
-    std::optional<Currency> summe;
-    for (; at < order.size() && gleich(saetze[order[at]], key); ++at)
-        summe = summe.value_or(Currency()) + saetze[order[at]].betrag;
-    return summe;
 }
 
 std::string betrag(Currency c) { return Format(c, "#,##0.00"); }
@@ -60,30 +29,38 @@ const char* artText(Differenz::Art art)
 
 } // namespace
 
-SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
+SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu)
 {
     SapDifference ergebnis;
-    for (const ParsedRecord& s : alt)
-        ergebnis.altSumme += s.betrag;
-    for (const ParsedRecord& s : neu)
-        ergebnis.neuSumme += s.betrag;
-    const std::vector<std::size_t> altOrder = inKeyOrder(alt);
-    const std::vector<std::size_t> neuOrder = inKeyOrder(neu);
+    ergebnis.altSumme = alt.total();
+    ergebnis.neuSumme = neu.total();
     std::size_t a = 0;
     std::size_t n = 0;
-    while (a < altOrder.size() || n < neuOrder.size()) {
-        const bool altZuerst =
-            n == neuOrder.size() || (a < altOrder.size() && !vor(neu[neuOrder[n]], alt[altOrder[a]]));
-        const ParsedRecord& key = altZuerst ? alt[altOrder[a]] : neu[neuOrder[n]];
-        const std::optional<Currency> altWert = summeAb(alt, altOrder, a, key);
-        const std::optional<Currency> neuWert = summeAb(neu, neuOrder, n, key);
-        if (altWert && neuWert && *altWert == *neuWert)
+    while (a < alt.size() || n < neu.size()) {
+        // The side whose key comes first, or both with the same key.
+        const bool mitAlt = a < alt.size() && (n == neu.size() || !vor(neu[n], alt[a]));
+        const bool mitNeu = n < neu.size() && (a == alt.size() || !vor(alt[a], neu[n]));
+        const RecordSums::Sum key = mitAlt ? alt[a] : neu[n];
+        const Currency altWert = mitAlt ? alt[a++].summe : Currency();
+        const Currency neuWert = mitNeu ? neu[n++].summe : Currency();
+        if (mitAlt && mitNeu && altWert == neuWert)
             continue;
-        const Differenz::Art art = !altWert ? Differenz::Art::Neu : !neuWert ? Differenz::Art::Weg : Differenz::Art::Geaendert;
-        ergebnis.zeilen.push_back(
-            {art, key.persnr, key.lohncode, altWert.value_or(Currency()), neuWert.value_or(Currency())});
+        const Differenz::Art art = !mitAlt ? Differenz::Art::Neu : !mitNeu ? Differenz::Art::Weg : Differenz::Art::Geaendert;
+        ergebnis.zeilen.push_back({art, std::string(key.persnr), std::string(key.lohncode), altWert, neuWert});
     }
     return ergebnis;
+}
+
+SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
+{
+    const auto summen = [](const std::vector<ParsedRecord>& saetze) {
+        RecordSums s;
+        for (const ParsedRecord& satz : saetze)
+            s.add(satz.persnr, satz.lohncode, satz.betrag);
+        s.sortByKey();
+        return s;
+    };
+    return sapDifferenz(summen(alt), summen(neu));
 }
 
 std::vector<std::string> differenzSpalten() { return {"", "Personalnr", "Lohnart", "alt", "neu", "Differenz"}; }

@@ -86,12 +86,13 @@ ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stic
         if (!zeile.empty() && zeile.back() == '\r')
             zeile.pop_back();
         if (const auto satz = parseSapLine(zeile, stichtage, dezimaltrenner))
-            gelesen.saetze.push_back(*satz);
+            gelesen.summen.add(satz->persnr, satz->lohncode, satz->betrag);
         else
             gelesen.unlesbar.push_back(nr);
     }
     if (datei.bad())
         throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
+    gelesen.summen.sortByKey();
     return gelesen;
 }
 

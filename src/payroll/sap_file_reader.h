@@ -6,6 +6,7 @@
 // decimal separator and two decimals, and the flag is the last character.
 #include "values/currency.h"
 #include "values/date.h"
+#include "payroll/record_sums.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,11 +28,12 @@ std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::ve
                                            const std::string& dezimaltrenner);
 
 struct ParsedSapFile {
-    std::vector<ParsedRecord> saetze;
+    RecordSums summen;                  // in key order
     std::vector<std::int64_t> unlesbar; // line numbers of lines that are no record
 };
 
-// The whole file; throws a RuntimeError when it cannot be read.
+// The whole file, summed while it is read: its records are never held all
+// at once. Throws a RuntimeError when it cannot be read.
 ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
                                const std::string& dezimaltrenner);
 

@@ -1,0 +1,129 @@
+#include "payroll/record_sums.h"
+#include "payroll/sap_file_reader.h"
+
+#include "values/runtime_error.h"
+#include "support/error_of.h"
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+namespace {
+
+Currency eur(const char* text) { return Currency::parse(text); }
+
+struct Line {
+    std::string persnr;
+    std::string lohncode;
+    Currency summe;
+    friend bool operator==(const Line&, const Line&) = default;
+};
+
+std::vector<Line> lines(const RecordSums& s)
+{
+    std::vector<Line> out;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        out.push_back({std::string(s[i].persnr), std::string(s[i].lohncode), s[i].summe});
+    return out;
+}
+
+TEST(RecordSums, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
+{
+    const std::string lang(300, '7'); // sizes of more than one byte
+    RecordSums s;
+    s.add("1000", "0815", eur("1.00"));
+    s.add(lang, "0815", eur("0.25"));
+    s.add("999", "0815", eur("2.00"));
+    s.add("1000", "0816", eur("4.00"));
+    s.add("1000", "0815", eur("-0.50"));
+    // The same bytes split otherwise are another key.
+    s.add("10000", "815", eur("8.00"));
+    s.add("999", "0815", eur("16.00"));
+    s.add(lang, "0815", eur("0.25"));
+    s.sortByKey();
+    const std::vector<Line> erwartet = {
+        {"999", "0815", eur("18.00")},
+        {"1000", "0815", eur("0.50")},
+        {"1000", "0816", eur("4.00")},
+        {"10000", "815", eur("8.00")},
+        {lang, "0815", eur("0.50")},
+    };
+    EXPECT_EQ(lines(s), erwartet);
+    EXPECT_EQ(s.total(), eur("31.00"));
+
+    // Adding after sorting goes on summing into the same keys.
+    s.add("1000", "0816", eur("1.00"));
+    s.add("1", "0815", eur("1.00"));
+    s.sortByKey();
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(lines(s)[0], (Line{"1", "0815", eur("1.00")}));
+    EXPECT_EQ(lines(s)[3], (Line{"1000", "0816", eur("5.00")}));
+}
+
+TEST(RecordSums, KeepsEveryKeyOfALargeFile)
+{
+    // Enough keys that the lookup grows several times, each added twice
+    // with the second record far from the first.
+    constexpr int Keys = 5000;
+    RecordSums s;
+    for (int runde = 0; runde < 2; ++runde)
+        for (int i = 0; i < Keys; ++i)
+            s.add(std::to_string(i / 8), "70" + std::to_string(i % 8), Currency::fromUnits(i));
+    s.sortByKey();
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(Keys));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const int nr = std::stoi(std::string(s[i].persnr)) * 8 + (s[i].lohncode.back() - '0');
+        ASSERT_EQ(nr, static_cast<int>(i));
+        ASSERT_EQ(s[i].summe, Currency::fromUnits(2 * nr));
+    }
+}
+
+TEST(RecordSums, AnOverflowWhileAddingFailsTheTotal)
+{
+    const Currency max = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const auto fails = [](const RecordSums& s) {
+        return test::errorOf([&] { s.total(); }) == vb_error::Overflow;
+    };
+    RecordSums zweiSchluessel; // only the total runs over
+    zweiSchluessel.add("1", "0815", max);
+    zweiSchluessel.add("2", "0815", eur("1.00"));
+    zweiSchluessel.add("2", "0815", -max);
+    EXPECT_TRUE(fails(zweiSchluessel));
+
+    RecordSums einSchluessel; // only the sum of one key runs over
+    einSchluessel.add("1", "0815", max);
+    einSchluessel.add("2", "0815", eur("-1.00"));
+    einSchluessel.add("1", "0815", eur("1.00"));
+    EXPECT_TRUE(fails(einSchluessel));
+
+    RecordSums imBereich;
+    imBereich.add("1", "0815", max);
+    imBereich.add("1", "0815", -max);
+    EXPECT_FALSE(fails(imBereich));
+}
+
+TEST(RecordSums, ReadsAFileIntoSumsAndUnreadableLineNumbers)
+{
+    const std::string pfad = (test::freshFolder("payroll/record_sums") / "wsasap.txt").string();
+    test::writeFile(pfad, "312054711" "0000000350,00" "0815" "1\r\n"
+                          "312054712" "0000000010,00" "0815" "1\r\n"
+                          "kein Satz\r\n"
+                          "312054711" "-0000000020,50" "0815" "0\r\n"
+                          "312054711" "0000000001,00" "0816" "1\r\n");
+    const ParsedSapFile gelesen = readSapFile(pfad, {Date::serial(2005, 3, 31)}, ",");
+    const std::vector<Line> erwartet = {
+        {"4711", "0815", eur("329.50")},
+        {"4711", "0816", eur("1.00")},
+        {"4712", "0815", eur("10.00")},
+    };
+    EXPECT_EQ(lines(gelesen.summen), erwartet);
+    EXPECT_EQ(gelesen.summen.total(), eur("340.50"));
+    EXPECT_EQ(gelesen.unlesbar, std::vector<std::int64_t>{3});
+}
+
+} // namespace
+} // namespace zelsap
