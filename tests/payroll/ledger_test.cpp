@@ -222,6 +222,33 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     EXPECT_EQ(abgebrochen.text.back(), "Gesamt                         370,00  999,00     629,00");
 }
 
+// The run's own comparison takes the newest earlier run of its file and
+// never looks further back: an old run whose copy can no longer be read
+// (here a folder in its place) does not stop it.
+TEST(RunComparison, TheLastRunIsFoundWithoutReadingTheOlderOnes)
+{
+    const fs::path dir = freshFolder("payroll/letzter");
+    const fs::path sap = dir / "wsasap.txt";
+    const std::string buch = ledgerPathFor(sap.string());
+    auto lauf = [&](const std::string& inhalt) {
+        writeFile(sap, inhalt);
+        const LedgerEntry e = eintrag(sap);
+        dateiArchivieren(sap.string(), buch, e.sha256);
+        appendToLedger(buch, e);
+        return e;
+    };
+    const LedgerEntry erster = lauf("3120547110000000350,0008151\r\n");
+    lauf("3120547110000000360,0008151\r\n");
+    fs::remove(archivPfad(buch, erster.sha256));
+    fs::create_directory(archivPfad(buch, erster.sha256));
+    writeFile(sap, "3120547110000000370,0008151\r\n3120547120000000010,0008151\r\n");
+
+    const ParsedSapFile dieser = readSapFile(sap.string(), erster.stichtage, ",");
+    const auto v = mitLetztemLaufVergleichen(buch, sap.string(), dieser.summen, ",");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(vergleichZeile(*v), "Gegenüber dem Lauf vom 02.04.2005: 1 neu, 0 weggefallen, 1 geändert, Summe +20,00");
+}
+
 TEST(LaufListe, NewestFirst)
 {
     const fs::path dir = freshFolder("payroll/liste");
