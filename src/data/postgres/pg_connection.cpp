@@ -204,8 +204,13 @@ std::int64_t PgConnection::execute(const TranslatedSql& sql)
     }
     written();
     PgResult result = run(sql.sql, sql.parameters, &sql);
-    if (sql.isCreateTable || sql.isDropTable)
+    if (sql.isCreateTable || sql.isDropTable) {
+        // A table made anew may have other columns than the one the
+        // prepared statements were planned for.
         tables_.clear();
+        PgResult dropped(PQexec(handle(), "DEALLOCATE ALL"));
+        prepared_.clear();
+    }
     const char* changed = PQcmdTuples(result.get());
     return changed && *changed ? std::stoll(changed) : 0;
 }
@@ -219,9 +224,10 @@ PgResult PgConnection::run(const std::string& sql, const Bound& bound, const Tra
 {
     PGconn* conn = handle();
     const int count = static_cast<int>(bound.values.size());
-    // Statements of the system's texts, which come again and again, are
+    // Statements that come again and again (the system's queries, the
+    // writes of recordsets, the look-ups of a table's columns) are
     // prepared; the rest (DDL, transactions) run once as they are.
-    const bool prepare = context && (context->isQuery || count > 0);
+    const bool prepare = count > 0 || (context && context->isQuery);
     PgResult result;
     if (!prepare) {
         result.reset(PQexecParams(conn, sql.c_str(), count, bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
@@ -331,11 +337,12 @@ bool PgConnection::readAhead(Asked& asked, const std::string& sql, const Bound& 
     if (asked.read && asked.readGeneration == writes && groupOf(asked.varying) == asked.group)
         return true;
     if (asked.read) {
-        // A read that answered one ask cost more than that ask: after two
-        // such the text is asked without.
-        if (asked.answered >= 2)
+        // A read that answered one ask may have cost more than that ask:
+        // after three such in a row the text is asked without.
+        if (asked.answered >= 2) {
             asked.proven = true;
-        else if (asked.readGeneration == writes && ++asked.wasted >= 2) {
+            asked.wasted = 0;
+        } else if (asked.readGeneration == writes && ++asked.wasted >= 3) {
             asked.shape.conditions.clear();
             asked.read.reset();
             return false;

@@ -100,7 +100,7 @@ private:
         std::unordered_map<std::string, std::vector<int>> rowsByValues;
         std::size_t answered = 0;           // asks answered from the current read
         bool proven = false;                // a read ahead answered several asks before
-        int wasted = 0;                     // reads that answered one ask only
+        int wasted = 0;                     // reads in a row that answered one ask only
     };
     bool readAhead(Asked& asked, const std::string& sql, const Bound& bound, const TranslatedSql* context);
 

@@ -10,7 +10,9 @@
 // top-level "column = $n" condition, with the column in its select list,
 // can be read once for all values of those parameters (the conditions
 // dropped) and each ask answered with the rows whose columns hold the
-// asked values, in the order the query gives them.
+// asked values, in the order the query gives them. What another
+// workstation writes while an object is exported shows from the next
+// object's read on; the program's own writes drop the reads made before.
 #include <cstddef>
 #include <string>
 #include <string_view>
