@@ -59,6 +59,7 @@ public:
     // The Jet error of a failed statement.
     RuntimeError errorOf(const PGresult* result, const TranslatedSql* context) const;
 
+private:
     // Parameters as the server is sent them.
     struct Bound {
         std::vector<std::string> texts;
@@ -79,7 +80,6 @@ public:
     };
     Answer query(const std::string& sql, const std::vector<Variant>& parameters, const TranslatedSql* context);
 
-private:
     PgConnection(PGconn* conn, std::string name);
     PGconn* handle() const;
     PgResult run(const std::string& sql, const Bound& bound, const TranslatedSql* context);
