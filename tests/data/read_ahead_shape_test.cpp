@@ -41,8 +41,13 @@ TEST(ReadAheadShape, findsTheEqualitiesJoinedByAndAndWhetherTheirColumnsAreShown
         // the rows of the tables.
         {"SELECT a FROM t WHERE a = $1 AND b = $2 OR c = 1", ""},
         {"SELECT a FROM t WHERE NOT a = $1 AND b = $2", ""},
-        {"SELECT a FROM t WHERE a = $1 AND b BETWEEN 1 AND 2", ""},
-        {"SELECT a, SUM(b) FROM t WHERE a = $1 GROUP BY a", ""},
+        // BETWEEN's AND joins no conditions.
+        {"SELECT a FROM t WHERE CAST($1 AS date) BETWEEN b AND c AND a = $2", "2:a+"},
+        // Grouped: only a grouping column's values give the same groups.
+        {"SELECT a, b, SUM(c) AS s FROM t WHERE a = $1 AND b = $2 AND d = $3 GROUP BY a, t.d ORDER BY a",
+         "1:a+ 2:b 3:d"},
+        {"SELECT a, SUM(b) FROM t WHERE a = $1 GROUP BY a HAVING SUM(b) > 0", ""},
+        {"SELECT a, SUM(b) FROM t WHERE a = $1 GROUP BY a + 1", "1:a"},
         {"SELECT DISTINCT a FROM t WHERE a = $1", ""},
         {"SELECT a FROM t WHERE a = $1 ORDER BY a LIMIT 1", ""},
         {"SELECT a FROM t WHERE a = $1 UNION SELECT a FROM u", ""},

@@ -171,6 +171,17 @@ TEST_F(ServerClient, askingUnitAfterUnitGivesEachTheRowsItWouldGetAlone)
         const std::vector<std::string> fields = {"VoPoNr", "VoPoBetrag", "VoPoAbDatum", "ObjPoPlazierungNr"};
         EXPECT_EQ(test::dump(onServer, fields), test::dump(onFile, fields)) << object << "/" << unit;
     }
+    // Grouped by the asked column: each ask's group, or none.
+    for (const int position : {1, 1, 2, 3, 1, 2}) {
+        const std::string shares = "SELECT BeSchlSchlPos, SUM(BeSchlBetrag) AS s, COUNT(*) AS n FROM BeSchlDaten "
+                                   "WHERE BeSchlObjNr = 105 AND BeSchlSchlPos = " + std::to_string(position) +
+                                   " AND datevalue('01.03.2024') BETWEEN BeSchlAbdatum AND BeSchlBisdatum "
+                                   "GROUP BY BeSchlSchlPos";
+        Recordset onFile = embedded.openRecordset(shares);
+        Recordset onServer = db.openRecordset(shares);
+        EXPECT_EQ(test::dump(onServer, {"BeSchlSchlPos", "s", "n"}), test::dump(onFile, {"BeSchlSchlPos", "s", "n"}))
+            << position;
+    }
     const int tenants[][3] = {{105, 1, 1}, {105, 2, 2}, {105, 2, 1}, {105, 3, 1}, {105, 3, 2}, {105, 1, 1}};
     for (const auto& t : tenants) {
         Recordset onFile = embedded.openRecordset(tenant(t[0], t[1], t[2]));

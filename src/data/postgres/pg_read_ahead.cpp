@@ -97,9 +97,9 @@ ReadAheadShape readAheadShape(std::string_view sql)
         return {};
     // Anything that makes a result row more than a row of the joined
     // tables, or the result more than all such rows in order.
-    static const char* const refused[] = {"distinct", "group", "having", "limit", "offset", "union", "intersect",
+    static const char* const refused[] = {"distinct", "having", "limit", "offset", "union", "intersect",
                                           "except", "over", "window", "for", "fetch", "into"};
-    std::size_t from = 0, where = 0, whereEnd = tokens.size();
+    std::size_t from = 0, where = 0, whereEnd = tokens.size(), group = 0, groupEnd = tokens.size();
     for (std::size_t i = 1; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.depth != 0 || t.kind != Token::Kind::Word)
@@ -111,11 +111,14 @@ ReadAheadShape readAheadShape(std::string_view sql)
             from = i;
         else if (t.text == "where" && from && !where)
             where = i;
-        else if (t.text == "order" && where && whereEnd == tokens.size())
-            whereEnd = i;
+        else if (t.text == "group" && where && !group)
+            group = i;
+        else if (t.text == "order" && where && groupEnd == tokens.size())
+            groupEnd = i;
     }
     if (!from || !where)
         return {};
+    whereEnd = group ? group : groupEnd;
 
     // The columns the select list shows as they are: name, table.name or *.
     std::vector<std::string> shown;
@@ -137,6 +140,26 @@ ReadAheadShape readAheadShape(std::string_view sql)
         start = end + 1;
     }
 
+    // A grouped query read for all values of grouping columns gives the
+    // rows each value's query gives: its groups are those values' groups.
+    std::vector<std::string> grouping;
+    if (group) {
+        std::size_t start = group + 1;
+        if (start >= groupEnd || !isWord(tokens[start], "by"))
+            return {};
+        for (++start; start < groupEnd;) {
+            std::size_t end = start;
+            while (end < groupEnd && !(tokens[end].depth == 0 && tokens[end].text == ","))
+                ++end;
+            const std::size_t n = end - start;
+            if (n == 1 && isName(tokens[start]))
+                grouping.push_back(tokens[start].text);
+            else if (n == 3 && isName(tokens[start]) && tokens[start + 1].text == "." && isName(tokens[end - 1]))
+                grouping.push_back(tokens[end - 1].text);
+            start = end + 1;
+        }
+    }
+
     // How often each parameter is named: one named twice cannot be dropped
     // from one place only.
     std::vector<int> uses;
@@ -152,15 +175,20 @@ ReadAheadShape readAheadShape(std::string_view sql)
     ReadAheadShape shape;
     for (std::size_t start = where + 1; start < whereEnd;) {
         std::size_t end = start;
+        bool between = false;
         for (; end < whereEnd; ++end) {
             const Token& t = tokens[end];
             if (t.depth != 0)
                 continue;
-            // Only conditions joined by AND: OR, NOT and BETWEEN would bind
-            // their neighbours.
-            if (isWord(t, "or") || isWord(t, "not") || isWord(t, "between"))
+            // Only conditions joined by AND: OR and NOT would bind their
+            // neighbours. BETWEEN takes the AND after it.
+            if (isWord(t, "or") || isWord(t, "not"))
                 return {};
-            if (isWord(t, "and"))
+            if (isWord(t, "between"))
+                between = true;
+            else if (isWord(t, "and") && between)
+                between = false;
+            else if (isWord(t, "and"))
                 break;
         }
         if (end - start == 3 && tokens[start + 1].text == "=" && tokens[start + 1].kind == Token::Kind::Punct) {
@@ -176,7 +204,9 @@ ReadAheadShape readAheadShape(std::string_view sql)
             if (name) {
                 const auto index = static_cast<std::size_t>(std::strtoul(parameter->text.c_str(), nullptr, 10)) - 1;
                 if (uses[index] == 1) {
-                    const bool isShown = star || std::find(shown.begin(), shown.end(), name->text) != shown.end();
+                    const bool isShown =
+                        (star || std::find(shown.begin(), shown.end(), name->text) != shown.end()) &&
+                        (!group || std::find(grouping.begin(), grouping.end(), name->text) != grouping.end());
                     shape.conditions.push_back({index, name->text, isShown, tokens[start].begin, tokens[end - 1].end});
                 }
             }

@@ -10,7 +10,8 @@
 // top-level "column = $n" condition, with the column in its select list,
 // can be read once for all values of those parameters (the conditions
 // dropped) and each ask answered with the rows whose columns hold the
-// asked values, in the order the query gives them. What another
+// asked values, in the order the query gives them. A grouped query can,
+// when those columns are among the ones it groups by. What another
 // workstation writes while an object is exported shows from the next
 // object's read on; the program's own writes drop the reads made before.
 #include <cstddef>
@@ -35,8 +36,8 @@ struct ReadAheadShape {
 };
 
 // The conditions of a server text it can be read ahead by; none for a text
-// that is not a plain SELECT (grouped, distinct, limited, joined by UNION,
-// ...) or whose WHERE is more than conditions joined by AND.
+// that is not a plain SELECT (distinct, limited, with HAVING, joined by
+// UNION, ...) or whose WHERE is more than conditions joined by AND.
 ReadAheadShape readAheadShape(std::string_view sql);
 
 // The text that reads the rows for every value of the given parameters:
