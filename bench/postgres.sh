@@ -25,12 +25,14 @@ rm -rf "$pgdir"
 mkdir -p "$pgdir/transfer"
 
 # CPU seconds of the server so far: the postmaster, the processes it runs
-# now, and those it has reaped (the backends of ended connections).
+# now, and those it has reaped (the backends of ended connections). A
+# process of the machine that ends while they are read fails cat, not the
+# sum.
 ticks=$(getconf CLK_TCK)
 server_cpu() {
   local master
   master=$(head -1 "$server/data/postmaster.pid")
-  cat /proc/[0-9]*/stat 2>/dev/null |
+  { cat /proc/[0-9]*/stat 2>/dev/null || true; } |
     awk -v m="$master" -v t="$ticks" '
       $1 == m { s += $14 + $15 + $16 + $17 }
       $4 == m { s += $14 + $15 }

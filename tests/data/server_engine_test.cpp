@@ -145,6 +145,90 @@ TEST_F(ServerClient, aRowChangedByAnotherWorkstationIsNotOverwrittenBlindly)
               (Rows{"13|0", "99|x"}));
 }
 
+// The same query asked unit after unit is read once for the object; every
+// ask still gets the rows it would get asked alone, as on the embedded engine.
+TEST_F(ServerClient, askingUnitAfterUnitGivesEachTheRowsItWouldGetAlone)
+{
+    Engine fileEngine;
+    const std::string file = test::makeFixtureDb(fileEngine, test::freshFolder("server_asks").string() + "/M001.db");
+    Database embedded = fileEngine.openDatabase(file, false, false, ";pwd=" + test::FixturePassword);
+    const auto charges = [](int object, int unit) {
+        return "SELECT VoPoNr, VoPoBetrag, VoPoAbDatum, ObjPoPlazierungNr, VoPoBeNr FROM Vorschreibungen LEFT JOIN "
+               "ObjEntgPoDaten ON (Vorschreibungen.VoPoNr = ObjEntgPoDaten.ObjPoNr) AND (Vorschreibungen.VoPoObjNr = "
+               "ObjEntgPoDaten.ObjPoObjNr) WHERE VoPoObjNr = " + std::to_string(object) + " AND VoPoBeNr = " +
+               std::to_string(unit) + " AND VoPoAbDatum <= datevalue('31.03.2024') AND VoPoBetrag <> 0 "
+               "ORDER BY ObjPoPlazierungNr, VoPoAbDatum, VoPoBetrag";
+    };
+    const auto tenant = [](int object, int unit, int number) {
+        return "SELECT * from Bestandnehmerdaten where bnobjnr=" + std::to_string(object) + " and bnbenr=" +
+               std::to_string(unit) + " and bnbnnr=" + std::to_string(number);
+    };
+    // Units with rows and without, one asked again, another object between.
+    const std::pair<int, int> units[] = {{105, 1}, {105, 2}, {105, 3}, {105, 9}, {105, 1}, {107, 1}, {105, 2}, {107, 2}};
+    for (const auto& [object, unit] : units) {
+        Recordset onFile = embedded.openRecordset(charges(object, unit));
+        Recordset onServer = db.openRecordset(charges(object, unit));
+        const std::vector<std::string> fields = {"VoPoNr", "VoPoBetrag", "VoPoAbDatum", "ObjPoPlazierungNr"};
+        EXPECT_EQ(test::dump(onServer, fields), test::dump(onFile, fields)) << object << "/" << unit;
+    }
+    // Grouped by the asked column: each ask's group, or none.
+    for (const int position : {1, 1, 2, 3, 1, 2}) {
+        const std::string shares = "SELECT BeSchlSchlPos, SUM(BeSchlBetrag) AS s, COUNT(*) AS n FROM BeSchlDaten "
+                                   "WHERE BeSchlObjNr = 105 AND BeSchlSchlPos = " + std::to_string(position) +
+                                   " AND datevalue('01.03.2024') BETWEEN BeSchlAbdatum AND BeSchlBisdatum "
+                                   "GROUP BY BeSchlSchlPos";
+        Recordset onFile = embedded.openRecordset(shares);
+        Recordset onServer = db.openRecordset(shares);
+        EXPECT_EQ(test::dump(onServer, {"BeSchlSchlPos", "s", "n"}), test::dump(onFile, {"BeSchlSchlPos", "s", "n"}))
+            << position;
+    }
+    const int tenants[][3] = {{105, 1, 1}, {105, 2, 2}, {105, 2, 1}, {105, 3, 1}, {105, 3, 2}, {105, 1, 1}};
+    for (const auto& t : tenants) {
+        Recordset onFile = embedded.openRecordset(tenant(t[0], t[1], t[2]));
+        Recordset onServer = db.openRecordset(tenant(t[0], t[1], t[2]));
+        EXPECT_EQ(test::dump(onServer, {"BnName", "BnMwstProzent"}), test::dump(onFile, {"BnName", "BnMwstProzent"}))
+            << t[1] << "/" << t[2];
+    }
+}
+
+TEST_F(ServerClient, aWriteOfThisProgramBetweenTwoAsksIsSeenByTheNext)
+{
+    const auto amounts = [&](int unit) {
+        return query("SELECT VoPoBetrag, VoPoBeNr FROM Vorschreibungen WHERE VoPoObjNr = 105 AND VoPoBeNr = " +
+                         std::to_string(unit) + " AND VoPoNr = 1",
+                     {"VoPoBetrag"});
+    };
+    EXPECT_EQ(amounts(1), Rows{"350"});
+    EXPECT_EQ(amounts(2), Rows{"333.33"}); // from here on read ahead for object 105
+    db.execute("UPDATE Vorschreibungen SET VoPoBetrag = 300 WHERE VoPoObjNr = 105 AND VoPoBeNr = 1 AND VoPoNr = 1");
+    EXPECT_EQ(amounts(1), Rows{"300"});
+    EXPECT_EQ(amounts(2), Rows{"333.33"});
+    // Through another connection of the program, and through a recordset.
+    Engine other;
+    Database elsewhere = other.openDatabase(address);
+    elsewhere.execute("UPDATE Vorschreibungen SET VoPoBetrag = 222 WHERE VoPoObjNr = 105 AND VoPoBeNr = 2 AND VoPoNr = 1");
+    EXPECT_EQ(amounts(2), Rows{"222"});
+    Recordset rs = db.openRecordset("SELECT * FROM Vorschreibungen WHERE VoPoObjNr = 105 AND VoPoBeNr = 1 AND VoPoNr = 1");
+    rs.edit();
+    rs.setField("VoPoBetrag", Variant(310.0));
+    rs.update();
+    EXPECT_EQ(amounts(1), Rows{"310"});
+}
+
+TEST_F(ServerClient, aReadAheadThatFailsForOtherUnitsLeavesEachAskAsItWas)
+{
+    // Unit 2's rows divide by zero; units 1 and 3 do not.
+    const auto quotients = [&](int unit) {
+        return query("SELECT VoPoNr, 100 / (VoPoBeNr - 2) AS q, VoPoBeNr FROM Vorschreibungen WHERE VoPoObjNr = 105 "
+                     "AND VoPoBeNr = " + std::to_string(unit) + " AND VoPoNr = 1",
+                     {"q"});
+    };
+    EXPECT_EQ(quotients(1), Rows{"-100"});
+    EXPECT_EQ(quotients(3), Rows{});
+    EXPECT_EQ(quotients(1), Rows{"-100"});
+    EXPECT_EQ(test::errorOf([&] { quotients(2); }), jet_error::DataTypeMismatch);
+}
+
 TEST_F(ServerClient, aDatabaseThatHoldsAClientIsNotMadeAgain)
 {
     db.close();

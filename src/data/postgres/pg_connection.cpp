@@ -4,6 +4,8 @@
 #include "data/jet_error.h"
 #include "data/postgres/pg_dialect.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace zelsap {
@@ -79,13 +81,6 @@ RuntimeError connectError(PGconn* conn, const std::string& rawAddress)
     return jetError(jet_error::ConnectionFailed, address, message);
 }
 
-struct Bound {
-    std::vector<std::string> texts;
-    std::vector<const char*> values;
-    std::vector<Oid> types;
-    std::string signature;
-};
-
 constexpr Oid Int8 = 20, Numeric = 1700, DateOid = 1082, Unknown = 0;
 
 std::string exactText(double value)
@@ -95,10 +90,26 @@ std::string exactText(double value)
     return text;
 }
 
+bool succeeded(const PGresult* result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// Bumped by every write through any connection of the process.
+std::atomic<std::uint64_t> writes{0};
+
+// A read ahead is kept for the rest of an object's units only while it is
+// small; a larger one answers the asks it was made for and is not made
+// again at once for the next values of the other parameters.
+constexpr int ReadAheadRowLimit = 20000;
+
+} // namespace
+
 // Parameters as text, each with the type the server is to take it as: texts
 // as "unknown", so that the server reads them as what they are compared
 // with or stored in (a date column's ISO text).
-Bound bind(const std::vector<Variant>& parameters, const TranslatedSql* context)
+PgConnection::Bound PgConnection::bind(const std::vector<Variant>& parameters, const TranslatedSql* context)
 {
     Bound out;
     out.texts.resize(parameters.size());
@@ -133,14 +144,6 @@ Bound bind(const std::vector<Variant>& parameters, const TranslatedSql* context)
     }
     return out;
 }
-
-bool succeeded(const PGresult* result)
-{
-    const ExecStatusType status = PQresultStatus(result);
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-}
-
-} // namespace
 
 PgConnection::PgConnection(PGconn* conn, std::string name) : conn_(conn), name_(std::move(name)) {}
 
@@ -180,6 +183,7 @@ void PgConnection::close()
     }
     prepared_.clear();
     tables_.clear();
+    asked_.clear();
 }
 
 PGconn* PgConnection::handle() const
@@ -198,21 +202,32 @@ std::int64_t PgConnection::execute(const TranslatedSql& sql)
         run("CREATE COLLATION IF NOT EXISTS jet_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)", {});
         collationMade_ = true;
     }
+    written();
     PgResult result = run(sql.sql, sql.parameters, &sql);
-    if (sql.isCreateTable || sql.isDropTable)
+    if (sql.isCreateTable || sql.isDropTable) {
+        // A table made anew may have other columns than the one the
+        // prepared statements were planned for.
         tables_.clear();
+        PgResult dropped(PQexec(handle(), "DEALLOCATE ALL"));
+        prepared_.clear();
+    }
     const char* changed = PQcmdTuples(result.get());
     return changed && *changed ? std::stoll(changed) : 0;
 }
 
 PgResult PgConnection::run(const std::string& sql, const std::vector<Variant>& parameters, const TranslatedSql* context)
 {
+    return run(sql, bind(parameters, context), context);
+}
+
+PgResult PgConnection::run(const std::string& sql, const Bound& bound, const TranslatedSql* context)
+{
     PGconn* conn = handle();
-    const Bound bound = bind(parameters, context);
-    const int count = static_cast<int>(parameters.size());
-    // Statements of the system's texts, which come again and again, are
+    const int count = static_cast<int>(bound.values.size());
+    // Statements that come again and again (the system's queries, the
+    // writes of recordsets, the look-ups of a table's columns) are
     // prepared; the rest (DDL, transactions) run once as they are.
-    const bool prepare = context && (context->isQuery || count > 0);
+    const bool prepare = count > 0 || (context && context->isQuery);
     PgResult result;
     if (!prepare) {
         result.reset(PQexecParams(conn, sql.c_str(), count, bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
@@ -265,6 +280,155 @@ void PgConnection::setPassword(const std::string&, const std::string&)
 {
     // The server's logins are its administrator's business.
     throw jetError(jet_error::NotAValidPassword, {}, "Datenbankserver");
+}
+
+} // namespace zelsap
+
+namespace zelsap {
+
+void PgConnection::written() { ++writes; }
+
+PgConnection::Answer PgConnection::query(const std::string& sql, const std::vector<Variant>& parameters,
+                                         const TranslatedSql* context)
+{
+    Bound bound = bind(parameters, context);
+    auto found = asked_.find(sql);
+    if (found == asked_.end()) {
+        if (asked_.size() >= StatementCacheLimit)
+            asked_.clear();
+        found = asked_.emplace(sql, Asked{}).first;
+        found->second.shape = readAheadShape(sql);
+    }
+    Asked& asked = found->second;
+    Answer answer;
+    if (!asked.shape.conditions.empty() && readAhead(asked, sql, bound, context)) {
+        std::string values;
+        for (const std::size_t p : asked.varying)
+            (values += bound.texts[p]) += '\x1f';
+        static const std::vector<int> none;
+        const auto rows = asked.rowsByValues.find(values);
+        answer.result = asked.read.get();
+        answer.all = false;
+        answer.rows = rows == asked.rowsByValues.end() ? &none : &rows->second;
+        ++asked.answered;
+    } else {
+        answer.own = run(sql, bound, context);
+        answer.result = answer.own.get();
+    }
+    asked.lastTexts = std::move(bound.texts);
+    asked.lastSignature = std::move(bound.signature);
+    return answer;
+}
+
+// Whether the ask can be answered from a read ahead, made now if need be:
+// when only parameters of "column = $n" conditions changed since the last
+// ask and at least one such condition stays, the rows for every value of
+// the changing ones are read once.
+bool PgConnection::readAhead(Asked& asked, const std::string& sql, const Bound& bound, const TranslatedSql* context)
+{
+    const std::size_t count = bound.texts.size();
+    const auto groupOf = [&](const std::vector<std::size_t>& varying) {
+        std::vector<std::string> group;
+        for (std::size_t p = 0; p < count; ++p)
+            if (std::find(varying.begin(), varying.end(), p) == varying.end())
+                group.push_back(bound.signature[p] + bound.texts[p]);
+        return group;
+    };
+    if (asked.read && asked.readGeneration == writes && groupOf(asked.varying) == asked.group)
+        return true;
+    if (asked.read) {
+        // A read that answered one ask may have cost more than that ask:
+        // after three such in a row the text is asked without.
+        if (asked.answered >= 2) {
+            asked.proven = true;
+            asked.wasted = 0;
+        } else if (asked.readGeneration == writes && ++asked.wasted >= 3) {
+            asked.shape.conditions.clear();
+            asked.read.reset();
+            return false;
+        }
+    }
+    asked.read.reset();
+    asked.rowsByValues.clear();
+    asked.answered = 0;
+
+    // Which parameters changed since the last ask.
+    std::vector<std::size_t> varying;
+    if (!asked.lastTexts.empty() && asked.lastSignature == bound.signature && asked.lastTexts.size() == count) {
+        for (std::size_t p = 0; p < count; ++p)
+            if (asked.lastTexts[p] != bound.texts[p])
+                varying.push_back(p);
+    }
+    const auto usable = [&](const std::vector<std::size_t>& candidate) {
+        if (candidate.empty())
+            return false;
+        for (const std::size_t p : candidate) {
+            const ReadAheadShape::Condition* condition = asked.shape.condition(p);
+            // Whole numbers only: their text on both sides is the one text
+            // of their value, so rows are found by it exactly.
+            if (!condition || !condition->shown || bound.signature[p] != 'i')
+                return false;
+        }
+        for (const ReadAheadShape::Condition& c : asked.shape.conditions)
+            if (std::find(candidate.begin(), candidate.end(), c.parameter) == candidate.end())
+                return true; // an equality that stays keeps the read to a part of the table
+        return false;
+    };
+    if (asked.proven && usable(asked.varying))
+        varying = asked.varying; // the next values of the other parameters
+    else if (!usable(varying))
+        return false;
+    if (varying != asked.varying || asked.readText.empty()) {
+        asked.varying = varying;
+        asked.readText = readAheadText(sql, asked.shape, varying);
+    }
+    // Inside a transaction a failed read would end it: there every ask is
+    // run as it is.
+    if (PQtransactionStatus(handle()) != PQTRANS_IDLE)
+        return false;
+    PgResult read;
+    try {
+        read = run(asked.readText, bound, context);
+    } catch (const RuntimeError&) {
+        // The rows of other values may fail where the asked ones do not (a
+        // division by zero); a lost connection fails the ask run next.
+        asked.shape.conditions.clear();
+        return false;
+    }
+    // The fields that show the conditions' columns, as whole numbers.
+    std::vector<int> fields;
+    for (const std::size_t p : varying) {
+        const std::string& column = asked.shape.condition(p)->column;
+        int field = -1;
+        for (int f = 0; f < PQnfields(read.get()) && field < 0; ++f) {
+            const Oid type = PQftype(read.get(), f);
+            if (column == PQfname(read.get(), f) && (type == 20 || type == 21 || type == 23))
+                field = f;
+        }
+        if (field < 0) {
+            asked.shape.conditions.clear(); // never again for this text
+            return false;
+        }
+        fields.push_back(field);
+    }
+    const int rows = PQntuples(read.get());
+    for (int row = 0; row < rows; ++row) {
+        std::string values;
+        bool null = false;
+        for (const int f : fields) {
+            null = null || PQgetisnull(read.get(), row, f);
+            (values += PQgetvalue(read.get(), row, f)) += '\x1f';
+        }
+        if (!null)
+            asked.rowsByValues[values].push_back(row);
+    }
+    asked.read = std::move(read);
+    asked.readGeneration = writes;
+    asked.group = groupOf(varying);
+    asked.answered = 0;
+    if (rows > ReadAheadRowLimit)
+        asked.proven = false;
+    return true;
 }
 
 } // namespace zelsap

@@ -4,6 +4,7 @@
 // layer.
 #include "values/runtime_error.h"
 #include "data/connection.h"
+#include "data/postgres/pg_read_ahead.h"
 #include "data/translation_cache.h"
 
 #include <libpq-fe.h>
@@ -59,14 +60,56 @@ public:
     RuntimeError errorOf(const PGresult* result, const TranslatedSql* context) const;
 
 private:
+    // Parameters as the server is sent them.
+    struct Bound {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<Oid> types;
+        std::string signature; // a letter per parameter: its type, or n for Null
+    };
+    static Bound bind(const std::vector<Variant>& parameters, const TranslatedSql* context);
+
+    // The rows of a query: the result of running it, or of a read of it
+    // ahead for the values asked now (rows gives which of that result's
+    // rows answer; all of them when `all`).
+    struct Answer {
+        const PGresult* result = nullptr;
+        bool all = true;
+        const std::vector<int>* rows = nullptr;
+        PgResult own;
+    };
+    Answer query(const std::string& sql, const std::vector<Variant>& parameters, const TranslatedSql* context);
+
     PgConnection(PGconn* conn, std::string name);
     PGconn* handle() const;
+    PgResult run(const std::string& sql, const Bound& bound, const TranslatedSql* context);
+    // A write anywhere in the process: reads ahead made before it are not
+    // answered from.
+    static void written();
+
+    // What the connection knows of a query text it was asked for rows.
+    struct Asked {
+        ReadAheadShape shape;
+        std::vector<std::string> lastTexts; // the parameters of the last ask
+        std::string lastSignature;
+        std::vector<std::size_t> varying;   // the parameters that changed from ask to ask
+        std::string readText;               // the read of all their values
+        std::vector<std::string> group;     // the other parameters' texts and signature of the read
+        PgResult read;
+        std::uint64_t readGeneration = 0;
+        std::unordered_map<std::string, std::vector<int>> rowsByValues;
+        std::size_t answered = 0;           // asks answered from the current read
+        bool proven = false;                // a read ahead answered several asks before
+        int wasted = 0;                     // reads in a row that answered one ask only
+    };
+    bool readAhead(Asked& asked, const std::string& sql, const Bound& bound, const TranslatedSql* context);
 
     PGconn* conn_ = nullptr;
     std::string name_;
     TranslationCache translations_{SqlDialect::Postgres};
     std::unordered_map<std::string, std::string> prepared_; // text + types -> statement name
     std::unordered_map<std::string, Table> tables_;
+    std::unordered_map<std::string, Asked> asked_;
     bool collationMade_ = false;
 };
 

@@ -100,18 +100,24 @@ void PgConnection::load(Recordset::State& s)
     s.updatable = edited != nullptr;
     const std::string text =
         edited ? "SELECT " + s.sql.selectList + ", " + quotedList(edited->key) + " " + s.sql.fromClause : s.sql.sql;
-    PgResult result = run(text, s.sql.parameters, &s.sql);
+    const Answer answer = query(text, s.sql.parameters, &s.sql);
+    const PGresult* result = answer.result;
     const int trailing = edited ? static_cast<int>(edited->key.size()) : 0;
-    const int fields = PQnfields(result.get()) - trailing;
-    describe(s, result.get(), fields, s.sql.updatableTable.empty() ? nullptr : &table(s.sql.updatableTable));
+    const int fields = PQnfields(result) - trailing;
+    describe(s, result, fields, s.sql.updatableTable.empty() ? nullptr : &table(s.sql.updatableTable));
     s.rows.clear();
     s.keys.clear();
-    const int count = PQntuples(result.get());
-    for (int row = 0; row < count; ++row) {
-        s.rows.push_back(rowOf(result.get(), row, 0, fields));
+    const auto take = [&](int row) {
+        s.rows.push_back(rowOf(result, row, 0, fields));
         if (edited)
-            s.keys.push_back(rowOf(result.get(), row, fields, fields + trailing));
-    }
+            s.keys.push_back(rowOf(result, row, fields, fields + trailing));
+    };
+    if (answer.all)
+        for (int row = 0, count = PQntuples(result); row < count; ++row)
+            take(row);
+    else
+        for (const int row : *answer.rows)
+            take(row);
     s.rowids.assign(s.rows.size(), 0);
     s.position = 0;
     s.noMatch = false;
@@ -121,6 +127,7 @@ void PgConnection::load(Recordset::State& s)
 
 void PgConnection::write(Recordset::State& s)
 {
+    written();
     const Table& info = table(s.sql.updatableTable);
     const bool adding = s.mode == Recordset::State::Mode::AddNew;
     std::vector<std::string> columns;
