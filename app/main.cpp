@@ -6,21 +6,8 @@
 
 #include <iostream>
 
-#include <malloc.h>
-
 int main(int argc, char** argv)
 {
-    // Qt's PDF engine takes two buffers of 16 MB for every protocol page and
-    // frees them again. glibc answers the first free by raising its mmap
-    // threshold to that size for the rest of the process (and the memory it
-    // keeps before giving any back to twice that): from then on the large
-    // tables of a run (the comparison with the last run among them) come from
-    // the heap and stay resident after they are freed. A threshold set here
-    // is never adjusted, and the trim threshold keeps its default, so freed
-    // memory goes back; set just above those buffers, they are reused from
-    // the heap. At glibc's default of 128 KiB they would be mapped anew for
-    // every page: 1.6 s of system time at 50,000 units for a peak 10 MB lower.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {
         std::cerr << parser->program->help();

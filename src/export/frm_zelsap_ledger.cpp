@@ -9,6 +9,10 @@
 
 #include <filesystem>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zelsap {
 namespace {
 
@@ -50,6 +54,12 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
         return;
     // Only a hint for the clerk: what cannot be compared is said, and the
     // run stands as it ended.
+    // The run's pages are drawn and freed by now; what the C library keeps
+    // of them goes back before the two files' tables are built, so the peak
+    // of a large run is the run's or the comparison's, not both.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     try {
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
