@@ -12,7 +12,12 @@ BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& auswahl
             failure_ = std::current_exception();
         }
     });
-    client_.waitBeforeWriting([this] { wait(); });
+    try {
+        client_.waitBeforeWriting([this] { wait(); });
+    } catch (...) {
+        wait(); // a constructor that throws has no destructor to join the thread
+        throw;
+    }
 }
 
 BackgroundCheck::~BackgroundCheck()
