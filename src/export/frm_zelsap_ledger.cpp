@@ -52,14 +52,14 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     using Art = RunOutcome::Art;
     if (outcome_.art != Art::Fertig && outcome_.art != Art::FertigMitAuslassungen)
         return;
-    // Only a hint for the clerk: what cannot be compared is said, and the
-    // run stands as it ended.
     // The run's pages are drawn and freed by now; what the C library keeps
     // of them goes back before the two files' tables are built, so the peak
     // of a large run is the run's or the comparison's, not both.
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+    // Only a hint for the clerk: what cannot be compared is said, and the
+    // run stands as it ended.
     try {
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;

@@ -51,18 +51,6 @@ SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu)
     return ergebnis;
 }
 
-SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
-{
-    const auto summen = [](const std::vector<ParsedRecord>& saetze) {
-        RecordSums s;
-        for (const ParsedRecord& satz : saetze)
-            s.add(satz.persnr, satz.lohncode, satz.betrag);
-        s.sortByKey();
-        return s;
-    };
-    return sapDifferenz(summen(alt), summen(neu));
-}
-
 std::vector<std::string> differenzSpalten() { return {"", "Personalnr", "Lohnart", "alt", "neu", "Differenz"}; }
 
 std::vector<std::string> differenzZellen(const Differenz& z)

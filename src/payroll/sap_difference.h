@@ -4,7 +4,6 @@
 // of the same number and code are added up within each file.
 #include "values/currency.h"
 #include "payroll/record_sums.h"
-#include "payroll/sap_file_reader.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +28,6 @@ struct SapDifference {
 
 // Throws the overflow error when a total or the sum of a key is out of range.
 SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu);
-// The same for records in the order of their files.
-SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu);
 
 // The difference as a table of German text lines, with a total line.
 std::vector<std::string> differenzText(const SapDifference& differenz);

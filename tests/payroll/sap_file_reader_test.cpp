@@ -65,6 +65,19 @@ ParsedRecord satz(const char* persnr, const char* lohncode, const char* betrag)
     return {persnr, eur(betrag), lohncode, true};
 }
 
+// Records in the order of their files, summed as a file read gives them.
+SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
+{
+    const auto summen = [](const std::vector<ParsedRecord>& saetze) {
+        RecordSums s;
+        for (const ParsedRecord& r : saetze)
+            s.add(r.persnr, r.lohncode, r.betrag);
+        s.sortByKey();
+        return s;
+    };
+    return zelsap::sapDifferenz(summen(alt), summen(neu));
+}
+
 TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
 {
     const std::vector<ParsedRecord> alt = {

@@ -104,6 +104,37 @@ std::atomic<std::uint64_t> writes{0};
 // again at once for the next values of the other parameters.
 constexpr int ReadAheadRowLimit = 20000;
 
+// The rows of `read` by the values of the fields showing `columns` (each
+// value followed by a separator); false when a column is not shown as a
+// whole number. Rows with a Null there answer no ask.
+bool rowsByValues(const PGresult* read, const std::vector<std::string>& columns,
+                  std::unordered_map<std::string, std::vector<int>>& rows)
+{
+    std::vector<int> fields;
+    for (const std::string& column : columns) {
+        int field = -1;
+        for (int f = 0; f < PQnfields(read) && field < 0; ++f) {
+            const Oid type = PQftype(read, f);
+            if (column == PQfname(read, f) && (type == 20 || type == 21 || type == 23))
+                field = f;
+        }
+        if (field < 0)
+            return false;
+        fields.push_back(field);
+    }
+    for (int row = 0; row < PQntuples(read); ++row) {
+        std::string values;
+        bool null = false;
+        for (const int f : fields) {
+            null = null || PQgetisnull(read, row, f);
+            (values += PQgetvalue(read, row, f)) += '\x1f';
+        }
+        if (!null)
+            rows[values].push_back(row);
+    }
+    return true;
+}
+
 } // namespace
 
 // Parameters as text, each with the type the server is to take it as: texts
@@ -282,10 +313,6 @@ void PgConnection::setPassword(const std::string&, const std::string&)
     throw jetError(jet_error::NotAValidPassword, {}, "Datenbankserver");
 }
 
-} // namespace zelsap
-
-namespace zelsap {
-
 void PgConnection::written() { ++writes; }
 
 PgConnection::Answer PgConnection::query(const std::string& sql, const std::vector<Variant>& parameters,
@@ -395,33 +422,14 @@ bool PgConnection::readAhead(Asked& asked, const std::string& sql, const Bound& 
         asked.shape.conditions.clear();
         return false;
     }
-    // The fields that show the conditions' columns, as whole numbers.
-    std::vector<int> fields;
-    for (const std::size_t p : varying) {
-        const std::string& column = asked.shape.condition(p)->column;
-        int field = -1;
-        for (int f = 0; f < PQnfields(read.get()) && field < 0; ++f) {
-            const Oid type = PQftype(read.get(), f);
-            if (column == PQfname(read.get(), f) && (type == 20 || type == 21 || type == 23))
-                field = f;
-        }
-        if (field < 0) {
-            asked.shape.conditions.clear(); // never again for this text
-            return false;
-        }
-        fields.push_back(field);
+    std::vector<std::string> columns;
+    for (const std::size_t p : varying)
+        columns.push_back(asked.shape.condition(p)->column);
+    if (!rowsByValues(read.get(), columns, asked.rowsByValues)) {
+        asked.shape.conditions.clear(); // never again for this text
+        return false;
     }
     const int rows = PQntuples(read.get());
-    for (int row = 0; row < rows; ++row) {
-        std::string values;
-        bool null = false;
-        for (const int f : fields) {
-            null = null || PQgetisnull(read.get(), row, f);
-            (values += PQgetvalue(read.get(), row, f)) += '\x1f';
-        }
-        if (!null)
-            asked.rowsByValues[values].push_back(row);
-    }
     asked.read = std::move(read);
     asked.readGeneration = writes;
     asked.group = groupOf(varying);
