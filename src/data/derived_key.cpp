@@ -1,5 +1,7 @@
 #include "data/derived_key.h"
 
+#include "values/digits.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -75,14 +77,10 @@ std::string idOf(const std::string& path, const std::string& passphrase)
 
 std::string hexText(const Key& key)
 {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(2 + 2 * key.size() + 1); // one buffer: no stray copies of the key
     text += "x'";
-    for (const unsigned char byte : key) {
-        text += Digits[byte >> 4];
-        text += Digits[byte & 0x0f];
-    }
+    appendHex(text, key.data(), key.size());
     text += '\'';
     return text;
 }

@@ -1,5 +1,6 @@
 #include "payroll/sha256.h"
 
+#include "values/digits.h"
 #include "values/runtime_error.h"
 
 #include <openssl/evp.h>
@@ -30,12 +31,8 @@ public:
         unsigned char wert[EVP_MAX_MD_SIZE];
         unsigned int laenge = 0;
         EVP_DigestFinal_ex(ctx_.get(), wert, &laenge);
-        static const char ziffern[] = "0123456789abcdef";
         std::string text;
-        for (unsigned int i = 0; i < laenge; ++i) {
-            text += ziffern[wert[i] >> 4];
-            text += ziffern[wert[i] & 0x0F];
-        }
+        appendHex(text, wert, laenge);
         return text;
     }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Decimal digits written and read by hand: dates and amounts are turned
-// into text and back hundreds of thousands of times a run, and the C
-// library's formatted I/O costs more than everything else around them.
+// Digits written and read by hand: dates and amounts are turned into text
+// and back hundreds of thousands of times a run, and the C library's
+// formatted I/O costs more than everything else around them; keys and
+// hashes are written as hexadecimal digits.
+#include <cstddef>
 #include <string>
 
 namespace zelsap {
@@ -26,6 +28,16 @@ inline std::string padded(unsigned long long value, int width)
     std::string out;
     appendPadded(out, value, width);
     return out;
+}
+
+// `count` bytes as lower-case hexadecimal digits, two a byte.
+inline void appendHex(std::string& out, const unsigned char* bytes, std::size_t count)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < count; ++i) {
+        out += Digits[bytes[i] >> 4];
+        out += Digits[bytes[i] & 0x0f];
+    }
 }
 
 // The value of `count` digits at `text`; the caller has checked they are digits.
