@@ -23,7 +23,7 @@ public:
         inner_ = makePdfSink(pfad_(), schreiber_, &paar_);
         inner_->begin();
     }
-    void text(const QFont& font, const QRectF& boxMm, const QString& text) override { inner_->text(font, boxMm, text); }
+    void text(const QFont& font, const QRectF& boxMm, std::string_view text) override { inner_->text(font, boxMm, text); }
     void line(double x1Mm, double x2Mm, double yMm) override { inner_->line(x1Mm, x2Mm, yMm); }
     void newPage() override { inner_->newPage(); }
     void finish() override

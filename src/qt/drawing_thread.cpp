@@ -12,6 +12,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -40,7 +42,7 @@ struct DefineFont {
 struct Text {
     std::size_t font; // in the order the fonts were defined
     QRectF box;
-    QString text;
+    std::size_t offset, length; // the text's UTF-8 bytes in its batch's texts
 };
 struct Line {
     double x1, x2, y;
@@ -48,7 +50,22 @@ struct Line {
 struct NewPage {};
 
 using Command = std::variant<DefineFont, Text, Line, NewPage>;
-using Batch = std::vector<Command>;
+
+// The texts of a batch sit in one buffer beside its commands, and a drawn
+// batch goes back to the caller to be filled again: after the first few,
+// handing a text over allocates nothing, and no thread frees what the other
+// allocated (which made them wait on each other inside malloc).
+struct Batch {
+    std::vector<Command> commands;
+    std::string texts;
+
+    bool empty() const { return commands.empty(); }
+    void clear()
+    {
+        commands.clear();
+        texts.clear();
+    }
+};
 
 // Commands go over in batches, so that the threads meet once per batch.
 constexpr std::size_t BatchSize = 256;
@@ -59,7 +76,7 @@ public:
         : inner_(std::move(inner)), maxBatches_(std::max<std::size_t>(1, capacity / BatchSize)),
           worker_([this] { run(); })
     {
-        pending_.reserve(BatchSize);
+        pending_.commands.reserve(BatchSize);
     }
 
     ~ThreadedSink() override
@@ -91,11 +108,13 @@ public:
         inner_->begin();
     }
 
-    void text(const QFont& font, const QRectF& boxMm, const QString& text) override
+    void text(const QFont& font, const QRectF& boxMm, std::string_view text) override
     {
         raiseFailure();
         const std::size_t index = fontIndex(font);
-        push(Text{index, boxMm, text});
+        const std::size_t offset = pending_.texts.size();
+        pending_.texts.append(text);
+        push(Text{index, boxMm, offset, text.size()});
     }
 
     void line(double x1Mm, double x2Mm, double yMm) override
@@ -151,8 +170,8 @@ private:
 
     void push(Command command)
     {
-        pending_.push_back(std::move(command));
-        if (pending_.size() >= BatchSize)
+        pending_.commands.push_back(std::move(command));
+        if (pending_.commands.size() >= BatchSize)
             handOver();
     }
 
@@ -168,8 +187,13 @@ private:
             std::rethrow_exception(failure_);
         }
         queue_.push_back(std::move(pending_));
-        pending_ = Batch();
-        pending_.reserve(BatchSize);
+        if (spare_.empty()) {
+            pending_ = Batch();
+            pending_.commands.reserve(BatchSize);
+        } else {
+            pending_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
         workWaiting_.notify_one();
     }
 
@@ -210,12 +234,15 @@ private:
             std::exception_ptr failure;
             if (drawing)
                 failure = draw(batch);
-            batch.clear(); // the texts are freed here, not on the caller's thread
+            batch.clear(); // a font defined in it is freed here, where it was used
             lock.lock();
             if (failure) {
                 failure_ = failure;
                 failed_.store(true, std::memory_order_release);
             }
+            // Room for every batch the queue holds and the one being filled.
+            if (spare_.size() <= maxBatches_)
+                spare_.push_back(std::move(batch));
             busy_ = false;
             roomOrIdle_.notify_all();
         }
@@ -224,17 +251,20 @@ private:
     std::exception_ptr draw(const Batch& batch)
     {
         try {
-            for (const Command& command : batch)
-                std::visit([this](const auto& c) { draw(c); }, command);
+            for (const Command& command : batch.commands)
+                std::visit([this, &batch](const auto& c) { draw(batch, c); }, command);
         } catch (...) {
             return std::current_exception();
         }
         return nullptr;
     }
-    void draw(const DefineFont& c) { fonts_.push_back(c.font); }
-    void draw(const Text& c) { inner_->text(fonts_[c.font], c.box, c.text); }
-    void draw(const Line& c) { inner_->line(c.x1, c.x2, c.y); }
-    void draw(const NewPage&) { inner_->newPage(); }
+    void draw(const Batch&, const DefineFont& c) { fonts_.push_back(c.font); }
+    void draw(const Batch& b, const Text& c)
+    {
+        inner_->text(fonts_[c.font], c.box, std::string_view(b.texts).substr(c.offset, c.length));
+    }
+    void draw(const Batch&, const Line& c) { inner_->line(c.x1, c.x2, c.y); }
+    void draw(const Batch&, const NewPage&) { inner_->newPage(); }
 
     std::unique_ptr<PageSink> inner_;
     const std::size_t maxBatches_;
@@ -251,6 +281,7 @@ private:
     std::condition_variable workWaiting_;
     std::condition_variable roomOrIdle_;
     std::deque<Batch> queue_;
+    std::vector<Batch> spare_; // drawn, to be filled again
     bool busy_ = false;
     bool stop_ = false;
     std::exception_ptr failure_;

@@ -29,7 +29,7 @@ public:
     std::string deviceName() const override { return path_; }
     std::string outputFile() const override { return path_; }
     void begin() override { pages_.begin(path_, wrapper_); }
-    void text(const QFont& font, const QRectF& boxMm, const QString& text) override
+    void text(const QFont& font, const QRectF& boxMm, std::string_view text) override
     {
         pages_.text(font, boxMm.topLeft(), text);
     }

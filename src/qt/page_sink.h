@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QPdfWriter;
 
@@ -29,8 +30,9 @@ public:
     virtual void begin() = 0;
     // `boxMm`: where the text goes (its top-left corner) and, for a sink
     // that needs it, the room it takes (its width and the font's line height).
+    // `text` is UTF-8.
     virtual bool needsTextSize() const { return false; }
-    virtual void text(const QFont& font, const QRectF& boxMm, const QString& text) = 0;
+    virtual void text(const QFont& font, const QRectF& boxMm, std::string_view text) = 0;
     virtual void line(double x1Mm, double x2Mm, double yMm) = 0;
     virtual void newPage() = 0;
     // The finished document goes to its destination.

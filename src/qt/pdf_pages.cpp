@@ -101,9 +101,10 @@ void PdfPages::check()
         throw *failure_;
 }
 
-void PdfPages::text(const QFont& font, QPointF topLeftMm, const QString& text)
+void PdfPages::text(const QFont& font, QPointF topLeftMm, std::string_view utf8)
 {
     check();
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QPaintDevice& device = *painter_->device();
     const double s = deviceUnitsPerMm(device);
     if (!fontSet_ || !(font == font_) || painter_->font() != font) {

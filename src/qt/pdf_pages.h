@@ -41,7 +41,7 @@ public:
     void begin(const std::string& target, ByteSinkWrapper wrapper = {});
     const std::string& file() const { return file_; }
 
-    void text(const QFont& font, QPointF topLeftMm, const QString& text);
+    void text(const QFont& font, QPointF topLeftMm, std::string_view utf8);
     void line(double x1Mm, double x2Mm, double yMm);
     void newPage();
 

@@ -5,12 +5,22 @@
 #include "protocol/printable_area.h"
 #include "qt/pdf_pages.h"
 
+#include <string_view>
 
 namespace zelsap {
 
 namespace {
 
 const char* const JobTitle = "Protokoll zum SAP-Export";
+
+// Whether `utf8` puts ink on the paper: anything but white space.
+bool hasInk(std::string_view utf8)
+{
+    for (const char c : utf8)
+        if (c > ' ' && c < '\x7f')
+            return true;
+    return !QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).trimmed().isEmpty();
+}
 
 class PrinterSink : public PageSink {
 public:
@@ -26,10 +36,10 @@ public:
     }
 
     bool needsTextSize() const override { return true; }
-    void text(const QFont& font, const QRectF& boxMm, const QString& text) override
+    void text(const QFont& font, const QRectF& boxMm, std::string_view text) override
     {
         pages_.text(font, boxMm.topLeft(), text);
-        if (!text.trimmed().isEmpty())
+        if (hasInk(text))
             addInk(boxMm.left(), boxMm.top(), boxMm.right(), boxMm.bottom());
     }
 

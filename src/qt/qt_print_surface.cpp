@@ -107,7 +107,7 @@ void QtPrintSurface::drawText(const FontSpec& font, double left, double top, con
     QRectF box(left, top, 0, 0);
     if (sink_->needsTextSize())
         box.setSize(QSizeF(measureWidth(font, text), measureLineHeight(font)));
-    sink_->text(entry(font).font, box, QString::fromStdString(text));
+    sink_->text(entry(font).font, box, text);
 }
 
 void QtPrintSurface::drawLine(double x1, double x2, double y)

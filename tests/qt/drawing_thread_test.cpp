@@ -33,14 +33,14 @@ public:
 
     std::string deviceName() const override { return "Liste"; }
     void begin() override { document("begin"); }
-    void text(const QFont& font, const QRectF& box, const QString& text) override
+    void text(const QFont& font, const QRectF& box, std::string_view text) override
     {
         std::this_thread::sleep_for(c_.slowness);
         std::lock_guard lock(c_.mutex);
         if (c_.failFromText > 0 && ++c_.texts >= c_.failFromText)
             throw RuntimeError(75, "Gerät weg").markStopsRun();
         drawn("T " + font.family().toStdString() + " " + std::to_string(font.pointSizeF())
-              + (font.bold() ? " bold" : "") + (font.kerning() ? " kerning" : "") + "|" + text.toStdString() + "@"
+              + (font.bold() ? " bold" : "") + (font.kerning() ? " kerning" : "") + "|" + std::string(text) + "@"
               + std::to_string(box.x()) + "," + std::to_string(box.y()));
     }
     void line(double x1, double x2, double y) override
@@ -81,14 +81,15 @@ QFont schrift(const char* family, double size, bool bold)
     return f;
 }
 
-// A document of many batches: texts in three fonts, rules and page breaks.
+// A document of many batches: texts in three fonts, of several lengths and
+// with umlauts, rules and page breaks.
 void zeichnen(PageSink& sink, int zeilen)
 {
     const QFont fonts[] = {schrift("Liberation Sans Narrow", 9, false), schrift("Liberation Sans Narrow", 11, true),
                            schrift("Liberation Serif", 10, false)};
     sink.begin();
     for (int i = 0; i < zeilen; ++i) {
-        sink.text(fonts[i % 3], QRectF(i % 185, i % 270, 0, 0), QString::number(i));
+        sink.text(fonts[i % 3], QRectF(i % 185, i % 270, 0, 0), std::to_string(i) + (i % 5 ? "" : " Überweisung"));
         if (i % 7 == 0)
             sink.line(0, 185, i % 270);
         if (i % 100 == 99)
@@ -115,6 +116,7 @@ TEST(DrawingThread, DrawsEverythingInOrderOnItsThreadAndTheDocumentOnTheCallers)
     ASSERT_EQ(threaded.drawn.size(), direkt.drawn.size() + 12);
     EXPECT_TRUE(std::equal(direkt.drawn.begin(), direkt.drawn.end(), threaded.drawn.begin()));
     EXPECT_EQ(threaded.drawn.back(), direkt.drawn[9 + 2]); // text "9" after the rules of 0 and 7
+    EXPECT_NE(threaded.drawn[0].find("|0 Überweisung@"), std::string::npos);
     for (const auto id : threaded.drawingThreads)
         EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(threaded.document, (std::vector<std::string>{"begin", "finish", "begin", "finish"}));
