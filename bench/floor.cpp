@@ -10,6 +10,7 @@
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/sql_connection.h"
+#include "qt/page_sink.h"
 #include "qt/qt_print_surface.h"
 
 #include <QGuiApplication>
@@ -137,7 +138,10 @@ int main(int argc, char** argv)
             rows = sqlite3_column_int64(count, 0);
         sqlite3_reset(count);
 
-        auto surface = zelsap::QtPrintSurface::pdf(out + "/floor.pdf");
+        // Each text drawn on its own: the floor stays what it was measured as.
+        auto surface = zelsap::QtPrintSurface::on(
+            zelsap::makePdfSink(out + "/floor.pdf", {}, nullptr, zelsap::PdfPages::Texts::EachOnItsOwn),
+            zelsap::QtPrintSurface::Drawing::Direct);
         zelsap::PrintSurface& s = *surface;
         s.setFontName("Arial Narrow");
         s.setFontSize(9);

@@ -23,8 +23,8 @@ QPageLayout protocolLayout()
 
 class PdfSink : public PageSink {
 public:
-    PdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair)
-        : path_(std::move(path)), wrapper_(std::move(wrapper)), pair_(pair) {}
+    PdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair, PdfPages::Texts texts)
+        : path_(std::move(path)), wrapper_(std::move(wrapper)), pair_(pair), pages_(texts) {}
 
     std::string deviceName() const override { return path_; }
     std::string outputFile() const override { return path_; }
@@ -55,9 +55,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair)
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper, OutputPair* pair,
+                                      PdfPages::Texts texts)
 {
-    return std::make_unique<PdfSink>(std::move(path), std::move(wrapper), pair);
+    return std::make_unique<PdfSink>(std::move(path), std::move(wrapper), pair, texts);
 }
 
 void protocolDeviceFailed(std::int32_t number, const std::string& device, const std::string& reason)

@@ -5,6 +5,7 @@
 #include "files/byte_sink.h"
 #include "files/output_pair.h"
 #include "qt/cups_print_system.h"
+#include "qt/pdf_pages.h"
 
 #include <QFont>
 #include <QRectF>
@@ -55,7 +56,8 @@ inline constexpr double PaperMarginMm = 6.0;
 // finished document waits there for the run's SAP file instead, to go in
 // place with it. `wrapper` goes in front of the file's writes (a test
 // seam); a failed write stops the run.
-std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper = {}, OutputPair* pair = nullptr);
+std::unique_ptr<PageSink> makePdfSink(std::string path, ByteSinkWrapper wrapper = {}, OutputPair* pair = nullptr,
+                                      PdfPages::Texts texts = PdfPages::Texts::JoinedPerLine);
 
 // The one way a protocol device fails: the document cannot reach it (a
 // write failed, the job was refused). Throws the error that stops the run

@@ -57,7 +57,7 @@ private:
     std::optional<RuntimeError> failure_;
 };
 
-PdfPages::PdfPages() = default;
+PdfPages::PdfPages(Texts texts) : texts_(texts) {}
 
 PdfPages::~PdfPages() { discard(); }
 
@@ -115,17 +115,36 @@ void PdfPages::text(const QFont& font, QPointF topLeftMm, std::string_view utf8)
     }
     const QPointF baseline(topLeftMm.x() * s, topLeftMm.y() * s + ascent_);
     if (const GlyphRuns::Shaped* shaped = glyphs_->shaped(font, text)) {
-        for (const QGlyphRun& run : shaped->runs)
-            painter_->drawGlyphRun(baseline - QPointF(0, shaped->ascent), run);
+        drawShaped(baseline - QPointF(0, shaped->ascent), *shaped);
     } else {
+        drawJoined();
         painter_->drawText(baseline, text);
     }
     check();
 }
 
+void PdfPages::drawShaped(QPointF origin, const GlyphRuns::Shaped& shaped)
+{
+    if (shaped.runs.isEmpty())
+        return;
+    if (texts_ == Texts::JoinedPerLine && shaped.runs.size() == 1) {
+        if (joined_.add(origin, shaped.runs.front()))
+            return;
+        drawJoined();
+        if (joined_.add(origin, shaped.runs.front()))
+            return;
+    }
+    drawJoined();
+    for (const QGlyphRun& run : shaped.runs)
+        painter_->drawGlyphRun(origin, run);
+}
+
+void PdfPages::drawJoined() { joined_.draw(*painter_); }
+
 void PdfPages::line(double x1Mm, double x2Mm, double yMm)
 {
     check();
+    drawJoined();
     const double s = deviceUnitsPerMm(*painter_->device());
     QPen pen(Qt::black);
     pen.setWidthF(RuleWidthMm * s);
@@ -139,6 +158,7 @@ void PdfPages::line(double x1Mm, double x2Mm, double yMm)
 void PdfPages::newPage()
 {
     check();
+    drawJoined();
     writer_->newPage();
     check();
 }
@@ -146,6 +166,7 @@ void PdfPages::newPage()
 void PdfPages::complete()
 {
     check();
+    drawJoined();
     painter_->end();
     painter_.reset();
     glyphs_.reset();
@@ -191,6 +212,7 @@ void PdfPages::handOver(OutputPair& pair)
 
 void PdfPages::discard()
 {
+    joined_.clear();
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();

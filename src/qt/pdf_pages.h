@@ -7,6 +7,7 @@
 #include "files/private_scratch_file.h"
 #include "values/runtime_error.h"
 #include "qt/glyph_runs.h"
+#include "qt/joined_glyph_run.h"
 
 #include <QFont>
 #include <QRectF>
@@ -32,7 +33,12 @@ class SinkDevice;
 // run (protocolDeviceFailed); the file is then discarded.
 class PdfPages {
 public:
-    PdfPages();
+    // How texts reach Qt's PDF engine: the texts of a line joined into one
+    // glyph run where every glyph stays on its point (joined_glyph_run.h), or
+    // each text on its own, as the benchmark's floor was measured.
+    enum class Texts { JoinedPerLine, EachOnItsOwn };
+
+    explicit PdfPages(Texts texts = Texts::JoinedPerLine);
     ~PdfPages();  // an unfinished file is closed and removed
 
     // A new scratch file beside `target` (files/scratch_file.h), or
@@ -58,6 +64,8 @@ public:
 private:
     void complete();
     void check();
+    void drawShaped(QPointF origin, const GlyphRuns::Shaped& shaped);
+    void drawJoined();
 
     std::string file_;
     std::string target_;
@@ -68,6 +76,8 @@ private:
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<GlyphRuns> glyphs_; // of this document
+    const Texts texts_;
+    JoinedGlyphRun joined_;
     // Text is placed by its top-left corner, Qt draws at the baseline: the
     // ascent of the font in use is kept.
     QFont font_;

@@ -1,0 +1,138 @@
+#include "qt/joined_glyph_run.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zelsap {
+
+namespace {
+
+// A position as the painter fixes it: in 1/64 units, cut towards zero.
+int fixed(double value) { return static_cast<int>(value * 64.0); }
+
+double real(int fixedValue) { return fixedValue / 64.0; }
+
+// The longest step between two glyphs that is always written exactly.
+constexpr int LongestExactStep = 999 * 64;
+
+// Whether a glyph sits on a whole device unit: on a quarter-pixel boundary
+// at 100 and 300 dpi. A viewer reads the file's decimals with rounding of
+// its own, so such a glyph falls to the one side or the other depending on
+// the numbers it was reached by; it must be reached by the same ones as
+// when its text is drawn alone, as the first text of a run is.
+bool onWholeUnit(QPointF origin, const QList<QPointF>& positions)
+{
+    for (const QPointF& p : positions)
+        if (fixed((origin + p).x()) % 64 == 0)
+            return true;
+    return false;
+}
+
+quint32 inklessSpace(const QRawFont& font)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(QStringLiteral(" "));
+    if (glyphs.size() != 1 || glyphs.front() == 0 || !font.pathForGlyph(glyphs.front()).isEmpty())
+        return 0;
+    return glyphs.front();
+}
+
+} // namespace
+
+std::int64_t cutWhenWritten(double value)
+{
+    // The engine writes the whole part, then nine digits of the fraction
+    // less one for each digit of the whole part.
+    const bool negative = value < 0;
+    value = std::abs(value);
+    if (value >= 1e9)
+        return -1;
+    double whole = 0;
+    const double fraction = std::modf(value, &whole);
+    const auto digits = static_cast<std::int64_t>(fraction * 1e9);
+    std::int64_t cut = 1;
+    for (auto w = static_cast<std::int64_t>(whole); w > 0; w /= 10)
+        cut *= 10;
+    return negative ? -(digits % cut) : digits % cut;
+}
+
+bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
+{
+    if (run.overline() || run.underline() || run.strikeOut())
+        return false;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || glyphs.size() != positions.size())
+        return false;
+    const QPointF start = origin + positions.front();
+    const int x = fixed(start.x());
+    const int y = fixed(start.y());
+    for (const QPointF& p : positions)
+        if (fixed((origin + p).y()) != y)
+            return false;
+    const std::int64_t cut = cutWhenWritten(real(x));
+    if (cut < 0)
+        return false;
+    if (glyphs_.isEmpty()) {
+        font_ = run.rawFont();
+        flags_ = run.flags();
+        if (!(font_ == spaceFont_)) {
+            spaceFont_ = font_;
+            space_ = inklessSpace(font_);
+        }
+        cut_ = cut;
+        y_ = y;
+    } else {
+        const QRawFont font = run.rawFont();
+        if (!(font == font_) || run.flags() != flags_ || y != y_ || cut != cut_ || onWholeUnit(origin, positions)
+            || !bridge(x))
+            return false;
+    }
+    glyphs_.append(glyphs);
+    for (const QPointF& p : positions) {
+        const QPointF at = origin + p;
+        lastX_ = fixed(at.x());
+        positions_.append(QPointF(real(lastX_), real(y)));
+    }
+    return true;
+}
+
+// Space glyphs from the last glyph towards `toX` until the step to it is
+// written exactly; false if that takes a space the font does not have.
+bool JoinedGlyphRun::bridge(int toX)
+{
+    int at = lastX_;
+    while (cutWhenWritten(real(toX) - real(at)) != 0) {
+        if (space_ == 0)
+            return false;
+        at += toX > at ? LongestExactStep : -LongestExactStep;
+        glyphs_.append(space_);
+        positions_.append(QPointF(real(at), real(y_)));
+    }
+    lastX_ = at;
+    return true;
+}
+
+void JoinedGlyphRun::draw(QPainter& painter)
+{
+    if (glyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setFlags(flags_);
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
+    // At the origin the painter adds nothing: each glyph stays on its point.
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    clear();
+}
+
+void JoinedGlyphRun::clear()
+{
+    glyphs_.clear();
+    positions_.clear();
+}
+
+} // namespace zelsap

@@ -1,0 +1,59 @@
+#pragma once
+// The texts of a line drawn as one glyph run. Qt's PDF engine saves the
+// graphics state, sets colour, font and text matrix and looks the font's
+// file up for every run it is given: about a quarter of its work for the
+// protocol's short texts. Joined, that comes once for the texts that follow
+// each other on one baseline in one font.
+//
+// No glyph may move by it. The engine places each glyph by its distance from
+// the glyph before, written exactly while it stays under 1,000 device units,
+// and the first glyph of a run by its position, cut off after nine
+// significant digits. So a text joins a run only where its own start would
+// have been cut by just as much as the run's start (both exact, or both by
+// the same last digits), and a gap of 1,000 units or more is bridged with
+// space glyphs, which put no ink on the page and leave the text as it was.
+// A viewer then adds up to each glyph's own position, up to its own
+// rounding in reading decimals, which matters only for a glyph right on a
+// quarter-pixel boundary: a text with such a glyph starts a run instead of
+// joining one, so that the viewer reaches it by the very numbers it read
+// before.
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace zelsap {
+
+class JoinedGlyphRun {
+public:
+    // Takes `run` drawn at `origin` into the run, or tells that it cannot
+    // join (the caller draws what is joined, then tries again or draws it
+    // alone).
+    bool add(QPointF origin, const QGlyphRun& run);
+    // Draws what was joined, and starts over.
+    void draw(QPainter& painter);
+    void clear();
+
+private:
+    bool bridge(int toX);
+
+    QRawFont font_;
+    QGlyphRun::GlyphRunFlags flags_;
+    QRawFont spaceFont_;
+    quint32 space_ = 0; // the inkless space glyph of spaceFont_; 0: none
+    std::int64_t cut_ = 0;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+    int lastX_ = 0; // 1/64 device units, as the painter fixes positions
+    int y_ = 0;
+};
+
+// What Qt's PDF engine cuts off when it writes `value`, in 10^-9 units
+// (0: written exactly).
+std::int64_t cutWhenWritten(double value);
+
+} // namespace zelsap
