@@ -78,10 +78,7 @@ bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
     if (glyphs_.isEmpty()) {
         font_ = run.rawFont();
         flags_ = run.flags();
-        if (!(font_ == spaceFont_)) {
-            spaceFont_ = font_;
-            space_ = inklessSpace(font_);
-        }
+        space_ = spaceOf(font_);
         cut_ = cut;
         y_ = y;
     } else {
@@ -97,6 +94,15 @@ bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
         positions_.append(QPointF(real(lastX_), real(y)));
     }
     return true;
+}
+
+quint32 JoinedGlyphRun::spaceOf(const QRawFont& font)
+{
+    for (const auto& [known, space] : spaces_)
+        if (known == font)
+            return space;
+    spaces_.emplace_back(font, inklessSpace(font));
+    return spaces_.back().second;
 }
 
 // Space glyphs from the last glyph towards `toX` until the step to it is

@@ -23,6 +23,8 @@
 #include <QRawFont>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -40,11 +42,12 @@ public:
 
 private:
     bool bridge(int toX);
+    quint32 spaceOf(const QRawFont& font);
 
     QRawFont font_;
     QGlyphRun::GlyphRunFlags flags_;
-    QRawFont spaceFont_;
-    quint32 space_ = 0; // the inkless space glyph of spaceFont_; 0: none
+    quint32 space_ = 0; // the run font's inkless space glyph; 0: none
+    std::vector<std::pair<QRawFont, quint32>> spaces_; // of the fonts met, found once each
     std::int64_t cut_ = 0;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
