@@ -4,7 +4,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace zelsap {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of a line drawn as one glyph run. Qt's PDF engine saves the
 // graphics state, sets colour, font and text matrix and looks the font's
-// file up for every run it is given: about a quarter of its work for the
+// file up for every run it is given, a good part of its work for the
 // protocol's short texts. Joined, that comes once for the texts that follow
 // each other on one baseline in one font.
 //
