@@ -15,7 +15,7 @@ int fixed(double value) { return static_cast<int>(value * 64.0); }
 double real(int fixedValue) { return fixedValue / 64.0; }
 
 // The longest step between two glyphs that is always written exactly.
-constexpr int LongestExactStep = 999 * 64;
+constexpr int LongestExactStep = 999 * 64 + 63;
 
 // Whether a glyph sits on a whole device unit: on a quarter-pixel boundary
 // at 100 and 300 dpi. A viewer reads the file's decimals with rounding of
@@ -106,13 +106,19 @@ quint32 JoinedGlyphRun::spaceOf(const QRawFont& font)
 
 // Space glyphs from the last glyph towards `toX` until the step to it is
 // written exactly; false if that takes a space the font does not have.
+// Mostly one: just short of 1,000 units before `toX`, where the step from
+// the last glyph is a whole number of 1/32 units (both steps cut alike) and
+// so written exactly up to 10,000 units.
 bool JoinedGlyphRun::bridge(int toX)
 {
     int at = lastX_;
     while (cutWhenWritten(real(toX) - real(at)) != 0) {
         if (space_ == 0)
             return false;
-        at += toX > at ? LongestExactStep : -LongestExactStep;
+        const int direction = toX > at ? 1 : -1;
+        const int beforeText = toX - direction * LongestExactStep;
+        const bool reachable = (beforeText - at) * direction > 0 && cutWhenWritten(real(beforeText) - real(at)) == 0;
+        at = reachable ? beforeText : at + direction * LongestExactStep;
         glyphs_.append(space_);
         positions_.append(QPointF(real(at), real(y_)));
     }
@@ -124,14 +130,16 @@ void JoinedGlyphRun::draw(QPainter& painter)
 {
     if (glyphs_.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(font_);
-    run.setFlags(flags_);
-    run.setGlyphIndexes(glyphs_);
-    run.setPositions(positions_);
-    // At the origin the painter adds nothing: each glyph stays on its point.
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    clear();
+    {
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setFlags(flags_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        // At the origin the painter adds nothing: each glyph stays on its point.
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    clear(); // the lists are ours alone again and keep their room
 }
 
 void JoinedGlyphRun::clear()
