@@ -106,9 +106,10 @@ quint32 JoinedGlyphRun::spaceOf(const QRawFont& font)
 
 // Space glyphs from the last glyph towards `toX` until the step to it is
 // written exactly; false if that takes a space the font does not have.
-// Mostly one: just short of 1,000 units before `toX`, where the step from
-// the last glyph is a whole number of 1/32 units (both steps cut alike) and
-// so written exactly up to 10,000 units.
+// Mostly one, just short of 1,000 units before `toX`: a gap the engine
+// cuts is an odd number of 1/64 units, as that step is, so the step from
+// the last glyph to the space is a whole number of 1/32 units, written
+// exactly up to 10,000 units.
 bool JoinedGlyphRun::bridge(int toX)
 {
     int at = lastX_;
