@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelsap {
@@ -22,12 +23,9 @@ constexpr int LongestExactStep = 999 * 64 + 63;
 // its own, so such a glyph falls to the one side or the other depending on
 // the numbers it was reached by; it must be reached by the same ones as
 // when its text is drawn alone, as the first text of a run is.
-bool onWholeUnit(QPointF origin, const QList<QPointF>& positions)
+bool onWholeUnit(const std::vector<int>& xs)
 {
-    for (const QPointF& p : positions)
-        if (fixed((origin + p).x()) % 64 == 0)
-            return true;
-    return false;
+    return std::any_of(xs.begin(), xs.end(), [](int x) { return x % 64 == 0; });
 }
 
 quint32 inklessSpace(const QRawFont& font)
@@ -65,12 +63,16 @@ bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
     const QList<QPointF> positions = run.positions();
     if (glyphs.isEmpty() || glyphs.size() != positions.size())
         return false;
-    const QPointF start = origin + positions.front();
-    const int x = fixed(start.x());
-    const int y = fixed(start.y());
-    for (const QPointF& p : positions)
-        if (fixed((origin + p).y()) != y)
+    // Where the painter would put each glyph, once: every rule below asks.
+    xs_.clear();
+    const int y = fixed((origin + positions.front()).y());
+    for (const QPointF& p : positions) {
+        const QPointF at = origin + p;
+        if (fixed(at.y()) != y)
             return false;
+        xs_.push_back(fixed(at.x()));
+    }
+    const int x = xs_.front();
     const std::int64_t cut = cutWhenWritten(real(x));
     if (cut < 0)
         return false;
@@ -82,16 +84,13 @@ bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
         y_ = y;
     } else {
         const QRawFont font = run.rawFont();
-        if (!(font == font_) || run.flags() != flags_ || y != y_ || cut != cut_ || onWholeUnit(origin, positions)
-            || !bridge(x))
+        if (!(font == font_) || run.flags() != flags_ || y != y_ || cut != cut_ || onWholeUnit(xs_) || !bridge(x))
             return false;
     }
     glyphs_.append(glyphs);
-    for (const QPointF& p : positions) {
-        const QPointF at = origin + p;
-        lastX_ = fixed(at.x());
-        positions_.append(QPointF(real(lastX_), real(y)));
-    }
+    for (const int glyphX : xs_)
+        positions_.append(QPointF(real(glyphX), real(y)));
+    lastX_ = xs_.back();
     return true;
 }
 

@@ -36,6 +36,7 @@ public:
     // join (the caller draws what is joined, then tries again or draws it
     // alone).
     bool add(QPointF origin, const QGlyphRun& run);
+    bool empty() const { return glyphs_.isEmpty(); }
     // Draws what was joined, and starts over.
     void draw(QPainter& painter);
     void clear();
@@ -53,6 +54,7 @@ private:
     QList<QPointF> positions_;
     int lastX_ = 0; // 1/64 device units, as the painter fixes positions
     int y_ = 0;
+    std::vector<int> xs_; // of the text being added, kept for its room
 };
 
 // What Qt's PDF engine cuts off when it writes `value`, in 10^-9 units

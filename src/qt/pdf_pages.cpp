@@ -130,9 +130,12 @@ void PdfPages::drawShaped(QPointF origin, const GlyphRuns::Shaped& shaped)
     if (texts_ == Texts::JoinedPerLine && shaped.runs.size() == 1) {
         if (joined_.add(origin, shaped.runs.front()))
             return;
-        drawJoined();
-        if (joined_.add(origin, shaped.runs.front()))
-            return;
+        // A text that does not join the run may start the next one.
+        if (!joined_.empty()) {
+            drawJoined();
+            if (joined_.add(origin, shaped.runs.front()))
+                return;
+        }
     }
     drawJoined();
     for (const QGlyphRun& run : shaped.runs)

@@ -81,7 +81,7 @@ RuntimeError connectError(PGconn* conn, const std::string& rawAddress)
     return jetError(jet_error::ConnectionFailed, address, message);
 }
 
-constexpr Oid Int8 = 20, Numeric = 1700, DateOid = 1082, Unknown = 0;
+constexpr Oid Int2 = 21, Int4 = 23, Int8 = 20, Numeric = 1700, DateOid = 1082, Unknown = 0;
 
 std::string exactText(double value)
 {
@@ -115,7 +115,7 @@ bool rowsByValues(const PGresult* read, const std::vector<std::string>& columns,
         int field = -1;
         for (int f = 0; f < PQnfields(read) && field < 0; ++f) {
             const Oid type = PQftype(read, f);
-            if (column == PQfname(read, f) && (type == 20 || type == 21 || type == 23))
+            if (column == PQfname(read, f) && (type == Int8 || type == Int2 || type == Int4))
                 field = f;
         }
         if (field < 0)
@@ -347,6 +347,39 @@ PgConnection::Answer PgConnection::query(const std::string& sql, const std::vect
     return answer;
 }
 
+// The parameters a read ahead leaves open: those changed since the last ask
+// (or, once reads have paid, those of the last read, for the next values of
+// the other parameters), if each is a shown whole-number equality and
+// another equality stays; none otherwise.
+std::vector<std::size_t> PgConnection::varyingParameters(const Asked& asked, const Bound& bound)
+{
+    const std::size_t count = bound.texts.size();
+    const auto usable = [&](const std::vector<std::size_t>& candidate) {
+        if (candidate.empty())
+            return false;
+        for (const std::size_t p : candidate) {
+            const ReadAheadShape::Condition* condition = asked.shape.condition(p);
+            // Whole numbers only: their text on both sides is the one text
+            // of their value, so rows are found by it exactly.
+            if (!condition || !condition->shown || bound.signature[p] != 'i')
+                return false;
+        }
+        for (const ReadAheadShape::Condition& c : asked.shape.conditions)
+            if (std::find(candidate.begin(), candidate.end(), c.parameter) == candidate.end())
+                return true; // an equality that stays keeps the read to a part of the table
+        return false;
+    };
+    if (asked.proven && usable(asked.varying))
+        return asked.varying;
+    std::vector<std::size_t> changed;
+    if (!asked.lastTexts.empty() && asked.lastSignature == bound.signature && asked.lastTexts.size() == count) {
+        for (std::size_t p = 0; p < count; ++p)
+            if (asked.lastTexts[p] != bound.texts[p])
+                changed.push_back(p);
+    }
+    return usable(changed) ? changed : std::vector<std::size_t>{};
+}
+
 // Whether the ask can be answered from a read ahead, made now if need be:
 // when only parameters of "column = $n" conditions changed since the last
 // ask and at least one such condition stays, the rows for every value of
@@ -379,31 +412,8 @@ bool PgConnection::readAhead(Asked& asked, const std::string& sql, const Bound& 
     asked.rowsByValues.clear();
     asked.answered = 0;
 
-    // Which parameters changed since the last ask.
-    std::vector<std::size_t> varying;
-    if (!asked.lastTexts.empty() && asked.lastSignature == bound.signature && asked.lastTexts.size() == count) {
-        for (std::size_t p = 0; p < count; ++p)
-            if (asked.lastTexts[p] != bound.texts[p])
-                varying.push_back(p);
-    }
-    const auto usable = [&](const std::vector<std::size_t>& candidate) {
-        if (candidate.empty())
-            return false;
-        for (const std::size_t p : candidate) {
-            const ReadAheadShape::Condition* condition = asked.shape.condition(p);
-            // Whole numbers only: their text on both sides is the one text
-            // of their value, so rows are found by it exactly.
-            if (!condition || !condition->shown || bound.signature[p] != 'i')
-                return false;
-        }
-        for (const ReadAheadShape::Condition& c : asked.shape.conditions)
-            if (std::find(candidate.begin(), candidate.end(), c.parameter) == candidate.end())
-                return true; // an equality that stays keeps the read to a part of the table
-        return false;
-    };
-    if (asked.proven && usable(asked.varying))
-        varying = asked.varying; // the next values of the other parameters
-    else if (!usable(varying))
+    const std::vector<std::size_t> varying = varyingParameters(asked, bound);
+    if (varying.empty())
         return false;
     if (varying != asked.varying || asked.readText.empty()) {
         asked.varying = varying;

@@ -103,6 +103,7 @@ private:
         int wasted = 0;                     // reads in a row that answered one ask only
     };
     bool readAhead(Asked& asked, const std::string& sql, const Bound& bound, const TranslatedSql* context);
+    static std::vector<std::size_t> varyingParameters(const Asked& asked, const Bound& bound);
 
     PGconn* conn_ = nullptr;
     std::string name_;
