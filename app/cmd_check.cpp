@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "dialogs/month_field.h"
 #include "export/plausibility_check.h"
+#include "data/client_location.h"
 
 #include <charconv>
 #include <filesystem>
@@ -84,10 +85,10 @@ CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
 int runCheck(const std::string& db, const CheckSelection& auswahl)
 {
     try {
-        if (!zelsap::isServerAddress(db) && !std::filesystem::exists(db))
-            throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + zelsap::redactedAddress(db));
+        if (const std::string why = zelsap::ClientLocation(db).whyNotThere(); !why.empty())
+            throw zelsap::RuntimeError(3024, why);
         zelsap::Engine engine;
-        zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        zelsap::Database client = engine.openDatabase(db, false, true, zelsap::connectWithKey(zelsap::databasePassword()));
         const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
         std::cout << zelsap::checkReport(ergebnis);
         return ergebnis.findings.empty() ? 0 : 3;

@@ -9,6 +9,7 @@
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_copy.h"
+#include "data/client_location.h"
 
 #include <filesystem>
 #include <iostream>
@@ -20,16 +21,16 @@ using zelsap::cli::help;
 
 int runCopyDb(const std::string& source, const std::string& target)
 {
-    if (!zelsap::isServerAddress(source) && !std::filesystem::exists(source)) {
-        std::cerr << "zelsap copy-db: Datei nicht gefunden: " << zelsap::redactedAddress(source) << '\n';
+    const zelsap::ClientLocation from(source), to(target);
+    if (const std::string why = from.whyNotThere(); !why.empty()) {
+        std::cerr << "zelsap copy-db: " << why << '\n';
         return 1;
     }
-    std::error_code ec;
-    if (!zelsap::isServerAddress(target) && std::filesystem::exists(target, ec)) {
+    if (to.occupied()) {
         std::cerr << "zelsap copy-db: Ziel existiert bereits, nichts geändert: " << zelsap::redactedAddress(target) << '\n';
         return 1;
     }
-    if (!zelsap::app::clientKeyUsable("copy-db", zelsap::isServerAddress(source) ? target : source))
+    if (!zelsap::app::clientKeyUsable("copy-db", from.usesClientKey() ? source : target))
         return 1;
     std::int64_t rows = 0;
     try {

@@ -22,7 +22,7 @@ bool demoClient(const std::string& db)
 {
     try {
         zelsap::Engine engine;
-        zelsap::Database d = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        zelsap::Database d = engine.openDatabase(db, false, true, zelsap::connectWithKey(zelsap::databasePassword()));
         zelsap::Recordset r = d.openRecordset("SELECT MandName FROM AllgMandDaten");
         return r.recordCount() == 1 && !r.field("MandName").isNull()
             && r.field("MandName").asText() == zelsap::DemoClientName;

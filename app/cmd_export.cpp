@@ -9,6 +9,7 @@
 #include "cli/validators.h"
 #include "values/runtime_error.h"
 #include "data/database.h"
+#include "data/client_location.h"
 
 #include <filesystem>
 #include <iostream>
@@ -121,7 +122,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     // The folder of a workstation only means something where the client has
     // no folder of its own.
     befehl.parse_complete_callback([o, t] {
-        if (!o->ausgabeOrdner.empty() && !t->auswahl.konten && !zelsap::isServerAddress(o->db))
+        if (!o->ausgabeOrdner.empty() && !t->auswahl.konten && zelsap::ClientLocation(o->db).hasFolderBeside())
             throw CLI::ValidationError("--output-dir",
                                        "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
     });

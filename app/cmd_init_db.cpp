@@ -9,6 +9,7 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "dialogs/einstellungen.h"
+#include "data/client_location.h"
 
 #include <filesystem>
 #include <iostream>
@@ -52,16 +53,15 @@ int initFileDb(const std::string& path, bool demo)
 
 int runInitDb(const std::string& path, bool demo)
 {
-    const bool server = zelsap::isServerAddress(path);
+    const zelsap::ClientLocation client(path);
     if (!zelsap::app::clientKeyUsable("init-db", path))
         return 1;
-    std::error_code ec;
-    if (!server && std::filesystem::exists(path, ec)) {
+    if (client.occupied()) {
         std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << zelsap::redactedAddress(path) << '\n';
         return 1;
     }
     try {
-        server ? initServerDb(path, demo) : initFileDb(path, demo);
+        client.madeAsNewFile() ? initFileDb(path, demo) : initServerDb(path, demo);
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap init-db: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;

@@ -8,9 +8,9 @@
 #include "cli/parser.h"
 #include "values/runtime_error.h"
 #include "data/client_key.h"
+#include "data/client_location.h"
 #include "data/client_rekey.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -25,22 +25,34 @@ struct RekeyOptions {
 
 int runRekey(const RekeyOptions& o)
 {
-    if (zelsap::isServerAddress(o.db))
+    const zelsap::ClientLocation client(o.db);
+    if (!client.usesClientKey())
         throw zelsap::cli::UsageError("--db: eine Datenbank auf einem Server hat keinen Schlüssel, nur eine Datei");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.db, ec)) {
-        std::cerr << "zelsap rekey: Datei nicht gefunden: " << o.db << '\n';
+    if (const std::string why = client.whyNotThere(); !why.empty()) {
+        std::cerr << "zelsap rekey: " << why << "\nNichts geändert.\n";
         return 1;
     }
     zelsap::app::InterruptScope interruptible;
+    std::string newSource;
     try {
         const zelsap::ClientKey oldKey = zelsap::clientKey();
         const zelsap::ClientKey newKey = zelsap::readKeyFile(o.newKeyFile);
+        newSource = newKey.source;
         zelsap::Engine engine;
-        zelsap::rekeyClientDatabase(engine, o.db, oldKey.key, newKey.key,
-                                    [] { return zelsap::app::InterruptScope::interrupted().load(); });
-        std::cout << "Mandantendatenbank neu verschlüsselt: " << o.db << " (Schlüssel: " << newKey.source << ")\n";
+        const std::string file = zelsap::rekeyClientDatabase(
+            engine, o.db, oldKey.key, newKey.key, [] { return zelsap::app::InterruptScope::interrupted().load(); });
+        std::cout << "Mandantendatenbank neu verschlüsselt: " << file;
+        if (file != o.db)
+            std::cout << " (über den Link " << o.db << ", der bleibt, wie er ist)";
+        std::cout << " (Schlüssel: " << newKey.source << ")\n";
         return 0;
+    } catch (const zelsap::RekeyedError& error) {
+        // Past the replacement: the file is re-keyed whatever failed after it.
+        std::cerr << "zelsap rekey: Die Mandantendatenbank ist neu verschlüsselt und öffnet nur noch mit dem neuen "
+                     "Schlüssel ("
+                  << newSource << "): " << o.db << "\nDanach ist fehlgeschlagen: Fehler " << error.number() << ": "
+                  << error.description() << '\n';
+        return 3;
     } catch (const zelsap::RuntimeError& error) {
         if (zelsap::app::InterruptScope::interrupted())
             std::cerr << "zelsap rekey: abgebrochen\n";

@@ -22,6 +22,7 @@
 #include "qt/qt_print_surface.h"
 #include "ui/error_message_program.h"
 #include "ui/input_box.h"
+#include "data/client_location.h"
 
 #include <QGuiApplication>
 
@@ -84,7 +85,7 @@ public:
 
 Date clientStatusMonth(Engine& engine, const std::string& db)
 {
-    Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+    Database d = engine.openDatabase(db, false, true, connectWithKey(databasePassword()));
     Recordset r = d.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
     if (r.recordCount() == 0 || r.field("MandMonStatusDatum").isNull())
         throw RuntimeError(94, "Der Mandant hat keinen Monatsstatus (AllgMandDaten.MandMonStatusDatum)");
@@ -255,15 +256,19 @@ ExportResult runBatchExport(const ExportOptions& o)
     rdnZELSAP komponente(formen);
     strgC = 0;
     auto vorher = std::signal(SIGINT, aufStrgC);
+    // A server that keeps the run waiting is left at once on Ctrl-C too.
+    stopServerWaitsWhen([] { return strgC != 0; });
     try {
         if (o.formular == ExportForm::frmBeSAP)
             komponente.BeSAP_Aufruf(parameter);
         else
             komponente.ZELSAP_Aufruf(parameter);
     } catch (...) {
+        stopServerWaitsWhen({});
         std::signal(SIGINT, vorher);
         throw;
     }
+    stopServerWaitsWhen({});
     std::signal(SIGINT, vorher);
     return ergebnis;
 }
@@ -271,9 +276,9 @@ ExportResult runBatchExport(const ExportOptions& o)
 std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
                                          std::int32_t arbeitsplatz)
 {
-    const bool server = isServerAddress(db);
-    if (!server && !std::filesystem::exists(db))
-        throw RuntimeError(3024, "Datei nicht gefunden: " + redactedAddress(db));
+    const ClientLocation client(db);
+    if (const std::string why = client.whyNotThere(); !why.empty())
+        throw RuntimeError(3024, why);
     Engine engine;
     {
         // A client database without password gets it before anything reads
@@ -286,13 +291,13 @@ std::vector<Variant> callParametersFor(const std::string& db, const std::string&
     }
     {
         // A client from an older version is refused before anything reads or writes it.
-        Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
+        Database d = engine.openDatabase(db, false, true, connectWithKey(databasePassword()));
         const std::string luecken = missingClientColumnsText(missingClientColumns(d, false));
         if (!luecken.empty())
             throw RuntimeError(jet_error::ItemNotFound, luecken);
     }
     std::vector<Variant> parameter(AufrufParameterAnzahl);
-    parameter[0] = server ? db : std::filesystem::absolute(db).lexically_normal().string();
+    parameter[0] = client.parameterName();
     parameter[2] = std::uint8_t{0};
     parameter[4] = std::string("Access 2000;");
     parameter[5] = statusMonat.empty() ? clientStatusMonth(engine, db) : statusMonthFromText(statusMonat);

@@ -3,6 +3,7 @@
 #include "cli/parser.h"
 #include "data/client_key.h"
 #include "data/database.h"
+#include "data/client_location.h"
 
 #include <iostream>
 
@@ -21,7 +22,7 @@ void keyFileOption(CLI::App& command, const std::string& what)
 
 bool clientKeyUsable(const std::string& command, const std::string& database)
 {
-    if (isServerAddress(database))
+    if (!ClientLocation(database).usesClientKey())
         return true;
     try {
         clientKey();

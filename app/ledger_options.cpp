@@ -3,6 +3,7 @@
 #include "cli/parser.h"
 #include "data/database.h"
 #include "dialogs/einstellungen.h"
+#include "data/client_location.h"
 
 #include <filesystem>
 #include <iostream>
@@ -29,7 +30,7 @@ std::string gespeicherterOrdner(const std::string& db)
 // a client on a server the workstation's own, as the export finds it.
 std::filesystem::path arbeitsOrdner(const LedgerLocation& ort)
 {
-    if (!isServerAddress(ort.db)) {
+    if (ClientLocation(ort.db).hasFolderBeside()) {
         if (!ort.ausgabeOrdner.empty())
             throw cli::UsageError("--output-dir gilt nur für einen Mandanten auf einem Datenbankserver");
         return std::filesystem::absolute(ort.db).parent_path();

@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     try {
         const auto start = Clock::now();
         zelsap::Engine engine;
-        zelsap::Database database = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        zelsap::Database database = engine.openDatabase(db, false, true, zelsap::connectWithKey(zelsap::databasePassword()));
         zelsap::SqlConnection& c = zelsap::embeddedConnection(database);
 
         std::FILE* text = std::fopen((out + "/floor.txt").c_str(), "wb");

@@ -69,9 +69,18 @@ void userInfoPasswords(std::string_view text, bool wholeAddress, std::vector<Spa
         const std::size_t userEnd = text.substr(start, end - start).rfind('@');
         if (userEnd == std::string_view::npos)
             continue;
-        const std::size_t colon = text.substr(start, userEnd).find(':');
+        // The colon may be percent-encoded ("hv%3AGeheim@"): what follows it
+        // was meant as a password all the same.
+        const std::string_view user = text.substr(start, userEnd);
+        std::size_t colon = user.find(':'), after = 1;
+        for (std::size_t p = user.find('%'); p != std::string_view::npos; p = user.find('%', p + 1))
+            if (p < colon && p + 2 < user.size() && user[p + 1] == '3' && (user[p + 2] == 'A' || user[p + 2] == 'a')) {
+                colon = p;
+                after = 3;
+                break;
+            }
         if (colon != std::string_view::npos)
-            spans.push_back({start + colon + 1, start + userEnd});
+            spans.push_back({start + colon + after, start + userEnd});
     }
 }
 

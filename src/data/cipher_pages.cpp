@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -42,16 +45,67 @@ bool pageAuthenticates(const Key& macKey, const unsigned char* page, std::uint32
     const unsigned char pageNumber[4] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
                                          static_cast<unsigned char>(number >> 16),
                                          static_cast<unsigned char>(number >> 24)};
-    std::vector<unsigned char> input(page + offset, page + offset + signedSize);
-    input.insert(input.end(), pageNumber, pageNumber + 4);
+    std::array<unsigned char, PageSize + 4> input;
+    std::memcpy(input.data(), page + offset, signedSize);
+    std::memcpy(input.data() + signedSize, pageNumber, 4);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int macSize = 0;
-    if (!HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), input.data(), input.size(), mac, &macSize))
+    if (!HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), input.data(), signedSize + 4, mac, &macSize))
         return false;
     return macSize == MacSize && CRYPTO_memcmp(mac, page + PageSize - Reserve + IvSize, MacSize) == 0;
 }
 
+bool deriveMacKey(const Key& cipherKey, const unsigned char* salt, Key& macKey)
+{
+    std::array<unsigned char, SaltSize> macSalt{};
+    for (std::size_t i = 0; i < SaltSize; ++i)
+        macSalt[i] = salt[i] ^ MacSaltMask;
+    return derive(cipherKey.data(), cipherKey.size(), macSalt.data(), MacKeyIterations, macKey);
+}
+
 } // namespace
+
+std::uint32_t firstDamagedPage(int fd, const std::array<unsigned char, 32>& cipherKey)
+{
+    constexpr std::size_t PagesPerRead = 256;
+    std::vector<unsigned char> pages(PageSize * PagesPerRead);
+    Key macKey{};
+    bool keyed = false;
+    std::uint32_t number = 0;
+    off_t offset = 0;
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < pages.size()) {
+            const ssize_t n = ::pread(fd, pages.data() + filled, pages.size() - filled, offset + static_cast<off_t>(filled));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            filled += static_cast<std::size_t>(n);
+        }
+        offset += static_cast<off_t>(filled);
+        if (!keyed) {
+            if (filled < PageSize)
+                return 1;
+            keyed = deriveMacKey(cipherKey, pages.data(), macKey);
+            if (!keyed)
+                return 1;
+        }
+        for (std::size_t at = 0; at + PageSize <= filled; at += PageSize)
+            if (!pageAuthenticates(macKey, pages.data() + at, ++number)) {
+                OPENSSL_cleanse(macKey.data(), macKey.size());
+                return number;
+            }
+        if (filled % PageSize != 0) {
+            OPENSSL_cleanse(macKey.data(), macKey.size());
+            return number + 1;
+        }
+        if (filled < pages.size())
+            break;
+    }
+    OPENSSL_cleanse(macKey.data(), macKey.size());
+    return 0;
+}
 
 bool anyPageAuthenticates(const std::string& path, const std::string& key)
 {
@@ -62,11 +116,8 @@ bool anyPageAuthenticates(const std::string& path, const std::string& key)
     if (count == 0)
         return false;
     Key cipherKey{}, macKey{};
-    std::array<unsigned char, SaltSize> macSalt{};
-    for (std::size_t i = 0; i < SaltSize; ++i)
-        macSalt[i] = pages[i] ^ MacSaltMask;
     const bool derived = derive(key.data(), key.size(), pages.data(), KeyIterations, cipherKey) &&
-                         derive(cipherKey.data(), cipherKey.size(), macSalt.data(), MacKeyIterations, macKey);
+                         deriveMacKey(cipherKey, pages.data(), macKey);
     bool found = false;
     for (std::size_t n = 1; derived && !found && n <= count; ++n)
         found = pageAuthenticates(macKey, pages.data() + (n - 1) * PageSize, static_cast<std::uint32_t>(n));

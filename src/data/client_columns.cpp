@@ -3,6 +3,9 @@
 #include "data/jet_error.h"
 #include "data/recordset.h"
 
+#include <algorithm>
+#include <strings.h>
+
 namespace zelsap {
 
 const std::vector<ClientTableRead>& clientColumnsRead()
@@ -41,27 +44,52 @@ const std::vector<ClientTableRead>& clientColumnsRead()
     return tables;
 }
 
-std::vector<std::string> missingClientColumns(Database& db, bool accounts)
+std::vector<std::string> missingClientColumns(const ColumnsOf& columnsOf, bool accounts)
 {
     std::vector<std::string> gaps;
     for (const ClientTableRead& table : clientColumnsRead()) {
         if (table.accountsOnly && !accounts)
             continue;
-        Recordset columns;
-        try {
-            // The names come from the list above, never from outside.
-            columns = db.openRecordset("SELECT * FROM " + table.name + " WHERE 1 = 0");
-        } catch (const RuntimeError& error) {
-            if (error.number() != jet_error::InputTableNotFound)
-                throw;
+        const std::optional<std::vector<std::string>> columns = columnsOf(table.name);
+        if (!columns) {
             gaps.push_back("Tabelle " + table.name);
             continue;
         }
-        for (const std::string& column : table.columns)
-            if (!columns.hasField(column))
+        for (const std::string& column : table.columns) {
+            const bool found = std::any_of(columns->begin(), columns->end(), [&](const std::string& name) {
+                return name.size() == column.size() && ::strncasecmp(name.c_str(), column.c_str(), name.size()) == 0;
+            });
+            if (!found)
                 gaps.push_back("Spalte " + table.name + "." + column);
+        }
     }
     return gaps;
+}
+
+std::vector<std::string> missingClientColumns(Database& db, bool accounts)
+{
+    return missingClientColumns(
+        [&db](const std::string& table) -> std::optional<std::vector<std::string>> {
+            Recordset columns;
+            try {
+                // The names come from the list above, never from outside.
+                columns = db.openRecordset("SELECT * FROM " + table + " WHERE 1 = 0");
+            } catch (const RuntimeError& error) {
+                if (error.number() != jet_error::InputTableNotFound)
+                    throw;
+                return std::nullopt;
+            }
+            std::vector<std::string> names;
+            for (std::int32_t i = 0; i < columns.fieldCount(); ++i)
+                names.push_back(columns.fieldName(i));
+            return names;
+        },
+        accounts);
+}
+
+bool lacksClientTables(const std::vector<std::string>& gaps)
+{
+    return std::any_of(gaps.begin(), gaps.end(), [](const std::string& gap) { return gap.starts_with("Tabelle "); });
 }
 
 std::string missingClientColumnsText(const std::vector<std::string>& gaps)

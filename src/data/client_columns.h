@@ -4,6 +4,8 @@
 // anything is written, and the plausibility check names the same gaps.
 #include "data/database.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ const std::vector<ClientTableRead>& clientColumnsRead();
 // list's order; the account master only when `accounts`. Throws RuntimeError
 // for any other error of the engine.
 std::vector<std::string> missingClientColumns(Database& db, bool accounts);
+
+// The same, with the columns of a table (names in any case; nullopt for a
+// missing table) asked of `columnsOf`: for a file not yet opened as a client.
+using ColumnsOf = std::function<std::optional<std::vector<std::string>>(const std::string& table)>;
+std::vector<std::string> missingClientColumns(const ColumnsOf& columnsOf, bool accounts);
+
+// Whether whole tables are among the gaps: then the database is no client
+// database at all, not one of an older version.
+bool lacksClientTables(const std::vector<std::string>& gaps);
 
 // One German message naming the gaps; empty when there are none.
 std::string missingClientColumnsText(const std::vector<std::string>& gaps);

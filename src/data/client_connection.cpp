@@ -2,6 +2,7 @@
 
 #include "files/scratch_file.h"
 
+#include "data/client_columns.h"
 #include "data/jet_error.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ void DbOeffnenPruefen(ConnectionContext& context, const std::string& path)
     // it: client data that nobody else removes.
     removeStaleScratchFilesWhenFree(path);
     try {
-        Database db = context.engine.openDatabase(path, false, false, ";pwd=" + databasePassword());
+        Database db = context.engine.openDatabase(path, false, false, connectWithKey(databasePassword()));
         db.close();
     } catch (const RuntimeError&) {
         DbPasswortSetzen(context, path);
@@ -79,6 +80,15 @@ void DbPasswortSetzen(ConnectionContext& context, const std::string& path)
     Database db;
     try {
         db = context.engine.openDatabase(path, true, false, ";PWD=");
+        // Known to be a client database before a byte of it is written:
+        // another program's database stays as it is.
+        const std::vector<std::string> gaps = missingClientColumns(db, false);
+        if (lacksClientTables(gaps))
+            throw RuntimeError(jet_error::UnrecognizedFormat,
+                               "Die Datei " + path + " ist keine Mandantendatenbank (ihr fehlen die Tabellen eines "
+                               "Mandanten); sie bleibt, wie sie ist.");
+        if (!gaps.empty())
+            throw RuntimeError(jet_error::ItemNotFound, missingClientColumnsText(gaps));
         db.setPassword("", databasePassword());
         db.close();
     } catch (const RuntimeError& error) {

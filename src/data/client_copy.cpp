@@ -179,7 +179,7 @@ void removeTarget(Engine& engine, const std::string& target)
 void copyClientDatabase(Engine& engine, const std::string& source, const std::string& target,
                         const std::string& password, const std::function<void(const CopiedTable&)>& tableDone)
 {
-    Database from = engine.openDatabase(source, false, true, ";pwd=" + password);
+    Database from = engine.openDatabase(source, false, true, connectWithKey(password));
     Database to = createClientDatabase(engine, target, password);
     try {
         for (const std::string& table : clientTableNames())

@@ -60,6 +60,17 @@ void checkKeyFile(int fd, const std::string& path)
         refuse(path, "Modus " + octal(st.st_mode) + ", nur ihr Besitzer darf sie lesen (chmod 600 " + path + ")");
 }
 
+// The engine takes a key of the form x'…' with 64 or 96 hex digits as the
+// raw key itself, not as a passphrase: such a key would open a client
+// differently from how its bytes say. It is refused, never passed on.
+bool takenAsRawKey(const std::string& key)
+{
+    return (key.size() == 67 || key.size() == 99) && (key[0] == 'x' || key[0] == 'X') && key[1] == '\'';
+}
+
+constexpr const char* RawKeyRefusal =
+    "der Schlüssel hat die Form x'…' eines Rohschlüssels, den die Datenbank anders nähme, als er geschrieben ist";
+
 std::string firstLine(int fd, const std::string& path)
 {
     std::string text(KeyFileLimit, '\0');
@@ -82,6 +93,10 @@ std::string firstLine(int fd, const std::string& path)
     ::explicit_bzero(text.data(), text.size());
     if (key.empty())
         refuse(path, "die erste Zeile ist leer");
+    if (takenAsRawKey(key)) {
+        ::explicit_bzero(key.data(), key.size());
+        refuse(path, RawKeyRefusal);
+    }
     return key;
 }
 
@@ -114,8 +129,12 @@ ClientKey clientKey()
         file = setting("ZELSAP_DB_KEY_FILE");
     if (!file.empty())
         return readKeyFile(file);
-    if (const std::string password = setting("ZELSAP_DB_PASSWORD"); !password.empty())
+    if (const std::string password = setting("ZELSAP_DB_PASSWORD"); !password.empty()) {
+        if (takenAsRawKey(password))
+            throw RuntimeError(jet_error::NotAValidPassword,
+                               std::string("Einstellung ZELSAP_DB_PASSWORD abgelehnt: ") + RawKeyRefusal);
         return {password, "ZELSAP_DB_PASSWORD"};
+    }
     return {BuiltInKey, "eingebauter Schlüssel"};
 }
 
@@ -132,7 +151,8 @@ RuntimeError wrongKeyError(const std::string& path, const std::string& key)
     } catch (const RuntimeError&) {
     }
     return RuntimeError(jet_error::NotAValidPassword,
-                        "Der Schlüssel passt nicht zu dieser Mandantendatenbank: " + path + " (Schlüssel: " + source + ")");
+                        "Der Schlüssel passt nicht zu dieser Mandantendatenbank, oder ihr Anfang ist beschädigt (was "
+                        "von beidem, lässt sich an der Datei nicht unterscheiden): " + path + " (Schlüssel: " + source + ")");
 }
 
 } // namespace zelsap

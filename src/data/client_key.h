@@ -30,12 +30,15 @@ void setKeyFile(const std::string& path);
 // The first line of a key file. Refused (error 3031, naming the path and,
 // where it is the reason, the mode in octal) unless it is a regular file,
 // not a symbolic link, owned by this user, with no permission for group or
-// others, and its first line is not empty.
+// others, and its first line is not empty. Every byte of that line (less
+// its line end) is the key; a key the engine would take as a raw key
+// (x'…' with 64 or 96 hex digits) is refused.
 ClientKey readKeyFile(const std::string& path);
 
 // The error of a client database that the key does not open: names the
 // database and the key's source (found by comparing with the configured
-// sources), never the key.
+// sources), never the key. A file whose salt is damaged looks the same,
+// so the text says both.
 RuntimeError wrongKeyError(const std::string& path, const std::string& key);
 
 } // namespace zelsap

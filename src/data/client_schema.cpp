@@ -165,7 +165,7 @@ Database createClientDatabase(Engine& engine, const std::string& path, const std
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         throw RuntimeError(jet_error::FileExists, "Datei existiert bereits: " + path);
-    Database db = engine.createDatabase(path, ";pwd=" + password);
+    Database db = engine.createDatabase(path, connectWithKey(password));
     try {
         createClientSchema(db);
     } catch (...) {

@@ -20,12 +20,17 @@ std::string passwordOfConnect(std::string_view connect)
             continue;
         if (at > 0 && connect[at - 1] != ';' && connect[at - 1] != ' ')
             continue;
-        const std::size_t start = at + 4;
-        const std::size_t end = connect.find(';', start);
-        return std::string(connect.substr(start, end == std::string_view::npos ? end : end - start));
+        // The key is the last part, and any byte may be in it, a ";" too:
+        // only the one ";" that closes the text is not the key's.
+        std::string_view key = connect.substr(at + 4);
+        if (key.ends_with(';'))
+            key.remove_suffix(1);
+        return std::string(key);
     }
     return {};
 }
+
+std::string connectWithKey(const std::string& key) { return ";pwd=" + key + ";"; }
 
 // Shared opens of one file with one password share a connection.
 struct Engine::Pool {

@@ -88,7 +88,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // Opens a database. `connect` is a Jet connect text; its "pwd=" part
-    // (any case, up to the next ";") is the password, none when absent.
+    // (any case, see passwordOfConnect) is the password, none when absent.
     // A server address (isServerAddress) connects to PostgreSQL instead:
     // the server's own login applies (PGPASSWORD, ~/.pgpass) and the
     // connect text, `exclusive` and the file errors do not; errors 3151
@@ -120,7 +120,19 @@ private:
 // ("postgresql://user@host:port/dbname" or "postgres://...").
 bool isServerAddress(std::string_view name);
 
-// The "pwd=" part of a Jet connect text; empty when there is none.
+// A wait for a database server ends at once, as a failure that stops the
+// run, once `interrupted` says so (Ctrl-C of a batch run). For the process.
+void stopServerWaitsWhen(std::function<bool()> interrupted);
+// Where warnings of a server connection go (a connection in plain text off
+// this machine); standard error unless set.
+void setServerWarnings(std::function<void(const std::string&)> sink);
+
+// The "pwd=" part of a Jet connect text; empty when there is none. It runs
+// to the end of the text, less one closing ";", so that a key may hold any
+// byte: callers put it last (connectWithKey, or prefix + "pwd=" + key + ";").
 std::string passwordOfConnect(std::string_view connect);
+
+// The connect text that opens a database with `key`: ";pwd=" + key + ";".
+std::string connectWithKey(const std::string& key);
 
 } // namespace zelsap

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t SaltSize = 16;
 constexpr int KeyIterations = 64000;
 
-using Key = std::array<unsigned char, 32>;
+using Key = DerivedKey;
 
 // Keys by salt and passphrase. Wiped when the process ends.
 class KeyStore {
@@ -87,13 +87,13 @@ std::string hexText(const Key& key)
 
 } // namespace
 
-std::string rawKeyFor(const std::string& path, const std::string& passphrase)
+bool derivedKeyBytes(const std::string& path, const std::string& passphrase, DerivedKey& out)
 {
     if (passphrase.empty())
-        return {};
+        return false;
     std::string id = idOf(path, passphrase);
     if (id.empty())
-        return {};
+        return false;
     std::optional<Key> key = store().find(id);
     if (!key) {
         key.emplace();
@@ -102,13 +102,23 @@ std::string rawKeyFor(const std::string& path, const std::string& passphrase)
                                    static_cast<int>(SaltSize), KeyIterations, static_cast<int>(key->size()),
                                    key->data()) != 1) {
             OPENSSL_cleanse(id.data(), id.size());
-            return {};
+            return false;
         }
         store().keep(id, *key);
     }
-    std::string text = hexText(*key);
+    out = *key;
     OPENSSL_cleanse(key->data(), key->size());
     OPENSSL_cleanse(id.data(), id.size());
+    return true;
+}
+
+std::string rawKeyFor(const std::string& path, const std::string& passphrase)
+{
+    Key key{};
+    if (!derivedKeyBytes(path, passphrase, key))
+        return {};
+    std::string text = hexText(key);
+    OPENSSL_cleanse(key.data(), key.size());
     return text;
 }
 

@@ -5,6 +5,7 @@
 // derived for a salt is kept in this process's memory (never written
 // anywhere) and handed to SQLCipher as a raw key on the next open.
 // Internal to the data layer.
+#include <array>
 #include <string>
 
 namespace zelsap {
@@ -16,6 +17,11 @@ namespace zelsap {
 // the caller then keys with the passphrase itself. The caller wipes the
 // text once SQLCipher has it.
 std::string rawKeyFor(const std::string& path, const std::string& passphrase);
+
+// The same key as bytes, for checking the file's pages (cipher_pages.h);
+// false when there is none (as rawKeyFor's empty text). The caller wipes it.
+using DerivedKey = std::array<unsigned char, 32>;
+bool derivedKeyBytes(const std::string& path, const std::string& passphrase, DerivedKey& key);
 
 // Drops what was derived for the file's current salt under `passphrase`
 // (a raw key that did not open it is not trusted again).

@@ -43,6 +43,8 @@ inline constexpr std::int32_t UnknownField = 3070;       // criteria name no fie
 inline constexpr std::int32_t CriteriaSyntax = 3077;     // malformed criteria text
 inline constexpr std::int32_t ConnectionFailed = 3151;   // database server not reached
 inline constexpr std::int32_t WriteConflict = 3197;      // the row was changed by another user
+inline constexpr std::int32_t DiskFull = 61;             // no room left on the disk (VB)
+inline constexpr std::int32_t NoPermission = 3033;       // no permission for the object
 } // namespace jet_error
 
 // The error with the number's standard German text. `subject` fills the

@@ -55,7 +55,7 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
     std::vector<MwstZeile> tabelle;
     Database db;
     Recordset rs;
-    bool gelesen = schritt([&] { db = engine.openDatabase(clientDbPath, false, false, ";pwd=" + password); });
+    bool gelesen = schritt([&] { db = engine.openDatabase(clientDbPath, false, false, connectWithKey(password)); });
     gelesen = gelesen && schritt([&] { rs = db.openRecordset("SELECT * FROM AllgMwstDaten ORDER BY MwstValidFrom DESC"); });
     if (gelesen && rs.recordCount() != 0) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

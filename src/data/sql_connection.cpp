@@ -1,7 +1,11 @@
 #include "data/sql_connection.h"
 
+#include "files/output_folder.h"
+
 #include "data/cipher_pages.h"
+#include "data/client_columns.h"
 #include "data/client_key.h"
+#include "data/client_location.h"
 #include "data/jet_error.h"
 #include "data/database.h"
 #include "data/derived_key.h"
@@ -14,10 +18,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <strings.h>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <fstream>
 
 namespace zelsap {
@@ -34,12 +41,80 @@ std::string directoryOf(const std::string& path)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-bool plaintextHeader(const std::string& path)
+// The first bytes of a file; fewer when it is shorter.
+std::string headOf(const std::string& path, std::size_t size)
 {
     std::ifstream in(path, std::ios::binary);
-    char header[16] = {};
-    in.read(header, sizeof header);
-    return in.gcount() == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
+    std::string head(size, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(size));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+bool plaintextHeader(const std::string& head) { return head.starts_with(std::string_view("SQLite format 3\0", 16)); }
+
+// What a file of another kind is, told by its signature; empty when it has
+// none we know. An encrypted database begins with random bytes, so the
+// signatures are long enough not to be met by chance.
+std::string foreignKind(const std::string& head)
+{
+    const auto at = [&](std::size_t offset, std::string_view bytes) {
+        return head.size() >= offset + bytes.size() && head.compare(offset, bytes.size(), bytes) == 0;
+    };
+    if (at(4, "Standard Jet DB") || at(4, "Standard ACE DB"))
+        return "eine Access-Datenbank (ein Mandant aus Access wird mit zelsap import-mdb übernommen)";
+    if (at(257, "ustar"))
+        return "ein tar-Archiv";
+    if (at(0, "PK\x03\x04") || at(0, "PK\x05\x06"))
+        return "ein ZIP-Archiv";
+    if (at(0, "\x1f\x8b\x08"))
+        return "ein gzip-Archiv";
+    if (at(0, "BZh") && head.size() > 3 && head[3] >= '1' && head[3] <= '9')
+        return "ein bzip2-Archiv";
+    if (at(0, std::string_view("\xfd" "7zXZ\0", 6)))
+        return "ein xz-Archiv";
+    if (at(0, "\x28\xb5\x2f\xfd"))
+        return "ein zstd-Archiv";
+    if (at(0, "7z\xbc\xaf\x27\x1c"))
+        return "ein 7z-Archiv";
+    if (at(0, "%PDF-"))
+        return "ein PDF-Dokument";
+    return {};
+}
+
+bool allZero(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// What the client tables of a database file without encryption lack, read
+// without writing a byte (and without a lock of ours, which the caller may
+// hold). Every table lacking when the file cannot be read.
+std::vector<std::string> plainFileGaps(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    std::vector<std::string> gaps = missingClientColumns(
+        [db](const std::string& table) -> std::optional<std::vector<std::string>> {
+            sqlite3_stmt* statement = nullptr;
+            // The names come from the client schema's list, never from outside.
+            const std::string sql = "SELECT * FROM \"" + table + "\" WHERE 0";
+            if (!db || sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK || !statement) {
+                sqlite3_finalize(statement);
+                return std::nullopt;
+            }
+            std::vector<std::string> names;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                names.emplace_back(sqlite3_column_name(statement, i));
+            sqlite3_finalize(statement);
+            return names;
+        },
+        false);
+    sqlite3_close(db);
+    return gaps;
 }
 
 // An encrypted database is a whole number of pages of at least 1 KiB; a
@@ -51,21 +126,42 @@ bool couldBeEncrypted(const std::string& path)
     return !ec && size >= 1024 && size % 512 == 0;
 }
 
-// SQLite says "file is not a database" both for a wrong key and for a
-// damaged first page: the pages' MACs tell which it is.
+// SQLite says "file is not a database" for a wrong key, for a damaged first
+// page and for a file of another kind alike: the file's signature and the
+// pages' MACs tell which it is.
 RuntimeError notADatabase(const OpenRequest& request)
 {
+    const std::string& path = request.path;
     const bool keyed = !request.password.empty();
-    // A database without password, opened with one: the caller may give it one.
-    if (plaintextHeader(request.path))
-        return keyed ? jetError(jet_error::NotAValidPassword) : jetError(jet_error::UnrecognizedFormat, request.path);
-    if (!couldBeEncrypted(request.path))
-        return jetError(jet_error::UnrecognizedFormat, request.path);
+    const std::string head = headOf(path, 1024);
+    if (plaintextHeader(head)) {
+        // Only a client database without password may be given one (by the
+        // caller); any other database is another program's, left as it is.
+        const std::vector<std::string> gaps = plainFileGaps(path);
+        if (lacksClientTables(gaps))
+            return RuntimeError(jet_error::UnrecognizedFormat,
+                                "Die Datei " + path + " ist keine Mandantendatenbank, sondern die SQLite-Datenbank "
+                                "eines anderen Programms (ihr fehlen die Tabellen eines Mandanten); sie bleibt, wie sie ist.");
+        if (!gaps.empty())
+            return RuntimeError(jet_error::ItemNotFound, missingClientColumnsText(gaps) + " (" + path + ")");
+        return keyed ? jetError(jet_error::NotAValidPassword, {}, "die Mandantendatenbank " + path + " ist nicht verschlüsselt")
+                     : jetError(jet_error::UnrecognizedFormat, path);
+    }
+    if (head.size() == 1024 && allZero(head))
+        return RuntimeError(jet_error::DatabaseCorrupt, "Die Mandantendatenbank " + path +
+                                                            " ist beschädigt: ihre erste Seite ist leer (nur Nullbytes).");
+    if (const std::string kind = foreignKind(head); !kind.empty())
+        return RuntimeError(jet_error::UnrecognizedFormat,
+                            "Die Datei " + path + " ist keine Mandantendatenbank, sondern " + kind + "; sie bleibt, wie sie ist.");
+    if (!couldBeEncrypted(path))
+        return RuntimeError(jet_error::UnrecognizedFormat,
+                            "Die Datei " + path + " ist keine Mandantendatenbank, oder sie ist beschädigt (abgeschnitten): "
+                            "ihre Größe ist kein Vielfaches einer Seite.");
     if (!keyed)
         return jetError(jet_error::NotAValidPassword);
-    if (anyPageAuthenticates(request.path, request.password))
-        return jetError(jet_error::DatabaseCorrupt, request.path, "der Schlüssel passt, die erste Seite ist zerstört");
-    return wrongKeyError(request.path, request.password);
+    if (anyPageAuthenticates(path, request.password))
+        return jetError(jet_error::DatabaseCorrupt, path, "der Schlüssel passt, die erste Seite ist zerstört");
+    return wrongKeyError(path, request.password);
 }
 
 void checkPath(const OpenRequest& request)
@@ -82,23 +178,52 @@ void checkPath(const OpenRequest& request)
     }
     if (!exists)
         throw jetError(jet_error::FileNotFound, request.path);
-    if (!fs::is_regular_file(request.path, ec))
-        throw jetError(jet_error::CannotOpen, request.path);
+    if (const std::string why = notARegularFile(request.path); !why.empty())
+        throw RuntimeError(jet_error::CannotOpen, why + ".");
     if (fs::file_size(request.path, ec) == 0)
         throw jetError(jet_error::UnrecognizedFormat, request.path);
 }
 
 int takeLock(const OpenRequest& request)
 {
-    const int fd = ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC | (request.noLinks ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        if (errno == ELOOP && request.noLinks)
+            throw RuntimeError(jet_error::PathFileAccess, linkRefusal("Die Datei", request.path));
         throw jetError(jet_error::CannotOpen, request.path, std::strerror(errno));
+    }
     if (::flock(fd, (request.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd);
         throw jetError(request.exclusive ? jet_error::ExclusiveInUse : jet_error::FileInUse,
                        request.path);
     }
     return fd;
+}
+
+// A new file of a folder others may write to: made by us, exclusively,
+// never through a link, before the engine opens it by name.
+int createOwnFile(const OpenRequest& request)
+{
+    const int fd = ::open(request.path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw jetError(jet_error::DatabaseExists, request.path);
+        throw jetError(jet_error::CannotOpen, request.path, std::strerror(errno));
+    }
+    if (::flock(fd, (request.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        throw jetError(jet_error::FileInUse, request.path);
+    }
+    return fd;
+}
+
+// Whether the name still is the file we hold, and no link.
+bool nameIsFile(int fd, const std::string& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode)
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -142,11 +267,25 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const OpenRequest& request)
     std::shared_ptr<SqlConnection> connection(new SqlConnection(request));
     if (!request.create)
         connection->lockFd_ = takeLock(request);
+    else if (request.noLinks)
+        connection->lockFd_ = createOwnFile(request);
     connection->openHandle();
+    if (request.noLinks) {
+        // No journal beside it, whose name could be a link too; and the file
+        // the engine opened by name must be the one held.
+        connection->runDirect("PRAGMA journal_mode = MEMORY");
+        if (!nameIsFile(connection->lockFd_, request.path)) {
+            connection->close();
+            throw RuntimeError(jet_error::PathFileAccess,
+                               "Die Datei " + request.path + " wurde beim Öffnen durch eine andere ersetzt; "
+                               "ein Export schreibt nie durch einen Link.");
+        }
+    }
     if (request.create) {
         // Writes the header page, so that the new file is a database at once.
         connection->runDirect("PRAGMA user_version = 1");
-        connection->lockFd_ = takeLock(request);
+        if (connection->lockFd_ < 0)
+            connection->lockFd_ = takeLock(request);
     }
     return connection;
 }
@@ -209,13 +348,81 @@ void SqlConnection::openHandle()
             throw notADatabase(request_);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw jetError(jet_error::FileInUse, request_.path, message);
-        if (primary == SQLITE_CORRUPT)
+        if (primary == SQLITE_CORRUPT) {
+            if (const std::uint32_t page = damagedPage(); page != 0)
+                throw damagedPageError(page);
             throw jetError(jet_error::DatabaseCorrupt, request_.path, message);
+        }
         throw jetError(jet_error::CannotOpen, request_.path, message);
     }
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(request_.cacheSizeKiB);
     sqlite3_exec(db_, cache.c_str(), nullptr, nullptr, nullptr);
     registerJetFunctions(db_);
+    if (!request_.create && !request_.password.empty() && lockFd_ >= 0) {
+        try {
+            checkPages();
+        } catch (...) {
+            clearCache();
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
+    }
+}
+
+void SqlConnection::checkPages()
+{
+    // Once per process and state of the file: a run opens its client
+    // several times, and reads of a file nobody changed find what the
+    // first found.
+    static std::mutex mutex;
+    static std::set<std::string> whole;
+    // The engine's shared lock, held meanwhile, keeps writers from changing
+    // pages while they are read.
+    if (sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return; // in use for writing: the reads themselves will tell
+    }
+    struct stat st {};
+    std::string state;
+    if (::fstat(lockFd_, &st) == 0)
+        state = std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+                std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+    {
+        std::lock_guard lock(mutex);
+        if (!state.empty() && whole.count(state)) {
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            return;
+        }
+    }
+    const std::uint32_t damaged = damagedPage();
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (damaged != 0)
+        throw damagedPageError(damaged);
+    std::lock_guard lock(mutex);
+    if (!state.empty())
+        whole.insert(state);
+}
+
+std::uint32_t SqlConnection::damagedPage() const
+{
+    DerivedKey key{};
+    std::uint32_t damaged = 0;
+    if (lockFd_ >= 0 && derivedKeyBytes(request_.path, request_.password, key))
+        damaged = firstDamagedPage(lockFd_, key);
+    OPENSSL_cleanse(key.data(), key.size());
+    return damaged;
+}
+
+RuntimeError SqlConnection::damagedPageError(std::uint32_t page) const
+{
+    struct stat st {};
+    const auto pages = lockFd_ >= 0 && ::fstat(lockFd_, &st) == 0 ? (st.st_size + 1023) / 1024 : 0;
+    return RuntimeError(jet_error::DatabaseCorrupt, "Die Mandantendatenbank " + request_.path +
+                                                        " ist beschädigt: ihre Seite " + std::to_string(page) + " von " +
+                                                        std::to_string(pages) +
+                                                        " ist zerstört (ihre Prüfsumme stimmt nicht). Bitte die "
+                                                        "Sicherung zurückspielen.");
 }
 
 SqlConnection::~SqlConnection() { close(); }

@@ -26,10 +26,21 @@ struct OpenRequest {
     bool exclusive = false;
     bool readOnly = false;
     bool create = false;   // the file must not exist yet
+    // The file's own name is never followed as a link, and a file put in
+    // its place while it is opened is refused (error 75): for files in a
+    // folder others may write to (the work database).
+    bool noLinks = false;
     std::int32_t cacheSizeKiB = 4096;
 };
 
 class Database;
+
+// A failure after a file was replaced by its rewrite with a new key: the
+// rewrite itself stands, the file opens with the new key only.
+class AfterReplacementError : public RuntimeError {
+public:
+    explicit AfterReplacementError(const RuntimeError& error) : RuntimeError(error) {}
+};
 
 class SqlConnection : public Connection {
 public:
@@ -76,9 +87,11 @@ public:
 
     // Rewrites the file with another key into a scratch file beside it
     // (".NAME.zelsap-XXXXXX"), checks that every table holds the same rows,
-    // syncs it and renames it over the file; on any failure the file stays
-    // as it was and the scratch file is removed. Scratch files of rewrites
-    // that died are removed first. The connection is open again afterwards.
+    // syncs it and renames it over the file; on any failure up to the
+    // rename the file stays as it was and the scratch file is removed, and
+    // a failure after it is an AfterReplacementError. Scratch files of
+    // rewrites that died are removed first. The connection is open again
+    // afterwards.
     void rewriteWithPassword(const std::string& newPassword);
     // A long statement of this connection, and a rewrite before it replaces
     // the file, stop (as failed) once `cancelled` says so.
@@ -91,6 +104,14 @@ private:
     // reads the schema; returns that read's SQLite result.
     int openKeyed(const std::string& key);
     void clearCache();
+    // Checks every page of an encrypted file before anything reads it, so
+    // that a damaged page stops the caller at once, not half-way through
+    // a run (error 3049 naming the page).
+    void checkPages();
+    // The first page whose MAC does not hold (0: none, or not encrypted),
+    // and the error that names it.
+    std::uint32_t damagedPage() const;
+    RuntimeError damagedPageError(std::uint32_t page) const;
     // Closes the SQLite handle but keeps the file lock, so that nobody opens
     // the file while it is being replaced.
     void closeHandleKeepLock();
@@ -105,6 +126,15 @@ private:
     std::function<bool()> cancelled_;
     TranslationCache translations_;
 };
+
+// Seams of the tests into a rewrite with a new key: `written` gets the
+// path of the finished copy before it is compared with the original,
+// `replaced` runs once the copy has replaced the file. Empty otherwise.
+struct RewriteSeams {
+    std::function<void(const std::string& copy)> written;
+    std::function<void()> replaced;
+};
+RewriteSeams& rewriteSeams();
 
 // The connection of a database on the embedded engine; error 3420 for a
 // closed one or one on a server.

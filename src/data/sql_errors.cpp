@@ -33,13 +33,20 @@ RuntimeError SqlConnection::errorOf(int code, const TranslatedSql* context) cons
     case SQLITE_CONSTRAINT_CHECK: return jetError(jet_error::ValidationRule, {}, message);
     default: break;
     }
+    // An error inside a function (sqlcipher_export writing another file)
+    // comes back as a plain SQLITE_ERROR with the engine's words.
+    const bool full = (code & 0xff) == SQLITE_FULL || message.find("database or disk is full") != std::string::npos;
+    if (full)
+        return jetError(jet_error::DiskFull, request_.path, message).markStopsRun();
+    if ((code & 0xff) == SQLITE_READONLY || message.find("attempt to write a readonly database") != std::string::npos)
+        return jetError(jet_error::NotUpdatable, {}, message).markStopsRun();
+    if ((code & 0xff) == SQLITE_ERROR && message.find("disk I/O error") != std::string::npos)
+        return jetError(jet_error::Unexpected, {}, message).markStopsRun();
     switch (code & 0xff) {
     // The disk refused: a run cannot go on from these.
-    case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_NOLFS: return jetError(jet_error::Unexpected, {}, message).markStopsRun();
-    case SQLITE_READONLY: return jetError(jet_error::NotUpdatable, {}, message).markStopsRun();
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return jetError(jet_error::Locked, {}, message);
     case SQLITE_CORRUPT:

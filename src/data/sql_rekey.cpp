@@ -16,14 +16,6 @@ namespace {
 
 constexpr int StepsBetweenQuestions = 1000;
 
-std::string quoted(const std::string& text)
-{
-    char* q = sqlite3_mprintf("%Q", text.c_str());
-    std::string out(q);
-    sqlite3_free(q);
-    return out;
-}
-
 std::string quotedName(const std::string& name)
 {
     char* q = sqlite3_mprintf("\"%w\"", name.c_str());
@@ -112,6 +104,12 @@ std::string firstDifference(sqlite3* original, sqlite3* copy)
 
 } // namespace
 
+RewriteSeams& rewriteSeams()
+{
+    static RewriteSeams seams;
+    return seams;
+}
+
 void SqlConnection::stopWhen(std::function<bool()> cancelled)
 {
     cancelled_ = std::move(cancelled);
@@ -132,7 +130,8 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
     removeStaleScratchFiles(target);
     ScratchFile scratch(target);
 
-    runDirect("ATTACH DATABASE " + quoted(scratch.path()) + " AS rekeyed KEY " + quoted(newPassword));
+    // Both bound: the key goes to the engine byte for byte, whatever it holds.
+    runDirect("ATTACH DATABASE ? AS rekeyed KEY ?", {Variant(scratch.path()), Variant(newPassword)});
     try {
         // A copy that fails is thrown away whole: it needs no journal, and
         // leaves none behind.
@@ -147,6 +146,8 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
         throw;
     }
     runDirect("DETACH DATABASE rekeyed");
+    if (rewriteSeams().written)
+        rewriteSeams().written(scratch.path());
 
     OpenRequest check = request_;
     check.path = scratch.path();
@@ -172,8 +173,16 @@ void SqlConnection::rewriteWithPassword(const std::string& newPassword)
         openHandle();
         throw;
     }
+    // From here on the file is the rewrite: whatever fails now must not be
+    // told as if the file were as before.
     request_.password = newPassword;
-    reopenReplaced();
+    try {
+        if (rewriteSeams().replaced)
+            rewriteSeams().replaced();
+        reopenReplaced();
+    } catch (const RuntimeError& error) {
+        throw AfterReplacementError(error);
+    }
 }
 
 } // namespace zelsap

@@ -1,5 +1,7 @@
 #include "data/work_database.h"
 
+#include "files/output_folder.h"
+
 #include "data/jet_error.h"
 #include "data/sql_connection.h"
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace zelsap {
 
@@ -37,19 +40,55 @@ std::int64_t workstationNumber(const Variant& parameter)
     return parameter.asLong();
 }
 
+// The folder TEMP/ of the work database, opened the way an output folder
+// is: others may write into the client's folder, so TEMP/ is never a link
+// (made when `create` and missing).
+OutputFolder workFolder(const std::string& path, bool create)
+{
+    const fs::path temp = fs::path(path).parent_path();
+    if (create) {
+        // The client's own folders, level by level where missing.
+        std::error_code ec;
+        fs::create_directories(temp.parent_path(), ec);
+    }
+    return OutputFolder(temp.parent_path().string()).subfolder(temp.filename().string(), create);
+}
+
+// The work database's file, never through a link: neither TEMP/ nor the
+// file's own name is followed (see OpenRequest::noLinks).
+Database openWorkFile(Engine& engine, const std::string& path, bool exclusive, bool readOnly, bool create)
+{
+    workFolder(path, false);
+    OpenRequest request;
+    request.path = path;
+    request.exclusive = exclusive;
+    request.readOnly = readOnly;
+    request.create = create;
+    request.noLinks = true;
+    request.cacheSizeKiB = engine.options().cacheSizeKiB;
+    return Database(SqlConnection::open(request));
+}
+
 // Replaces whatever is at `path` by an empty database; false when its
 // folder cannot be made.
-bool newWorkDatabase(Engine& engine, const std::string& path, bool access2000)
+bool newWorkDatabase(Engine& engine, const std::string& path)
 {
-    std::error_code ec;
-    fs::remove(path, ec);
-    fs::remove(path + "-journal", ec); // a journal of a replaced file must not be replayed into the new one
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (ec)
-        return false;
+    std::optional<OutputFolder> folder;
     try {
-        Database made = engine.createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", access2000 ? 64 : 32);
-        embeddedConnection(made).restrictToOwner();
+        folder.emplace(workFolder(path, true));
+    } catch (const RuntimeError& error) {
+        // A link in place of TEMP/ is refused by name; a folder that cannot
+        // be made is the caller's "Datei konnte nicht erstellt werden...".
+        if (isSymbolicLink(fs::path(path).parent_path().string()))
+            throw;
+        return false;
+    }
+    // Names only: a link there goes, what it points at is never touched.
+    const std::string name = fs::path(path).filename().string();
+    ::unlinkat(folder->fd(), name.c_str(), 0);
+    ::unlinkat(folder->fd(), (name + "-journal").c_str(), 0); // never replayed into the new one
+    try {
+        Database made = openWorkFile(engine, path, true, false, true);
         made.close();
     } catch (const RuntimeError& error) {
         if (error.number() != jet_error::DatabaseExists)
@@ -65,7 +104,7 @@ bool newWorkDatabase(Engine& engine, const std::string& path, bool access2000)
 Database openedWhole(Engine& engine, const std::string& path)
 {
     try {
-        Database db = engine.openDatabase(path, true, false, {});
+        Database db = openWorkFile(engine, path, true, false, false);
         if (embeddedConnection(db).isWhole())
             return db;
     } catch (const RuntimeError& error) {
@@ -74,8 +113,8 @@ Database openedWhole(Engine& engine, const std::string& path)
             error.number() != jet_error::FileNotFound && error.number() != jet_error::PathNotFound)
             throw;
     }
-    newWorkDatabase(engine, path, true);
-    return engine.openDatabase(path, true, false, {});
+    newWorkDatabase(engine, path);
+    return openWorkFile(engine, path, true, false, false);
 }
 
 // Makes the work database at `path` valid; false when it cannot be made.
@@ -85,7 +124,7 @@ bool ensureWorkDatabase(Engine& engine, const std::string& path, bool access2000
         throw jetError(jet_error::FileInUse, path);
     if (access2000 && WorkDbOeffnenTest(engine, path))
         return true;
-    return newWorkDatabase(engine, path, access2000) && WorkDbOeffnenTest(engine, path);
+    return newWorkDatabase(engine, path) && WorkDbOeffnenTest(engine, path);
 }
 
 bool quiet(std::int32_t number)
@@ -115,7 +154,7 @@ std::string clientFolderPath(const SharedState& state)
 bool WorkDbOeffnenTest(Engine& engine, const std::string& path)
 {
     try {
-        Database db = engine.openDatabase(path, false, true, {});
+        Database db = openWorkFile(engine, path, false, true, false);
         return embeddedConnection(db).isWhole();
     } catch (const std::exception&) {
         return false;
@@ -139,8 +178,12 @@ void closeAndRemoveWorkDatabase(Database& db)
     if (!db.isOpen())
         return;
     // Removed while this run still holds the file, so that no other run
-    // has opened it meanwhile.
-    ::unlink(db.name().c_str());
+    // has opened it meanwhile; by name in its folder, never through a link.
+    try {
+        const OutputFolder folder = workFolder(db.name(), false);
+        ::unlinkat(folder.fd(), fs::path(db.name()).filename().string().c_str(), 0);
+    } catch (const RuntimeError&) {
+    }
     db.close();
 }
 

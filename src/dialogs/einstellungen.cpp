@@ -1,6 +1,7 @@
 #include "dialogs/einstellungen.h"
 
 #include "data/database.h"
+#include "data/client_location.h"
 
 #include <cmath>
 #include <filesystem>
@@ -32,7 +33,7 @@ std::string EinstellungsPfadStandard(const std::string& dbName)
 {
     // A server database has no folder; the workstation's working folder
     // stands for it until setting 350 names one.
-    if (isServerAddress(dbName)) {
+    if (!ClientLocation(dbName).hasFolderBeside()) {
         std::error_code ec;
         const std::string here = std::filesystem::current_path(ec).string();
         return ec ? std::string("./") : here + "/";

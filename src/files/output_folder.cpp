@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zelsap {
 namespace {
@@ -24,8 +25,19 @@ constexpr std::int32_t PathFileAccessError = 75;
                        "Fehler beim Zugriff auf Pfad/Datei: " + path + " (" + std::strerror(error) + ")");
 }
 
+std::vector<std::string>& fixedParts()
+{
+    static std::vector<std::string> parts;
+    return parts;
+}
+
 std::string randomPart()
 {
+    if (!fixedParts().empty()) {
+        std::string part = fixedParts().front();
+        fixedParts().erase(fixedParts().begin());
+        return part;
+    }
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
@@ -36,6 +48,8 @@ std::string randomPart()
 }
 
 } // namespace
+
+void fixRandomParts(std::vector<std::string> parts) { fixedParts() = std::move(parts); }
 
 OutputFolder::OutputFolder(const std::string& path) : path_(path.empty() ? "." : path)
 {

@@ -6,6 +6,7 @@
 // folder itself may be a link (a user's choice); it is followed once, when
 // the folder is opened.
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -53,6 +54,10 @@ private:
 // The message for a link found where a run would write: "… ist ein
 // symbolischer Link; …".
 std::string linkRefusal(const std::string& what, const std::string& path);
+
+// A seam of the tests: the random parts createUnique takes next, in
+// order, before it draws its own again.
+void fixRandomParts(std::vector<std::string> parts);
 
 // Whether `path` itself (not what it names) is a symbolic link.
 bool isSymbolicLink(const std::string& path);

@@ -73,6 +73,12 @@ int openLockFile(const OutputFolder& folder, const std::string& name, bool& crea
 
 } // namespace
 
+std::function<void()>& lockFileOpenedSeam()
+{
+    static std::function<void()> seam;
+    return seam;
+}
+
 LockHolder LockHolder::ofThisProcess(std::string workstation)
 {
     char name[256] = {};
@@ -155,6 +161,8 @@ bool OutputLock::tryLock(const std::string& target, const LockHolder& holder, st
     for (;;) {
         bool created = false;
         const int fd = openLockFile(folder, name, created);
+        if (lockFileOpenedSeam())
+            lockFileOpenedSeam()();
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
             refuse(fd, "Die Sperrdatei " + path + " ist keine gewöhnliche Datei.");

@@ -8,6 +8,7 @@
 #include "files/output_folder.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,10 @@ private:
     std::optional<OutputFolder> folder_;
     std::string name_;
 };
+
+// A seam of the tests: run by tryLock between opening the lock file and
+// locking it, where another run may take its lock meanwhile.
+std::function<void()>& lockFileOpenedSeam();
 
 // ".NAME.lock" beside the target.
 std::string lockPathFor(const std::string& target);

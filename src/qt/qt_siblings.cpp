@@ -14,7 +14,7 @@ SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind 
     std::vector<SelectionRow> zeilen;
     {
         Engine engine;
-        Database db = engine.openDatabase(parameter[0].asText(), false, true, ";pwd=" + databasePassword());
+        Database db = engine.openDatabase(parameter[0].asText(), false, true, connectWithKey(databasePassword()));
         zeilen = readSelectionList(db, art);
     }
     FrmAuswahl fenster(art, zeilen, dialogBesitzer());

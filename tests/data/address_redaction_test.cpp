@@ -28,6 +28,9 @@ TEST(AddressRedaction, everyPasswordPartIsReplacedAndTheRestKept)
          "Verbindung zum Datenbankserver 'postgresql://s/m?sslpassword=***' fehlgeschlagen."},
         {"postgresql://hv:Geh eim'x@server/m", "postgresql://hv:***@server/m"},
         {"postgresql://hv@server/mandant", "postgresql://hv@server/mandant"},
+        // The colon itself percent-encoded: what follows was meant as a password.
+        {"postgresql://hv%3AGeheim-4711@server/mandant", "postgresql://hv%3A***@server/mandant"},
+        {"postgresql://hv%3aGeheim-4711@server/mandant", "postgresql://hv%3a***@server/mandant"},
         {"hv/mandant.db", "hv/mandant.db"},
     };
     for (const Case& c : cases)
@@ -41,6 +44,10 @@ TEST(AddressRedaction, aPieceOfTheAddressQuotedAloneIsReplacedToo)
               "invalid percent-encoded token: \"***\"");
     EXPECT_EQ(redactedAddress("Kennwort Geheim-4711 falsch", "postgresql://hv:Geheim%2D4711@server/m"),
               "Kennwort *** falsch");
+    // An escape at the very end of the password is undone like any other.
+    EXPECT_EQ(redactedAddress("Kennwort Geheim! falsch", "postgresql://hv:Geheim%21@server/m"), "Kennwort *** falsch");
+    EXPECT_EQ(redactedAddress("Benutzer hv:Geheim-4711 unbekannt", "postgresql://hv%3AGeheim-4711@server/m"),
+              "Benutzer hv:*** unbekannt");
 }
 
 TEST(AddressRedaction, theEngineNeverShowsThePasswordOfAnAddressItCannotUse)
@@ -52,6 +59,7 @@ TEST(AddressRedaction, theEngineNeverShowsThePasswordOfAnAddressItCannotUse)
         "postgresql://hv@127.0.0.1:1/m?sslpassword=" + secret,
         "postgresql://hv@127.0.0.1:1/m?sslpassword=" + secret + "%zz",
         "postgresql://hv:" + secret + "@127.0.0.1:1/m?sslmode=disable&connect_timeout=x",
+        "postgresql://hv%3A" + secret + "@127.0.0.1:1/m",
     };
     for (const std::string& address : addresses) {
         Engine engine;

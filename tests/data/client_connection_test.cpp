@@ -22,7 +22,11 @@ protected:
         dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
         unsetenv("ZELSAP_DB_PASSWORD");
     }
-    void TearDown() override { unsetenv("ZELSAP_DB_PASSWORD"); }
+    void TearDown() override
+    {
+        unsetenv("ZELSAP_DB_PASSWORD");
+        unsetenv("ZELSAP_DB_KEY_FILE");
+    }
 
     ConnectionContext context() { return ConnectionContext{state, engine, reporter, messages, {}}; }
 
@@ -112,6 +116,72 @@ TEST_F(ClientConnection, plainClientDatabaseIsEncryptedOnFirstConnectWithAllItsR
     const std::string bytes = test::fileBytes(client);
     DatenquellenVerbinden(ctx, {&source}, "rdnZELSAP, in Form_Load");
     EXPECT_EQ(test::fileBytes(client), bytes);
+}
+
+// What a host that loads the library does: its key from the key file of
+// the setting, every byte of the first line of it, whatever the bytes.
+TEST_F(ClientConnection, everyByteOfTheKeyFileIsTheKey)
+{
+    const std::string keys[] = {";vorne",     "abc;geheim", "ende;",        "pwd=x;pwd=y", "100%ig %21",
+                                "\"zitat'\"", "back\\slash", "  Leer an den Enden ", "\xff\xfe\x80 kein UTF-8"};
+    int n = 0;
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        const std::string keyFile = dir + "/k" + std::to_string(n) + ".key";
+        test::writeFile(keyFile, key + "\n");
+        std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        setenv("ZELSAP_DB_KEY_FILE", keyFile.c_str(), 1);
+        const std::string client = test::makeFixtureDb(engine, dir + "/M" + std::to_string(n++) + ".db", "");
+        state.gAufrufParameter[4] = Variant("Access 2000;");
+        DataSource be(engine, "BE_Data");
+        be.setDatabaseName(client);
+        ConnectionContext ctx = context();
+        DatenquellenVerbinden(ctx, {&be}, "rdnZELSAP, in Form_Load");
+        be.setRecordSource("SELECT * FROM BestandseinheitsDaten");
+        be.refresh();
+        EXPECT_EQ(be.recordset().recordCount(), 3);
+        EXPECT_NE(test::fileBytes(client).substr(0, 15), "SQLite format 3");
+        EXPECT_NO_THROW(engine.openDatabase(client, false, true, connectWithKey(key)).close());
+        // Neither what a parser cutting at ";" would take, nor no key at all.
+        for (const std::string& cut : {key.substr(0, key.find(';')), std::string()}) {
+            if (cut != key) {
+                EXPECT_THROW(Engine().openDatabase(client, false, true, connectWithKey(cut)).close(), RuntimeError);
+            }
+        }
+    }
+    unsetenv("ZELSAP_DB_KEY_FILE");
+    EXPECT_TRUE(reporter.entries.empty());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// Another program's database opened by mistake is never encrypted (nor
+// written at all); every open names it for what it is.
+TEST_F(ClientConnection, aForeignSqliteFileIsNeverWritten)
+{
+    const std::string foreign = dir + "/fremd.db";
+    {
+        Database db = engine.createDatabase(foreign);
+        db.execute("CREATE TABLE Kunden (Name TEXT)");
+        db.execute("INSERT INTO Kunden (Name) VALUES ('Huber')");
+    }
+    const std::string bytes = test::fileBytes(foreign);
+    DataSource source(engine, "OO_Data");
+    source.setDatabaseName(foreign);
+    ConnectionContext ctx = context();
+    DatenquellenVerbinden(ctx, {&source}, "rdnZELSAP, in Form_Load");
+    EXPECT_EQ(test::fileBytes(foreign), bytes);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown().front().text.find("ist keine Mandantendatenbank"), std::string::npos);
+    try {
+        engine.openDatabase(foreign, false, true, connectWithKey(test::FixturePassword)).close();
+        ADD_FAILURE() << "opened";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::UnrecognizedFormat);
+        EXPECT_NE(error.description().find(foreign + " ist keine Mandantendatenbank"), std::string::npos)
+            << error.description();
+        EXPECT_EQ(error.description().find("nichts geschrieben"), std::string::npos) << error.description();
+    }
+    EXPECT_EQ(test::fileBytes(foreign), bytes);
 }
 
 TEST_F(ClientConnection, passwordComesFromTheSetting)

@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 
 #include "data/client_key.h"
+#include "data/database.h"
 #include "data/jet_error.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,8 @@ TEST_F(ClientKeyTest, wrongKeyIsToldApartFromADamagedFile)
     setKeyFile(other);
     auto [number, text] = openingSays("ein anderer Schlüssel");
     EXPECT_EQ(number, jet_error::NotAValidPassword);
-    EXPECT_EQ(text, "Der Schlüssel passt nicht zu dieser Mandantendatenbank: " + client + " (Schlüssel: Schlüsseldatei " +
+    EXPECT_EQ(text, "Der Schlüssel passt nicht zu dieser Mandantendatenbank, oder ihr Anfang ist beschädigt (was von "
+                    "beidem, lässt sich an der Datei nicht unterscheiden): " + client + " (Schlüssel: Schlüsseldatei " +
                         other + ")");
     setKeyFile({});
     setenv("ZELSAP_DB_PASSWORD", "aus der Einstellung", 1);
@@ -150,6 +152,88 @@ TEST_F(ClientKeyTest, wrongKeyIsToldApartFromADamagedFile)
     EXPECT_NE(text.find("beschädigt"), std::string::npos) << text;
     std::tie(number, text) = openingSays("aus der Einstellung");
     EXPECT_EQ(number, jet_error::NotAValidPassword) << text;
+}
+
+// What a file that the key does not open is, said plainly: a file of
+// another kind by its signature, damage where the pages prove the key
+// right or the first page is empty, both where nothing tells them apart.
+TEST_F(ClientKeyTest, whatAFileIsIsSaidByItsKindOrItsDamage)
+{
+    Engine engine;
+    const std::string original = test::makeFixtureDb(engine, dir + "/ORIGINAL.db");
+    // Enough pages for a long damaged stretch before an intact page.
+    {
+        Database db = engine.openDatabase(original, false, false, connectWithKey(test::FixturePassword));
+        db.execute("CREATE TABLE Fuellung (Text TEXT)");
+        for (int i = 0; i < 60; ++i)
+            db.execute("INSERT INTO Fuellung (Text) VALUES ('" + std::string(900, static_cast<char>('a' + i % 26)) + "')");
+    }
+    const std::string bytes = test::fileBytes(original);
+    ASSERT_GE(bytes.size(), 42u * 1024);
+    const auto withBytes = [&](std::string changed, std::size_t from, std::size_t to, char value) {
+        for (std::size_t i = from; i < to; ++i)
+            changed[i] = value;
+        return changed;
+    };
+    std::string access(4096, '\0');
+    access.replace(4, 15, "Standard Jet DB");
+    std::string tar(2048, '\0');
+    tar.replace(0, 11, "mandant.db\0");
+    tar.replace(257, 6, "ustar\0");
+    std::string flippedSalt = bytes;
+    flippedSalt[3] = static_cast<char>(flippedSalt[3] ^ 0x20);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int32_t number;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an Access file", access, jet_error::UnrecognizedFormat, "ist keine Mandantendatenbank, sondern eine Access-Datenbank"},
+        {"a tar archive", tar, jet_error::UnrecognizedFormat, "ist keine Mandantendatenbank, sondern ein tar-Archiv"},
+        {"the first page zeroed", withBytes(bytes, 0, 1024, '\0'), jet_error::DatabaseCorrupt,
+         "ist beschädigt: ihre erste Seite ist leer"},
+        // Only the last page read is whole, the salt kept: the key is right.
+        {"pages 1 to 41 of 42 zeroed", withBytes(bytes.substr(0, 42 * 1024), 16, 41 * 1024, '\0'),
+         jet_error::DatabaseCorrupt, "beschädigt"},
+        {"a flipped salt byte", flippedSalt, jet_error::NotAValidPassword,
+         "Der Schlüssel passt nicht zu dieser Mandantendatenbank, oder ihr Anfang ist beschädigt"},
+        // The first page whole, one further on not: found on opening, before anything reads it.
+        {"a damaged page inside", withBytes(bytes, 5 * 1024 + 100, 5 * 1024 + 104, 'X'), jet_error::DatabaseCorrupt,
+         "ihre Seite 6 von"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir + "/M001.db";
+        test::writeFile(file, c.bytes);
+        try {
+            engine.openDatabase(file, false, true, connectWithKey(test::FixturePassword)).close();
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), c.number) << c.what << ": " << error.description();
+            EXPECT_NE(error.description().find(c.says), std::string::npos) << c.what << ": " << error.description();
+            EXPECT_NE(error.description().find(file), std::string::npos) << c.what << ": " << error.description();
+        }
+        EXPECT_EQ(test::fileBytes(file), c.bytes) << c.what;
+    }
+}
+
+TEST_F(ClientKeyTest, aKeyTheEngineWouldTakeAsARawKeyIsRefused)
+{
+    const std::string hex(64, 'a');
+    for (const std::string& key : {"x'" + hex + "'", "X'" + hex + std::string(32, '0') + "'"}) {
+        EXPECT_NE(refusal(keyFile("roh.key", key + "\n")).find("Rohschlüssel"), std::string::npos) << key;
+        setenv("ZELSAP_DB_PASSWORD", key.c_str(), 1);
+        try {
+            clientKey();
+            ADD_FAILURE() << key << ": taken";
+        } catch (const RuntimeError& error) {
+            EXPECT_NE(error.description().find("ZELSAP_DB_PASSWORD abgelehnt"), std::string::npos) << error.description();
+        }
+        unsetenv("ZELSAP_DB_PASSWORD");
+    }
+    // One character more or less is an ordinary passphrase.
+    EXPECT_EQ(readKeyFile(keyFile("lang.key", "x'" + hex + "'0\n")).key, "x'" + hex + "'0");
 }
 
 // A process derives a file's key once and opens it with that from then on;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace zelsap {
 namespace {
@@ -90,6 +92,29 @@ TEST_F(ServerTls, whatVerifyFullOrTheServerRefusesIsSaidClearly)
         EXPECT_NE(text.find(c.says), std::string::npos) << c.address << ": " << text;
         EXPECT_EQ(text.find("zelsap-test"), std::string::npos) << text;
     }
+}
+
+// An address naming another machine without a word on TLS gets TLS
+// checked in full; plain text only when the address asks for it, and then
+// with a warning.
+TEST_F(ServerTls, offThisMachineWithoutSslmodeTheCertificateIsCheckedInFull)
+{
+    // The name of another machine, reached here on loopback: the server's
+    // certificate is for "localhost", so only a full check refuses it.
+    const std::string elsewhere = address("anderer-rechner.example", "hostaddr=127.0.0.1&sslrootcert=" + ca());
+    EXPECT_NE(refusal(elsewhere).find("gilt nicht für den Rechnernamen der Adresse"), std::string::npos)
+        << refusal(elsewhere);
+    EXPECT_EQ(refusal(address("localhost", "sslrootcert=" + ca())), "verbunden");
+
+    std::vector<std::string> warnings;
+    setServerWarnings([&](const std::string& text) { warnings.push_back(text); });
+    const std::string plain = address("anderer-rechner.example", "hostaddr=127.0.0.1&sslmode=disable");
+    refusal(plain);
+    refusal(address("127.0.0.1", "sslmode=disable"));
+    setServerWarnings({});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unverschlüsselt"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("anderer-rechner.example"), std::string::npos) << warnings[0];
 }
 
 } // namespace

@@ -205,6 +205,62 @@ TEST_F(WorkDatabase, aFolderThatCannotBeMadeIsSaid)
     EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
 }
 
+// The client's folder is shared: a link put at the work database's name,
+// or in place of TEMP/, never sends the tenants' lines elsewhere.
+TEST_F(WorkDatabase, aLinkUnderTempIsNeverFollowed)
+{
+    useClient(test::makeFixtureDb(engine, dir + "/M001.db"));
+    const std::string victim = dir + "/opfer.db";
+    engine.createDatabase(victim).close();
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string victimBytes = test::fileBytes(victim);
+    const std::string work = dir + "/TEMP/WRK7.db";
+    fs::create_directories(dir + "/TEMP");
+
+    fs::create_symlink(victim, work);
+    try {
+        Database db = openWorkDatabase(engine, work);
+        db.execute("CREATE TABLE ZliVorschreibungen (x Text)");
+        ADD_FAILURE() << "opened through the link";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(error.description().find("symbolischer Link"), std::string::npos) << error.description();
+    }
+    EXPECT_FALSE(WorkDbOeffnenTest(engine, work));
+    EXPECT_EQ(test::fileBytes(victim), victimBytes);
+    EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A link to nothing: taken away and a file of the run's own made.
+    fs::remove(work);
+    fs::create_symlink(dir + "/neu.db", work);
+    openWorkDatabase(engine, work).execute("CREATE TABLE ZliVorschreibungen (x Text)");
+    EXPECT_FALSE(fs::is_symlink(work));
+    EXPECT_FALSE(fs::exists(dir + "/neu.db"));
+    fs::remove(work);
+    fs::create_symlink(victim, work);
+
+    // The form's check replaces the link by a file of its own; the target stays.
+    check();
+    EXPECT_FALSE(fs::is_symlink(work));
+    EXPECT_TRUE(WorkDbOeffnenTest(engine, work));
+    EXPECT_EQ(test::fileBytes(victim), victimBytes);
+
+    // TEMP/ itself a link to another folder: refused, nothing made there.
+    fs::remove_all(dir + "/TEMP");
+    fs::create_directories(dir + "/anderswo");
+    fs::create_directory_symlink(dir + "/anderswo", dir + "/TEMP");
+    check();
+    EXPECT_TRUE(fs::is_empty(dir + "/anderswo"));
+    try {
+        openWorkDatabase(engine, work);
+        ADD_FAILURE() << "opened in a linked folder";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(error.description().find("symbolischer Link"), std::string::npos) << error.description();
+    }
+    EXPECT_TRUE(fs::is_empty(dir + "/anderswo"));
+    EXPECT_EQ(test::fileBytes(dir + "/M001.db"), clientBytes);
+}
+
 TEST_F(WorkDatabase, oneInUseByAnotherRunLeadsToTheAlternativeNames)
 {
     useClient(test::makeFixtureDb(engine, dir + "/M001.db"));

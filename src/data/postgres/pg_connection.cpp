@@ -4,9 +4,22 @@
 #include "data/jet_error.h"
 #include "data/postgres/pg_dialect.h"
 
+#include <poll.h>
+#include <strings.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace zelsap {
 
@@ -36,7 +49,9 @@ void refusePasswordInAddress(const std::string& address)
     }
     bool password = false;
     for (PQconninfoOption* option = options; option->keyword; ++option)
-        password = password || (std::string(option->keyword) == "password" && option->val && *option->val);
+        password = password || (std::string(option->keyword) == "password" && option->val && *option->val) ||
+                   // "user%3Apassword@": the colon encoded, the password then taken as part of the name
+                   (std::string(option->keyword) == "user" && option->val && std::strchr(option->val, ':'));
     PQconninfoFree(options);
     if (password)
         throw RuntimeError(jet_error::ConnectionFailed,
@@ -80,6 +95,159 @@ RuntimeError connectError(PGconn* conn, const std::string& rawAddress)
         return RuntimeError(jet_error::FileNotFound, "Die Datenbank gibt es auf dem Server nicht: " + address);
     return jetError(jet_error::ConnectionFailed, address, message);
 }
+
+// How long a statement waits for the server's answer before the server
+// counts as not answering (ZELSAP_DB_SERVER_TIMEOUT, seconds). The server
+// is told the same bound for its own work (statement_timeout).
+int serverWaitSeconds()
+{
+    const char* text = std::getenv("ZELSAP_DB_SERVER_TIMEOUT");
+    const long seconds = text && *text ? std::strtol(text, nullptr, 10) : 0;
+    return seconds > 0 && seconds < 86400 ? static_cast<int>(seconds) : 120;
+}
+
+std::function<bool()>& interruptedWait()
+{
+    static std::function<bool()> interrupted;
+    return interrupted;
+}
+
+bool waitInterrupted() { return interruptedWait() && interruptedWait()(); }
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket is ready for `events`, Ctrl-C or the deadline;
+// false for the last two (`why` says which).
+bool socketReady(int socket, short events, Clock::time_point deadline, std::string& why)
+{
+    for (;;) {
+        if (waitInterrupted()) {
+            why = "abgebrochen (Strg+C)";
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            why = "timeout";
+            return false;
+        }
+        pollfd watched{socket, events, 0};
+        // Short slices, so that Ctrl-C acts at once even where the signal
+        // does not interrupt the wait.
+        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, 200)));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;
+    }
+}
+
+// What the address says of where the server is and of TLS.
+struct AddressFacts {
+    enum class Tls { Unsaid, Disabled, Said } tls = AddressFacts::Tls::Unsaid;
+    bool offMachine = false;
+    int connectSeconds = 10;
+};
+
+bool isThisMachine(const std::string& host)
+{
+    if (host.empty() || host.front() == '/' || host == "localhost" || host == "::1" || host.starts_with("127."))
+        return true;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return false;
+    const std::string own(name);
+    return ::strcasecmp(host.c_str(), own.c_str()) == 0 ||
+           (host.size() > own.size() && ::strncasecmp(host.c_str(), own.c_str(), own.size()) == 0 && host[own.size()] == '.');
+}
+
+AddressFacts addressFacts(const std::string& address)
+{
+    AddressFacts facts;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), nullptr);
+    if (!options)
+        return facts;
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        const std::string keyword = option->keyword;
+        const std::string value = option->val ? option->val : "";
+        if (keyword == "sslmode" && !value.empty())
+            facts.tls = value == "disable" ? AddressFacts::Tls::Disabled : AddressFacts::Tls::Said;
+        if (keyword == "connect_timeout" && !value.empty())
+            facts.connectSeconds = std::max(2, std::atoi(value.c_str()));
+        if (keyword == "host") {
+            // A list of hosts: off the machine when any of them is.
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t comma = value.find(',', start);
+                if (!isThisMachine(value.substr(start, comma == std::string::npos ? comma : comma - start)))
+                    facts.offMachine = true;
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        }
+    }
+    PQconninfoFree(options);
+    // A plain-text connection on this machine's own socket or loopback is
+    // nobody else's business.
+    if (facts.tls == AddressFacts::Tls::Disabled && !facts.offMachine)
+        facts.tls = AddressFacts::Tls::Said;
+    return facts;
+}
+
+std::function<void(const std::string&)>& warningSink()
+{
+    static std::function<void(const std::string&)> sink = [](const std::string& text) {
+        std::cerr << "zelsap: Warnung: " << text << '\n';
+    };
+    return sink;
+}
+
+// Once per process and address: a process is one run.
+void warnOnce(const std::string& address, const std::string& text)
+{
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard lock(mutex);
+    if (warned.insert(address).second && warningSink())
+        warningSink()(text);
+}
+
+// Follows libpq's connection steps, each wait bounded and Ctrl-C honoured.
+void awaitConnection(PGconn* conn, const std::string& address, int seconds)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+        std::string why;
+        if (!socketReady(PQsocket(conn), status == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline, why)) {
+            const std::string shown = redactedAddress(address);
+            if (why == "timeout")
+                throw RuntimeError(jet_error::ConnectionFailed,
+                                   "Der Datenbankserver " + shown + " antwortet nicht (keine Verbindung nach " +
+                                       std::to_string(seconds) + " s).").markStopsRun();
+            throw RuntimeError(jet_error::ConnectionFailed, "Verbindung zum Datenbankserver " + shown + " " + why + ".")
+                .markStopsRun();
+        }
+        status = PQconnectPoll(conn);
+    }
+}
+
+// A cancel request for what the connection is running. A frozen server
+// never answers it, so it is waited for a moment only.
+void cancelBounded(PGconn* conn)
+{
+    PGcancel* cancel = PQgetCancel(conn);
+    if (!cancel)
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([cancel, done] {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+        done->set_value();
+    }).detach();
+    finished.wait_for(std::chrono::seconds(2));
+}
+
 
 constexpr Oid Int2 = 21, Int4 = 23, Int8 = 20, Numeric = 1700, DateOid = 1082, Unknown = 0;
 
@@ -181,11 +349,31 @@ PgConnection::PgConnection(PGconn* conn, std::string name) : conn_(conn), name_(
 std::shared_ptr<PgConnection> PgConnection::open(const std::string& address, bool readOnly)
 {
     refusePasswordInAddress(address);
-    const char* keywords[] = {"dbname", "fallback_application_name", "client_encoding", "connect_timeout", nullptr};
-    const char* values[] = {address.c_str(), "zelsap", "UTF8", "10", nullptr};
-    PGconn* conn = PQconnectdbParams(keywords, values, 1);
+    const AddressFacts facts = addressFacts(address);
+    if (facts.tls == AddressFacts::Tls::Disabled)
+        warnOnce(address, "Die Verbindung zum Datenbankserver " + redactedAddress(address) +
+                              " geht unverschlüsselt über das Netz (sslmode=disable): Anmeldung und Daten des "
+                              "Mandanten sind für jeden im Netz lesbar.");
+    // Defaults before the address, which may set each of them otherwise;
+    // off this machine without a word on TLS, TLS checked in full.
+    std::vector<const char*> keywords = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                         "keepalives_count"};
+    std::vector<const char*> values = {"10", "1", "30", "10", "3"};
+    if (facts.tls == AddressFacts::Tls::Unsaid && facts.offMachine) {
+        keywords.push_back("sslmode");
+        values.push_back("verify-full");
+    }
+    keywords.insert(keywords.end(), {"dbname", "fallback_application_name", "client_encoding", nullptr});
+    values.insert(values.end(), {address.c_str(), "zelsap", "UTF8", nullptr});
+    PGconn* conn = PQconnectStartParams(keywords.data(), values.data(), 1);
     if (!conn)
         throw jetError(jet_error::ConnectionFailed, address, "kein Speicher");
+    try {
+        awaitConnection(conn, address, facts.connectSeconds);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
     if (PQstatus(conn) != CONNECTION_OK) {
         RuntimeError error = connectError(conn, address);
         PQfinish(conn);
@@ -195,10 +383,12 @@ std::shared_ptr<PgConnection> PgConnection::open(const std::string& address, boo
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     std::shared_ptr<PgConnection> connection(new PgConnection(conn, address));
     // ISO dates whatever the server's settings; doubles read back exactly.
-    std::string settings = "SET DateStyle = ISO, YMD; SET extra_float_digits = 3; SET TimeZone = 'UTC'";
+    // A statement the server itself works on too long ends there as well.
+    std::string settings = "SET DateStyle = ISO, YMD; SET extra_float_digits = 3; SET TimeZone = 'UTC'; "
+                           "SET statement_timeout = " + std::to_string(serverWaitSeconds() * 1000);
     if (readOnly)
         settings += "; SET default_transaction_read_only = on";
-    PgResult result(PQexec(conn, settings.c_str()));
+    PgResult result = connection->exec(settings);
     if (!succeeded(result.get()))
         throw connection->errorOf(result.get(), nullptr);
     return connection;
@@ -239,7 +429,7 @@ std::int64_t PgConnection::execute(const TranslatedSql& sql)
         // A table made anew may have other columns than the one the
         // prepared statements were planned for.
         tables_.clear();
-        PgResult dropped(PQexec(handle(), "DEALLOCATE ALL"));
+        PgResult dropped = exec("DEALLOCATE ALL");
         prepared_.clear();
     }
     const char* changed = PQcmdTuples(result.get());
@@ -261,27 +451,89 @@ PgResult PgConnection::run(const std::string& sql, const Bound& bound, const Tra
     const bool prepare = count > 0 || (context && context->isQuery);
     PgResult result;
     if (!prepare) {
-        result.reset(PQexecParams(conn, sql.c_str(), count, bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
+        sent(PQsendQueryParams(conn, sql.c_str(), count, bound.types.data(), bound.values.data(), nullptr, nullptr, 0));
+        result = awaitResult();
     } else {
         const std::string key = sql + '\x1f' + bound.signature;
         auto found = prepared_.find(key);
         if (found == prepared_.end()) {
             if (prepared_.size() >= StatementCacheLimit) {
-                PgResult dropped(PQexec(conn, "DEALLOCATE ALL"));
+                PgResult dropped = exec("DEALLOCATE ALL");
                 prepared_.clear();
             }
             const std::string name = "z" + std::to_string(prepared_.size() + 1);
-            PgResult made(PQprepare(conn, name.c_str(), sql.c_str(), count, bound.types.data()));
+            sent(PQsendPrepare(conn, name.c_str(), sql.c_str(), count, bound.types.data()));
+            PgResult made = awaitResult();
             if (!succeeded(made.get()))
                 throw errorOf(made.get(), context);
             found = prepared_.emplace(key, name).first;
         }
-        result.reset(PQexecPrepared(conn, found->second.c_str(), count, bound.values.data(), nullptr, nullptr, 0));
+        sent(PQsendQueryPrepared(conn, found->second.c_str(), count, bound.values.data(), nullptr, nullptr, 0));
+        result = awaitResult();
     }
     if (!succeeded(result.get()))
         throw errorOf(result.get(), context);
     return result;
 }
+
+void PgConnection::sent(int accepted)
+{
+    if (!accepted) {
+        const std::string message = redactedAddress(firstLine(PQerrorMessage(conn_)), name_);
+        throw jetError(jet_error::ConnectionFailed, name_, message).markStopsRun();
+    }
+}
+
+PgResult PgConnection::awaitResult()
+{
+    PGconn* conn = handle();
+    const int seconds = serverWaitSeconds();
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    PgResult kept;
+    for (;;) {
+        while (PQisBusy(conn)) {
+            std::string why;
+            if (!socketReady(PQsocket(conn), POLLIN, deadline, why))
+                abandon(why == "timeout" ? "antwortet seit " + std::to_string(seconds) + " s nicht" : why);
+            if (!PQconsumeInput(conn))
+                break;
+        }
+        PGresult* next = PQgetResult(conn);
+        if (!next)
+            break;
+        // Of several statements in one text, the first that failed, else the last.
+        if (!kept || succeeded(kept.get()))
+            kept.reset(next);
+        else
+            PQclear(next);
+        if (PQstatus(conn) == CONNECTION_BAD)
+            break;
+    }
+    if (!kept)
+        throw jetError(jet_error::ConnectionFailed, name_, redactedAddress(firstLine(PQerrorMessage(conn)), name_))
+            .markStopsRun();
+    return kept;
+}
+
+PgResult PgConnection::exec(const std::string& sql)
+{
+    sent(PQsendQuery(handle(), sql.c_str()));
+    return awaitResult();
+}
+
+void PgConnection::abandon(const std::string& why)
+{
+    cancelBounded(conn_);
+    close();
+    throw RuntimeError(jet_error::ConnectionFailed,
+                       "Der Datenbankserver " + redactedAddress(name_) + " " + why +
+                           "; die Verbindung ist beendet, was die Läufe zuvor geschrieben haben, bleibt.")
+        .markStopsRun();
+}
+
+void stopServerWaitsWhen(std::function<bool()> interrupted) { interruptedWait() = std::move(interrupted); }
+
+void setServerWarnings(std::function<void(const std::string&)> sink) { warningSink() = std::move(sink); }
 
 const PgConnection::Table& PgConnection::table(const std::string& name)
 {

@@ -82,6 +82,13 @@ private:
 
     PgConnection(PGconn* conn, std::string name);
     PGconn* handle() const;
+    // Every wait for the server is bounded (ZELSAP_DB_SERVER_TIMEOUT) and
+    // ends at once on Ctrl-C (stopServerWaitsWhen): the statement is then
+    // cancelled, the connection closed and the error stops the run.
+    void sent(int accepted);
+    PgResult awaitResult();
+    PgResult exec(const std::string& sql);
+    [[noreturn]] void abandon(const std::string& why);
     PgResult run(const std::string& sql, const Bound& bound, const TranslatedSql* context);
     // A write anywhere in the process: reads ahead made before it are not
     // answered from.

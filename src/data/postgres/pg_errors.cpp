@@ -47,8 +47,12 @@ RuntimeError PgConnection::errorOf(const PGresult* result, const TranslatedSql* 
         return jetError(jet_error::Locked, {}, message);
     if (classOf(state, "22"))
         return jetError(jet_error::DataTypeMismatch, {}, message);
+    if (state == "42501")
+        return jetError(jet_error::NoPermission, name_, message);
     if (classOf(state, "42"))
         return jetError(jet_error::SqlSyntax, {}, message);
+    if (state == "53100")
+        return jetError(jet_error::DiskFull, name_, message).markStopsRun();
     if (classOf(state, "53"))
         return jetError(jet_error::Unexpected, {}, message).markStopsRun();
     return jetError(jet_error::Unexpected, {}, message);
