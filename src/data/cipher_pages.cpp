@@ -2,7 +2,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace zelsap {
@@ -38,22 +38,56 @@ bool derive(const void* secret, std::size_t size, const unsigned char* salt, int
                                   out.data()) == 1;
 }
 
-bool pageAuthenticates(const Key& macKey, const unsigned char* page, std::uint32_t number)
-{
-    const std::size_t offset = number == 1 ? SaltSize : 0;
-    const std::size_t signedSize = PageSize - Reserve + IvSize - offset;
-    const unsigned char pageNumber[4] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
-                                         static_cast<unsigned char>(number >> 16),
-                                         static_cast<unsigned char>(number >> 24)};
-    std::array<unsigned char, PageSize + 4> input;
-    std::memcpy(input.data(), page + offset, signedSize);
-    std::memcpy(input.data() + signedSize, pageNumber, 4);
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int macSize = 0;
-    if (!HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), input.data(), signedSize + 4, mac, &macSize))
-        return false;
-    return macSize == MacSize && CRYPTO_memcmp(mac, page + PageSize - Reserve + IvSize, MacSize) == 0;
-}
+// HMAC-SHA1 of pages under one key, its inner and outer states made once:
+// a whole file is thousands of pages, and keying each anew costs more than
+// hashing it.
+class PageMac {
+public:
+    explicit PageMac(const Key& macKey)
+    {
+        unsigned char inner[64], outer[64];
+        for (std::size_t i = 0; i < 64; ++i) {
+            const unsigned char k = i < macKey.size() ? macKey[i] : 0;
+            inner[i] = k ^ 0x36;
+            outer[i] = k ^ 0x5c;
+        }
+        ok_ = inner_ && outer_ && work_ && EVP_DigestInit_ex(inner_, EVP_sha1(), nullptr) == 1 &&
+              EVP_DigestUpdate(inner_, inner, sizeof inner) == 1 && EVP_DigestInit_ex(outer_, EVP_sha1(), nullptr) == 1 &&
+              EVP_DigestUpdate(outer_, outer, sizeof outer) == 1;
+        OPENSSL_cleanse(inner, sizeof inner);
+        OPENSSL_cleanse(outer, sizeof outer);
+    }
+    ~PageMac()
+    {
+        EVP_MD_CTX_free(inner_);
+        EVP_MD_CTX_free(outer_);
+        EVP_MD_CTX_free(work_);
+    }
+    PageMac(const PageMac&) = delete;
+    PageMac& operator=(const PageMac&) = delete;
+
+    bool holds(const unsigned char* page, std::uint32_t number)
+    {
+        const std::size_t offset = number == 1 ? SaltSize : 0;
+        const std::size_t signedSize = PageSize - Reserve + IvSize - offset;
+        const unsigned char pageNumber[4] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+                                             static_cast<unsigned char>(number >> 16),
+                                             static_cast<unsigned char>(number >> 24)};
+        unsigned char innerHash[EVP_MAX_MD_SIZE], mac[EVP_MAX_MD_SIZE];
+        unsigned int innerSize = 0, macSize = 0;
+        return ok_ && EVP_MD_CTX_copy_ex(work_, inner_) == 1 && EVP_DigestUpdate(work_, page + offset, signedSize) == 1 &&
+               EVP_DigestUpdate(work_, pageNumber, 4) == 1 && EVP_DigestFinal_ex(work_, innerHash, &innerSize) == 1 &&
+               EVP_MD_CTX_copy_ex(work_, outer_) == 1 && EVP_DigestUpdate(work_, innerHash, innerSize) == 1 &&
+               EVP_DigestFinal_ex(work_, mac, &macSize) == 1 && macSize == MacSize &&
+               CRYPTO_memcmp(mac, page + PageSize - Reserve + IvSize, MacSize) == 0;
+    }
+
+private:
+    EVP_MD_CTX* inner_ = EVP_MD_CTX_new();
+    EVP_MD_CTX* outer_ = EVP_MD_CTX_new();
+    EVP_MD_CTX* work_ = EVP_MD_CTX_new();
+    bool ok_ = false;
+};
 
 bool deriveMacKey(const Key& cipherKey, const unsigned char* salt, Key& macKey)
 {
@@ -70,7 +104,7 @@ std::uint32_t firstDamagedPage(int fd, const std::array<unsigned char, 32>& ciph
     constexpr std::size_t PagesPerRead = 256;
     std::vector<unsigned char> pages(PageSize * PagesPerRead);
     Key macKey{};
-    bool keyed = false;
+    std::optional<PageMac> mac;
     std::uint32_t number = 0;
     off_t offset = 0;
     for (;;) {
@@ -84,26 +118,20 @@ std::uint32_t firstDamagedPage(int fd, const std::array<unsigned char, 32>& ciph
             filled += static_cast<std::size_t>(n);
         }
         offset += static_cast<off_t>(filled);
-        if (!keyed) {
-            if (filled < PageSize)
+        if (!mac) {
+            if (filled < PageSize || !deriveMacKey(cipherKey, pages.data(), macKey))
                 return 1;
-            keyed = deriveMacKey(cipherKey, pages.data(), macKey);
-            if (!keyed)
-                return 1;
+            mac.emplace(macKey);
+            OPENSSL_cleanse(macKey.data(), macKey.size());
         }
         for (std::size_t at = 0; at + PageSize <= filled; at += PageSize)
-            if (!pageAuthenticates(macKey, pages.data() + at, ++number)) {
-                OPENSSL_cleanse(macKey.data(), macKey.size());
+            if (!mac->holds(pages.data() + at, ++number))
                 return number;
-            }
-        if (filled % PageSize != 0) {
-            OPENSSL_cleanse(macKey.data(), macKey.size());
+        if (filled % PageSize != 0)
             return number + 1;
-        }
         if (filled < pages.size())
             break;
     }
-    OPENSSL_cleanse(macKey.data(), macKey.size());
     return 0;
 }
 
@@ -119,8 +147,11 @@ bool anyPageAuthenticates(const std::string& path, const std::string& key)
     const bool derived = derive(key.data(), key.size(), pages.data(), KeyIterations, cipherKey) &&
                          deriveMacKey(cipherKey, pages.data(), macKey);
     bool found = false;
-    for (std::size_t n = 1; derived && !found && n <= count; ++n)
-        found = pageAuthenticates(macKey, pages.data() + (n - 1) * PageSize, static_cast<std::uint32_t>(n));
+    if (derived) {
+        PageMac mac(macKey);
+        for (std::size_t n = 1; !found && n <= count; ++n)
+            found = mac.holds(pages.data() + (n - 1) * PageSize, static_cast<std::uint32_t>(n));
+    }
     OPENSSL_cleanse(cipherKey.data(), cipherKey.size());
     OPENSSL_cleanse(macKey.data(), macKey.size());
     return found;

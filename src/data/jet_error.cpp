@@ -57,6 +57,8 @@ std::string_view standardText(std::int32_t number)
     case jet_error::WriteConflict:
         return "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert oder gelöscht.";
     case jet_error::DiskFull: return "Der Datenträger ist voll: '%s' kann nicht weitergeschrieben werden.";
+    case jet_error::DeviceIo:
+        return "Ein-/Ausgabefehler des Datenträgers bei '%s' (ist er voll oder defekt?).";
     case jet_error::NoPermission: return "Keine Berechtigung auf '%s'.";
     default: return "Fehler des Datenbankmoduls.";
     }

@@ -44,6 +44,7 @@ inline constexpr std::int32_t CriteriaSyntax = 3077;     // malformed criteria t
 inline constexpr std::int32_t ConnectionFailed = 3151;   // database server not reached
 inline constexpr std::int32_t WriteConflict = 3197;      // the row was changed by another user
 inline constexpr std::int32_t DiskFull = 61;             // no room left on the disk (VB)
+inline constexpr std::int32_t DeviceIo = 57;             // the disk failed a read or write (VB)
 inline constexpr std::int32_t NoPermission = 3033;       // no permission for the object
 } // namespace jet_error
 

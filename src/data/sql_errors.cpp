@@ -40,11 +40,10 @@ RuntimeError SqlConnection::errorOf(int code, const TranslatedSql* context) cons
         return jetError(jet_error::DiskFull, request_.path, message).markStopsRun();
     if ((code & 0xff) == SQLITE_READONLY || message.find("attempt to write a readonly database") != std::string::npos)
         return jetError(jet_error::NotUpdatable, {}, message).markStopsRun();
-    if ((code & 0xff) == SQLITE_ERROR && message.find("disk I/O error") != std::string::npos)
-        return jetError(jet_error::Unexpected, {}, message).markStopsRun();
+    if ((code & 0xff) == SQLITE_IOERR || message.find("disk I/O error") != std::string::npos)
+        return jetError(jet_error::DeviceIo, request_.path, message).markStopsRun();
     switch (code & 0xff) {
     // The disk refused: a run cannot go on from these.
-    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_NOLFS: return jetError(jet_error::Unexpected, {}, message).markStopsRun();
     case SQLITE_BUSY:

@@ -41,6 +41,7 @@ TEST_F(ForeignFilesCli, AnotherProgramsDatabaseIsRefusedByteForByteUnchanged)
                                      top_);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string bytes = fileBytes(foreign.string());
+    const std::optional<std::string> sapBefore = readFile(sap());
     for (const std::vector<std::string>& args : {std::vector<std::string>{"export", "--db", foreign.string(), "--quiet"},
                                                  std::vector<std::string>{"check", "--db", foreign.string()}}) {
         const Ergebnis e = run(args);
@@ -49,7 +50,7 @@ TEST_F(ForeignFilesCli, AnotherProgramsDatabaseIsRefusedByteForByteUnchanged)
         EXPECT_FALSE(contains(e.err, "nichts geschrieben")) << e.err;
         EXPECT_EQ(fileBytes(foreign.string()), bytes) << args[0];
     }
-    EXPECT_FALSE(fs::exists(sap()));
+    EXPECT_EQ(readFile(sap()), sapBefore);
 }
 
 TEST_F(ForeignFilesCli, ADamagedPageStopsTheRunBeforeAnythingIsWritten)

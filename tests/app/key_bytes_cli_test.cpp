@@ -37,8 +37,9 @@ protected:
     {
         EXPECT_EQ(databaseContent(db, key).integrity, "ok") << db;
         EXPECT_NE(databaseContent(db, "").integrity, "ok") << db << " opens without a key";
-        if (const std::string cut = key.substr(0, key.find(';')); cut != key && !cut.empty())
+        if (const std::string cut = key.substr(0, key.find(';')); cut != key && !cut.empty()) {
             EXPECT_NE(databaseContent(db, cut).integrity, "ok") << db << " opens with " << cut;
+        }
     }
 };
 

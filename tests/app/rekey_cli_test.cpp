@@ -196,6 +196,10 @@ TEST_F(RekeyCli, FullDiskCtrlCOrKillAtAnyWriteLeavesTheOriginal)
         const Ergebnis full = rekey(faulty(n, "0"));
         EXPECT_EQ(full.status, 1) << full.err;
         EXPECT_NE(full.err.find("Nichts geändert"), std::string::npos) << full.err;
+        // Said as what it is, never as an error of the statement.
+        EXPECT_TRUE(full.err.find("Der Datenträger ist voll") != std::string::npos ||
+                    full.err.find("Ein-/Ausgabefehler des Datenträgers") != std::string::npos)
+            << full.err;
         EXPECT_EQ(readFile(db()), original_);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 

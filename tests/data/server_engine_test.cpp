@@ -38,6 +38,31 @@ RuntimeError openFailure(const std::string& address)
     return RuntimeError(0, "geöffnet");
 }
 
+// A table the server's login may not read is said to be so, not taken
+// for a syntax error.
+TEST(ServerEngine, aRefusedPermissionIsNamedAsSuch)
+{
+    PG_SERVER_OR_SKIP(server);
+    const std::string address = server.newDatabase("berechtigung");
+    Engine engine;
+    {
+        Database db = engine.openDatabase(address);
+        db.execute("CREATE TABLE Geheim (x integer)");
+        db.execute("DROP ROLE IF EXISTS zelsap_ohne_recht");
+        db.execute("CREATE ROLE zelsap_ohne_recht LOGIN PASSWORD '" + test::TestPgPassword + "'");
+    }
+    const std::string other = "postgresql://zelsap_ohne_recht@127.0.0.1:" + std::to_string(server.port()) +
+                              address.substr(address.rfind('/'));
+    std::string text;
+    try {
+        Engine().openDatabase(other).openRecordset("SELECT * FROM Geheim");
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), jet_error::NoPermission) << error.description();
+        text = error.description();
+    }
+    EXPECT_NE(text.find("Keine Berechtigung"), std::string::npos) << text;
+}
+
 TEST(ServerEngine, aFailedConnectionSaysWhatFailedAndNeverThePassword)
 {
     PG_SERVER_OR_SKIP(server);
@@ -54,6 +79,9 @@ TEST(ServerEngine, aFailedConnectionSaysWhatFailedAndNeverThePassword)
         {existing, secret, jet_error::NotAValidPassword, "Anmeldung abgelehnt"},
         {server.address("gibtsnicht"), test::TestPgPassword, jet_error::FileNotFound, "gibt es auf dem Server nicht"},
         {"postgresql://zelsap:" + secret + "@127.0.0.1:" + std::to_string(server.port()) + "/postgres",
+         test::TestPgPassword, jet_error::ConnectionFailed, "darf kein Passwort enthalten"},
+        // The colon percent-encoded: a password all the same.
+        {"postgresql://zelsap%3A" + secret + "@127.0.0.1:" + std::to_string(server.port()) + "/postgres",
          test::TestPgPassword, jet_error::ConnectionFailed, "darf kein Passwort enthalten"},
     };
     for (const Case& c : cases) {
