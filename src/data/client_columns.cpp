@@ -92,6 +92,12 @@ bool lacksClientTables(const std::vector<std::string>& gaps)
     return std::any_of(gaps.begin(), gaps.end(), [](const std::string& gap) { return gap.starts_with("Tabelle "); });
 }
 
+std::string notAClientDatabaseText(const std::string& path)
+{
+    return "Die Datei " + path + " ist keine Mandantendatenbank, sondern die SQLite-Datenbank eines anderen "
+           "Programms (ihr fehlen die Tabellen eines Mandanten); sie bleibt, wie sie ist.";
+}
+
 std::string missingClientColumnsText(const std::vector<std::string>& gaps)
 {
     if (gaps.empty())

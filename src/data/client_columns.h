@@ -34,6 +34,10 @@ std::vector<std::string> missingClientColumns(const ColumnsOf& columnsOf, bool a
 // database at all, not one of an older version.
 bool lacksClientTables(const std::vector<std::string>& gaps);
 
+// The message for a database file without the client tables: another
+// program's, which is left as it is.
+std::string notAClientDatabaseText(const std::string& path);
+
 // One German message naming the gaps; empty when there are none.
 std::string missingClientColumnsText(const std::vector<std::string>& gaps);
 

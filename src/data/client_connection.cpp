@@ -84,9 +84,7 @@ void DbPasswortSetzen(ConnectionContext& context, const std::string& path)
         // another program's database stays as it is.
         const std::vector<std::string> gaps = missingClientColumns(db, false);
         if (lacksClientTables(gaps))
-            throw RuntimeError(jet_error::UnrecognizedFormat,
-                               "Die Datei " + path + " ist keine Mandantendatenbank (ihr fehlen die Tabellen eines "
-                               "Mandanten); sie bleibt, wie sie ist.");
+            throw RuntimeError(jet_error::UnrecognizedFormat, notAClientDatabaseText(path));
         if (!gaps.empty())
             throw RuntimeError(jet_error::ItemNotFound, missingClientColumnsText(gaps));
         db.setPassword("", databasePassword());

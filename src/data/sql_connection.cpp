@@ -139,9 +139,7 @@ RuntimeError notADatabase(const OpenRequest& request)
         // caller); any other database is another program's, left as it is.
         const std::vector<std::string> gaps = plainFileGaps(path);
         if (lacksClientTables(gaps))
-            return RuntimeError(jet_error::UnrecognizedFormat,
-                                "Die Datei " + path + " ist keine Mandantendatenbank, sondern die SQLite-Datenbank "
-                                "eines anderen Programms (ihr fehlen die Tabellen eines Mandanten); sie bleibt, wie sie ist.");
+            return RuntimeError(jet_error::UnrecognizedFormat, notAClientDatabaseText(path));
         if (!gaps.empty())
             return RuntimeError(jet_error::ItemNotFound, missingClientColumnsText(gaps) + " (" + path + ")");
         return keyed ? jetError(jet_error::NotAValidPassword, {}, "die Mandantendatenbank " + path + " ist nicht verschlüsselt")
