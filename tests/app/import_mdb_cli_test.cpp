@@ -72,7 +72,8 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
         << e.err;
     EXPECT_TRUE(contains(e.err, "  AllgMwstDaten\n")) << e.err;
     EXPECT_TRUE(contains(e.err, "  Umsätze: 830 Zeilen\n")) << e.err;
-    EXPECT_TRUE(contains(e.err, "9 Tabellen, 4032 Zeilen in ")) << e.err;
+    EXPECT_TRUE(contains(e.err, "9 Tabellen, 4032 Zeilen aus „" + (mdbTestData() / "nwind.mdb").string() + "“ in "))
+        << e.err;
     EXPECT_TRUE(contains(e.out, "für den Export unvollständig")) << e.out;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"nwind.db", "stderr.txt", "stdout.txt"}));
 
@@ -81,7 +82,7 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
                                        dir);
     EXPECT_EQ(onlyClient.status, 3) << onlyClient.err;
     EXPECT_TRUE(contains(onlyClient.err, "9 weitere Tabellen nicht übernommen")) << onlyClient.err;
-    EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen in ")) << onlyClient.err;
+    EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen aus „")) << onlyClient.err;
 }
 
 TEST_F(ImportMdbCli, WrongUsage)

@@ -112,7 +112,8 @@ bool sameValue(JetType type, const std::string& theirs, sqlite3_stmt* row, int c
     case JetType::Text:
     case JetType::Memo:
     case JetType::Guid:
-    case JetType::Numeric: return storage == SQLITE_TEXT && textOf(row, column) == theirs;
+    case JetType::Numeric:
+    case JetType::DateTimeExtended: return storage == SQLITE_TEXT && textOf(row, column) == theirs;
     }
     return false;
 }
