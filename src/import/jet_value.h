@@ -30,6 +30,8 @@ struct JetColumn {
     // result as 16 bytes of its own form).
     bool calculated = false;
     JetType resultType = JetType::Text;
+    // Of a type the import does not know: its bytes taken over as Binary.
+    bool unknownType = false;
 };
 
 // The hidden table that holds the values of a multi-value, attachment or

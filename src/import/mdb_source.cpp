@@ -86,6 +86,17 @@ std::string owned(char* text)
     return out;
 }
 
+// {8E39276A-BCA8-4AC4-891E-49911D8438DD}: the first three groups stored
+// little-endian. (libmdb leaves out the last hyphen.)
+std::string guidText(const unsigned char* p)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(little(p, 4)), static_cast<unsigned>(little(p + 4, 2)),
+                  static_cast<unsigned>(little(p + 6, 2)), p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+    return text;
+}
+
 // The size of a calculated value of the type; 0 where any size is right.
 std::size_t calculatedSize(JetType type)
 {
@@ -475,7 +486,7 @@ struct MdbSource::Handle {
             return text(bytes.data(), bytes.size());
         }
         case JetType::OLE: return read.calculated ? Bytes(p, p + size) : longValue(column, p, size);
-        case JetType::Guid: needs(16); return owned(mdb_uuid_to_string(p, 0));
+        case JetType::Guid: needs(16); return guidText(p);
         case JetType::Numeric: {
             needs(17);
             const auto start = static_cast<int>(p - static_cast<const unsigned char*>(mdb->pg_buf));
@@ -546,6 +557,7 @@ std::vector<JetTable> MdbSource::tables()
                            type.value_or(JetType::Binary)};
             if (read.calculated)
                 read.resultType = jetTypeOf(resultTypeOf(column)).value_or(read.type);
+            read.unknownType = !type;
             if (!type)
                 handle_->warnings.push_back("Tabelle " + inQuotes(table.name) + ", Spalte " + inQuotes(column->name) +
                                             ": Datentyp " + std::to_string(column->col_type) +
@@ -578,8 +590,9 @@ std::vector<JetTable> MdbSource::tables()
         values.statedRows = definition->num_rows;
         for (unsigned c = 0; c < definition->num_cols; ++c) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(definition->columns, c));
-            const JetType type = jetTypeOf(column->col_type).value_or(JetType::Binary);
-            values.columns.push_back({column->name, type, false, type});
+            const std::optional<JetType> type = jetTypeOf(column->col_type);
+            values.columns.push_back({column->name, type.value_or(JetType::Binary), false,
+                                      type.value_or(JetType::Binary), !type});
         }
         // A name of the file's own keeps its place.
         while (std::any_of(tables.begin(), tables.end(), [&](const JetTable& t) {
