@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::size_t MemoHeaderSize = 12; // length and flags, then where the value lives
 constexpr int ExtendedDateTimeType = 0x14;
+constexpr const char* AttachmentsKind = "Anlagen";
 constexpr int LinkedAccessTable = 6;
 constexpr int LinkedOdbcTable = 4;
 constexpr std::size_t DefinitionPagesAtMost = 256;
@@ -366,7 +367,7 @@ struct MdbSource::Handle {
                       MdbCatalogEntry* type =
                           tableAtPage(static_cast<unsigned long>(std::atol(bound[2].data())) & 0x00FFFFFF);
                       const std::string typeName = type ? type->object_name : "";
-                      const std::string kind = typeName.find("Attachment") != std::string::npos ? "Anlagen"
+                      const std::string kind = typeName.find("Attachment") != std::string::npos ? AttachmentsKind
                                                : typeName.rfind("MSysComplexTypeVH", 0) == 0
                                                    ? "Versionsverlauf"
                                                    : "Mehrfachwerte";
@@ -623,6 +624,13 @@ void MdbSource::readRows(const JetTable& table, const std::function<void(const s
         handle_->unreadable(what);
     mdb_rewind_table(t);
     handle_->unreadableCalculated.clear();
+    // An attachment's file is kept deflated behind a header of its own.
+    std::size_t attachment = table.columns.size();
+    if (table.valuesOf && table.valuesOf->kind == AttachmentsKind)
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == "FileData")
+                attachment = c;
+    std::int64_t keptAsStored = 0;
     std::vector<MdbField> fields(t->num_cols);
     std::vector<JetValue> values(t->num_cols);
     PageWalk walk(handle_->pages());
@@ -646,6 +654,13 @@ void MdbSource::readRows(const JetTable& table, const std::function<void(const s
         } catch (const ImportError& error) {
             throw ImportError("Tabelle „" + table.name + "“: " + error.what() + " Nichts geschrieben.");
         }
+        if (attachment < values.size())
+            if (auto* stored = std::get_if<Bytes>(&values[attachment])) {
+                if (std::optional<Bytes> content = attachmentContent(*stored))
+                    *stored = std::move(*content);
+                else
+                    ++keptAsStored;
+            }
         row(values);
     }
     handle_->refuseComplaints(what);
@@ -654,6 +669,9 @@ void MdbSource::readRows(const JetTable& table, const std::function<void(const s
                                     ": " + std::to_string(count) +
                                     " Werte in einer Form, die nicht zum Spaltentyp passt, leer übernommen");
     handle_->unreadableCalculated.clear();
+    if (keptAsStored > 0)
+        handle_->warnings.push_back("Tabelle " + inQuotes(table.name) + ": " + std::to_string(keptAsStored) +
+                                    " Anlagen nicht zu entpacken, so übernommen, wie Access sie speichert");
 }
 
 } // namespace zelsap

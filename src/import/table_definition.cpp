@@ -1,5 +1,7 @@
 #include "import/table_definition.h"
 
+#include <zlib.h>
+
 #include <cstddef>
 
 namespace zelsap {
@@ -63,6 +65,36 @@ CalculatedValue calculatedValue(const unsigned char* field, std::size_t size)
     if (length > size - CalculatedHeaderSize)
         return {};
     return {field + CalculatedHeaderSize, length, true};
+}
+
+std::optional<std::vector<unsigned char>> attachmentContent(const std::vector<unsigned char>& stored)
+{
+    constexpr std::size_t Prefix = 8;
+    // Far beyond any attachment Access takes (its files hold 2 GB in all).
+    constexpr std::size_t Largest = std::size_t{1} << 31;
+    if (stored.size() < Prefix)
+        return std::nullopt;
+    const std::uint32_t flag = little(stored.data(), 4);
+    const std::size_t length = little(stored.data() + 4, 4);
+    std::vector<unsigned char> data;
+    if (flag == 0) {
+        data.assign(stored.begin() + Prefix, stored.end());
+    } else if (flag == 1 && length <= Largest) {
+        data.resize(length);
+        uLongf inflated = static_cast<uLongf>(length);
+        if (uncompress(data.data(), &inflated, stored.data() + Prefix, static_cast<uLong>(stored.size() - Prefix)) !=
+                Z_OK ||
+            inflated != length)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (data.size() < 4)
+        return std::nullopt;
+    const std::size_t header = little(data.data(), 4);
+    if (header < 12 || header > data.size())
+        return std::nullopt;
+    return std::vector<unsigned char>(data.begin() + static_cast<std::ptrdiff_t>(header), data.end());
 }
 
 std::string calculatedDecimalText(const unsigned char* value)

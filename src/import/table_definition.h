@@ -6,6 +6,7 @@
 // the hidden table that holds its values.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct CalculatedValue {
     bool valid = false;
 };
 CalculatedValue calculatedValue(const unsigned char* field, std::size_t size);
+
+// The file in an attachment's FileData as Access keeps it: a flag (1:
+// deflated), the length of what follows once inflated, then a header of
+// its own (its length first, then the file's extension) and the file.
+// nullopt when the data is not of that form.
+std::optional<std::vector<unsigned char>> attachmentContent(const std::vector<unsigned char>& stored);
 
 // A calculated decimal result as text ("-12.3400"): 16 bytes, the scale in
 // the third and the sign in the fourth, then a 96-bit whole number (high

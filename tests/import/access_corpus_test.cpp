@@ -95,6 +95,16 @@ TEST_F(AccessCorpus, EveryFileIsTakenOverAsMdbExportPrintsItOrRefusedWithItsReas
                                                    "jackenc__db2007-oldenc.accdb", "jackenc__db2013-enc.accdb"}));
     EXPECT_EQ(refused, std::vector<std::string>{});
     EXPECT_EQ(imported, 122);
+    EXPECT_EQ(comparison.tables, 251);
+    EXPECT_EQ(comparison.rows, 8894);
+    EXPECT_EQ(comparison.equalValues, 50704);
+    EXPECT_EQ(comparison.knownDifferences, (std::map<std::string, std::int64_t>{{test::ExtendedDate, 9},
+                                                                                {test::CalculatedColumn, 81},
+                                                                                {test::GuidForm, 40},
+                                                                                {test::PackedAttachment, 9},
+                                                                                {test::EarlyOrLateDate, 36},
+                                                                                {test::UnknownType, 9},
+                                                                                {test::BeyondBmp, 80}}));
     // Only calcFieldTestV2010.accdb states fewer rows than it holds.
     EXPECT_EQ(comparison.staleRowCounts, 1);
 }
@@ -143,8 +153,11 @@ TEST_F(AccessCorpus, MultiValueAttachmentAndHistoryValuesComeAlongInTablesOfThei
               (std::vector<std::string>{"2:value1", "2:value4", "3:value1", "3:value2", "3:value3", "3:value4"}));
     EXPECT_EQ(db.texts("SELECT \"multi-value-data\" FROM Table1 ORDER BY rowid"),
               (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(db.texts("SELECT FileName FROM \"Table1_attach-data\" ORDER BY rowid"),
-              (std::vector<std::string>{"test_data.txt", "test_data2.txt", "test_data2.txt"}));
+    // The attachments' files unpacked.
+    EXPECT_EQ(db.texts("SELECT FileName || ': ' || CAST(FileData AS TEXT) FROM \"Table1_attach-data\" "
+                       "ORDER BY rowid LIMIT 2"),
+              (std::vector<std::string>{"test_data.txt: this is some test data for attachment.",
+                                        "test_data2.txt: this is some more test data for attachment."}));
     EXPECT_TRUE(contains(report.notes, "Table1.multi-value-data (Mehrfachwerte): 6 Werte in die Tabelle "
                                        "„Table1_multi-value-data“ übernommen"));
     EXPECT_TRUE(contains(report.notes, "Table1.attach-data (Anlagen): 3 Werte"));

@@ -74,5 +74,19 @@ TEST(CalculatedValue, TheValueAfterItsHeaderAndDecimalsInTheirOwnForm)
         EXPECT_EQ(calculatedDecimalText(d.bytes.data()), d.text) << d.text;
 }
 
+TEST(AttachmentContent, TheFileBehindItsHeaderOrNothingWhenTheFormIsWrong)
+{
+    // Stored as is (flag 0): header of 20 bytes with its length first.
+    std::vector<unsigned char> plain = {0, 0, 0, 0, 25, 0, 0, 0, 20, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0,
+                                        't', 0, 'x', 0, 't', 0, 0, 0, 'H', 'a', 'l', 'l', 'o'};
+    EXPECT_EQ(attachmentContent(plain), (std::vector<unsigned char>{'H', 'a', 'l', 'l', 'o'}));
+    for (const std::vector<unsigned char>& wrong : std::vector<std::vector<unsigned char>>{
+             {1, 0, 0, 0, 58, 0, 0, 0, 0x78, 0x5e, 0x13}, // deflated, but cut short
+             {0, 0, 0, 0, 4, 0, 0, 0, 99, 0, 0, 0},       // a header longer than the data
+             {2, 0, 0, 0, 4, 0, 0, 0, 20, 0, 0, 0},       // an unknown flag
+             {1, 0, 0}})
+        EXPECT_FALSE(attachmentContent(wrong).has_value());
+}
+
 } // namespace
 } // namespace zelsap

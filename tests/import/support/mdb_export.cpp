@@ -1,5 +1,6 @@
 #include "support/mdb_export.h"
 
+#include "import/table_definition.h"
 #include "support/shell.h"
 #include "values/currency.h"
 
@@ -148,6 +149,17 @@ Verdict compared(const JetColumn& column, const std::string& theirs, sqlite3_stm
     return {};
 }
 
+// The file in an attachment as mdb-export prints it (hex of what Access
+// stores), as hex.
+std::string unpackedHex(const std::string& printed)
+{
+    Bytes stored;
+    for (std::size_t i = 0; i + 1 < printed.size(); i += 2)
+        stored.push_back(static_cast<unsigned char>(std::stoi(printed.substr(i, 2), nullptr, 16)));
+    const std::optional<Bytes> content = attachmentContent(stored);
+    return content ? hex(content->data(), static_cast<int>(content->size())) : std::string("-");
+}
+
 } // namespace
 
 std::vector<std::vector<std::string>> mdbExport(const fs::path& file, const std::string& table)
@@ -184,13 +196,18 @@ void compareTable(const fs::path& mdb, const JetTable& table, PlainDb& db, Compa
     ASSERT_EQ(sqlite3_column_count(row), static_cast<int>(header.size())) << table.name;
     for (std::size_t c = 0; c < header.size(); ++c)
         EXPECT_EQ(sqlite3_column_name(row, static_cast<int>(c)), header[c]) << table.name;
+    const bool attachments = table.valuesOf && table.valuesOf->kind == "Anlagen";
     std::size_t rows = 0;
     for (; sqlite3_step(row) == SQLITE_ROW; ++rows) {
         ASSERT_LT(rows + 1, exported.size()) << table.name << ": mehr Zeilen als mdb-export";
         const auto& theirs = exported[rows + 1];
         ASSERT_EQ(theirs.size(), header.size()) << table.name << " Zeile " << rows + 1;
         for (std::size_t c = 0; c < theirs.size(); ++c) {
-            const Verdict verdict = compared(table.columns[c], theirs[c], row, static_cast<int>(c));
+            Verdict verdict = compared(table.columns[c], theirs[c], row, static_cast<int>(c));
+            if (!verdict.equal && !verdict.knownReason && attachments && header[c] == "FileData" &&
+                unpackedHex(theirs[c]) == hex(sqlite3_column_blob(row, static_cast<int>(c)),
+                                              sqlite3_column_bytes(row, static_cast<int>(c))))
+                verdict.knownReason = PackedAttachment;
             if (verdict.equal)
                 ++comparison.equalValues;
             else if (verdict.knownReason)

@@ -31,6 +31,7 @@ inline constexpr const char* ExtendedDate = "mdb-export kennt Date/Time Extended
 inline constexpr const char* BeyondBmp = "mdb-export schreibt Zeichen außerhalb der BMP als ??";
 inline constexpr const char* GuidForm =
     "mdb-export lässt in GUIDs den letzten Bindestrich aus, bei Jet 3 als Hex-Text";
+inline constexpr const char* PackedAttachment = "mdb-export schreibt Anlagen gepackt, wie Access sie speichert";
 inline constexpr const char* UnknownType = "mdb-export schreibt Spalten unbekannten Typs als NULL";
 
 // Compares the table `table` of `db` with mdb-export's print of the table
