@@ -261,6 +261,27 @@ TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
     }
 }
 
+// Office's own encryption (Access 2007 and later) is no database password:
+// the right password does not open it here, and the clerk is told how to
+// remove it.
+TEST_F(ImportMdbCli, AnOfficeEncryptedFileIsRecognisedAndHowToDecryptItIsSaid)
+{
+    if (accessCorpus().empty())
+        GTEST_SKIP() << MissingAccessCorpus;
+    const fs::path dir = freshFolder("app/import_office");
+    const fs::path in = accessCorpus() / "jackenc__db2013-enc.accdb";
+    const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "neu.db").string()}, dir, {},
+                              {"ZELSAP_MDB_PASSWORD=1234"});
+    EXPECT_EQ(e.status, 1) << e.err;
+    EXPECT_TRUE(contains(e.err, "„" + in.string() + "“: Die Datei ist mit der Verschlüsselung von Access 2007 oder "
+                                "neuer verschlüsselt und kann hier nicht gelesen werden, auch nicht mit dem "
+                                "richtigen Kennwort."))
+        << e.err;
+    EXPECT_TRUE(contains(e.err, "„Datenbank entschlüsseln“")) << e.err;
+    EXPECT_FALSE(contains(e.err, "Kennwort der Access-Datei ist falsch")) << e.err;
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"stderr.txt", "stdout.txt"}));
+}
+
 TEST_F(ImportMdbCli, TheLeftoversOfAKilledImportAreRemovedByTheNext)
 {
     const fs::path dir = freshFolder("app/import_reste");
