@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zelsap {
@@ -26,6 +27,28 @@ std::string fileNameOf(const std::string& stored)
 {
     const std::size_t slash = stored.find_last_of("\\/");
     return slash == std::string::npos ? stored : stored.substr(slash + 1);
+}
+
+// An ODBC connection text without the password it may hold
+// ("PWD=geheim;" becomes "PWD=…;").
+std::string withoutPassword(const std::string& connect)
+{
+    std::string out;
+    std::size_t from = 0;
+    while (from <= connect.size()) {
+        const std::size_t end = std::min(connect.find(';', from), connect.size());
+        std::string part = connect.substr(from, end - from);
+        const std::size_t equals = part.find('=');
+        const std::string key = part.substr(0, equals);
+        if (equals != std::string::npos &&
+            (strcasecmp(key.c_str(), "PWD") == 0 || strcasecmp(key.c_str(), "PASSWORD") == 0))
+            part = key + "=…";
+        out += part;
+        if (end < connect.size())
+            out += ';';
+        from = end + 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -68,7 +91,7 @@ std::optional<JetTable> LinkedTables::linked(const JetLink& link)
 {
     const std::string named = "Verknüpfte Tabelle " + inQuotes(link.name);
     if (!link.connect.empty()) {
-        warnings_.push_back(named + ": mit einer ODBC-Datenquelle verknüpft (" + link.connect +
+        warnings_.push_back(named + ": mit einer ODBC-Datenquelle verknüpft (" + withoutPassword(link.connect) +
                             "), nicht übernommen");
         return std::nullopt;
     }

@@ -228,7 +228,8 @@ struct MdbSource::Handle {
             if (column->col_type == MDB_NUMERIC && (column->col_prec > 28 || column->col_scale > 28))
                 unreadable(what, "eine Zahlenspalte der Tabellendefinition ist ungültig");
         }
-        if (variable != table->num_var_cols && table->num_var_cols == 0)
+        // libmdb reads no variable column of a table that says it has none.
+        if (variable > 0 && table->num_var_cols == 0)
             unreadable(what, "die Spalten der Tabellendefinition passen nicht zusammen");
     }
 
@@ -414,7 +415,7 @@ struct MdbSource::Handle {
 
     // A calculated value not in the form of its result type: counted,
     // taken over empty.
-    JetValue unreadable(const JetColumn& read)
+    JetValue calculatedMisfit(const JetColumn& read)
     {
         ++unreadableCalculated[read.name];
         return std::monostate{};
@@ -448,13 +449,13 @@ struct MdbSource::Handle {
                 return std::monostate{};
             const JetType result = read.resultType;
             if (result == JetType::Boolean)
-                return size == 1 ? JetValue{p[0] != 0} : unreadable(read);
+                return size == 1 ? JetValue{p[0] != 0} : calculatedMisfit(read);
             if (result == JetType::Numeric) {
                 std::string decimal = size == 16 ? calculatedDecimalText(p) : std::string();
-                return decimal.empty() ? unreadable(read) : JetValue{std::move(decimal)};
+                return decimal.empty() ? calculatedMisfit(read) : JetValue{std::move(decimal)};
             }
             if (const std::size_t expected = calculatedSize(result); expected != 0 && size != expected)
-                return unreadable(read);
+                return calculatedMisfit(read);
             type = result;
         }
         const auto needs = [&](std::size_t bytes) {

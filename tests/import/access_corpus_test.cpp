@@ -196,7 +196,10 @@ TEST_F(AccessCorpus, LinkedTablesAreTakenFromTheirFilesOrNamedWithTheirTarget)
     EXPECT_GT(comparison.equalValues, 0);
 
     imported(file("jackcess__odbcLinkerTestV2007.accdb"), report);
-    EXPECT_TRUE(contains(report.warnings, "Verknüpfte Tabelle „Ordrar“: mit einer ODBC-Datenquelle verknüpft"));
+    // Its connection text holds a password, which is never shown.
+    EXPECT_TRUE(contains(report.warnings, "Verknüpfte Tabelle „Ordrar“: mit einer ODBC-Datenquelle verknüpft "
+                                          "(DSN=Magnapinna;Description=Safexit;UID=safexit;PWD=…;"));
+    EXPECT_FALSE(contains(report.warnings, "DummyPassword"));
 }
 
 } // namespace
