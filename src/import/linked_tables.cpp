@@ -139,8 +139,6 @@ std::optional<JetTable> LinkedTables::linked(const JetLink& link)
             copy.storedName = table.nameInFile();
             copy.name = link.name;
             copy.file = index;
-            notes_.push_back(named + ": aus " + inQuotes(link.foreignName) + " in " + inQuotes(found) +
-                             " übernommen");
             return copy;
         }
     warnings_.push_back(named + ": " + inQuotes(found) + " hat keine Tabelle " + inQuotes(link.foreignName) +
@@ -153,9 +151,21 @@ std::vector<JetTable> LinkedTables::tables()
     warnings_.clear();
     notes_.clear();
     std::vector<JetTable> tables = source_.tables();
-    for (const JetLink& link : source_.links())
-        if (std::optional<JetTable> table = linked(link))
-            tables.push_back(std::move(*table));
+    for (const JetLink& link : source_.links()) {
+        std::optional<JetTable> table = linked(link);
+        if (!table)
+            continue;
+        // The table of a multi-value column's values may have taken its name.
+        if (std::any_of(tables.begin(), tables.end(),
+                        [&](const JetTable& t) { return strcasecmp(t.name.c_str(), table->name.c_str()) == 0; })) {
+            warnings_.push_back("Verknüpfte Tabelle " + inQuotes(link.name) +
+                                ": eine andere Tabelle trägt schon diesen Namen, nicht übernommen");
+            continue;
+        }
+        notes_.push_back("Verknüpfte Tabelle " + inQuotes(link.name) + ": aus " + inQuotes(link.foreignName) +
+                         " in " + inQuotes(files_.at(table->file - 1).path) + " übernommen");
+        tables.push_back(std::move(*table));
+    }
     return tables;
 }
 
