@@ -118,7 +118,9 @@ std::optional<JetTable> LinkedTables::linked(const JetLink& link)
             if (header.officeEncryption)
                 throw ImportError("die Datei ist mit Office-Verschlüsselung geschützt");
             const PasswordCheck check = checkPassword(header, password_);
-            if (check == PasswordCheck::Missing || check == PasswordCheck::Wrong)
+            if (check == PasswordCheck::Missing)
+                throw ImportError("die Datei ist mit einem Kennwort geschützt; --mdb-password gilt auch für sie");
+            if (check == PasswordCheck::Wrong)
                 throw ImportError("die Datei ist mit einem anderen Kennwort geschützt");
             auto opened = std::make_unique<MdbSource>(found, header, cancelled_);
             std::vector<JetTable> tables = opened->tables();
