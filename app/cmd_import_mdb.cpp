@@ -11,6 +11,7 @@
 #include "import/access_import.h"
 #include "import/import_error.h"
 #include "import/jet_header.h"
+#include "import/linked_tables.h"
 #include "import/mdb_source.h"
 
 #include <chrono>
@@ -27,6 +28,7 @@ using zelsap::cli::help;
 struct Arguments {
     std::string in, out;
     std::optional<std::string> password;
+    std::vector<std::string> linkFolders;
     bool onlyClientTables = false;
     bool force = false;
 };
@@ -59,8 +61,12 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed)
 void openOnlyWithPassword(const zelsap::JetHeader& header, const std::optional<std::string>& password)
 {
     if (header.officeEncryption)
-        throw zelsap::ImportError("Die Datei ist mit der Verschlüsselung von Office 2007 oder neuer geschützt; "
-                                  "libmdb kann sie nicht lesen. Bitte in Access ohne Kennwort speichern.");
+        throw zelsap::ImportError(
+            "Die Datei ist mit der Verschlüsselung von Access 2007 oder neuer verschlüsselt und kann hier nicht "
+            "gelesen werden, auch nicht mit dem richtigen Kennwort. Bitte die Verschlüsselung in Access entfernen: "
+            "die Datei exklusiv öffnen (Datei > Öffnen > Durchsuchen, beim Knopf „Öffnen“ den Pfeil, „Exklusiv "
+            "öffnen“), dann Datei > Informationen > „Datenbank entschlüsseln“ und das Kennwort eingeben; danach "
+            "die Übernahme wiederholen.");
     switch (zelsap::checkPassword(header, password)) {
     case zelsap::PasswordCheck::Missing:
         throw zelsap::ImportError("Die Access-Datei ist mit einem Kennwort geschützt. Bitte das Kennwort mit "
@@ -69,6 +75,14 @@ void openOnlyWithPassword(const zelsap::JetHeader& header, const std::optional<s
     case zelsap::PasswordCheck::Open:
     case zelsap::PasswordCheck::Matches: break;
     }
+}
+
+// Every message names the Access file it is about, once.
+std::string aboutFile(const std::string& file, const std::string& message)
+{
+    if (message.find(file) != std::string::npos)
+        return message;
+    return "„" + file + "“: " + message;
 }
 
 int runImportMdb(const Arguments& arguments)
@@ -82,20 +96,22 @@ int runImportMdb(const Arguments& arguments)
         zelsap::app::InterruptScope interruptible;
         const zelsap::JetHeader header = zelsap::readJetHeader(arguments.in);
         openOnlyWithPassword(header, arguments.password);
-        zelsap::MdbSource source(arguments.in, header, [] { return zelsap::app::InterruptScope::interrupted().load(); });
+        const auto interrupted = [] { return zelsap::app::InterruptScope::interrupted().load(); };
+        zelsap::MdbSource file(arguments.in, header, interrupted);
+        zelsap::LinkedTables source(file, arguments.in, arguments.linkFolders, arguments.password, interrupted);
         ProgressOnStderr progress;
         report = zelsap::importTables(source, arguments.out,
                                       {zelsap::databasePassword(), arguments.onlyClientTables, arguments.force},
                                       progress);
     } catch (const zelsap::ImportError& error) {
-        std::cerr << "zelsap import-mdb: " << error.what() << '\n';
+        std::cerr << "zelsap import-mdb: " << aboutFile(arguments.in, error.what()) << '\n';
         return 1;
     }
     for (const std::string& line : zelsap::reportLines(report))
         std::cerr << line << '\n';
     if (!report.skippedTables.empty())
         std::cerr << report.skippedTables.size() << " weitere Tabellen nicht übernommen (--only-client-tables).\n";
-    std::cerr << report.tables.size() << " Tabellen, " << report.totalRows() << " Zeilen in "
+    std::cerr << report.tables.size() << " Tabellen, " << report.totalRows() << " Zeilen aus „" << arguments.in << "“ in "
               << secondsText(std::chrono::steady_clock::now() - started) << " übernommen.\n";
     if (!report.usable()) {
         std::cout << "Mandantendatenbank geschrieben, aber für den Export unvollständig: " << arguments.out << '\n';
@@ -114,6 +130,8 @@ zelsap::CommandRun defineImportMdb(CLI::App& command)
         ->required();
     command.add_option("--mdb-password", a->password, help("das Kennwort der Access-Datei (besser: Einstellung ZELSAP_MDB_PASSWORD)", "ohne Kennwort", "--mdb-password=geheim"))
         ->type_name("TEXT");
+    command.add_option("--link-folder", a->linkFolders, help("ein Ordner, in dem die Dateien verknüpfter Tabellen liegen (mehrfach möglich)", "neben der Access-Datei", "--link-folder=alt/daten"))
+        ->type_name("ORDNER");
     command.add_flag("--only-client-tables", a->onlyClientTables, help("nur die Tabellen, die der Export braucht", "alle Tabellen", "--only-client-tables"));
     command.add_flag("--force", a->force, help("ersetzt eine vorhandene OUT.db, erst wenn der Import ganz gelungen ist", "nie ersetzen", "--force"));
     zelsap::app::keyFileOption(command, "der neuen Mandantendatenbank");

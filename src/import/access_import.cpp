@@ -74,6 +74,10 @@ public:
                 clientTables_.push_back({name, tableColumns(db_, name)});
             for (const JetTable& table : source_.tables())
                 importTable(table);
+            for (std::string& warning : source_.warnings())
+                report_.warnings.push_back(std::move(warning));
+            for (std::string& note : source_.notes())
+                report_.notes.push_back(std::move(note));
             if (observer_.cancelled())
                 throw ImportCancelled();
         } catch (...) {
@@ -159,6 +163,10 @@ private:
         });
         transaction.commit();
         checkRows(table, target.name, row);
+        if (table.valuesOf)
+            report_.notes.push_back(table.valuesOf->table + "." + table.valuesOf->column + " (" +
+                                    table.valuesOf->kind + "): " + std::to_string(row) +
+                                    " Werte in die Tabelle „" + target.name + "“ übernommen");
         for (auto& [column, misfit] : misfits)
             report_.misfits.push_back(std::move(misfit));
         report_.tables.push_back({target.name, row});
@@ -191,14 +199,19 @@ private:
         }
     }
 
+    // The rows written must be the rows read. The count the table
+    // definition states is only kept up to date by Access when it closes
+    // the file cleanly: a differing count is told, the rows read are kept.
     void checkRows(const JetTable& table, const std::string& name, std::int64_t read)
     {
         const std::int64_t written = countRows(db_, name);
-        if (written != read || (table.statedRows && *table.statedRows != read))
+        if (written != read)
             throw ImportError("Tabelle „" + table.name + "“: " + std::to_string(read) + " Zeilen gelesen, " +
-                              std::to_string(written) + " geschrieben" +
-                              (table.statedRows ? ", laut Datei " + std::to_string(*table.statedRows) : "") +
-                              ". Nichts geschrieben.");
+                              std::to_string(written) + " geschrieben. Nichts geschrieben.");
+        if (table.statedRows && *table.statedRows != read)
+            report_.warnings.push_back("Tabelle „" + name + "“: laut Datei " + std::to_string(*table.statedRows) +
+                                       " Zeilen, gelesen und übernommen " + std::to_string(read) +
+                                       " (die Zahl in der Datei ist veraltet oder Zeilen sind beschädigt)");
     }
 
     ImportSource& source_;

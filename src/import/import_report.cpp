@@ -12,7 +12,12 @@ std::int64_t ImportReport::totalRows() const
 
 std::vector<std::string> reportLines(const ImportReport& report)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines(report.notes.begin(), report.notes.end());
+    if (!report.warnings.empty()) {
+        lines.push_back("Nicht vollständig übernommen:");
+        for (const std::string& warning : report.warnings)
+            lines.push_back("  " + warning);
+    }
     if (!report.missingTables.empty()) {
         lines.push_back("Es fehlen Tabellen, die der Export braucht:");
         for (const std::string& table : report.missingTables)

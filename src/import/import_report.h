@@ -28,13 +28,23 @@ struct ImportReport {
     std::vector<std::string> missingTables; // client tables the file lacks
     std::vector<MissingColumn> missingColumns;
     std::vector<Misfit> misfits;
+    // What the clerk must know of the file: values or tables not taken
+    // over, a stated row count that differs from the rows read.
+    std::vector<std::string> warnings;
+    // What was taken over in a form of its own (linked tables, the values
+    // of multi-value columns); nothing is missing.
+    std::vector<std::string> notes;
 
     // Nothing an export needs is missing or damaged.
-    bool usable() const { return missingTables.empty() && missingColumns.empty() && misfits.empty(); }
+    bool usable() const
+    {
+        return missingTables.empty() && missingColumns.empty() && misfits.empty() && warnings.empty();
+    }
     std::int64_t totalRows() const;
 };
 
-// The report's findings as German lines for the clerk; empty when usable.
+// The report's findings as German lines for the clerk: notes, then what
+// is wrong or missing.
 std::vector<std::string> reportLines(const ImportReport& report);
 
 } // namespace zelsap

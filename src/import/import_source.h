@@ -4,6 +4,7 @@
 #include "import/jet_value.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zelsap {
@@ -17,6 +18,10 @@ public:
     // Hands every row of the table to `row`, in the file's order, one value
     // per column of the table. Errors as ImportError.
     virtual void readRows(const JetTable& table, const std::function<void(const std::vector<JetValue>&)>& row) = 0;
+    // After tables(): what is not taken over (German, naming the table) and
+    // what is taken over in a form of its own.
+    virtual std::vector<std::string> warnings() { return {}; }
+    virtual std::vector<std::string> notes() { return {}; }
 };
 
 } // namespace zelsap

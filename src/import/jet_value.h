@@ -5,6 +5,7 @@
 #include "values/currency.h"
 #include "data/table_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,10 @@
 
 namespace zelsap {
 
+// DateTimeExtended: Access 2019's Date/Time Extended, read as the text of
+// the date and time (to 100 ns).
 enum class JetType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo, Binary, OLE,
-                     Guid, Numeric };
+                     Guid, Numeric, DateTimeExtended };
 
 // The name Access gives the type, for reports.
 const char* jetTypeName(JetType type);
@@ -22,6 +25,22 @@ const char* jetTypeName(JetType type);
 struct JetColumn {
     std::string name;
     JetType type = JetType::Text;
+    // Calculated by Access (2010 and later): the value follows a header in
+    // the field, in the form of the expression's result type (a Decimal
+    // result as 16 bytes of its own form).
+    bool calculated = false;
+    JetType resultType = JetType::Text;
+    // Of a type the import does not know: its bytes taken over as Binary.
+    bool unknownType = false;
+};
+
+// The hidden table that holds the values of a multi-value, attachment or
+// version-history column, one row per value with the column's number for
+// the row it belongs to.
+struct ValuesOfColumn {
+    std::string table;
+    std::string column;
+    std::string kind; // "Mehrfachwerte", "Anlagen" or "Versionsverlauf"
 };
 
 struct JetTable {
@@ -29,6 +48,14 @@ struct JetTable {
     std::vector<JetColumn> columns;
     // The row count the file's table definition states, when it has one.
     std::optional<std::int64_t> statedRows;
+    // Where the rows are read: the name in the file (empty: `name`) and
+    // which of the source's files holds it (0: the file itself, else a
+    // linked one).
+    std::string storedName{};
+    std::size_t file = 0;
+    std::optional<ValuesOfColumn> valuesOf{};
+
+    const std::string& nameInFile() const { return storedName.empty() ? name : storedName; }
 };
 
 // A Date/Time value: the raw 8-byte number (days since 30.12.1899, time of

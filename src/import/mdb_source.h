@@ -13,6 +13,14 @@
 
 namespace zelsap {
 
+// A table of the file that is a link to a table elsewhere.
+struct JetLink {
+    std::string name;        // in this file
+    std::string database;    // the linked Access file as stored (a Windows path)
+    std::string foreignName; // the table's name there
+    std::string connect;     // an ODBC link's connection text; empty for an Access file
+};
+
 class MdbSource : public ImportSource {
 public:
     // Opens the file and reads its table of contents (ImportError when
@@ -25,6 +33,10 @@ public:
 
     std::vector<JetTable> tables() override;
     void readRows(const JetTable& table, const std::function<void(const std::vector<JetValue>&)>& row) override;
+    std::vector<std::string> warnings() override;
+
+    // The linked tables, in the file's order.
+    const std::vector<JetLink>& links() const;
 
 private:
     struct Handle;

@@ -137,7 +137,8 @@ std::string declaredTypeOf(JetType type)
     case JetType::Currency:
     case JetType::Single:
     case JetType::Double: return "REAL";
-    case JetType::DateTime: return "DATETIME";
+    case JetType::DateTime:
+    case JetType::DateTimeExtended: return "DATETIME";
     case JetType::Binary:
     case JetType::OLE: return "BLOB";
     case JetType::Text:

@@ -72,7 +72,8 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
         << e.err;
     EXPECT_TRUE(contains(e.err, "  AllgMwstDaten\n")) << e.err;
     EXPECT_TRUE(contains(e.err, "  Umsätze: 830 Zeilen\n")) << e.err;
-    EXPECT_TRUE(contains(e.err, "9 Tabellen, 4032 Zeilen in ")) << e.err;
+    EXPECT_TRUE(contains(e.err, "9 Tabellen, 4032 Zeilen aus „" + (mdbTestData() / "nwind.mdb").string() + "“ in "))
+        << e.err;
     EXPECT_TRUE(contains(e.out, "für den Export unvollständig")) << e.out;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"nwind.db", "stderr.txt", "stdout.txt"}));
 
@@ -81,7 +82,7 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
                                        dir);
     EXPECT_EQ(onlyClient.status, 3) << onlyClient.err;
     EXPECT_TRUE(contains(onlyClient.err, "9 weitere Tabellen nicht übernommen")) << onlyClient.err;
-    EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen in ")) << onlyClient.err;
+    EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen aus „")) << onlyClient.err;
 }
 
 TEST_F(ImportMdbCli, WrongUsage)
@@ -215,38 +216,70 @@ bool showsLibmdbsOwnWords(const std::string& text)
 TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
 {
     struct Case {
-        std::uintmax_t cutAt;    // 0: whole
-        std::uintmax_t changed;  // a byte changed there, 0: none
+        const char* file;
+        std::uintmax_t cutAt;   // 0: whole
+        std::uintmax_t changed; // a byte set there, 0: none
+        char value;
         const char* says;
     };
     const Case cases[] = {
         // Cut inside the table of contents (libmdb lost five of the nine
         // tables), and where libmdb's own reader of it runs for ever.
-        {1245184, 0, "Inhaltsverzeichnis der Access-Datei kann nicht gelesen werden, die Access-Datei ist beschädigt "
-                     "(libmdb meldete 2 Lesefehler)"},
-        {1507328, 0, "„Umsätze“ kann nicht gelesen werden, die Access-Datei ist beschädigt (libmdb meldete"},
+        {"nwind.mdb", 1245184, 0, 0,
+         "Inhaltsverzeichnis der Access-Datei kann nicht gelesen werden, die Access-Datei ist beschädigt "
+         "(libmdb meldete 2 Lesefehler)"},
+        {"nwind.mdb", 1507328, 0, 0,
+         "„Umsätze“ kann nicht gelesen werden, die Access-Datei ist beschädigt (libmdb meldete"},
         // A row whose text would reach outside its page.
-        {0, 1048314, "Tabelle „Orders“: Spalte „CustomerID“: beschädigter Wert"},
+        {"nwind.mdb", 0, 1048314, static_cast<char>(172), "Tabelle „Orders“: Spalte „CustomerID“: beschädigter Wert"},
+        // A column number in MSysObjects' definition of a Jet 3 file that
+        // no row can have (libmdb corrupted its heap with it).
+        {"ucan_size97.mdb", 0, 4195, 0x5a,
+         "Inhaltsverzeichnis der Access-Datei kann nicht gelesen werden, die Access-Datei ist beschädigt (die "
+         "Spaltennummern der Tabellendefinition sind ungültig)"},
+        {"jce_db97-enc.mdb", 0, 4195, 0x5a, "Access-Datei ist beschädigt"},
     };
     for (const Case& c : cases) {
         const fs::path dir = freshFolder("app/import_kaputt_" + std::to_string(c.cutAt + c.changed));
         const fs::path in = dir / "kaputt.mdb";
-        fs::copy_file(mdbTestData() / "nwind.mdb", in);
+        fs::copy_file(mdbTestData() / c.file, in);
         if (c.cutAt)
             fs::resize_file(in, c.cutAt);
         if (c.changed) {
             std::fstream file(in, std::ios::in | std::ios::out | std::ios::binary);
             file.seekp(static_cast<std::streamoff>(c.changed));
-            file.put(static_cast<char>(172));
+            file.put(c.value);
         }
         const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "nwind.db").string()}, dir);
         EXPECT_EQ(e.status, 1) << c.says << ": " << e.err;
         EXPECT_TRUE(contains(e.err, c.says)) << e.err;
         EXPECT_TRUE(contains(e.err, "Nichts geschrieben.")) << e.err;
+        EXPECT_TRUE(contains(e.err, in.string())) << e.err;
         EXPECT_FALSE(showsLibmdbsOwnWords(e.err + e.out)) << e.err;
         EXPECT_LT(std::count(e.err.begin(), e.err.end(), '\n'), 6) << e.err;
         EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"kaputt.mdb", "stderr.txt", "stdout.txt"}));
     }
+}
+
+// Office's own encryption (Access 2007 and later) is no database password:
+// the right password does not open it here, and the clerk is told how to
+// remove it.
+TEST_F(ImportMdbCli, AnOfficeEncryptedFileIsRecognisedAndHowToDecryptItIsSaid)
+{
+    if (accessCorpus().empty())
+        GTEST_SKIP() << MissingAccessCorpus;
+    const fs::path dir = freshFolder("app/import_office");
+    const fs::path in = accessCorpus() / "jackenc__db2013-enc.accdb";
+    const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "neu.db").string()}, dir, {},
+                              {"ZELSAP_MDB_PASSWORD=1234"});
+    EXPECT_EQ(e.status, 1) << e.err;
+    EXPECT_TRUE(contains(e.err, "„" + in.string() + "“: Die Datei ist mit der Verschlüsselung von Access 2007 oder "
+                                "neuer verschlüsselt und kann hier nicht gelesen werden, auch nicht mit dem "
+                                "richtigen Kennwort."))
+        << e.err;
+    EXPECT_TRUE(contains(e.err, "„Datenbank entschlüsseln“")) << e.err;
+    EXPECT_FALSE(contains(e.err, "Kennwort der Access-Datei ist falsch")) << e.err;
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"stderr.txt", "stdout.txt"}));
 }
 
 TEST_F(ImportMdbCli, TheLeftoversOfAKilledImportAreRemovedByTheNext)
@@ -293,8 +326,9 @@ void limitMemory([[maybe_unused]] const std::string& sanitizerOptions)
 }
 
 // Damaged copies of the test files, made from a fixed seed so that
-// every run tries the same: cut at a random place, or with random bytes
-// changed. Each import ends by itself with 0, 1 or 3 within its limits of
+// every run tries the same: cut at a random place, with random bytes
+// flipped anywhere, or a few bytes set among the first pages, where the
+// table definitions lie. Four of the five files are Jet 3. Each import ends by itself with 0, 1 or 3 within its limits of
 // time and memory, and leaves either its whole result or nothing.
 TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
 {
@@ -302,7 +336,7 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
     std::mt19937 random(20261213);
     const char* files[] = {"ucan_size97.mdb", "jce_db97-enc.mdb", "DateTestDatabase.mdb", "ucan_charsetGBK.mdb",
                            "nwind.mdb"};
-    constexpr int PerFile = 6;
+    constexpr int PerFile = 9;
     // Far beyond the time an import of these files takes: only a run that
     // does not end reaches it.
     constexpr auto HangLimit = std::chrono::minutes(3);
@@ -312,8 +346,14 @@ TEST_F(ImportMdbCli, DamagedCopiesEndWithAnHonestStatusAndLeaveNothingHalf)
         const std::string original = fileBytes(mdbTestData() / file);
         for (int m = 0; m < PerFile; ++m) {
             std::string bytes = original;
-            if (m % 2 == 0) {
+            if (m % 3 == 0) {
                 bytes.resize(std::uniform_int_distribution<std::size_t>(2048, bytes.size() - 1)(random));
+            } else if (m % 3 == 2) {
+                const std::size_t within = std::min<std::size_t>(bytes.size() - 1, 16 * 4096);
+                const int sets = std::uniform_int_distribution<int>(1, 4)(random);
+                for (int f = 0; f < sets; ++f)
+                    bytes[std::uniform_int_distribution<std::size_t>(2048, within)(random)] =
+                        static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
             } else {
                 const int flips = std::uniform_int_distribution<int>(1, 300)(random);
                 for (int f = 0; f < flips; ++f)

@@ -151,8 +151,6 @@ TEST(AccessImport, StopsWithoutLeavingAnythingBehind)
         {"a key that must not be empty",
          [](ScriptedSource& s) { s.content[0].rows[1][0] = std::monostate{}; }, -1,
          "Tabelle „allgpostendaten“, Zeile 2"},
-        {"fewer rows than the file states", [](ScriptedSource& s) { s.content[2].table.statedRows = 2; }, -1,
-         "1 Zeilen gelesen, 1 geschrieben, laut Datei 2"},
     };
     for (const auto& c : cases) {
         const fs::path dir = test::freshFolder("import/halt");
@@ -166,6 +164,25 @@ TEST(AccessImport, StopsWithoutLeavingAnythingBehind)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
         }
         EXPECT_TRUE(test::filesIn(dir).empty()) << c.what;
+    }
+}
+
+// Access keeps a table's row count up to date only when it closes the file
+// cleanly: the rows read are taken over, a differing count is told.
+TEST(AccessImport, AStatedRowCountThatDiffersIsToldAndTheRowsReadAreKept)
+{
+    for (const std::int64_t stated : {0, 2}) {
+        const fs::path dir = test::freshFolder("import/zeilenzahl");
+        ScriptedSource source = postenAndMore();
+        source.content[2].table.statedRows = stated;
+        CountingObserver observer;
+        const ImportReport report = importTables(source, (dir / "neu.db").string(), {databasePassword()}, observer);
+        EXPECT_EQ(report.warnings, std::vector<std::string>{"Tabelle „Notizen“: laut Datei " + std::to_string(stated) +
+                                                            " Zeilen, gelesen und übernommen 1 (die Zahl in der "
+                                                            "Datei ist veraltet oder Zeilen sind beschädigt)"});
+        EXPECT_FALSE(report.usable());
+        test::PlainDb db(dir / "neu.db");
+        EXPECT_EQ(db.texts("SELECT count(*) FROM Notizen"), std::vector<std::string>{"1"});
     }
 }
 

@@ -16,6 +16,16 @@ fs::path mdbTestData()
     return fs::is_directory(folder, ec) ? folder : fs::path();
 }
 
+fs::path accessCorpus()
+{
+    const char* setting = std::getenv("ZELSAP_ACCESS_CORPUS");
+    const fs::path folder = setting && *setting
+                                ? fs::path(setting)
+                                : fs::path(ZELSAP_SOURCE_DIR) / ".." / "shared" / "testdata" / "access-corpus";
+    std::error_code ec;
+    return fs::is_directory(folder, ec) ? folder : fs::path();
+}
+
 fs::path copyOfMdb(const std::string& file, const std::string& folder)
 {
     const fs::path dir = freshFolder(folder);
