@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "dialogs/month_field.h"
 #include "export/plausibility_check.h"
+#include "export/run_preconditions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -88,6 +89,11 @@ int runCheck(const std::string& db, const CheckSelection& auswahl)
             throw zelsap::RuntimeError(3024, "Datei nicht gefunden: " + zelsap::redactedAddress(db));
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, ";pwd=" + zelsap::databasePassword());
+        // Refused as the export refuses it: the check of such a month would find nothing to check.
+        if (const auto abgelehnt = zelsap::periodRefusal(client, auswahl)) {
+            std::cerr << "zelsap check: " << *abgelehnt << '\n';
+            return 1;
+        }
         const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
         std::cout << zelsap::checkReport(ergebnis);
         return ergebnis.findings.empty() ? 0 : 3;
