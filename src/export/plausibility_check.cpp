@@ -108,7 +108,8 @@ private:
             const std::int64_t beNr = be.field("BeBeNr").asLong();
             const Variant art = be.field("BeArt");
             if ((einheiten && !einheiten->count(beNr))
-                || (a_.modus == PeriodenOption::Standard && !art.isNull() && art.asDouble() >= 99))
+                || (a_.modus == PeriodenOption::Standard && !art.isNull()
+                    && (!art.isNumeric() || art.asDouble() >= 99))) // no number: listed by dataRefusals
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
             if (art.isNull() && a_.modus == PeriodenOption::Standard)
@@ -251,6 +252,10 @@ private:
     void mwstZeilenPruefen()
     {
         Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
+        if (mw.recordCount() == 0)
+            e_.hinzufuegen(FindingKind::MwstZeileUngueltig,
+                           "AllgMwstDaten ist leer: der Export meldet \"Schwerer Fehler, Mwst-Daten leer!\" und rechnet "
+                           "mit den Sätzen 0, 10, 20, 15, 5, 7 und 19 %. Bitte die MwSt-Tabelle anlegen.");
         for (; !mw.eof(); mw.moveNext()) {
             if (!istDatum(mw.field("MwstValidFrom")))
                 continue; // listed by dataRefusals

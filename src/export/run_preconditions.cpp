@@ -108,6 +108,24 @@ std::string betragText(const Variant& betrag)
     return istBetrag(betrag) ? Format(betrag.asCurrency(), "#,##0.00") : gespeichert(betrag);
 }
 
+// The standard mode selects an object's units by their kind (BeArt < 99):
+// a kind that is no number fails that query, and the whole object with it.
+void unitKindsNoNumber(Database& db, const SelectedObject& objekt, std::vector<Finding>& liste)
+{
+    Recordset be = db.openRecordset("SELECT BeBeNr, BeArt FROM BestandseinheitsDaten WHERE BeObjNr = "
+                                    + std::to_string(objekt.nr) + " AND BeArt IS NOT NULL ORDER BY BeBeNr");
+    for (; !be.eof(); be.moveNext()) {
+        const Variant art = be.field("BeArt");
+        const std::int64_t beNr = be.field("BeBeNr").asLong();
+        if (art.isNumeric() || (objekt.einheiten && !objekt.einheiten->count(beNr)))
+            continue;
+        liste.push_back({FindingKind::ArtFehlt, "BestandseinheitsDaten, Objekt " + objNr(objekt.nr) + ", Einheit "
+                                                    + Format(static_cast<long long>(beNr), "0000") + ": die Art (BeArt "
+                                                    + gespeichert(art)
+                                                    + ") ist keine Zahl. Bitte im Einheitenstamm die Art berichtigen."});
+    }
+}
+
 } // namespace
 
 std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelection& auswahl)
@@ -214,6 +232,8 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
         statusPruefen(liste, "ObjDaten, Objekt " + objNr(o.nr) + ": ", "der Status-Monat des Objekts",
                       "ObjRdStatusDatum", o.status,
                       auswahl.modus == PeriodenOption::Standard ? ersterTag : std::nullopt, false, "im Objektstamm");
+        if (auswahl.modus == PeriodenOption::Standard)
+            unitKindsNoNumber(client, o, liste);
     }
     return liste;
 }

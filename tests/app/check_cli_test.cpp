@@ -262,6 +262,12 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         {"beginn_leer", [](Mandant& m) { vorschreibungMitLeeremFeld(m, "VoPoAbDatum"); },
          "Vorschreibungen ohne Betrag oder Datum", 0,
          "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
+        {"mwst_tabelle_leer", [](Mandant& m) { m.sql("DELETE FROM AllgMwstDaten"); },
+         "MwSt-Zeilen mit leerem oder ungültigem Wert", 0},
+        {"einheit_art_text", [](Mandant& m) { m.sql("UPDATE BestandseinheitsDaten SET BeArt = 'x'"); },
+         "Einheiten ohne Art", 1},
+        {"vorschreibung_mwst_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoMwstProzent = 'zehn'"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
         {"doppelt", [](Mandant& m) { m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31"); },
          "doppelt eingetragene Vorschreibungen", 0, "Summe: 700,00\n"},
         {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
@@ -331,6 +337,37 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
     }
 }
 
+// The clerk reads what to correct where: the table, the row's key and the
+// field; a month before the VAT table is refused by the check as by the export.
+TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefused)
+{
+    Mandant m("check_benannt", "2005-03-31");
+    m.einDienstnehmer();
+    m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL");
+    m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL");
+    m.fertig();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(e.status, 3) << e.err;
+    const std::vector<std::string> zeilen = lines(e.out);
+    ASSERT_GE(zeilen.size(), 2u) << e.out;
+    EXPECT_EQ(zeilen[0], "AllgMwstDaten, Zeile gültig ab 01.01.2000: MwstSatz1 ist leer. Bitte den Prozentsatz des "
+                         "10-%-Satzes in der MwSt-Tabelle eintragen.");
+    EXPECT_EQ(zeilen[1], "ObjDaten, Objekt 00105: der Status-Monat des Objekts (ObjRdStatusDatum) ist leer. Bitte im "
+                         "Objektstamm den Status-Monat eintragen.");
+
+    for (const std::vector<std::string>& monat : {std::vector<std::string>{"--month", "02.1900"},
+                                                  {"--period", "12.99-03.05"}}) {
+        std::vector<std::string> args = {"check", "--db", m.dbPfad()};
+        args.insert(args.end(), monat.begin(), monat.end());
+        const Ergebnis vorher = zelsap(args, m.dir());
+        EXPECT_EQ(vorher.status, 1) << vorher.out;
+        EXPECT_NE(vorher.err.find("zelsap check: Der Monat " + std::string(monat[0] == "--month" ? "02.1900" : "12.1999")
+                                  + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
+                  std::string::npos)
+            << vorher.err;
+    }
+}
+
 TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
 {
     Mandant m("check_ohne_konten", "2005-03-31");
@@ -346,3 +383,4 @@ TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
 
 } // namespace
 } // namespace zelsap::test
+
