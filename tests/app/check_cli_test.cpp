@@ -268,6 +268,8 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
          "Einheiten ohne Art", 1},
         {"vorschreibung_mwst_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoMwstProzent = 'zehn'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
+        {"posten_mwst_leer", [](Mandant& m) { m.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
         {"doppelt", [](Mandant& m) { m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31"); },
          "doppelt eingetragene Vorschreibungen", 0, "Summe: 700,00\n"},
         {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
