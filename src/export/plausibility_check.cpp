@@ -2,10 +2,8 @@
 
 #include "values/field_text.h"
 #include "values/format.h"
-#include "values/letzter_monatstag.h"
 #include "common/mwst_tabelle.h"
 #include "data/client_columns.h"
-#include "data/jet_error.h"
 #include "data/recordset.h"
 #include "export/item_listing.h"
 #include "export/sap_record.h"
@@ -100,8 +98,8 @@ private:
     {
         std::map<std::int64_t, Tenant> tenant;
         Recordset be = db_.openRecordset(
-            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent, BnName, BnName2 FROM BestandseinheitsDaten LEFT JOIN "
-            "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent, BnName, BnName2 FROM "
+            "BestandseinheitsDaten LEFT JOIN BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
             "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
             "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
         for (; !be.eof(); be.moveNext()) {
@@ -123,12 +121,15 @@ private:
                                    + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
                 continue;
             }
-            for (const char* feld : {"BnName", "BnName2"})
-                if (const Variant name = be.field(feld); !name.isNull() && zeichenZahl(fieldText(name)) > TextFeldZeichen)
+            for (const char* feld : {"BnName", "BnName2"}) {
+                const Variant name = be.field(feld);
+                const std::size_t zeichen = name.isNull() ? 0 : zeichenZahl(fieldText(name));
+                if (zeichen > TextFeldZeichen)
                     e_.hinzufuegen(FindingKind::NameZuLang,
-                                   "BestandnehmerDaten, " + ort + feld + " ist " + std::to_string(zeichenZahl(fieldText(name)))
+                                   "BestandnehmerDaten, " + ort + feld + " ist " + std::to_string(zeichen)
                                        + " Zeichen lang, länger als ein Textfeld (" + std::to_string(TextFeldZeichen)
                                        + " Zeichen); das Protokoll druckt nur seinen Anfang. Bitte den Namen kürzen.");
+            }
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
                 e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
