@@ -98,7 +98,7 @@ private:
     {
         std::map<std::int64_t, Tenant> tenant;
         Recordset be = db_.openRecordset(
-            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent, BnName, BnName2 FROM "
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent, BnMwstAusweis, BnName, BnName2 FROM "
             "BestandseinheitsDaten LEFT JOIN BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
             "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
             "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
@@ -135,6 +135,9 @@ private:
                 e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
+            // Whether the tenant's VAT is shown decides the protocol's VAT total.
+            if (const Variant ausweis = be.field("BnMwstAusweis"); !ausweis.isNull())
+                betrag(ort, "BnMwstAusweis", ausweis);
             tenant.emplace(beNr, Tenant{p, beMwst});
         }
         return tenant;
