@@ -14,6 +14,9 @@
 namespace zelsap {
 namespace {
 
+const char* const OhneMandantenstamm =
+    "AllgMandDaten hat keine Zeile: ohne Mandantenstamm kein Status-Monat. Bitte den Mandantenstamm anlegen.";
+
 std::string objNr(std::int64_t nr) { return Format(static_cast<long long>(nr), "00000"); }
 
 std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
@@ -181,9 +184,7 @@ Date clientStatusMonth(Database& client)
     Recordset ma = client.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
     std::vector<Finding> fehler;
     if (ma.recordCount() == 0)
-        throw RuntimeError(vb_error::InvalidUseOfNull,
-                           "AllgMandDaten hat keine Zeile: ohne Mandantenstamm kein Status-Monat. Bitte den "
-                           "Mandantenstamm anlegen.");
+        throw RuntimeError(vb_error::InvalidUseOfNull, OhneMandantenstamm);
     const Variant status = ma.field("MandMonStatusDatum");
     statusPruefen(fehler, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum", status,
                   std::nullopt, false, "im Mandantenstamm");
@@ -213,8 +214,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
 
     Recordset ma = client.openRecordset("SELECT MandMonStatusDatum, MandEurKurs FROM AllgMandDaten");
     if (ma.recordCount() == 0) {
-        liste.push_back({FindingKind::StatusFehlt, "AllgMandDaten hat keine Zeile: ohne Mandantenstamm kein "
-                                                   "Status-Monat. Bitte den Mandantenstamm anlegen."});
+        liste.push_back({FindingKind::StatusFehlt, OhneMandantenstamm});
     } else {
         // The rate of every charge line is looked up at the client's status
         // month, as the first row strictly before it.
