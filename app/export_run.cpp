@@ -325,8 +325,8 @@ void printResult(const ExportResult& e, std::ostream& out)
     for (const std::string& zeile : controlTotalsText(e.controlTotals))
         out << "  " << zeile << '\n';
     out << checkSummaryText(e.findings) << '\n';
-    if (e.outcome.uebergangen > 0)
-        out << uebergangenText(e.outcome.uebergangen).substr(1) << '\n';
+    if (e.outcome.skippedRows > 0)
+        out << skippedRowsText(e.outcome.skippedRows).substr(1) << '\n';
     if (!e.vergleich.empty())
         out << e.vergleich << '\n';
     if (e.outcome.art == RunOutcome::Art::FertigMitAuslassungen)

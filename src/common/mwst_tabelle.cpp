@@ -29,7 +29,7 @@ Currency mwstNominalProzent(Currency kennz, Currency beMwst)
     return kennz;
 }
 
-std::string mwstZeileOrt(const Variant& gueltigAb)
+std::string vatRowLocation(const Variant& gueltigAb)
 {
     if (gueltigAb.kind() == Variant::Kind::Date)
         return "AllgMwstDaten, Zeile gültig ab " + Format(gueltigAb.asDate()) + ": ";
@@ -43,7 +43,7 @@ std::string mwstGueltigAbFehlerText(const Variant& gueltigAb)
         + "). Bitte das Datum eintragen, ab dem ihre Sätze gelten, oder die Zeile löschen.";
 }
 
-std::string mwstSatzFehlerText(const std::string& zeileOrt, std::size_t slot, const Variant& wert)
+std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert)
 {
     const std::string spalte = "MwstSatz" + std::to_string(slot);
     if (wert.isNull())

@@ -40,12 +40,12 @@ Currency mwstNominalProzent(Currency kennz, Currency beMwst);
 
 // Where a row of AllgMwstDaten is, for a text that names it: "AllgMwstDaten,
 // Zeile gültig ab 01.01.2000: ", or one without a readable MwstValidFrom.
-std::string mwstZeileOrt(const Variant& gueltigAb);
+std::string vatRowLocation(const Variant& gueltigAb);
 // What is wrong with a MwstValidFrom that is no date, and what to correct.
 std::string mwstGueltigAbFehlerText(const Variant& gueltigAb);
 // What is wrong with the rate of slot `slot` (MwstSatz0 ... MwstSatz6), as
 // stored in `wert`, and what to correct; empty when it is a rate.
-std::string mwstSatzFehlerText(const std::string& zeileOrt, std::size_t slot, const Variant& wert);
+std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert);
 
 // What a run reports of a nominal percentage that has no slot.
 std::string mwstOhneSpalteText(Currency nominalProzent);

@@ -69,7 +69,7 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
                         // The clerk learns which row and column to correct,
                         // not only the number of the error.
                         throw RuntimeError(e.number(),
-                                           mwstSatzFehlerText(mwstZeileOrt(rs.field("MwstValidFrom")), k, satz));
+                                           vatRateErrorText(vatRowLocation(rs.field("MwstValidFrom")), k, satz));
                     }
                 });
             schritt([&] {

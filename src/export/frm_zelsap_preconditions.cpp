@@ -5,7 +5,7 @@
 
 namespace zelsap {
 
-CheckSelection FrmZelsap::pruefAuswahl() const
+CheckSelection FrmZelsap::checkSelection() const
 {
     CheckSelection auswahl;
     auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
@@ -17,14 +17,14 @@ CheckSelection FrmZelsap::pruefAuswahl() const
     return auswahl;
 }
 
-bool FrmZelsap::datenVorLaufPruefen()
+bool FrmZelsap::checkDataBeforeRun()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
     RunPreconditions vorab;
     // Data that cannot even be read for this is no data to run with.
-    if (!p.step([&] { vorab = checkBeforeRun(clientDatabase(), pruefAuswahl()); }))
+    if (!p.step([&] { vorab = checkBeforeRun(clientDatabase(), checkSelection()); }))
         return false;
-    outcome_.uebergangen = vorab.rowsWithoutValue;
+    outcome_.skippedRows = vorab.rowsWithoutValue;
     if (vorab.refusals.empty())
         return true;
     u_.messages.show(refusalMessage(vorab.refusals), MsgButtons::OK, MsgIcon::Critical, "Daten des Mandanten");

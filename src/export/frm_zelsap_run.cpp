@@ -33,7 +33,7 @@ void FrmZelsap::cmdOK_Click()
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !datenVorLaufPruefen()
+    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !checkDataBeforeRun()
         || !AusgabenVorbereiten())
         return;
     startPlausibilityCheck();
@@ -129,7 +129,7 @@ void FrmZelsap::startPlausibilityCheck()
     check_.reset();
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] {
-        const CheckSelection auswahl = pruefAuswahl();
+        const CheckSelection auswahl = checkSelection();
         try {
             check_ = std::make_unique<BackgroundCheck>(clientDatabase(), auswahl);
         } catch (const std::exception&) {

@@ -25,12 +25,12 @@ std::string RunOutcome::text() const
     case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
     case Art::Fertig:
         return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
-            + " in die SAP-Datei geschrieben." + uebergangenText(uebergangen);
+            + " in die SAP-Datei geschrieben." + skippedRowsText(skippedRows);
     case Art::FertigMitAuslassungen:
         return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
             + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
             + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
-            + uebergangenText(uebergangen);
+            + skippedRowsText(skippedRows);
     case Art::Angehalten: return angehaltenText();
     case Art::Fehlgeschlagen:
         return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
@@ -54,7 +54,7 @@ std::string checkSummaryText(std::int64_t findings)
         + (findings > 0 ? " (zelsap check listet sie)" : "");
 }
 
-std::string uebergangenText(std::int64_t zeilen)
+std::string skippedRowsText(std::int64_t zeilen)
 {
     if (zeilen <= 0)
         return {};

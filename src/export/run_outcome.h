@@ -23,7 +23,7 @@ struct RunOutcome {
     std::int64_t meldungen = 0;   // errors reported, repeats included
     // Charge rows without amount or date, which no selection of the period
     // finds: passed over, counted here, listed by the check.
-    std::int64_t uebergangen = 0;
+    std::int64_t skippedRows = 0;
     std::string ursache;          // Fehlgeschlagen: the error that stopped the run
     bool probelauf = false;       // a trial run: nothing was written
     // Angehalten: where the records and the protocol so far were kept
@@ -46,7 +46,7 @@ private:
 std::string checkSummaryText(std::int64_t findings);
 
 // " N Vorschreibungen ohne Betrag oder Datum übergangen ...", or nothing
-// when a run passed over none (RunOutcome::uebergangen).
-std::string uebergangenText(std::int64_t zeilen);
+// when a run passed over none (RunOutcome::skippedRows).
+std::string skippedRowsText(std::int64_t zeilen);
 
 } // namespace zelsap

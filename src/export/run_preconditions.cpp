@@ -52,7 +52,7 @@ VatRows readVatRows(Database& db)
         else
             z.ersterTag = z.ersterTag ? std::min(*z.ersterTag, ab.asDate()) : ab.asDate();
         for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
-            if (std::string text = mwstSatzFehlerText(mwstZeileOrt(ab), k, mw.field("MwstSatz" + std::to_string(k)));
+            if (std::string text = vatRateErrorText(vatRowLocation(ab), k, mw.field("MwstSatz" + std::to_string(k)));
                 !text.empty())
                 z.fehler.push_back({FindingKind::MwstZeileUngueltig, std::move(text)});
     }
@@ -63,7 +63,7 @@ VatRows readVatRows(Database& db)
 // first day of the VAT table; `wo` names the row ("ObjDaten, Objekt 00105: "),
 // `wessen` the month ("der Status-Monat des Objekts"), `stamm` where it is
 // corrected. `strikt`: the lookup of the rate needs a row starting before it.
-void statusPruefen(std::vector<Finding>& liste, const std::string& wo, const std::string& wessen, const char* feld,
+void checkStatus(std::vector<Finding>& liste, const std::string& wo, const std::string& wessen, const char* feld,
                    const Variant& status, std::optional<Date> ersterMwstTag, bool strikt, const std::string& stamm)
 {
     if (status.isNull()) {
@@ -100,7 +100,7 @@ std::string einheitenBedingung(const Einheiten& einheiten)
     return liste.empty() ? " AND 1 = 0" : " AND VoPoBeNr IN (" + liste + ")";
 }
 
-std::string ortDerZeile(const std::string& objNrText, const Variant& beNr, const Variant& poNr)
+std::string rowLocation(const std::string& objNrText, const Variant& beNr, const Variant& poNr)
 {
     return "Objekt " + objNrText + ", Einheit " + Format(static_cast<long long>(beNr.asLong()), "0000")
         + ": die Vorschreibung des Postens " + fieldText(poNr);
@@ -186,7 +186,7 @@ Date clientStatusMonth(Database& client)
     if (ma.recordCount() == 0)
         throw RuntimeError(vb_error::InvalidUseOfNull, OhneMandantenstamm);
     const Variant status = ma.field("MandMonStatusDatum");
-    statusPruefen(fehler, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum", status,
+    checkStatus(fehler, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum", status,
                   std::nullopt, false, "im Mandantenstamm");
     if (!fehler.empty())
         throw RuntimeError(status.isNull() ? vb_error::InvalidUseOfNull : vb_error::TypeMismatch, fehler.front().text);
@@ -218,7 +218,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
     } else {
         // The rate of every charge line is looked up at the client's status
         // month, as the first row strictly before it.
-        statusPruefen(liste, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum",
+        checkStatus(liste, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum",
                       ma.field("MandMonStatusDatum"), ersterTag, true, "im Mandantenstamm");
         // The totals read the rate whether the Euro amounts are shown or not.
         if (const Variant kurs = ma.field("MandEurKurs"); !kurs.isNull() && !istBetrag(kurs))
@@ -229,7 +229,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
     for (const SelectedObject& o : selectedObjects(client, auswahl)) {
         // The object's status month dates its SAP records in every mode; in
         // the standard mode it is also the month whose rates are looked up.
-        statusPruefen(liste, "ObjDaten, Objekt " + objNr(o.nr) + ": ", "der Status-Monat des Objekts",
+        checkStatus(liste, "ObjDaten, Objekt " + objNr(o.nr) + ": ", "der Status-Monat des Objekts",
                       "ObjRdStatusDatum", o.status,
                       auswahl.modus == PeriodenOption::Standard ? ersterTag : std::nullopt, false, "im Objektstamm");
         if (auswahl.modus == PeriodenOption::Standard)
@@ -265,7 +265,7 @@ std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string&
         const std::string zeit = (ab.isNull() ? std::string() : " ab " + Format(ab.asDate()))
             + (ende.isNull() ? std::string() : " bis " + Format(ende.asDate()));
         liste.push_back({FindingKind::VorschreibungOhneWert,
-                         ortDerZeile(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + zeit
+                         rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + zeit
                              + (betrag.isNull() ? std::string() : " über " + betragText(betrag)) + " hat " + leer
                              + " leer; der Export übergeht sie ohne Satz und ohne Protokollzeile. Bitte in "
                                "Vorschreibungen eintragen, was fehlt, oder die Zeile löschen."});
@@ -289,7 +289,7 @@ std::vector<Finding> repeatedChargeRows(Database& client, const std::string& obj
             continue;
         const std::string mal = std::to_string(vo.field("Anzahl").asLong());
         liste.push_back({FindingKind::VorschreibungDoppelt,
-                         ortDerZeile(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + " ab "
+                         rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + " ab "
                              + Format(ab.asDate()) + " über " + betragText(vo.field("VoPoBetrag")) + " steht " + mal
                              + "-mal in Vorschreibungen; der Export zieht sie " + mal
                              + "-mal ab. Ist das nicht gewollt, bitte die doppelten Zeilen löschen."});

@@ -20,7 +20,7 @@ TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
                         "1.200 Sätze ausgelassen, 1 Fehlermeldung.");
     // Charge rows no selection finds are not left out silently.
-    a.uebergangen = 2;
+    a.skippedRows = 2;
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
                         "1.200 Sätze ausgelassen, 1 Fehlermeldung. 2 Vorschreibungen ohne Betrag oder Datum "
                         "übergangen (zelsap check listet sie).");
