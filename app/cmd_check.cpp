@@ -15,6 +15,7 @@
 #include "dialogs/month_field.h"
 #include "export/plausibility_check.h"
 #include "data/client_location.h"
+#include "export/run_preconditions.h"
 
 #include <charconv>
 #include <filesystem>
@@ -89,6 +90,11 @@ int runCheck(const std::string& db, const CheckSelection& auswahl)
             throw zelsap::RuntimeError(3024, why);
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, zelsap::connectWithKey(zelsap::databasePassword()));
+        // Refused as the export refuses it: the check of such a month would find nothing to check.
+        if (const auto abgelehnt = zelsap::periodRefusal(client, auswahl)) {
+            std::cerr << "zelsap check: " << *abgelehnt << '\n';
+            return 1;
+        }
         const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
         std::cout << zelsap::checkReport(ergebnis);
         return ergebnis.findings.empty() ? 0 : 3;

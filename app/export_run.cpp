@@ -18,6 +18,7 @@
 #include "data/mwst_laden.h"
 #include "dialogs/cancel_dialog.h"
 #include "export/frm_zelsap.h"
+#include "export/run_preconditions.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
 #include "ui/error_message_program.h"
@@ -86,10 +87,7 @@ public:
 Date clientStatusMonth(Engine& engine, const std::string& db)
 {
     Database d = engine.openDatabase(db, false, true, connectWithKey(databasePassword()));
-    Recordset r = d.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
-    if (r.recordCount() == 0 || r.field("MandMonStatusDatum").isNull())
-        throw RuntimeError(94, "Der Mandant hat keinen Monatsstatus (AllgMandDaten.MandMonStatusDatum)");
-    return r.field("MandMonStatusDatum").asDate();
+    return zelsap::clientStatusMonth(d);
 }
 
 Date statusMonthFromText(const std::string& text)
@@ -332,6 +330,8 @@ void printResult(const ExportResult& e, std::ostream& out)
     for (const std::string& zeile : controlTotalsText(e.controlTotals))
         out << "  " << zeile << '\n';
     out << checkSummaryText(e.findings) << '\n';
+    if (e.outcome.skippedRows > 0)
+        out << skippedRowsText(e.outcome.skippedRows).substr(1) << '\n';
     if (!e.vergleich.empty())
         out << e.vergleich << '\n';
     if (e.outcome.art == RunOutcome::Art::FertigMitAuslassungen)

@@ -29,6 +29,35 @@ Currency mwstNominalProzent(Currency kennz, Currency beMwst)
     return kennz;
 }
 
+std::string vatRowLocation(const Variant& gueltigAb)
+{
+    if (gueltigAb.kind() == Variant::Kind::Date)
+        return "AllgMwstDaten, Zeile gültig ab " + Format(gueltigAb.asDate()) + ": ";
+    return "AllgMwstDaten, Zeile ohne Gültig-ab-Datum: ";
+}
+
+std::string mwstGueltigAbFehlerText(const Variant& gueltigAb)
+{
+    return "AllgMwstDaten: eine Zeile hat kein Gültig-ab-Datum (MwstValidFrom "
+        + (gueltigAb.isNull() ? std::string("leer") : "'" + gueltigAb.asText() + "'")
+        + "). Bitte das Datum eintragen, ab dem ihre Sätze gelten, oder die Zeile löschen.";
+}
+
+std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert)
+{
+    const std::string spalte = "MwstSatz" + std::to_string(slot);
+    if (wert.isNull())
+        return zeileOrt + spalte + " ist leer. Bitte den Prozentsatz des " + std::to_string(MwstNominalSaetze.at(slot))
+            + "-%-Satzes in der MwSt-Tabelle eintragen.";
+    try {
+        wert.asCurrency();
+        return {};
+    } catch (const RuntimeError&) {
+        return zeileOrt + spalte + " '" + wert.asText() + "' ist kein gültiger Prozentsatz. Bitte ihn in der "
+            + "MwSt-Tabelle berichtigen.";
+    }
+}
+
 std::string mwstOhneSpalteText(Currency nominalProzent)
 {
     return "Der MwSt-Satz " + prozentText(nominalProzent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "

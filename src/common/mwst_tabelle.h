@@ -4,6 +4,7 @@
 // three lookups with their own boundary rules.
 #include "values/currency.h"
 #include "values/date.h"
+#include "values/variant.h"
 #include "common/error_reporter.h"
 #include "ui/message_box.h"
 
@@ -36,6 +37,15 @@ int mwstSlotVon(Currency nominalProzent);
 // The nominal percentage of a VAT code (PoMwstProz) for a tenant's VAT
 // percentage (BnMwstProzent).
 Currency mwstNominalProzent(Currency kennz, Currency beMwst);
+
+// Where a row of AllgMwstDaten is, for a text that names it: "AllgMwstDaten,
+// Zeile gültig ab 01.01.2000: ", or one without a readable MwstValidFrom.
+std::string vatRowLocation(const Variant& gueltigAb);
+// What is wrong with a MwstValidFrom that is no date, and what to correct.
+std::string mwstGueltigAbFehlerText(const Variant& gueltigAb);
+// What is wrong with the rate of slot `slot` (MwstSatz0 ... MwstSatz6), as
+// stored in `wert`, and what to correct; empty when it is a rate.
+std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert);
 
 // What a run reports of a nominal percentage that has no slot.
 std::string mwstOhneSpalteText(Currency nominalProzent);

@@ -61,8 +61,24 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             MwstZeile zeile;
             for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
-                schritt([&] { zeile.Satz[k] = rs.field("MwstSatz" + std::to_string(k)).asCurrency(); });
-            schritt([&] { zeile.MwstValidFrom = rs.field("MwstValidFrom").asDate(); });
+                schritt([&] {
+                    const Variant satz = rs.field("MwstSatz" + std::to_string(k));
+                    try {
+                        zeile.Satz[k] = satz.asCurrency();
+                    } catch (const RuntimeError& e) {
+                        // The clerk learns which row and column to correct,
+                        // not only the number of the error.
+                        throw RuntimeError(e.number(),
+                                           vatRateErrorText(vatRowLocation(rs.field("MwstValidFrom")), k, satz));
+                    }
+                });
+            schritt([&] {
+                const Variant ab = rs.field("MwstValidFrom");
+                if (ab.kind() != Variant::Kind::Date)
+                    throw RuntimeError(ab.isNull() ? vb_error::InvalidUseOfNull : vb_error::TypeMismatch,
+                                       mwstGueltigAbFehlerText(ab));
+                zeile.MwstValidFrom = ab.asDate();
+            });
             tabelle.push_back(zeile);
         }
     }

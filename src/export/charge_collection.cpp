@@ -9,6 +9,7 @@
 #include "export/invalid_dates.h"
 
 #include <algorithm>
+#include <new>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -23,6 +24,16 @@ std::string zahlText(const Variant& value)
     if (value.kind() == Variant::Kind::Long || value.kind() == Variant::Kind::Integer)
         return std::to_string(value.asLong());
     return value.asCurrency().toPlainText();
+}
+
+// The same, empty when the value is no amount.
+std::string zahlText(const Variant& value, std::nothrow_t)
+{
+    try {
+        return zahlText(value);
+    } catch (const RuntimeError&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -366,12 +377,19 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     Recordset& z = zli_;
 
     Variant mwstProzent;
+    bool keinBetrag = false;
     if (!p.step([&] {
             mwstProzent = zeilenMwstProzent();
+            // Reported when the row was priced (betragLesen): without a
+            // percentage there is no line to fold it into.
+            keinBetrag = !mwstProzent.isNull() && zahlText(mwstProzent, std::nothrow).empty();
+            if (keinBetrag)
+                return;
             const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
                                                                : "VoPoMwstProzent = " + zahlText(mwstProzent);
             z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
-        }))
+        })
+        || keinBetrag)
         return;
     if (!p.step([&] {
             if (z.noMatch())

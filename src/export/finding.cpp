@@ -21,6 +21,13 @@ const char* findingKindName(FindingKind art)
     case FindingKind::BetragUngueltig: return "Beträge oder Prozentsätze, die keine Zahl sind";
     case FindingKind::MwstOhneSpalte: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
     case FindingKind::SchemaLuecke: return "fehlende Tabellen oder Spalten";
+    case FindingKind::StatusFehlt: return "Status-Monate, die leer oder kein Datum sind";
+    case FindingKind::StatusVorMwst: return "Status-Monate vor der MwSt-Tabelle";
+    case FindingKind::MwstZeileUngueltig: return "MwSt-Zeilen mit leerem oder ungültigem Wert";
+    case FindingKind::EuroKursUngueltig: return "Euro-Kurse, die keine Zahl sind";
+    case FindingKind::NameZuLang: return "Namen, die länger als ihr Feld sind";
+    case FindingKind::VorschreibungOhneWert: return "Vorschreibungen ohne Betrag oder Datum";
+    case FindingKind::VorschreibungDoppelt: return "doppelt eingetragene Vorschreibungen";
     }
     return "";
 }

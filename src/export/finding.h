@@ -25,8 +25,20 @@ enum class FindingKind {
     BetragUngueltig,     // an amount or percentage that is no amount ('zwölf')
     MwstOhneSpalte,      // a VAT percentage without a rate column
     SchemaLuecke,        // a table or column the run reads is missing
+    StatusFehlt,         // a status month that is empty or no date (client or object)
+    StatusVorMwst,       // a status month before the first VAT row
+    MwstZeileUngueltig,  // a VAT row with a rate or date that is empty or none
+    EuroKursUngueltig,   // a Euro rate that is no number
+    NameZuLang,          // a tenant name longer than a text field holds
+    VorschreibungOhneWert, // a charge row without amount, start or end: no selection finds it
+    VorschreibungDoppelt,  // the same charge row twice: deducted twice
 };
-inline constexpr std::size_t FindingKindCount = 13;
+inline constexpr std::size_t FindingKindCount = 20;
+
+struct Finding {
+    FindingKind art;
+    std::string text;
+};
 
 // The name of a kind in the count at the end of the check.
 const char* findingKindName(FindingKind art);

@@ -264,6 +264,11 @@ private:
     bool ObjekteAbfragen();
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
+    // The selection as the plausibility check takes it.
+    CheckSelection checkSelection() const;
+    // Refuses a run whose data it could only report errors about, before
+    // anything is written (run_preconditions.h); false when refused.
+    bool checkDataBeforeRun();
     // The plausibility check of the selection, before anything is written.
     // The check runs beside the run; its findings are counted once the run is over.
     void startPlausibilityCheck();

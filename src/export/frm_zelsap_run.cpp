@@ -33,7 +33,8 @@ void FrmZelsap::cmdOK_Click()
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !AusgabenVorbereiten())
+    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !checkDataBeforeRun()
+        || !AusgabenVorbereiten())
         return;
     startPlausibilityCheck();
     reporter_.beginRun(u_.einLauf);
@@ -128,13 +129,7 @@ void FrmZelsap::startPlausibilityCheck()
     check_.reset();
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] {
-        CheckSelection auswahl;
-        auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
-        auswahl.von = std::stoll(trimmedFromObjNr_);
-        auswahl.bis = std::stoll(trimmedToObjNr_);
-        auswahl.modus = periodenAuswahl;
-        auswahl.periodeVon = lauf_.PeriodeVon;
-        auswahl.periodeBis = lauf_.PeriodeBis;
+        const CheckSelection auswahl = checkSelection();
         try {
             check_ = std::make_unique<BackgroundCheck>(clientDatabase(), auswahl);
         } catch (const std::exception&) {

@@ -2,14 +2,13 @@
 
 #include "values/field_text.h"
 #include "values/format.h"
-#include "values/letzter_monatstag.h"
 #include "common/mwst_tabelle.h"
 #include "data/client_columns.h"
-#include "data/jet_error.h"
 #include "data/recordset.h"
 #include "export/item_listing.h"
 #include "export/sap_record.h"
 #include "export/invalid_dates.h"
+#include "export/run_preconditions.h"
 
 #include <map>
 #include <optional>
@@ -25,8 +24,18 @@ std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
 
 int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
 
-// The units of an object an account names; none: every unit.
-using Einheiten = std::optional<std::set<std::int64_t>>;
+bool istDatum(const Variant& wert) { return !wert.isNull() && !isNoDate(wert); }
+
+// The most a text field of the client's tables holds.
+constexpr std::size_t TextFeldZeichen = 255;
+
+std::size_t zeichenZahl(const std::string& text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
 
 class Pruefung {
 public:
@@ -35,70 +44,35 @@ public:
     void laufen()
     {
         // Without what the run reads nothing else can be checked; the account
-        // master has its own message (kontenEinheiten).
+        // master has its own message (selectedObjects).
         if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
             for (const std::string& luecke : luecken)
                 e_.hinzufuegen(FindingKind::SchemaLuecke, missingClientColumnsText({luecke}));
             return;
         }
+        // What keeps a run from starting comes first: the run says the same.
+        for (Finding& f : dataRefusals(db_, a_))
+            e_.hinzufuegen(f.art, std::move(f.text));
         Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
-        if (mand.recordCount() > 0 && !mand.field("MandMonStatusDatum").isNull())
+        if (mand.recordCount() > 0 && istDatum(mand.field("MandMonStatusDatum")))
             mandStatus_ = mand.field("MandMonStatusDatum").asDate();
-        const std::map<std::int64_t, Einheiten> konten = kontenEinheiten();
-        Recordset oo = db_.openRecordset(
-            "SELECT ObjNummer, ObjRdStatusDatum FROM ObjDaten WHERE ObjMonübKz <> 1"
-            + (a_.art == CheckSelection::Art::Objekte
-                   ? " AND ObjNummer BETWEEN " + std::to_string(a_.von) + " AND " + std::to_string(a_.bis)
-                   : std::string())
-            + " ORDER BY ObjNummer");
-        for (; !oo.eof(); oo.moveNext()) {
-            const std::int64_t nr = oo.field("ObjNummer").asLong();
-            const Variant status = oo.field("ObjRdStatusDatum");
-            if (a_.art == CheckSelection::Art::Konten && !konten.count(nr))
-                continue;
-            const Einheiten einheiten = a_.art == CheckSelection::Art::Konten ? konten.at(nr) : Einheiten();
-            objektPruefen(nr, status.isNull() ? Date() : status.asDate(), einheiten);
-        }
+        for (const SelectedObject& objekt : selectedObjects(db_, a_))
+            objektPruefen(objekt);
         mwstZeilenPruefen();
     }
 
 private:
-    std::map<std::int64_t, Einheiten> kontenEinheiten()
+    void objektPruefen(const SelectedObject& objekt)
     {
-        std::map<std::int64_t, Einheiten> konten;
-        if (a_.art != CheckSelection::Art::Konten)
-            return konten;
-        Recordset kk;
-        try {
-            kk = db_.openRecordset("SELECT KtoObjNr, KtoBeNr FROM ObjKanzleiKontenstamm WHERE KtoNr BETWEEN "
-                                   + std::to_string(a_.von) + " AND " + std::to_string(a_.bis));
-        } catch (const RuntimeError& e) {
-            if (e.number() != jet_error::InputTableNotFound)
-                throw;
-            throw RuntimeError(e.number(), "Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle "
-                                           "ObjKanzleiKontenstamm); eine Auswahl nach Konto-Nr ist nicht möglich.");
-        }
-        for (; !kk.eof(); kk.moveNext()) {
-            const std::int64_t obj = kk.field("KtoObjNr").asLong();
-            const Variant be = kk.field("KtoBeNr");
-            auto [it, neu] = konten.try_emplace(obj, std::set<std::int64_t>());
-            if (be.isNull())
-                it->second.reset();
-            else if (it->second)
-                it->second->insert(be.asLong());
-        }
-        return konten;
-    }
-
-    void objektPruefen(std::int64_t nr, Date status, const Einheiten& einheiten)
-    {
+        const std::int64_t nr = objekt.nr;
         const std::string obj = nrText(nr, "00000");
-        Date von = a_.periodeVon;
-        Date bis = a_.periodeBis;
-        if (a_.modus == PeriodenOption::Standard) {
-            von = status;
-            bis = LetzterMonatsTag(status);
-        }
+        // Without its status month the standard mode has no period for the
+        // object; dataRefusals has listed it.
+        const auto periode = chargePeriod(objekt, a_);
+        if (!periode)
+            return;
+        const auto [von, bis] = *periode;
+        const Date status = istDatum(objekt.status) ? objekt.status.asDate() : Date();
         perioden_.emplace_back(von, bis);
         if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
             e_.hinzufuegen(FindingKind::ObjektStatusSpaeter,
@@ -106,8 +80,11 @@ private:
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
             e_.hinzufuegen(FindingKind::PostenMehrfach, repeatedListingText(obj, listung));
-        const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, einheiten);
+        const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, objekt.einheiten);
         vorschreibungenPruefen(obj, von, bis, tenant);
+        for (auto* zeilen : {&chargeRowsWithoutValue, &repeatedChargeRows})
+            for (Finding& f : zeilen(db_, obj, von, bis, objekt.einheiten))
+                e_.hinzufuegen(f.art, std::move(f.text));
     }
 
     struct Tenant {
@@ -121,15 +98,16 @@ private:
     {
         std::map<std::int64_t, Tenant> tenant;
         Recordset be = db_.openRecordset(
-            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent FROM BestandseinheitsDaten LEFT JOIN "
-            "BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
+            "SELECT BeBeNr, BeAktuellBnNr, BeArt, BnBnNr, persnr, BnMwstProzent, BnMwstAusweis, BnName, BnName2 FROM "
+            "BestandseinheitsDaten LEFT JOIN BestandnehmerDaten ON (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) AND "
             "(BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) AND (BestandnehmerDaten.BnBnNr = "
             "BestandseinheitsDaten.BeAktuellBnNr) WHERE BeObjNr = " + std::to_string(nr) + " ORDER BY BeBeNr");
         for (; !be.eof(); be.moveNext()) {
             const std::int64_t beNr = be.field("BeBeNr").asLong();
             const Variant art = be.field("BeArt");
             if ((einheiten && !einheiten->count(beNr))
-                || (a_.modus == PeriodenOption::Standard && !art.isNull() && art.asDouble() >= 99))
+                || (a_.modus == PeriodenOption::Standard && !art.isNull()
+                    && (!art.isNumeric() || art.asDouble() >= 99))) // no number: listed by dataRefusals
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
             if (art.isNull() && a_.modus == PeriodenOption::Standard)
@@ -143,11 +121,23 @@ private:
                                    + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
                 continue;
             }
+            for (const char* feld : {"BnName", "BnName2"}) {
+                const Variant name = be.field(feld);
+                const std::size_t zeichen = name.isNull() ? 0 : zeichenZahl(fieldText(name));
+                if (zeichen > TextFeldZeichen)
+                    e_.hinzufuegen(FindingKind::NameZuLang,
+                                   "BestandnehmerDaten, " + ort + feld + " ist " + std::to_string(zeichen)
+                                       + " Zeichen lang, länger als ein Textfeld (" + std::to_string(TextFeldZeichen)
+                                       + " Zeichen); das Protokoll druckt nur seinen Anfang. Bitte den Namen kürzen.");
+            }
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
                 e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
+            // Whether the tenant's VAT is shown decides the protocol's VAT total.
+            if (const Variant ausweis = be.field("BnMwstAusweis"); !ausweis.isNull())
+                betrag(ort, "BnMwstAusweis", ausweis);
             tenant.emplace(beNr, Tenant{p, beMwst});
         }
         return tenant;
@@ -266,7 +256,13 @@ private:
     void mwstZeilenPruefen()
     {
         Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
+        if (mw.recordCount() == 0)
+            e_.hinzufuegen(FindingKind::MwstZeileUngueltig,
+                           "AllgMwstDaten ist leer: der Export meldet \"Schwerer Fehler, Mwst-Daten leer!\" und rechnet "
+                           "mit den Sätzen 0, 10, 20, 15, 5, 7 und 19 %. Bitte die MwSt-Tabelle anlegen.");
         for (; !mw.eof(); mw.moveNext()) {
+            if (!istDatum(mw.field("MwstValidFrom")))
+                continue; // listed by dataRefusals
             const Date ab = mw.field("MwstValidFrom").asDate();
             if (ab.day() == 1)
                 continue;

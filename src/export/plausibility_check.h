@@ -26,11 +26,6 @@ struct CheckSelection {
     Date periodeBis; // last day of the last month
 };
 
-struct Finding {
-    FindingKind art;
-    std::string text;
-};
-
 struct CheckResult {
     std::vector<Finding> findings;
     std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind

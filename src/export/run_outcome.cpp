@@ -25,11 +25,12 @@ std::string RunOutcome::text() const
     case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
     case Art::Fertig:
         return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
-            + " in die SAP-Datei geschrieben.";
+            + " in die SAP-Datei geschrieben." + skippedRowsText(skippedRows);
     case Art::FertigMitAuslassungen:
         return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
             + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
-            + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.");
+            + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+            + skippedRowsText(skippedRows);
     case Art::Angehalten: return angehaltenText();
     case Art::Fehlgeschlagen:
         return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
@@ -51,6 +52,14 @@ std::string checkSummaryText(std::int64_t findings)
 {
     return "Prüfung: " + std::to_string(findings) + (findings == 1 ? " Befund" : " Befunde")
         + (findings > 0 ? " (zelsap check listet sie)" : "");
+}
+
+std::string skippedRowsText(std::int64_t zeilen)
+{
+    if (zeilen <= 0)
+        return {};
+    return " " + Format(static_cast<long long>(zeilen), "#,##0") + (zeilen == 1 ? " Vorschreibung" : " Vorschreibungen")
+        + " ohne Betrag oder Datum übergangen (zelsap check listet sie).";
 }
 
 std::string RunOutcome::angehaltenText() const

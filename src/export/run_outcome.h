@@ -21,6 +21,9 @@ struct RunOutcome {
     Currency summe;               // their sum
     std::int64_t ausgelassen = 0; // records left out, each reported
     std::int64_t meldungen = 0;   // errors reported, repeats included
+    // Charge rows without amount or date, which no selection of the period
+    // finds: passed over, counted here, listed by the check.
+    std::int64_t skippedRows = 0;
     std::string ursache;          // Fehlgeschlagen: the error that stopped the run
     bool probelauf = false;       // a trial run: nothing was written
     // Angehalten: where the records and the protocol so far were kept
@@ -41,5 +44,9 @@ private:
 // The line of a run's summary that names the findings of the plausibility
 // check run before it, "Prüfung: N Befunde".
 std::string checkSummaryText(std::int64_t findings);
+
+// " N Vorschreibungen ohne Betrag oder Datum übergangen ...", or nothing
+// when a run passed over none (RunOutcome::skippedRows).
+std::string skippedRowsText(std::int64_t zeilen);
 
 } // namespace zelsap

@@ -43,9 +43,17 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     // Without a rate of its own the line would take the previous line's:
     // neither the client's row nor the total may be changed from that.
     // A line of an item AllgPostenDaten does not know has neither text nor
-    // VAT code, and no rate; the gathering has reported the item.
+    // VAT code, and no rate; the gathering has reported the item, as it has
+    // reported a VAT code that is empty or no amount with its row.
     bool unbekannt = false;
-    p.step([&] { unbekannt = zli.field("PoMwstProz").isNull() && zli.field("PoKurzBezeich").isNull(); });
+    p.step([&] {
+        const Variant kennz = zli.field("PoMwstProz");
+        try {
+            kennz.asCurrency();
+        } catch (const RuntimeError&) {
+            unbekannt = true;
+        }
+    });
     const bool satzErmittelt = !unbekannt && p.step([&] {
         mwst.MwstKennz = zli.field("PoMwstProz").asCurrency();
         mwst.BeMwst = ctx_.BeMwst();

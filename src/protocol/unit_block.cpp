@@ -26,6 +26,22 @@ void hochzaehlen(std::int32_t& zaehler)
     ++zaehler;
 }
 
+// A name longer than a text field holds (the plausibility check lists it)
+// is cut to that many characters before it is fitted: the fitting counts
+// characters and millimetres in 16 bits, and only its start fits the line.
+constexpr std::size_t NameHoechstZeichen = 255;
+
+std::string nameAnfang(std::string name)
+{
+    std::size_t zeichen = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++zeichen > NameHoechstZeichen) {
+            name.resize(i);
+            break;
+        }
+    return name;
+}
+
 // " Tür 12" when a door number is recorded, else nothing.
 std::string tuerText(const Variant& tuerNr)
 {
@@ -101,8 +117,8 @@ void UnitBlock::einheitZeile()
 
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] {
-        std::string name = RTrim(fieldText(ctx_.BeFeld("BnName"))) + " "
-                           + RTrim(fieldText(ctx_.BeFeld("BnName2")));
+        std::string name = nameAnfang(RTrim(fieldText(ctx_.BeFeld("BnName"))) + " "
+                                      + RTrim(fieldText(ctx_.BeFeld("BnName2"))));
         TextKuerzer kuerzer(s);
         kuerzer.TextKuerzen(name, mm(bsst ? 43 : 63));
         frame_.DruckText(name, mm(bsst ? 57 : 37));

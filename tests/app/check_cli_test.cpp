@@ -191,16 +191,87 @@ bool gelistet(const std::string& bericht, const std::vector<std::string>& findin
     return false;
 }
 
+// What the export refused to run for: the lines of its refusal, and the
+// text of an error that stopped it before the run ("zelsap export: Fehler
+// N: text").
+std::vector<std::string> ablehnungen(const std::string& err)
+{
+    std::vector<std::string> texte;
+    bool inAblehnung = false;
+    for (const std::string& zeile : lines(err)) {
+        if (zeile.rfind("zelsap export: ", 0) == 0) {
+            inAblehnung = false;
+            if (zeile.rfind("zelsap export: Fehler ", 0) == 0)
+                texte.push_back(zeile.substr(zeile.find(": ", 15) + 2));
+        } else if (inAblehnung && !zeile.empty()) {
+            texte.push_back(zeile);
+        }
+        inAblehnung = inAblehnung || zeile.find("es wurde nichts geschrieben.") != std::string::npos;
+    }
+    return texte;
+}
+
+void vorschreibungMitLeeremFeld(Mandant& m, const std::string& feld)
+{
+    m.vorschreibung(105, 1, 3, 20, 10, "2005-02-01", "2005-11-30");
+    m.sql("UPDATE Vorschreibungen SET " + feld + " = NULL WHERE VoPoBetrag = 20");
+}
+
 // One bad client per kind of finding, each otherwise one employee charged
-// all year: whatever the export reports of it, the check has listed.
+// all year: whatever the export reports of it or refuses to run for, the
+// check has listed; a refused export leaves the SAP file of an earlier run
+// as it was.
 TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 {
     struct Case {
         const char* name;
         std::function<void(Mandant&)> schlecht;
         const char* art; // as the check counts it
+        int exportStatus = 3; // 1: refused before anything was written
+        const char* ausgabe = ""; // what the export's summary must say of it
+    };
+    const auto ungepruefteDaten = [](Mandant& m, const std::string& sql) {
+        m.sql("PRAGMA ignore_check_constraints = 1");
+        m.sql(sql);
     };
     const Case cases[] = {
+        {"objekt_status_vor_mwst", [](Mandant& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = '1999-12-31'"); },
+         "Status-Monate vor der MwSt-Tabelle", 1},
+        {"mandant_status_vor_mwst",
+         [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = '1999-12-31'"); },
+         "Status-Monate vor der MwSt-Tabelle", 1},
+        {"mwst_satz_leer", [](Mandant& m) { m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL"); },
+         "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
+        {"mwst_ab_text", [&](Mandant& m) { ungepruefteDaten(m, "UPDATE AllgMwstDaten SET MwstValidFrom = 'abc'"); },
+         "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
+        {"mandant_status_leer", [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = NULL"); },
+         "Status-Monate, die leer oder kein Datum sind", 1},
+        {"objekt_status_leer", [](Mandant& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL"); },
+         "Status-Monate, die leer oder kein Datum sind", 1},
+        {"objekt_status_null_datum",
+         [&](Mandant& m) { ungepruefteDaten(m, "UPDATE ObjDaten SET ObjRdStatusDatum = '00.00.0000'"); },
+         "Status-Monate, die leer oder kein Datum sind", 1},
+        {"euro_kurs_text", [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandEurKurs = 'abc'"); },
+         "Euro-Kurse, die keine Zahl sind", 1},
+        {"name_zu_lang",
+         [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnName = '" + std::string(40000, 'x') + "'"); },
+         "Namen, die länger als ihr Feld sind", 0},
+        {"betrag_leer", [](Mandant& m) { vorschreibungMitLeeremFeld(m, "VoPoBetrag"); },
+         "Vorschreibungen ohne Betrag oder Datum", 0,
+         "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
+        {"beginn_leer", [](Mandant& m) { vorschreibungMitLeeremFeld(m, "VoPoAbDatum"); },
+         "Vorschreibungen ohne Betrag oder Datum", 0,
+         "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
+        {"mwst_tabelle_leer", [](Mandant& m) { m.sql("DELETE FROM AllgMwstDaten"); },
+         "MwSt-Zeilen mit leerem oder ungültigem Wert", 0},
+        {"einheit_art_text", [](Mandant& m) { m.sql("UPDATE BestandseinheitsDaten SET BeArt = 'x'"); },
+         "Einheiten ohne Art", 1},
+        {"vorschreibung_mwst_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoMwstProzent = 'zehn'"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
+        {"posten_mwst_leer", [](Mandant& m) { m.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL"); },
+         "Beträge oder Prozentsätze, die keine Zahl sind"},
+        {"doppelt", [](Mandant& m) { m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31"); },
+         "doppelt eingetragene Vorschreibungen", 0, "Summe: 700,00\n"},
         {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
         {"mwst_prozent_text", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnMwstProzent = 'zehn'"); },
@@ -250,12 +321,52 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         std::vector<std::string> findings = lines(check.out);
         findings.erase(std::find(findings.begin(), findings.end(), "Befunde je Art:"), findings.end());
 
+        const std::string frueher = "eines frueheren Laufs\r\n";
+        if (f.exportStatus == 1)
+            writeFile(m.transfer() / "wsasap.txt", frueher);
         const Ergebnis exp = zelsap({"export", "--db", m.dbPfad()}, m.dir());
-        EXPECT_EQ(exp.status, 3) << exp.err;
-        const std::vector<std::string> gemeldet = berichte(exp.err);
-        EXPECT_FALSE(gemeldet.empty()) << exp.err;
+        EXPECT_EQ(exp.status, f.exportStatus) << exp.err;
+        std::vector<std::string> gemeldet = berichte(exp.err);
+        for (std::string& text : ablehnungen(exp.err))
+            gemeldet.push_back(std::move(text));
+        EXPECT_EQ(gemeldet.empty(), f.exportStatus == 0) << exp.err;
         for (const std::string& bericht : gemeldet)
             EXPECT_TRUE(gelistet(bericht, findings)) << bericht << "\n" << check.out;
+        EXPECT_NE(exp.out.find(f.ausgabe), std::string::npos) << exp.out;
+        if (f.exportStatus == 1) {
+            EXPECT_EQ(m.sapFile(), frueher);
+        }
+    }
+}
+
+// The clerk reads what to correct where: the table, the row's key and the
+// field; a month before the VAT table is refused by the check as by the export.
+TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefused)
+{
+    Mandant m("check_benannt", "2005-03-31");
+    m.einDienstnehmer();
+    m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL");
+    m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL");
+    m.fertig();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    EXPECT_EQ(e.status, 3) << e.err;
+    const std::vector<std::string> zeilen = lines(e.out);
+    ASSERT_GE(zeilen.size(), 2u) << e.out;
+    EXPECT_EQ(zeilen[0], "AllgMwstDaten, Zeile gültig ab 01.01.2000: MwstSatz1 ist leer. Bitte den Prozentsatz des "
+                         "10-%-Satzes in der MwSt-Tabelle eintragen.");
+    EXPECT_EQ(zeilen[1], "ObjDaten, Objekt 00105: der Status-Monat des Objekts (ObjRdStatusDatum) ist leer. Bitte im "
+                         "Objektstamm den Status-Monat eintragen.");
+
+    for (const std::vector<std::string>& monat : {std::vector<std::string>{"--month", "02.1900"},
+                                                  {"--period", "12.99-03.05"}}) {
+        std::vector<std::string> args = {"check", "--db", m.dbPfad()};
+        args.insert(args.end(), monat.begin(), monat.end());
+        const Ergebnis vorher = zelsap(args, m.dir());
+        EXPECT_EQ(vorher.status, 1) << vorher.out;
+        EXPECT_NE(vorher.err.find("zelsap check: Der Monat " + std::string(monat[0] == "--month" ? "02.1900" : "12.1999")
+                                  + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
+                  std::string::npos)
+            << vorher.err;
     }
 }
 
@@ -274,3 +385,4 @@ TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
 
 } // namespace
 } // namespace zelsap::test
+

@@ -215,5 +215,21 @@ TEST_F(MwstLaden, loadingErrorsAreShownAndLoadingGoesOn)
     EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Exclamation);
 }
 
+// The clerk learns which row and column to correct, not only the error's number.
+TEST_F(MwstLaden, aRateThatIsNoneIsShownWithItsRowAndColumn)
+{
+    const std::string path =
+        clientWith("CREATE TABLE AllgMwstDaten (MwstValidFrom Date, MwstSatz0 Currency, MwstSatz1 Currency, "
+                   "MwstSatz2 Currency, MwstSatz3 Currency, MwstSatz4 Currency, MwstSatz5 Currency, MwstSatz6 Currency)",
+                   {"INSERT INTO AllgMwstDaten VALUES ('2000-01-01', 0, NULL, 20, 15, 5, 7, 19)"});
+    const auto rows = MwstDatenLaden(engine, path, test::FixturePassword, messages);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Satz[2], c("20"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "AllgMwstDaten, Zeile gültig ab 01.01.2000: MwstSatz1 ist leer. Bitte den "
+                                        "Prozentsatz des 10-%-Satzes in der MwSt-Tabelle eintragen.");
+    EXPECT_EQ(messages.shown()[0].title, "Laufzeitfehler: 94");
+}
+
 } // namespace
 } // namespace zelsap

@@ -86,7 +86,9 @@ TEST(KontenLauf, ReportsNameTheAccountForm)
     EXPECT_FALSE(form.laufGestartet());
 
     // A personnel number the SAP file's code page cannot hold, then charge
-    // items without a VAT code.
+    // items without a VAT code (reported by the gathering with its row; the
+    // protocol line then takes it as a line without rate). The charge line's
+    // own location is shown by the charge line's test.
     form.AusgabePfad = f.dir().string() + "/";
     f.sql("UPDATE BestandnehmerDaten SET persnr = '4711漢' WHERE BnObjNr = 105 AND BnBeNr = 1");
     form.cmdOK_Click();
@@ -99,7 +101,7 @@ TEST(KontenLauf, ReportsNameTheAccountForm)
         orte.insert(ort);
     }
     for (const char* ort : {"rdnBeSAP, in cmdOK_Click", "rdnBeSAP, in VoPostenRstTabSchreiben",
-                            "rdnBeSAP, in VoPostenSummeBilden", "dllBeSAP, in BeVorschrZeilendruck"})
+                            "rdnBeSAP, in VoPostenSummeBilden"})
         EXPECT_EQ(orte.count(ort), 1u) << ort;
 }
 

@@ -19,6 +19,11 @@ TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
     a.meldungen = 1;
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
                         "1.200 Sätze ausgelassen, 1 Fehlermeldung.");
+    // Charge rows no selection finds are not left out silently.
+    a.skippedRows = 2;
+    EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
+                        "1.200 Sätze ausgelassen, 1 Fehlermeldung. 2 Vorschreibungen ohne Betrag oder Datum "
+                        "übergangen (zelsap check listet sie).");
 }
 
 TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
