@@ -63,7 +63,7 @@ bool keyBefore(std::string_view persnrA, std::string_view lohncodeA, std::string
 } // namespace
 
 // One part of the scratch file as it is read: a window of its bytes and the
-// key the window starts with.
+// key read last.
 struct RecordSums::Reader::Part {
     std::uint64_t next;     // offset of the bytes after the window
     std::uint64_t stop;     // the offset where the part ends
