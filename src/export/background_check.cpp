@@ -1,11 +1,15 @@
 #include "export/background_check.h"
 
+#include <pthread.h>
+
 namespace zelsap {
 
 BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& auswahl)
     : client_(client), reader_(client.openReader()), auswahl_(auswahl)
 {
     thread_ = std::thread([this] {
+        // Named, so that a profile and the benchmark tell it from the run.
+        pthread_setname_np(pthread_self(), "zelsap-check");
         try {
             result_ = plausibilityCheck(reader_, auswahl_);
         } catch (...) {

@@ -64,9 +64,8 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
         const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
-        const ParsedSapFile dieser =
-            readSapFile(dateiDesLaufs, std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
-        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dieser.summen, trenner);
+        laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dateiDesLaufs,
+                                                           std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
         if (laufVergleich_)
             laufVergleichZeile_ = vergleichZeile(*laufVergleich_);
     } catch (const RuntimeError& e) {

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace zelsap {
 namespace {
@@ -61,16 +61,6 @@ bool regulaer(int fd)
 std::string keineDatei(const std::string& ledgerPath)
 {
     return "Das Laufbuch " + ledgerPath + " ist keine gewöhnliche Datei.";
-}
-
-std::string dateiInhalt(const std::string& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei)
-        throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden");
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
 }
 
 } // namespace
@@ -167,7 +157,16 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath,
         return;
     OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchivOrdnerName, true);
     ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
-    FileDescriptorSink(scratch.fd(), kopie).write(dateiInhalt(sapPfad));
+    // Copied a block at a time: a large client's file is never held whole.
+    std::ifstream datei(sapPfad, std::ios::binary);
+    if (!datei)
+        throw RuntimeError(PfadZugriffsfehler, sapPfad + " kann nicht gelesen werden");
+    FileDescriptorSink sink(scratch.fd(), kopie);
+    std::vector<char> block(1 << 16);
+    while (datei.read(block.data(), static_cast<std::streamsize>(block.size())) || datei.gcount() > 0)
+        sink.write({block.data(), static_cast<std::size_t>(datei.gcount())});
+    if (datei.bad())
+        throw RuntimeError(PfadZugriffsfehler, sapPfad + " kann nicht gelesen werden");
     scratch.commit();
 }
 

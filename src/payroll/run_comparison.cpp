@@ -91,7 +91,8 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const RecordSums& summen,
+                                                              const std::string& dieseDatei,
+                                                              const std::vector<Date>& stichtage,
                                                               const std::string& dezimaltrenner)
 {
     Ledger buch;
@@ -109,7 +110,8 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
             continue;
         if (const auto datei = dateiDesLaufs(*e, ledgerPath)) {
             const ParsedSapFile alt = readSapFile(datei->pfad, e->stichtage, dezimaltrenner);
-            return LastRunComparison{e->zeit, sapDifferenz(alt.summen, summen)};
+            const ParsedSapFile dieser = readSapFile(dieseDatei, stichtage, dezimaltrenner);
+            return LastRunComparison{e->zeit, sapDifferenz(alt.summen, dieser.summen)};
         }
     }
     return std::nullopt;

@@ -26,8 +26,10 @@ struct RunComparison {
 RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
 
-// A run's records against those of the last finished run of the same SAP
-// file whose file can still be read with its recorded hash.
+// A run's records (the file `dieseDatei` it wrote, with its status dates)
+// against those of the last finished run of the same SAP file whose file
+// can still be read with its recorded hash. This run's file is read only
+// when there is such a run.
 struct LastRunComparison {
     std::string zeit; // of the earlier run, as the ledger keeps it
     SapDifference differenz;
@@ -38,7 +40,8 @@ struct LastRunComparison {
 // earlier run's file cannot be read.
 std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
-                                                              const RecordSums& summen,
+                                                              const std::string& dieseDatei,
+                                                              const std::vector<Date>& stichtage,
                                                               const std::string& dezimaltrenner);
 
 // "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"

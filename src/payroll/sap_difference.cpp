@@ -34,19 +34,26 @@ SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu)
     SapDifference ergebnis;
     ergebnis.altSumme = alt.total();
     ergebnis.neuSumme = neu.total();
-    std::size_t a = 0;
-    std::size_t n = 0;
-    while (a < alt.size() || n < neu.size()) {
+    // Both in key order, walked side by side.
+    RecordSums::Reader altLeser(alt);
+    RecordSums::Reader neuLeser(neu);
+    const RecordSums::Sum* a = altLeser.next();
+    const RecordSums::Sum* n = neuLeser.next();
+    while (a || n) {
         // The side whose key comes first, or both with the same key.
-        const bool mitAlt = a < alt.size() && (n == neu.size() || !vor(neu[n], alt[a]));
-        const bool mitNeu = n < neu.size() && (a == alt.size() || !vor(alt[a], neu[n]));
-        const RecordSums::Sum key = mitAlt ? alt[a] : neu[n];
-        const Currency altWert = mitAlt ? alt[a++].summe : Currency();
-        const Currency neuWert = mitNeu ? neu[n++].summe : Currency();
-        if (mitAlt && mitNeu && altWert == neuWert)
-            continue;
-        const Differenz::Art art = !mitAlt ? Differenz::Art::Neu : !mitNeu ? Differenz::Art::Weg : Differenz::Art::Geaendert;
-        ergebnis.zeilen.push_back({art, std::string(key.persnr), std::string(key.lohncode), altWert, neuWert});
+        const bool mitAlt = a && (!n || !vor(*n, *a));
+        const bool mitNeu = n && (!a || !vor(*a, *n));
+        const RecordSums::Sum& key = mitAlt ? *a : *n;
+        const Currency altWert = mitAlt ? a->summe : Currency();
+        const Currency neuWert = mitNeu ? n->summe : Currency();
+        if (!(mitAlt && mitNeu && altWert == neuWert)) {
+            const Differenz::Art art = !mitAlt ? Differenz::Art::Neu : !mitNeu ? Differenz::Art::Weg : Differenz::Art::Geaendert;
+            ergebnis.zeilen.push_back({art, std::string(key.persnr), std::string(key.lohncode), altWert, neuWert});
+        }
+        if (mitAlt)
+            a = altLeser.next();
+        if (mitNeu)
+            n = neuLeser.next();
     }
     return ergebnis;
 }

@@ -6,6 +6,7 @@
 #include "support/sap_mandant.h"
 
 #include "data/database.h"
+#include "files/output_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,69 @@ TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
     ASSERT_EQ(exportIn(platz2, "2").status, 0);
     EXPECT_NE(pdfText(platz2 / "transfer" / "wsasap.pdf"), ohne);
     EXPECT_EQ(pdfText(platz2 / "transfer" / "wsasap.pdf"), pdfText(platz1 / "transfer" / "wsasap.pdf"));
+}
+
+TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteWhatOneRunWrites)
+{
+    PG_SERVER_OR_SKIP(server);
+    // A generated client of eight objects (numbered from 100) with enough
+    // units that the runs overlap on the server.
+    const fs::path quelle = runFolder("vier_quelle");
+    const Ergebnis gen = ausfuehren(ZELSAP_BENCH_GEN, {(quelle / "mandant.db").string(), "--units", "160",
+                                                       "--per-object", "20"}, quelle);
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    const std::string address = server.newDatabase("four_workstations");
+    const Ergebnis copy = zelsapIn(quelle, {"copy-db", "mandant.db", address});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+
+    const auto exportIn = [&](const fs::path& folder, const std::string& platz, std::vector<std::string> more) {
+        std::vector<std::string> args = {"export", "--db", address, "--workstation", platz, "--output-dir",
+                                         folder.string(), "--quiet"};
+        args.insert(args.end(), more.begin(), more.end());
+        return zelsapIn(folder, args);
+    };
+    const fs::path alle = runFolder("vier_alle");
+    ASSERT_EQ(exportIn(alle, "1", {}).status, 0);
+    const std::string ganz = sapOf(alle).value_or("");
+    ASSERT_GT(ganz.size(), 1000u);
+
+    const char* bereiche[] = {"100-101", "102-103", "104-105", "106-107"};
+    std::vector<fs::path> platz;
+    std::vector<Ergebnis> ergebnis(5);
+    std::vector<std::thread> laeufe;
+    for (int i = 0; i < 4; ++i) {
+        platz.push_back(runFolder("vier_platz" + std::to_string(i + 1)));
+        laeufe.emplace_back([&, i] { ergebnis[i] = exportIn(platz[i], std::to_string(i + 1), {"--objects", bereiche[i]}); });
+    }
+    const fs::path probe = runFolder("vier_probe");
+    laeufe.emplace_back([&] { ergebnis[4] = exportIn(probe, "5", {"--dry-run"}); });
+    for (std::thread& t : laeufe)
+        t.join();
+    std::string zusammen;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ergebnis[i].status, 0) << ergebnis[i].err;
+        for (const char* wort : {"deadlock", "serializ"})
+            EXPECT_EQ(ergebnis[i].err.find(wort), std::string::npos) << ergebnis[i].err;
+        if (i < 4)
+            zusammen += sapOf(platz[i]).value_or("");
+    }
+    // The quarters after each other are the run over all objects, line for line.
+    EXPECT_TRUE(zusammen == ganz);
+    EXPECT_FALSE(sapOf(probe).has_value()) << "a trial run writes no SAP file";
+    EXPECT_TRUE(fs::exists(probe / "transfer" / "wsasap-probelauf.pdf"));
+
+    // A workstation asking for a SAP file another one is writing is refused
+    // at once, and writes nothing.
+    OutputLock fremd;
+    std::string halter;
+    ASSERT_TRUE(fremd.tryLock((platz[0] / "transfer" / "wsasap.txt").string(), {"2", "kasse", 1}, halter));
+    const std::string vorher = sapOf(platz[0]).value_or("");
+    const Ergebnis gesperrt = exportIn(platz[0], "6", {"--objects", bereiche[0]});
+    EXPECT_EQ(gesperrt.status, 1);
+    EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 2"), std::string::npos)
+        << gesperrt.err;
+    EXPECT_EQ(sapOf(platz[0]).value_or(""), vorher);
 }
 
 TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)

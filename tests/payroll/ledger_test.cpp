@@ -243,8 +243,7 @@ TEST(RunComparison, TheLastRunIsFoundWithoutReadingTheOlderOnes)
     fs::create_directory(archivPfad(buch, erster.sha256));
     writeFile(sap, "3120547110000000370,0008151\r\n3120547120000000010,0008151\r\n");
 
-    const ParsedSapFile dieser = readSapFile(sap.string(), erster.stichtage, ",");
-    const auto v = mitLetztemLaufVergleichen(buch, sap.string(), dieser.summen, ",");
+    const auto v = mitLetztemLaufVergleichen(buch, sap.string(), sap.string(), erster.stichtage, ",");
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(vergleichZeile(*v), "Gegenüber dem Lauf vom 02.04.2005: 1 neu, 0 weggefallen, 1 geändert, Summe +20,00");
 }

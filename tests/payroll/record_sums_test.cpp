@@ -26,15 +26,22 @@ struct Line {
 std::vector<Line> lines(const RecordSums& s)
 {
     std::vector<Line> out;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        out.push_back({std::string(s[i].persnr), std::string(s[i].lohncode), s[i].summe});
+    RecordSums::Reader leser(s);
+    while (const RecordSums::Sum* sum = leser.next())
+        out.push_back({std::string(sum->persnr), std::string(sum->lohncode), sum->summe});
     return out;
 }
 
-TEST(RecordSums, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
+// All in memory, and a few keys a part with the rest in the scratch file:
+// parts whose keys overlap are merged, a key split over parts adds up.
+class RecordSumsInParts : public ::testing::TestWithParam<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(KeysInMemory, RecordSumsInParts, ::testing::Values(RecordSums::KeysInMemory, 1, 3, 1000));
+
+TEST_P(RecordSumsInParts, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
 {
-    const std::string lang(300, '7'); // sizes of more than one byte
-    RecordSums s;
+    const std::string lang(20000, '7'); // sizes of more than one byte, a key longer than a read
+    RecordSums s(GetParam());
     s.add("1000", "0815", eur("1.00"));
     s.add(lang, "0815", eur("0.25"));
     s.add("999", "0815", eur("2.00"));
@@ -59,26 +66,29 @@ TEST(RecordSums, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
     s.add("1000", "0816", eur("1.00"));
     s.add("1", "0815", eur("1.00"));
     s.sortByKey();
-    ASSERT_EQ(s.size(), 6u);
-    EXPECT_EQ(lines(s)[0], (Line{"1", "0815", eur("1.00")}));
-    EXPECT_EQ(lines(s)[3], (Line{"1000", "0816", eur("5.00")}));
+    const std::vector<Line> danach = lines(s);
+    ASSERT_EQ(danach.size(), 6u);
+    EXPECT_EQ(danach[0], (Line{"1", "0815", eur("1.00")}));
+    EXPECT_EQ(danach[3], (Line{"1000", "0816", eur("5.00")}));
+    EXPECT_EQ(lines(s), danach) << "read twice";
 }
 
-TEST(RecordSums, KeepsEveryKeyOfALargeFile)
+TEST_P(RecordSumsInParts, KeepsEveryKeyOfALargeFile)
 {
     // Enough keys that the lookup grows several times, each added twice
     // with the second record far from the first.
     constexpr int Keys = 5000;
-    RecordSums s;
+    RecordSums s(GetParam());
     for (int runde = 0; runde < 2; ++runde)
         for (int i = 0; i < Keys; ++i)
             s.add(std::to_string(i / 8), "70" + std::to_string(i % 8), Currency::fromUnits(i));
     s.sortByKey();
-    ASSERT_EQ(s.size(), static_cast<std::size_t>(Keys));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const int nr = std::stoi(std::string(s[i].persnr)) * 8 + (s[i].lohncode.back() - '0');
+    const std::vector<Line> gelesen = lines(s);
+    ASSERT_EQ(gelesen.size(), static_cast<std::size_t>(Keys));
+    for (std::size_t i = 0; i < gelesen.size(); ++i) {
+        const int nr = std::stoi(gelesen[i].persnr) * 8 + (gelesen[i].lohncode.back() - '0');
         ASSERT_EQ(nr, static_cast<int>(i));
-        ASSERT_EQ(s[i].summe, Currency::fromUnits(2 * nr));
+        ASSERT_EQ(gelesen[i].summe, Currency::fromUnits(2 * nr));
     }
 }
 
@@ -104,6 +114,13 @@ TEST(RecordSums, AnOverflowWhileAddingFailsTheTotal)
     imBereich.add("1", "0815", max);
     imBereich.add("1", "0815", -max);
     EXPECT_FALSE(fails(imBereich));
+
+    RecordSums inTeilen(1); // the sum of one key runs over where its parts meet
+    inTeilen.add("1", "0815", max);
+    inTeilen.add("2", "0815", eur("-1.00"));
+    inTeilen.add("1", "0815", eur("1.00"));
+    inTeilen.sortByKey();
+    EXPECT_EQ(test::errorOf([&] { lines(inTeilen); }), vb_error::Overflow);
 }
 
 TEST(RecordSums, ReadsAFileIntoSumsAndUnreadableLineNumbers)

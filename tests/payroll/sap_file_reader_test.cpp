@@ -65,11 +65,12 @@ ParsedRecord satz(const char* persnr, const char* lohncode, const char* betrag)
     return {persnr, eur(betrag), lohncode, true};
 }
 
-// Records in the order of their files, summed as a file read gives them.
+// Records in the order of their files, summed as a file read gives them;
+// two keys a part, as a large file's sums are held.
 SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
 {
     const auto summen = [](const std::vector<ParsedRecord>& saetze) {
-        RecordSums s;
+        RecordSums s(2);
         for (const ParsedRecord& r : saetze)
             s.add(r.persnr, r.lohncode, r.betrag);
         s.sortByKey();

@@ -76,6 +76,34 @@ void zeichnen(PageSink& sink)
     sink.finish();
 }
 
+// The words of `pdftotext -bbox`: each one's box as the reader computes it
+// from its glyphs' positions (points, six decimals) and its text.
+struct WordBox {
+    double box[4]; // xMin yMin xMax yMax
+    std::string text;
+};
+
+std::vector<WordBox> wordBoxes(const std::string& pdf)
+{
+    const ToolResult boxes = runTool({"pdftotext", "-bbox", pdf, "-"});
+    EXPECT_EQ(boxes.exitCode, 0) << boxes.output;
+    std::vector<WordBox> words;
+    const std::string& out = boxes.output;
+    for (std::size_t from = 0; (from = out.find("<word ", from)) != std::string::npos;) {
+        WordBox w{};
+        std::size_t at = from;
+        for (double& v : w.box) {
+            at = out.find("=\"", at) + 2;
+            v = std::stod(out.substr(at, out.find('"', at) - at));
+        }
+        const std::size_t text = out.find('>', at) + 1;
+        from = out.find("</word>", text);
+        w.text = out.substr(text, from - text);
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
 TEST(JoinedGlyphRun, PagesLookAndReadAsWithEachTextOnItsOwn)
 {
     const std::string dir = freshProcessFolder("joined_glyph_run").string();
@@ -97,6 +125,18 @@ TEST(JoinedGlyphRun, PagesLookAndReadAsWithEachTextOnItsOwn)
         ASSERT_EQ(einzeln.exitCode, 0) << einzeln.output;
         EXPECT_NE(einzeln.output.find("Müller"), std::string::npos);
         EXPECT_TRUE(runTool({"pdftotext", modus, dir + "/verbunden.pdf", "-"}).output == einzeln.output) << modus;
+    }
+    // The pixels hide a glyph moved by less than their grid: each word's box
+    // must be the same up to the rounding of its printed sixth decimal (a
+    // pixel at 600 dpi is 0.12 pt).
+    const std::vector<WordBox> einzeln = wordBoxes(dir + "/einzeln.pdf");
+    ASSERT_GT(einzeln.size(), 500u);
+    const std::vector<WordBox> verbunden = wordBoxes(dir + "/verbunden.pdf");
+    ASSERT_EQ(verbunden.size(), einzeln.size());
+    for (std::size_t i = 0; i < einzeln.size(); ++i) {
+        EXPECT_EQ(verbunden[i].text, einzeln[i].text) << "Wort " << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(verbunden[i].box[k], einzeln[i].box[k], 2e-6) << "Wort " << i << " " << einzeln[i].text;
     }
 }
 
