@@ -156,6 +156,9 @@ public:
     void cmdPoStamm_Click();
 
     void cmdOK_Click();
+    // The host refused the click before the run (a printer that takes no
+    // job): the run did not start, and the end of an earlier one is no news.
+    void laufVerweigert();
     void ObjVerarbeitung();
     void BeVerarbeitung();
     void VerarbeitungStart();

@@ -44,6 +44,13 @@ void FrmZelsap::cmdOK_Click()
     laufAbschliessen();
 }
 
+void FrmZelsap::laufVerweigert()
+{
+    laufGestartet_ = false;
+    outcome_ = RunOutcome();
+    laufStatusZeigen();
+}
+
 void FrmZelsap::laufAbschliessen()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
@@ -105,6 +112,8 @@ void FrmZelsap::determineOutcome()
     outcome_.summe = bilanz.summe;
     outcome_.ausgelassen = bilanz.ausgelassen;
     outcome_.meldungen = reporter_.reportCount();
+    outcome_.fehler = reporter_.reportedErrors();
+    outcome_.durchFrage = durchFrageAngehalten_;
     if (const auto& fehler = reporter_.stoppingError()) {
         outcome_.art = Art::Fehlgeschlagen;
         outcome_.ursache = fehler->description();
@@ -117,7 +126,8 @@ void FrmZelsap::determineOutcome()
         outcome_.sapFile = abgelegt_.sap;
         outcome_.protokollDatei = abgelegt_.protocol;
     } else {
-        outcome_.art = outcome_.ausgelassen > 0 || outcome_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
+        const bool gemeldet = outcome_.meldungen > 0 || !outcome_.fehler.empty();
+        outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::FertigMitAuslassungen : Art::Fertig;
     }
     outcome_.probelauf = probelauf_;
 }
