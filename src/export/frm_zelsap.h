@@ -217,9 +217,9 @@ public:
     std::string VonObjNrText() const override { return trimmedFromObjNr_; }
     std::string BisObjNrText() const override { return trimmedToObjNr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
-    void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
+    void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
     {
-        sammlung_->ProbelaufMwstKorrektur(objPoNr, voPoAbDatum, mwstProzent);
+        sammlung_->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
     }
     std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
     std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }

@@ -291,6 +291,10 @@ void FrmZelsap::objektSchleife()
     p.step([&] { oo.moveFirst(); });
     while (!s.gObjEnde) {
         ObjVerarbeitung();
+        // Only once the object is done, so that its units and totals read
+        // the rows as a trial does; a trial writes nothing.
+        if (!probelauf_)
+            sammlung_->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });
