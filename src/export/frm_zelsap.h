@@ -290,6 +290,8 @@ private:
     // The last lines of the protocol of a run the user stopped.
     void AbgebrochenVermerken();
     void SchreibfehlerAbbruch();
+    // What a confirmed cancel does, once the unit under way is done.
+    void abbruchVollziehen();
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
     bool dateienUebernehmen();
@@ -380,6 +382,8 @@ private:
     bool probelauf_ = false;
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;
+    // A cancel is confirmed and waits for the unit under way to end.
+    bool abbruchOffen_ = false;
     std::int64_t checkFindings_ = 0;
     std::unique_ptr<BackgroundCheck> check_;
     std::int32_t hilfeKontext_ = 0;

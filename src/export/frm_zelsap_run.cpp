@@ -22,6 +22,7 @@ void FrmZelsap::cmdOK_Click()
     laufGestartet_ = false;
     probelauf_ = chkProbelauf == 1;
     durchFrageAngehalten_ = false;
+    abbruchOffen_ = false;
     outcome_ = RunOutcome();
     laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
@@ -223,8 +224,10 @@ void FrmZelsap::performRun()
     VerarbeitungStart();
     p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
     objektSchleife();
+    abbruchVollziehen();
     if (!s.gAbbruch)
         finishObjects();
+    abbruchVollziehen();
     sammlung_->endRun();
     p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;

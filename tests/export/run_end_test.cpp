@@ -135,3 +135,54 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
 
 } // namespace
 } // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+// Whenever the cancel comes, between a unit's records and its protocol
+// lines included, the records kept are those the protocol kept with them
+// shows: one "ja" in the export column for each, and their number in the note.
+TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
+{
+    for (int moment = 1;; ++moment) {
+        SCOPED_TRACE(moment);
+        ExportFixture f("abbruch_moment");
+        f.objekt(105, "2005-03-31");
+        f.posten(3, "Hauptmiete", 10, "815");
+        f.posten(4, "Garage", 10, "816");
+        f.objPosten(105, 3, 1);
+        f.objPosten(105, 4, 2);
+        for (int be = 1; be <= 3; ++be) {
+            f.einheit(105, be, 1);
+            f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+            f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+            f.vorschreibung(105, be, 4, 10 * be, 10, "2005-01-01", "2005-12-31");
+        }
+        f.surface.file = (f.dir() / "protokoll.pdf").string();
+        int yields = 0;
+        f.yield.setAction([&] {
+            if (f.state.gLaeuft && ++yields == moment)
+                f.form().cmdDruckenAbbrechen_Click();
+        });
+        f.form().cmdOK_Click();
+        if (f.form().runOutcome().art != RunOutcome::Art::Angehalten) {
+            EXPECT_GT(moment, 3) << f.form().runOutcome().text();
+            break;
+        }
+        const std::string datei = readFile(stoppedRunPath(f.sapPfad().string())).value_or("");
+        const auto saetze = static_cast<std::int64_t>(lines(datei).size());
+        std::int64_t ja = 0;
+        std::string vermerk;
+        for (const auto& op : f.drucker.printedTexts()) {
+            ja += op.text == "ja";
+            if (op.text.find("Sätze bis hierher") != std::string::npos)
+                vermerk = op.text;
+        }
+        EXPECT_EQ(ja, saetze) << datei;
+        EXPECT_NE(vermerk.find("(" + std::to_string(saetze) + ")"), std::string::npos) << vermerk;
+        EXPECT_EQ(f.form().runOutcome().saetze, saetze);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
