@@ -334,20 +334,10 @@ void printResult(const ExportResult& e, std::ostream& out)
         out << skippedRowsText(e.outcome.skippedRows).substr(1) << '\n';
     if (!e.vergleich.empty())
         out << e.vergleich << '\n';
-    if (e.outcome.art == RunOutcome::Art::FertigMitAuslassungen)
-        out << "Ausgelassen: " << e.outcome.ausgelassen << " Sätze, " << e.outcome.meldungen << " Fehlermeldungen\n";
+    for (const std::string& zeile : e.outcome.reportLines())
+        out << zeile << '\n';
 }
 
-int exitStatus(const RunOutcome& outcome)
-{
-    switch (outcome.art) {
-    case RunOutcome::Art::Fertig: return 0;
-    case RunOutcome::Art::FertigMitAuslassungen: return 3;
-    case RunOutcome::Art::NichtGestartet:
-    case RunOutcome::Art::Angehalten:
-    case RunOutcome::Art::Fehlgeschlagen: return 1;
-    }
-    return 1;
-}
+int exitStatus(const RunOutcome& outcome) { return outcome.exitStatus(); }
 
 } // namespace zelsap::app

@@ -1,6 +1,7 @@
 #include "export/charge_collection.h"
 
 #include "values/field_text.h"
+#include "values/format.h"
 #include "values/vat_amount.h"
 #include "data/jet_error.h"
 #include "data/transaction.h"
@@ -49,7 +50,7 @@ ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen qu
 void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
-    probelaufKorrekturen_.clear();
+    mwstKorrekturen_.clear();
     listungen_ = ListingState();
     gemeldeteListungen_.clear();
     gemeldeteMwstZeilen_.clear();
@@ -423,21 +424,46 @@ void ChargeCollection::VoPostenRstTabSchreiben()
         z.cancelUpdate();
 }
 
-void ChargeCollection::ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
+void ChargeCollection::MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
 {
-    probelaufKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] =
-        mwstProzent;
+    mwstKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] = mwstProzent;
+}
+
+void ChargeCollection::MwstKorrekturenSchreiben(const std::string& ortText)
+{
+    Procedure p(errors_, ortText);
+    for (const auto& [schluessel, prozent] : mwstKorrekturen_) {
+        const auto& [objNr, beNr, voPoNr, ab] = schluessel;
+        const std::string sql = "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoObjNr = "
+            + std::to_string(objNr) + " AND VoPoBeNr = " + std::to_string(beNr) + " AND VoPoNr = "
+            + std::to_string(voPoNr) + " AND VoPoAbdatum = DATEVALUE('" + Format(ab) + "')";
+        const Currency neu = prozent;
+        p.step([&] {
+            // Every row of the key: a second row at another rate would keep
+            // its wrong rate, and the deduction with it.
+            Recordset vo = q_.OP_Data.database().openRecordset(sql);
+            for (; !vo.eof(); vo.moveNext()) {
+                const Variant alt = vo.field("VoPoMwstProzent");
+                if (alt.isNull() || alt.asCurrency() == neu)
+                    continue;
+                vo.edit();
+                vo.setField("VoPoMwstProzent", Variant(neu));
+                vo.update();
+            }
+        });
+    }
+    mwstKorrekturen_.clear();
 }
 
 Variant ChargeCollection::zeilenMwstProzent() const
 {
     const Recordset& op = q_.OP_Data.recordset();
     const Variant gespeichert = op.field("VoPoMwstProzent");
-    if (probelaufKorrekturen_.empty() || gespeichert.isNull())
+    if (mwstKorrekturen_.empty() || gespeichert.isNull())
         return gespeichert;
-    const auto korrektur = probelaufKorrekturen_.find({std::stoll(lauf_.ObjNrText), op.field("VoPoBeNr").asLong(),
-                                                       op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
-    return korrektur == probelaufKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
+    const auto korrektur = mwstKorrekturen_.find({std::stoll(lauf_.ObjNrText), op.field("VoPoBeNr").asLong(),
+                                                  op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
+    return korrektur == mwstKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
 }
 
 void ChargeCollection::PostenSummenVorbereiten()

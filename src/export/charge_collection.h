@@ -77,11 +77,16 @@ public:
     // priced (reported): their lines must not go to SAP.
     const std::set<std::int32_t>& nichtBewertetePosten() const { return nichtBewertet_; }
 
-    // A trial run writes no corrected VAT percentage into the client's
-    // charge rows: it keeps the one the real run would write for the row of
-    // the current unit, item and start date, and the gatherings of the run
-    // read that row with it.
-    void ProbelaufMwstKorrektur(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
+    // The VAT percentage of the item for the charge rows of the current
+    // unit, item and start date, each of which the run then reads with it.
+    // The client's rows are not written here: a real run writes them once
+    // the object is done (MwstKorrekturenSchreiben), a trial never, so that
+    // both read the same rows in the same order and print the same pages.
+    void MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
+    // Writes the corrections kept so far into every charge row of their
+    // unit, item and start date whose stored percentage differs, and
+    // forgets them; errors are reported under `ort`.
+    void MwstKorrekturenSchreiben(const std::string& ort);
 
     // SchlKurzBezeich of a general key; Null when there is none.
     Variant AllgSchlDataSelect(std::int32_t schlNr);
@@ -130,7 +135,7 @@ private:
     // only what no unit reported under `schluessel`.
     void einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
-    // VoPoMwstProzent of the current row of OP_Data, as a trial run has corrected it.
+    // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
     Variant zeilenMwstProzent() const;
 
     RunState& lauf_;
@@ -144,8 +149,9 @@ private:
     Recordset zli_;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
-    // The trial run's VAT corrections by object, unit, item and start date.
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> probelaufKorrekturen_;
+    // The run's VAT corrections by object, unit, item and start date, not
+    // yet in the client's rows.
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> mwstKorrekturen_;
 
     // Items listed more than once for the object and slice last asked.
     struct ListingState {

@@ -156,6 +156,9 @@ public:
     void cmdPoStamm_Click();
 
     void cmdOK_Click();
+    // The host refused the click before the run (a printer that takes no
+    // job): the run did not start, and the end of an earlier one is no news.
+    void laufVerweigert();
     void ObjVerarbeitung();
     void BeVerarbeitung();
     void VerarbeitungStart();
@@ -214,9 +217,9 @@ public:
     std::string VonObjNrText() const override { return trimmedFromObjNr_; }
     std::string BisObjNrText() const override { return trimmedToObjNr_; }
     bool Abbruch() const override { return u_.state.gAbbruch; }
-    void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
+    void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
     {
-        sammlung_->ProbelaufMwstKorrektur(objPoNr, voPoAbDatum, mwstProzent);
+        sammlung_->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
     }
     std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
     std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }
@@ -292,6 +295,8 @@ private:
     // The last lines of the protocol of a run the user stopped.
     void AbgebrochenVermerken();
     void SchreibfehlerAbbruch();
+    // What a confirmed cancel does, once the unit under way is done.
+    void abbruchVollziehen();
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
     bool dateienUebernehmen();
@@ -382,6 +387,8 @@ private:
     bool probelauf_ = false;
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;
+    // A cancel is confirmed and waits for the unit under way to end.
+    bool abbruchOffen_ = false;
     std::int64_t checkFindings_ = 0;
     std::unique_ptr<BackgroundCheck> check_;
     std::int32_t hilfeKontext_ = 0;

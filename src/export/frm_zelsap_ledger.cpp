@@ -16,18 +16,6 @@
 namespace zelsap {
 namespace {
 
-RunEnd runEnd(const RunOutcome& outcome, bool durchFrage)
-{
-    switch (outcome.art) {
-    case RunOutcome::Art::Fertig: return RunEnd::Beendet;
-    case RunOutcome::Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
-    case RunOutcome::Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
-    case RunOutcome::Art::NichtGestartet:
-    case RunOutcome::Art::Fehlgeschlagen: break;
-    }
-    return RunEnd::Fehlgeschlagen;
-}
-
 const char* modusText(PeriodenOption modus)
 {
     switch (modus) {
@@ -107,14 +95,16 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
         e.controlTotals = bilanz.controlTotals;
         e.stichtage.assign(bilanz.stichtage.begin(), bilanz.stichtage.end());
     }
-    e.ende = runEnd(outcome_, durchFrageAngehalten_);
-    e.fehler = reporter_.reportedErrors();
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.
     if (dateiUebernommen
         && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
         && !e.sha256.empty())
         p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
+    // The entry tells the run as it ended, a copy that failed included.
+    determineOutcome();
+    e.ende = outcome_.ledgerEnd();
+    e.fehler = outcome_.fehler;
     p.step([&] { withoutStoppingRun([&] { appendToLedger(buch, e); }); });
 }
 

@@ -22,6 +22,7 @@ void FrmZelsap::cmdOK_Click()
     laufGestartet_ = false;
     probelauf_ = chkProbelauf == 1;
     durchFrageAngehalten_ = false;
+    abbruchOffen_ = false;
     outcome_ = RunOutcome();
     laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
@@ -43,6 +44,13 @@ void FrmZelsap::cmdOK_Click()
         performRun();
     finishPlausibilityCheck();
     laufAbschliessen();
+}
+
+void FrmZelsap::laufVerweigert()
+{
+    laufGestartet_ = false;
+    outcome_ = RunOutcome();
+    laufStatusZeigen();
 }
 
 void FrmZelsap::laufAbschliessen()
@@ -106,6 +114,8 @@ void FrmZelsap::determineOutcome()
     outcome_.summe = bilanz.summe;
     outcome_.ausgelassen = bilanz.ausgelassen;
     outcome_.meldungen = reporter_.reportCount();
+    outcome_.fehler = reporter_.reportedErrors();
+    outcome_.durchFrage = durchFrageAngehalten_;
     if (const auto& fehler = reporter_.stoppingError()) {
         outcome_.art = Art::Fehlgeschlagen;
         outcome_.ursache = fehler->description();
@@ -118,7 +128,8 @@ void FrmZelsap::determineOutcome()
         outcome_.sapFile = abgelegt_.sap;
         outcome_.protokollDatei = abgelegt_.protocol;
     } else {
-        outcome_.art = outcome_.ausgelassen > 0 || outcome_.meldungen > 0 ? Art::FertigMitAuslassungen : Art::Fertig;
+        const bool gemeldet = outcome_.meldungen > 0 || !outcome_.fehler.empty();
+        outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::FertigMitAuslassungen : Art::Fertig;
     }
     outcome_.probelauf = probelauf_;
 }
@@ -208,8 +219,10 @@ void FrmZelsap::performRun()
     VerarbeitungStart();
     p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
     objektSchleife();
+    abbruchVollziehen();
     if (!s.gAbbruch)
         finishObjects();
+    abbruchVollziehen();
     sammlung_->endRun();
     p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;
@@ -276,6 +289,10 @@ void FrmZelsap::objektSchleife()
     p.step([&] { oo.moveFirst(); });
     while (!s.gObjEnde) {
         ObjVerarbeitung();
+        // Only once the object is done, so that its units and totals read
+        // the rows as a trial does; a trial writes nothing.
+        if (!probelauf_)
+            sammlung_->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });

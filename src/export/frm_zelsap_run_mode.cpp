@@ -96,6 +96,29 @@ void FrmZelsap::SchreibfehlerAbbruch()
         VerarbeitungEnde();
 }
 
+void FrmZelsap::abbruchVollziehen()
+{
+    if (!abbruchOffen_)
+        return;
+    abbruchOffen_ = false;
+    // A failed write has stopped the run and discarded the protocol already.
+    if (reporter_.stoppingError())
+        return;
+    SharedState& s = u_.state;
+    lauf_.gUeberschriftLaeuft = true;
+    // A protocol file is kept with the records so far; a printer gets
+    // nothing of a run whose printing was cancelled.
+    if (!u_.drucker.outputFile().empty()) {
+        AbgebrochenVermerken();
+    } else {
+        Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
+        p.step([&] { u_.drucker.killDoc(); });
+    }
+    lauf_.gDruckUnterdrueckt = true;
+    s.gObjEnde = true;
+    VerarbeitungEnde();
+}
+
 void FrmZelsap::cmdDruckenAbbrechen_Click()
 {
     SharedState& s = u_.state;
@@ -108,18 +131,10 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     CancelDialog dialog(s);
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
-        lauf_.gUeberschriftLaeuft = true;
-        // A protocol file is kept with the records so far; a printer gets
-        // nothing of a run whose printing was cancelled.
-        if (!u_.drucker.outputFile().empty()) {
-            AbgebrochenVermerken();
-        } else {
-            Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
-            p.step([&] { u_.drucker.killDoc(); });
-        }
-        lauf_.gDruckUnterdrueckt = true;
-        s.gObjEnde = true;
-        VerarbeitungEnde();
+        // The unit under way is printed to its end before the run stops
+        // (abbruchVollziehen): its records are in the file already, and the
+        // protocol kept with them must show every one.
+        abbruchOffen_ = true;
         return;
     }
     v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");

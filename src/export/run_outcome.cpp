@@ -48,6 +48,41 @@ std::string RunOutcome::kurzText() const
     return ganz.substr(0, ganz.find_first_of(":."));
 }
 
+std::vector<std::string> RunOutcome::reportLines() const
+{
+    std::vector<std::string> zeilen;
+    if (art == Art::FertigMitAuslassungen)
+        zeilen.push_back("Ausgelassen: " + std::to_string(ausgelassen) + " Sätze, " + std::to_string(meldungen)
+                         + " Fehlermeldungen");
+    for (const std::string& f : fehler)
+        zeilen.push_back("Gemeldet: " + f);
+    return zeilen;
+}
+
+RunEnd RunOutcome::ledgerEnd() const
+{
+    switch (art) {
+    case Art::Fertig: return RunEnd::Beendet;
+    case Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
+    case Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
+    case Art::NichtGestartet:
+    case Art::Fehlgeschlagen: break;
+    }
+    return RunEnd::Fehlgeschlagen;
+}
+
+int RunOutcome::exitStatus() const
+{
+    switch (art) {
+    case Art::Fertig: return 0;
+    case Art::FertigMitAuslassungen: return 3;
+    case Art::NichtGestartet:
+    case Art::Angehalten:
+    case Art::Fehlgeschlagen: return 1;
+    }
+    return 1;
+}
+
 std::string checkSummaryText(std::int64_t findings)
 {
     return "Prüfung: " + std::to_string(findings) + (findings == 1 ? " Befund" : " Befunde")

@@ -1,10 +1,14 @@
 #pragma once
-// How the last run of an export form ended: what the window's closing
-// message says and what the batch run's exit status tells.
+// How a run ended, and everything that tells it: the exit status of the
+// batch run, the end and errors of its ledger entry, the lines of the
+// command's summary, the window's closing message and its status label all
+// come from this one value, so that none of them can say another thing.
 #include "values/currency.h"
+#include "payroll/ledger_entry.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelsap {
 
@@ -29,12 +33,26 @@ struct RunOutcome {
     // Angehalten: where the records and the protocol so far were kept
     // (empty when not kept: no records file, or a protocol on a printer).
     std::string sapFile, protokollDatei;
+    // The errors the run reported, each once ("Fehler N: text"), the one
+    // that stopped it last.
+    std::vector<std::string> fehler;
+    // Angehalten: by an object-status question answered "Ja", not by a cancel.
+    bool durchFrage = false;
 
     // One German sentence for the closing message.
     std::string text() const;
     // The words the closing message opens with, for the form's status
     // label once the run is over; empty for a run that did not start.
     std::string kurzText() const;
+    // The lines of the summary and the closing message after the figures:
+    // what was left out and each error reported.
+    std::vector<std::string> reportLines() const;
+    // How the ledger lists the run.
+    RunEnd ledgerEnd() const;
+    // The exit status of zelsap export: 0 finished and wrote everything, 3
+    // finished but left records out or reported errors, 1 did not start,
+    // was stopped or failed.
+    int exitStatus() const;
 
 private:
     std::string angehaltenText() const;

@@ -4,7 +4,6 @@
 #include "values/format.h"
 #include "values/vat_amount.h"
 #include "common/mwst_tabelle.h"
-#include "data/database.h"
 #include "data/recordset.h"
 #include "protocol/content_text.h"
 
@@ -19,15 +18,6 @@ struct ChargeLinePrinter::Zeile {
     Variant voPoAbDatum = Variant::null();
     std::string postenText;
 };
-
-std::string ChargeLinePrinter::vorschreibungSql(const std::string& objNrText, const std::string& beNrText,
-                                                std::int32_t objPoNr, Date voPoAbDatum)
-{
-    return "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE "
-           "VoPoObjNr = " + objNrText + " AND VoPoBeNr = " + beNrText
-           + " AND VoPoNr = " + std::to_string(objPoNr)
-           + " AND VoPoAbdatum = DATEVALUE('" + Format(voPoAbDatum) + "')";
-}
 
 void ChargeLinePrinter::BeVorschrZeilendruck()
 {
@@ -63,10 +53,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         p.step([&] {
             if (zeile.voPoMwstProzent.isNull() || zeile.voPoMwstProzent.asCurrency() == mwst.MwstProzent)
                 return;
-            if (ctx_.probelauf())
-                ctx_.ProbelaufMwstKorrektur(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
-            else
-                mwstKorrigieren(zeile, mwst.MwstProzent);
+            ctx_.MwstKorrekturVormerken(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
@@ -110,17 +97,6 @@ void ChargeLinePrinter::exportColumns(Procedure& p, const Zeile& zeile)
     } else {
         p.step([&] { frame_.DruckText("", mm(0)); });
     }
-}
-
-void ChargeLinePrinter::mwstKorrigieren(const Zeile& zeile, Currency mwstProzent)
-{
-    Recordset vo = ctx_.clientDatabase().openRecordset(
-        vorschreibungSql(ctx_.ObjNrText(), ctx_.BeNrText(), zeile.objPoNr, zeile.voPoAbDatum.asDate()));
-    if (vo.recordCount() == 0)
-        return;
-    vo.edit();
-    vo.setField("VoPoMwstProzent", Variant(mwstProzent));
-    vo.update();
 }
 
 } // namespace zelsap

@@ -1,8 +1,8 @@
 #pragma once
 // One charge line of a unit block: item, net amount and the export columns
-// of the current work-table line. On the way it keeps the client's charge
-// rows in line with the item's VAT code and adds the VAT of tenants
-// without VAT statement to the object's total.
+// of the current work-table line. On the way it tells the run which of the
+// client's charge rows disagree with the item's VAT code and adds the VAT
+// of tenants without VAT statement to the object's total.
 #include "values/currency.h"
 #include "common/error_reporter.h"
 #include "protocol/page_frame.h"
@@ -19,13 +19,8 @@ public:
     // Prints the current line of ZliRecordset.
     void BeVorschrZeilendruck();
 
-    // The statement that finds the client's charge row of a work-table line.
-    static std::string vorschreibungSql(const std::string& objNrText, const std::string& beNrText,
-                                        std::int32_t objPoNr, Date voPoAbDatum);
-
 private:
     struct Zeile;
-    void mwstKorrigieren(const Zeile& zeile, Currency mwstProzent);
     void exportColumns(Procedure& p, const Zeile& zeile);
 
     RunContext& ctx_;

@@ -107,10 +107,10 @@ public:
     virtual std::string BisObjNrText() const = 0;
     // gAbbruch: the user cancelled.
     virtual bool Abbruch() const = 0;
-    // A trial run keeps the VAT correction of the current unit's charge row
-    // of item objPoNr starting voPoAbDatum for its own reading, so that it
-    // prints what the real run prints after writing the correction.
-    virtual void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
+    // The current unit's charge rows of item objPoNr starting voPoAbDatum
+    // take the item's VAT percentage: the run reads them so from now on
+    // and, unless it is a trial, writes them so once the object is done.
+    virtual void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
 
     // Run's unit counter (32-bit).
     virtual std::int32_t& BeZaehler() = 0;

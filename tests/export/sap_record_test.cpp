@@ -1,5 +1,8 @@
 #include "export/sap_record.h"
 
+#include "payroll/sap_file_reader.h"
+#include "values/ansi_text.h"
+
 #include <gtest/gtest.h>
 
 namespace zelsap {
@@ -50,6 +53,48 @@ TEST(SapRecordZeile, DecimalSeparatorComesFromTheRegionalSettings)
     point.thousandsSeparator = ",";
     EXPECT_EQ(SapRecordZeile({Date::serial(2005, 3, 31), "4711", Currency::fromUnits(1350), "815", 1}, point),
               "312054711""0000001350.00""0815""1");
+}
+
+
+// What the writer puts in a line the reader of the run comparison gets back:
+// the record layout is the writer's, and the reader must follow it.
+TEST(SapRecordZeile, TheReaderGetsBackWhatTheWriterWrote)
+{
+    struct Fall {
+        const char* name;
+        SapRecord record;
+        ParsedRecord expected;
+    };
+    const Date maerz = Date::serial(2005, 3, 31);
+    const Fall faelle[] = {
+        {"plain", {maerz, "4711", Currency::fromUnits(350), "815", 1}, {"4711", Currency::fromUnits(350), "0815", true}},
+        {"credit", {maerz, "4711", Currency::fromRaw(-125000), "815", 0}, {"4711", Currency::fromRaw(-125000), "0815", false}},
+        {"january: month 0", {Date::serial(2005, 1, 31), "1", Currency::fromUnits(1), "1", 1}, {"1", Currency::fromUnits(1), "0001", true}},
+        {"november: month of two digits", {Date::serial(2024, 11, 30), "12", Currency::fromUnits(1), "7", 1}, {"12", Currency::fromUnits(1), "0007", true}},
+        {"personnel number of many digits runs into the amount", {maerz, "0000000123", Currency::fromRaw(98765432100LL), "815", 1},
+         {"0000000123", Currency::fromRaw(98765432100LL), "0815", true}},
+        {"largest amount", {maerz, "9", Currency::parse("9999999999.99"), "815", 1}, {"9", Currency::parse("9999999999.99"), "0815", true}},
+        {"zero", {maerz, "9", Currency(), "815", 1}, {"9", Currency(), "0815", true}},
+        {"wage code of letters", {maerz, "4711", Currency::fromUnits(5), "A12", 1}, {"4711", Currency::fromUnits(5), "A12", true}},
+        {"umlaut in the personnel number", {maerz, "Ö12", Currency::fromUnits(5), "815", Variant::null()}, {"Ö12", Currency::fromUnits(5), "0815", false}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::string zeile = toWindows1252(SapRecordZeile(fall.record));
+        const auto gelesen = parseSapLine(zeile, {fall.record.statusDatum}, ",");
+        ASSERT_TRUE(gelesen) << zeile;
+        EXPECT_EQ(gelesen->persnr, fall.expected.persnr);
+        EXPECT_EQ(gelesen->betrag, fall.expected.betrag);
+        EXPECT_EQ(gelesen->lohncode, fall.expected.lohncode);
+        EXPECT_EQ(gelesen->aktiv, fall.expected.aktiv);
+    }
+
+    RegionalSettings punkt;
+    punkt.decimalSeparator = ".";
+    punkt.thousandsSeparator = ",";
+    const auto gelesen = parseSapLine(SapRecordZeile({maerz, "4711", Currency::fromUnits(1350), "815", 1}, punkt), {maerz}, ".");
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->betrag, Currency::fromUnits(1350));
 }
 
 } // namespace

@@ -131,25 +131,25 @@ TEST(ChargeLine, ItemNumbersOnRequestAndItemTextOfTwelveCharacters)
     EXPECT_EQ(texte[4].text, "Lift        ");
 }
 
-TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsCorrectedInTheClientsChargeRow)
+TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
 {
     ContentFixture f("zeile_mwst_korrektur");
     f.ctx->be["BnBeNr"] = Variant::null();
     f.sql("INSERT INTO Vorschreibungen VALUES (105, 12, 3, 10, 350, '2005-03-01', '2005-12-31')");
-    f.sql("INSERT INTO Vorschreibungen VALUES (105, 12, 3, 10, 300, '2004-01-01', '2005-02-28')");
-    f.sql("INSERT INTO Vorschreibungen VALUES (105, 13, 3, 10, 350, '2005-03-01', '2005-12-31')");
     f.zeile(1, 3, "Miete", 350, 20, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
+    f.zeile(2, 4, "Lift", 10, 10, 10, 1, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
 
-    ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
+    ChargeLinePrinter zeilen(*f.ctx, f.frame.frame);
+    f.zli.moveFirst();
+    zeilen.BeVorschrZeilendruck();
+    f.zli.moveNext();
+    zeilen.BeVorschrZeilendruck();
 
-    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12 AND VoPoAbDatum = '2005-03-01'")
-                  .asCurrency(), Currency::fromUnits(20));
-    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12 AND VoPoAbDatum = '2004-01-01'")
-                  .asCurrency(), Currency::fromUnits(10));
-    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 13").asCurrency(),
+    // Only the line whose rate differs; the client's row stays as it is.
+    ASSERT_EQ(f.ctx->mwstKorrekturen.size(), 1u);
+    EXPECT_EQ(f.ctx->mwstKorrekturen[0], std::make_tuple(3, Date::serial(2005, 3, 1), Currency::fromUnits(20)));
+    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12").asCurrency(),
               Currency::fromUnits(10));
-    f.zli.requery();
-    EXPECT_EQ(f.zli.field("VoPoMwstProzent").asCurrency(), Currency::fromUnits(10));
     EXPECT_TRUE(f.frame.errors.entries.empty());
 }
 

@@ -31,6 +31,10 @@ public:
     void endDoc() override { ++documentsEnded; }
     void killDoc() override { ++documentsKilled; }
 
+    // The file the protocol goes to; empty: a printer.
+    std::string file;
+    std::string outputFile() const override { return file; }
+
     int pages = 1;
     int documentsEnded = 0;
     int documentsKilled = 0;

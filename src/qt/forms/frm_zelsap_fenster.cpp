@@ -100,8 +100,10 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
         connect(knopf, &QAbstractButton::clicked, this, [this, handler] { handlerAufrufen(handler); });
     };
     connect(u.cmdOK, &QPushButton::clicked, this, [this] {
-        if (vorDemLauf_ && !vorDemLauf_())
+        if (vorDemLauf_ && !vorDemLauf_()) {
+            logik_->laufVerweigert();
             return;
+        }
         handlerAufrufen(&FrmZelsap::cmdOK_Click);
         if (nachDemLauf_)
             nachDemLauf_();

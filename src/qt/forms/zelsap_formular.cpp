@@ -158,6 +158,8 @@ void ZelsapFormular::reportRunOutcome()
         text += protokollText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
+    for (const std::string& zeile : outcome.reportLines())
+        text += zeile + "\n";
     text += checkSummaryText(logik_->checkFindings());
     if (!logik_->laufVergleichZeile().empty())
         text += "\n" + logik_->laufVergleichZeile();

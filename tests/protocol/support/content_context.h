@@ -58,7 +58,7 @@ struct ContentContext : RunContext {
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
     // The VAT corrections a trial run kept: item, start date, percentage.
-    std::vector<std::tuple<std::int32_t, Date, Currency>> probelaufKorrekturen;
+    std::vector<std::tuple<std::int32_t, Date, Currency>> mwstKorrekturen;
     int mauszeigerNormal = 0;
     int doEvents = 0;
     int periodeVoSelects = 0;
@@ -95,9 +95,9 @@ struct ContentContext : RunContext {
     std::string VonObjNrText() const override { return vonObj; }
     std::string BisObjNrText() const override { return bisObj; }
     bool Abbruch() const override { return abbruch; }
-    void ProbelaufMwstKorrektur(std::int32_t objPoNr, Date ab, Currency prozent) override
+    void MwstKorrekturVormerken(std::int32_t objPoNr, Date ab, Currency prozent) override
     {
-        probelaufKorrekturen.emplace_back(objPoNr, ab, prozent);
+        mwstKorrekturen.emplace_back(objPoNr, ab, prozent);
     }
     std::int32_t& BeZaehler() override { return beZaehler; }
     std::int32_t& ObjBeZaehler() override { return objBeZaehler; }

@@ -1,0 +1,146 @@
+// A trial run is the real run with its writes held back: its protocol is
+// the real run's page for page, but for "PROBELAUF", and the client
+// database is as it was.
+#include "support/files.h"
+#include "support/sap_mandant.h"
+
+#include "data/client_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+std::string squeezed(const std::string& zeile)
+{
+    std::string z;
+    for (const char c : zeile)
+        if (c != ' ' || (!z.empty() && z.back() != ' '))
+            z += c;
+    while (!z.empty() && z.back() == ' ')
+        z.pop_back();
+    return z;
+}
+
+// The lines of the trial's protocol that are not the real run's, each with
+// the real run's line beside it; a title line may differ by "PROBELAUF" only.
+std::vector<std::string> differences(const std::string& probe, const std::string& echt)
+{
+    const std::vector<std::string> p = lines(probe);
+    const std::vector<std::string> e = lines(echt);
+    std::vector<std::string> anders;
+    if (p.size() != e.size())
+        anders.push_back("Zeilen: " + std::to_string(p.size()) + " gegen " + std::to_string(e.size()));
+    for (std::size_t i = 0; i < std::min(p.size(), e.size()); ++i) {
+        if (p[i] == e[i])
+            continue;
+        std::string ohne = p[i];
+        if (const auto stelle = ohne.find("PROBELAUF"); stelle != std::string::npos) {
+            auto ende = stelle + std::string("PROBELAUF").size();
+            while (ende < ohne.size() && ohne[ende] == ' ')
+                ++ende;
+            ohne.erase(stelle, ende - stelle);
+            if (squeezed(ohne) == squeezed(e[i]))
+                continue;
+        }
+        anders.push_back(p[i] + "  |  " + e[i]);
+    }
+    return anders;
+}
+
+struct Fall {
+    const char* name;
+    std::function<void(Mandant&)> client;
+    std::vector<std::string> args;
+    // Charge rows left at a rate other than their item's once the real run is done: none.
+    const char* falscheSaetze;
+};
+
+// Aufzug (the tenant's rate) has two rows of one start for the tenant at
+// 20 %, the second stored at 10 %; Heizung is placed for no object and
+// takes a running number, stored at 10 % for a tenant at 20 %.
+void zweiSaetzeEinesSchluessels(Mandant& m)
+{
+    m.posten(1, "Miete", 10, "815");
+    m.posten(4, "Heizung", 99, "818");
+    m.posten(5, "Aufzug", 99, "819");
+    for (int obj : {1, 2}) {
+        m.objekt(obj, "2006-03-31");
+        m.objPosten(obj, 1, 1);
+        m.objPosten(obj, 5, 5);
+        m.einheit(obj, 1, 1);
+        m.tenant(obj, 1, 1, "Huber Anna", std::to_string(4700 + obj * 10 + 1), 1, 20);
+        m.einheit(obj, 2, 1);
+        m.tenant(obj, 2, 1, "Berger Karl", std::to_string(4700 + obj * 10 + 2), 1, 10);
+        m.vorschreibung(obj, 1, 5, 100, 20, "2006-01-01", "2099-12-31");
+        m.vorschreibung(obj, 1, 5, 50, 10, "2006-01-01", "2099-12-31");
+        m.vorschreibung(obj, 1, 4, 30, 10, "2006-01-01", "2099-12-31");
+        m.vorschreibung(obj, 2, 4, 20, 10, "2006-01-01", "2099-12-31");
+        m.vorschreibung(obj, 2, 1, 300, 10, "2006-01-01", "2099-12-31");
+    }
+}
+
+// Only the first of three units needs a VAT correction: Miete (10 %)
+// stored at 20 %.
+void korrekturNurVorDerLetztenEinheit(Mandant& m)
+{
+    m.posten(1, "Miete", 10, "815");
+    m.posten(2, "Lift", 0, "816");
+    m.objekt(1, "2006-03-31");
+    m.objPosten(1, 1, 1);
+    m.objPosten(1, 2, 2);
+    for (int be = 1; be <= 3; ++be) {
+        m.einheit(1, be, 1);
+        m.tenant(1, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be), 1, 10);
+        m.vorschreibung(1, be, 1, 291.87 + be, be == 1 ? 20 : 10, "2006-01-01", "2099-12-31");
+        m.vorschreibung(1, be, 2, 12.5, 0, "2006-01-01", "2099-12-31");
+    }
+}
+
+TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
+{
+    std::vector<Fall> faelle;
+    for (const auto& [modus, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"standard", {}}, {"monat", {"--month", "02.06"}}, {"zeitraum", {"--period", "01.06-03.06"}}}) {
+        faelle.push_back({"zwei_saetze", zweiSaetzeEinesSchluessels, args,
+                          "VoPoBeNr = 1 AND VoPoNr IN (4, 5) AND VoPoMwstProzent <> 20"});
+        faelle.push_back({"erste_einheit", korrekturNurVorDerLetztenEinheit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10"});
+    }
+    int nr = 0;
+    for (const Fall& fall : faelle) {
+        const std::string name = std::string("probelauf_") + fall.name + "_" + std::to_string(nr++);
+        SCOPED_TRACE(name + (fall.args.empty() ? "" : " " + fall.args.back()));
+        Mandant m(name, "2006-03-31");
+        fall.client(m);
+        m.fertig();
+        std::vector<std::string> args = {"export", "--db", m.dbPfad(), "--grand-totals", "--quiet"};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+
+        const auto vorher = readFile(m.dbPfad());
+        std::vector<std::string> probeArgs = args;
+        probeArgs.push_back("--dry-run");
+        const Ergebnis probe = zelsap(probeArgs, m.dir());
+        ASSERT_EQ(probe.status, 0) << probe.err;
+        EXPECT_EQ(readFile(m.dbPfad()), vorher) << "der Probelauf hat die Mandantendatenbank geändert";
+
+        const Ergebnis echt = zelsap(args, m.dir());
+        ASSERT_EQ(echt.status, 0) << echt.err;
+        const std::string probeText = pdfText(m.transfer() / "wsasap-probelauf.pdf");
+        const std::string echtText = pdfText(m.transfer() / "wsasap.pdf");
+        ASSERT_NE(probeText.find("PROBELAUF"), std::string::npos);
+        EXPECT_EQ(differences(probeText, echtText), std::vector<std::string>{});
+        // The real run corrected every row of a key, not only the first.
+        Engine engine;
+        Database d = engine.openDatabase(m.dbPfad(), false, true, ";pwd=" + databasePassword());
+        EXPECT_EQ(d.openRecordset(std::string("SELECT VoPoObjNr FROM Vorschreibungen WHERE ") + fall.falscheSaetze)
+                      .recordCount(),
+                  0);
+        d.close();
+    }
+}
+
+} // namespace
+} // namespace zelsap::test

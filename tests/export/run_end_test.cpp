@@ -1,0 +1,188 @@
+// How a run ended, told everywhere the same way: the exit status, the
+// ledger entry, the summary, the closing message and the status label.
+#include "export/support/export_fixture.h"
+#include "payroll/ledger.h"
+#include "payroll/sha256.h"
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zelsap::test {
+namespace {
+
+// Object 105 with three employees, one charge row each.
+void dreiEinheiten(ExportFixture& f, const std::string& zweitePersnr = "4712",
+                   const std::string& objektStatus = "2005-03-31")
+{
+    f.objekt(105, objektStatus);
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.objPosten(105, 3, 1);
+    for (int be = 1; be <= 3; ++be) {
+        f.einheit(105, be, 1);
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 2 ? zweitePersnr : std::to_string(4710 + be));
+        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+    }
+}
+
+std::optional<LedgerEntry> letzterEintrag(const ExportFixture& f)
+{
+    const std::string buch = ledgerPathFor(f.sapPfad().string());
+    if (!std::filesystem::exists(buch))
+        return std::nullopt;
+    const Ledger l = readLedger(buch);
+    if (l.eintraege.empty())
+        return std::nullopt;
+    return l.eintraege.back();
+}
+
+bool nenntFehler(const std::vector<std::string>& zeilen, const std::string& teil)
+{
+    for (const std::string& z : zeilen)
+        if (z.find(teil) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(ExportFixture&)> vorbereiten;
+        RunOutcome::Art art;
+        int exit;
+        std::optional<RunEnd> ledger; // none: no entry
+        const char* fehler;           // a part of the error the ledger and summary name; "" none
+        const char* label;
+    };
+    WriteFaults volleplatte(2);
+    const Fall faelle[] = {
+        {"finished", [](ExportFixture& f) { dreiEinheiten(f); }, RunOutcome::Art::Fertig, 0, RunEnd::Beendet, "",
+         "Export beendet"},
+        {"a record left out",
+         [](ExportFixture& f) { dreiEinheiten(f, "47\n12"); },
+         RunOutcome::Art::FertigMitAuslassungen, 3, RunEnd::Unvollstaendig, "Fehler", "Export beendet, aber unvollständig"},
+        {"an archive copy that fails",
+         [](ExportFixture& f) {
+             dreiEinheiten(f);
+             // A folder where the copy of the file would go.
+             const std::string sap = "312054711""0000000100,00""0815""1\r\n"
+                                     "312054712""0000000200,00""0815""1\r\n"
+                                     "312054713""0000000300,00""0815""1\r\n";
+             std::filesystem::create_directories(f.sapPfad().parent_path() / "wsasap.archiv"
+                                                 / (sha256Text(sap) + ".txt"));
+         },
+         RunOutcome::Art::FertigMitAuslassungen, 3, RunEnd::Unvollstaendig, "wsasap.archiv",
+         "Export beendet, aber unvollständig"},
+        {"cancelled",
+         [](ExportFixture& f) {
+             dreiEinheiten(f);
+             f.yield.setAction([&f] {
+                 if (f.form().lauf().BeZaehler == 2 && f.state.gLaeuft && !f.state.gAbbruch)
+                     f.form().cmdDruckenAbbrechen_Click();
+             });
+         },
+         RunOutcome::Art::Angehalten, 1, RunEnd::Abgebrochen, "", "Export abgebrochen"},
+        {"stopped by the object-month question",
+         [](ExportFixture& f) {
+             dreiEinheiten(f, "4712", "2005-02-28");
+             f.form().optZliMonAusw_Click();
+             f.form().inpAuswPeriode = "03.05";
+             f.messages.script({MsgResult::Yes});
+         },
+         RunOutcome::Art::Angehalten, 1, RunEnd::Angehalten, "", "Export abgebrochen"},
+        {"failed",
+         [&volleplatte](ExportFixture& f) {
+             dreiEinheiten(f);
+             f.sapSchreiber = volleplatte.wrapper();
+         },
+         RunOutcome::Art::Fehlgeschlagen, 1, RunEnd::Fehlgeschlagen, "wsasap.txt", "Export fehlgeschlagen"},
+        {"refused",
+         [](ExportFixture& f) {
+             dreiEinheiten(f);
+             f.form().inpVonObnr = "x";
+         },
+         RunOutcome::Art::NichtGestartet, 1, std::nullopt, "", ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ExportFixture f(std::string("lauf_ende_") + fall.name);
+        fall.vorbereiten(f);
+        f.form().cmdOK_Click();
+        const RunOutcome& o = f.form().runOutcome();
+        EXPECT_EQ(o.art, fall.art) << o.text();
+        EXPECT_EQ(o.exitStatus(), fall.exit);
+        EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), fall.label);
+        EXPECT_EQ(o.text().rfind(fall.label, 0), 0u) << o.text();
+        const auto eintrag = letzterEintrag(f);
+        ASSERT_EQ(eintrag.has_value(), fall.ledger.has_value());
+        if (eintrag) {
+            EXPECT_EQ(eintrag->ende, *fall.ledger);
+            EXPECT_EQ(eintrag->fehler, o.fehler);
+        }
+        const std::string teil = fall.fehler;
+        EXPECT_EQ(nenntFehler(o.reportLines(), teil), !teil.empty()) << testing::PrintToString(o.reportLines());
+        if (eintrag) {
+            EXPECT_EQ(nenntFehler(eintrag->fehler, teil), !teil.empty()) << testing::PrintToString(eintrag->fehler);
+        }
+        // Whatever was reported keeps the run from counting as finished.
+        if (!f.errors.entries.empty()) {
+            EXPECT_NE(o.art, RunOutcome::Art::Fertig);
+        }
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
+
+namespace zelsap::test {
+namespace {
+
+// Whenever the cancel comes, between a unit's records and its protocol
+// lines included, the records kept are those the protocol kept with them
+// shows: one "ja" in the export column for each, and their number in the note.
+TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
+{
+    for (int moment = 1;; ++moment) {
+        SCOPED_TRACE(moment);
+        ExportFixture f("abbruch_moment");
+        f.objekt(105, "2005-03-31");
+        f.posten(3, "Hauptmiete", 10, "815");
+        f.posten(4, "Garage", 10, "816");
+        f.objPosten(105, 3, 1);
+        f.objPosten(105, 4, 2);
+        for (int be = 1; be <= 3; ++be) {
+            f.einheit(105, be, 1);
+            f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
+            f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+            f.vorschreibung(105, be, 4, 10 * be, 10, "2005-01-01", "2005-12-31");
+        }
+        f.surface.file = (f.dir() / "protokoll.pdf").string();
+        int yields = 0;
+        f.yield.setAction([&] {
+            if (f.state.gLaeuft && ++yields == moment)
+                f.form().cmdDruckenAbbrechen_Click();
+        });
+        f.form().cmdOK_Click();
+        if (f.form().runOutcome().art != RunOutcome::Art::Angehalten) {
+            EXPECT_GT(moment, 3) << f.form().runOutcome().text();
+            break;
+        }
+        const std::string datei = readFile(stoppedRunPath(f.sapPfad().string())).value_or("");
+        const auto saetze = static_cast<std::int64_t>(lines(datei).size());
+        std::int64_t ja = 0;
+        std::string vermerk;
+        for (const auto& op : f.drucker.printedTexts()) {
+            ja += op.text == "ja";
+            if (op.text.find("Sätze bis hierher") != std::string::npos)
+                vermerk = op.text;
+        }
+        EXPECT_EQ(ja, saetze) << datei;
+        EXPECT_NE(vermerk.find("(" + std::to_string(saetze) + ")"), std::string::npos) << vermerk;
+        EXPECT_EQ(f.form().runOutcome().saetze, saetze);
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
