@@ -2,11 +2,11 @@
 
 #include "values/runtime_error.h"
 #include "protocol/difference_list.h"
+#include "qt/client_file_dialog.h"
 #include "qt/qt_message_box.h"
 #include "qt/qt_print_surface.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -151,9 +151,8 @@ bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
 
 void RunDifferenceWindow::pdfWaehlen()
 {
-    const QString pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
-                                                      QString::fromStdString(pdfVorschlag_),
-                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString pfad = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
+                                      QString::fromStdString(pdfVorschlag_), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!pfad.isEmpty())
         alsPdfSpeichern(pfad.toStdString());
 }
