@@ -118,7 +118,7 @@ zelsap::CommandRun defineGui(CLI::App& befehl)
     befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
     befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
-        ->type_name("MM.JJJJ");
+        ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
     befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
     befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
