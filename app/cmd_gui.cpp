@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -49,6 +50,24 @@ std::string standardHilfe()
     return (programm.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
 }
 
+// A message shown in its window and written to standard error as well, for
+// the one who started the window from a terminal.
+class MeldungAuchAufStderr : public zelsap::MessageBoxPort {
+public:
+    explicit MeldungAuchAufStderr(zelsap::MessageBoxPort& fenster) : fenster_(fenster) {}
+    zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
+                           const std::string& title) override
+    {
+        std::string zeile = text;
+        std::replace(zeile.begin(), zeile.end(), '\n', ' ');
+        std::cerr << "zelsap gui: " << zeile << '\n';
+        return fenster_.show(text, buttons, icon, title);
+    }
+
+private:
+    zelsap::MessageBoxPort& fenster_;
+};
+
 // The client database the clerk picks; empty when the dialog is cancelled.
 std::string mandantDialog()
 {
@@ -70,22 +89,25 @@ int runGui(GuiOptionen o)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     zelsap::loadGermanQtTranslations(app);
-    std::vector<zelsap::Variant> parameter;
-    if (o.db.empty()) {
-        zelsap::QtMessageBox meldungen;
-        auto wahl = zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz);
-        if (!wahl) {
+    const bool gefragt = o.db.empty();
+    if (!gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
+        return 1;
+    // Started from a launcher as often as from a terminal: a client database
+    // that does not open is said in a window, and on standard error.
+    zelsap::QtMessageBox fenster;
+    MeldungAuchAufStderr meldungen(fenster);
+    auto wahl = gefragt ? zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz)
+                             : zelsap::app::openClient(o.db, meldungen, o.statusMonat, o.arbeitsplatz);
+    if (!wahl) {
+        if (gefragt)
             std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
-            return 1;
-        }
-        o.db = wahl->db;
-        parameter = std::move(wahl->parameter);
+        return 1;
     }
-    if (!zelsap::app::clientKeyUsable("gui", o.db))
+    o.db = wahl->db;
+    std::vector<zelsap::Variant> parameter = std::move(wahl->parameter);
+    if (gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
         return 1;
     try {
-        if (parameter.empty())
-            parameter = zelsap::app::callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
