@@ -1,5 +1,6 @@
 // zelsap: runs the command named by the first argument.
 #include "command.h"
+#include "printable_output.h"
 #include "version.h"
 
 #include "cli/parser.h"
@@ -30,6 +31,7 @@ void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text
 int main(int argc, char** argv)
 {
     qtsEigene = qInstallMessageHandler(qtMeldung);
+    const zelsap::app::PrintableStandardStreams lesbar;
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {
         std::cerr << parser->program->help();
