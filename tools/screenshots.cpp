@@ -335,8 +335,10 @@ void meldungAufnehmen(QWidget& form, const QString& pfad)
 // for it.
 std::vector<Variant> demoClient()
 {
-    const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
-    QDir(ordner).removeRecursively();
+    // A client in a deep folder, as on a file server: "Ausgabedatei" gives way in its middle.
+    QDir(QDir::temp().filePath(QStringLiteral("zelsap-bilder"))).removeRecursively();
+    const QString ordner = QDir::temp().filePath(
+        QStringLiteral("zelsap-bilder/hausverwaltung/mandanten/2024/wien-favoriten/genossenschaft-sonnenhof"));
     QDir().mkpath(ordner + "/transfer");
     const std::string db = (ordner + "/mandant.db").toStdString();
     {
