@@ -139,9 +139,10 @@ std::string hilfeStandard(const std::string& befehl, const std::string& option)
 TEST(TextsAgree, TheManPageGivesTheDefaultsThatHelpGives)
 {
     const std::pair<const char*, const char*> optionen[] = {
-        {"export", "--file"},          {"export", "--workstation"}, {"export", "--grand-totals"},
-        {"export", "--status-month"},  {"gui", "--workstation"},    {"gui", "--status-month"},
-        {"diff", "--output-dir"},      {"runs", "--output-dir"},    {"demo", "ORDNER"},
+        {"export", "--file"},         {"export", "--workstation"}, {"export", "--grand-totals"},
+        {"export", "--status-month"}, {"gui", "--workstation"},    {"gui", "--status-month"},
+        {"gui", "--help-file"},       {"diff", "--output-dir"},    {"runs", "--output-dir"},
+        {"demo", "ORDNER"},
     };
     for (const auto& [befehl, option] : optionen) {
         SCOPED_TRACE(std::string(befehl) + " " + option);
