@@ -2,9 +2,50 @@
 
 #include "export_run.h"
 
+#include "data/client_key.h"
+#include "data/database.h"
 #include "values/runtime_error.h"
 
 namespace zelsap::app {
+namespace {
+
+// A file that opens neither with the client key nor (a client that has no
+// key yet) without one is no database of ours: the error of the first try.
+// Checked before the call parameters are made, whose password step would
+// report it in its own words on standard error.
+void mustOpen(const std::string& db)
+{
+    if (isServerAddress(db))
+        return;
+    Engine engine;
+    try {
+        engine.openDatabase(db, false, true, ";pwd=" + databasePassword()).close();
+    } catch (const RuntimeError& mitSchluessel) {
+        try {
+            engine.openDatabase(db, false, true, ";PWD=").close();
+        } catch (const RuntimeError&) {
+            throw mitSchluessel;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& meldungen,
+                                       const std::string& statusMonat, std::int32_t arbeitsplatz,
+                                       const std::string& bitte)
+{
+    try {
+        mustOpen(db);
+        return ClientChoice{db, callParametersFor(db, statusMonat, arbeitsplatz)};
+    } catch (const RuntimeError& e) {
+        meldungen.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+                           + e.description() + " (Fehler " + std::to_string(e.number()) + ")"
+                           + (bitte.empty() ? std::string() : "\n\n" + bitte),
+                       MsgButtons::OK, MsgIcon::Critical, "SAP Export");
+        return std::nullopt;
+    }
+}
 
 std::optional<ClientChoice> chooseClient(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
                                           const std::string& statusMonat, std::int32_t arbeitsplatz)
@@ -13,14 +54,8 @@ std::optional<ClientChoice> chooseClient(const std::function<std::string()>& wae
         const std::string db = waehlen();
         if (db.empty())
             return std::nullopt;
-        try {
-            return ClientChoice{db, callParametersFor(db, statusMonat, arbeitsplatz)};
-        } catch (const RuntimeError& e) {
-            meldungen.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
-                               + e.description() + " (Fehler " + std::to_string(e.number())
-                               + ")\n\nBitte die Mandantendatenbank wählen.",
-                           MsgButtons::OK, MsgIcon::Critical, "SAP Export");
-        }
+        if (auto wahl = openClient(db, meldungen, statusMonat, arbeitsplatz, "Bitte die Mandantendatenbank wählen."))
+            return wahl;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The client database of a window started from the desktop menu: a file
-// dialog asks for it until one opens. A file that is no client database is
-// named in a message and the dialog comes again; cancelling it ends.
+// The client database of a window: named by --db, or asked for by a file
+// dialog when started from the desktop menu. A file that is no client
+// database is named in a message window, in German; the dialog then comes
+// again, --db ends.
 #include "values/variant.h"
 #include "ui/message_box.h"
 
@@ -17,6 +18,13 @@ struct ClientChoice {
     std::string db;
     std::vector<Variant> parameter; // the call parameters for the form
 };
+
+// The call parameters for `db`; nullopt, after a message naming the file
+// and why, when it cannot be opened as a client database. `bitte` ends the
+// message (what the clerk is to do next), empty for nothing.
+std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& meldungen,
+                                       const std::string& statusMonat, std::int32_t arbeitsplatz,
+                                       const std::string& bitte = {});
 
 // `waehlen` shows the file dialog and returns the file chosen, empty when
 // it was cancelled; nullopt then.

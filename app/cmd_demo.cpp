@@ -10,6 +10,7 @@
 #include "data/client_schema.h"
 #include "data/recordset.h"
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -33,6 +34,12 @@ bool demoClient(const std::string& db)
 
 int runDemo(const std::filesystem::path& ordner)
 {
+    std::error_code art;
+    if (std::filesystem::exists(ordner, art) && !std::filesystem::is_directory(ordner, art)) {
+        std::cerr << "zelsap demo: " << ordner.string()
+                  << " ist kein Ordner. Bitte einen Ordner angeben; einen, den es nicht gibt, legt die Demo an.\n";
+        return 1;
+    }
     const std::filesystem::path db = ordner / "mandant.db";
     if (!zelsap::app::clientKeyUsable("demo", db.string()))
         return 1;
@@ -68,7 +75,8 @@ int runDemo(const std::filesystem::path& ordner)
         std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
     } catch (const std::filesystem::filesystem_error& error) {
-        std::cerr << "zelsap demo: " << error.what() << '\n';
+        std::cerr << "zelsap demo: Fehler beim Zugriff auf Pfad/Datei: " << error.path1().string() << " ("
+                  << std::strerror(error.code().value()) << ")\n";
         return 1;
     }
 }

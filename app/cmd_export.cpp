@@ -63,6 +63,9 @@ const CLI::Validator DateiOhneOrdner(
     },
     "");
 
+constexpr const char* GrandTotalsDefault =
+    "wie Einstellung 10, meist aus; ein Lauf (kein Probelauf) setzt sie zu Beginn auf aus";
+
 // A check box of the protocol; neither --NAME nor --no-NAME keeps the
 // stored setting.
 void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& feld, const std::string& was)
@@ -97,7 +100,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     befehl.add_option("--output-dir", o->ausgabeOrdner, help("mit --accounts: der Ausgabeordner, bleibt in Einstellung 350 gespeichert; mit einem Mandanten auf einem Server: der Ordner dieses Arbeitsplatzes für transfer/ und TEMP/, nicht gespeichert", "Ordner aus Einstellung 350", "--output-dir /srv/sap"))
         ->type_name("ORDNER")->check(zelsap::cli::notEmpty("einen Ordner"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den die Komponente erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
-        ->type_name("MM.JJJJ");
+        ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
     befehl.add_option("--file", o->datei, help("Name der SAP-Datei im Ordner transfer", "wsasap.txt", "--file maerz.txt"))
         ->type_name("NAME")->check(DateiOhneOrdner);
     auto* pdf = befehl.add_option("--pdf", o->pdf, help("das Protokoll als PDF-Datei hierhin", "neben der SAP-Datei, gleicher Name", "--pdf protokoll.pdf"))
@@ -109,10 +112,14 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
     zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
-    kaestchen(befehl, "grand-totals", o->gesamtSummen, "Gesamtsummen im Protokoll");
+    // The box starts as setting 10 has it, and a run stores 0 there: the
+    // grand totals are asked for one run at a time.
+    zelsap::cli::addSwitch(befehl, "grand-totals", o->gesamtSummen,
+                           help("Gesamtsummen im Protokoll (\"Gesamt-Summen drucken\"), nur für diesen Lauf",
+                                GrandTotalsDefault, "--grand-totals"));
     kaestchen(befehl, "euro", o->euro, "Euro-Ausweis im Protokoll");
     kaestchen(befehl, "dispatch-address", o->versandadresse, "Versandadresse im Protokoll");
-    kaestchen(befehl, "bsst", o->bsst, "Bestandseinheiten-Stammdaten im Protokoll");
+    kaestchen(befehl, "bsst", o->bsst, "Block/Stiege/Stock/Tür separat anführen (im Protokoll)");
     kaestchen(befehl, "leer", o->leer, "auch leere Einheiten im Protokoll");
     kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
     kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");

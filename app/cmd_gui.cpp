@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -49,6 +50,24 @@ std::string standardHilfe()
     return (programm.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
 }
 
+// A message shown in its window and written to standard error as well, for
+// the one who started the window from a terminal.
+class MeldungAuchAufStderr : public zelsap::MessageBoxPort {
+public:
+    explicit MeldungAuchAufStderr(zelsap::MessageBoxPort& fenster) : fenster_(fenster) {}
+    zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
+                           const std::string& title) override
+    {
+        std::string zeile = text;
+        std::replace(zeile.begin(), zeile.end(), '\n', ' ');
+        std::cerr << "zelsap gui: " << zeile << '\n';
+        return fenster_.show(text, buttons, icon, title);
+    }
+
+private:
+    zelsap::MessageBoxPort& fenster_;
+};
+
 // The client database the clerk picks; empty when the dialog is cancelled.
 std::string mandantDialog()
 {
@@ -70,22 +89,25 @@ int runGui(GuiOptionen o)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     zelsap::loadGermanQtTranslations(app);
-    std::vector<zelsap::Variant> parameter;
-    if (o.db.empty()) {
-        zelsap::QtMessageBox meldungen;
-        auto wahl = zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz);
-        if (!wahl) {
+    const bool gefragt = o.db.empty();
+    if (!gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
+        return 1;
+    // Started from a launcher as often as from a terminal: a client database
+    // that does not open is said in a window, and on standard error.
+    zelsap::QtMessageBox fenster;
+    MeldungAuchAufStderr meldungen(fenster);
+    auto wahl = gefragt ? zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz)
+                             : zelsap::app::openClient(o.db, meldungen, o.statusMonat, o.arbeitsplatz);
+    if (!wahl) {
+        if (gefragt)
             std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
-            return 1;
-        }
-        o.db = wahl->db;
-        parameter = std::move(wahl->parameter);
+        return 1;
     }
-    if (!zelsap::app::clientKeyUsable("gui", o.db))
+    o.db = wahl->db;
+    std::vector<zelsap::Variant> parameter = std::move(wahl->parameter);
+    if (gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
         return 1;
     try {
-        if (parameter.empty())
-            parameter = zelsap::app::callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
         parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
@@ -118,7 +140,7 @@ zelsap::CommandRun defineGui(CLI::App& befehl)
     befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
     befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
-        ->type_name("MM.JJJJ");
+        ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
     befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
     befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))

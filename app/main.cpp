@@ -1,13 +1,37 @@
 // zelsap: runs the command named by the first argument.
 #include "command.h"
+#include "printable_output.h"
 #include "version.h"
 
 #include "cli/parser.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <iostream>
+
+namespace {
+
+QtMessageHandler qtsEigene = nullptr;
+
+// Without XDG_RUNTIME_DIR (cron, root, a service) Qt takes a folder of its
+// own under /tmp, made for this user alone, and says so before every
+// command's output; that is no news to the clerk. Any other notice of Qt,
+// such a folder owned by someone else included, still goes out.
+void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text)
+{
+    if (art == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (qtsEigene)
+        qtsEigene(art, ort, text);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    qtsEigene = qInstallMessageHandler(qtMeldung);
+    const zelsap::app::PrintableStandardStreams lesbar;
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {
         std::cerr << parser->program->help();

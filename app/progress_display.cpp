@@ -1,7 +1,5 @@
 #include "progress_display.h"
 
-#include "values/format.h"
-
 #include <streambuf>
 
 namespace zelsap::app {
@@ -13,19 +11,8 @@ using namespace std::chrono_literals;
 // A terminal follows the run closely; a log gets a line now and then.
 constexpr auto TerminalTakt = 250ms;
 constexpr auto ProtokollTakt = 5s;
-// Before this share of the run is done the rest cannot be told.
-constexpr double SchaetzbarAb = 0.01;
 
 const char* const ZeileLoeschen = "\r\x1b[K";
-
-std::string dauer(std::chrono::seconds s)
-{
-    const long long sekunden = s.count();
-    const long long stunden = sekunden / 3600;
-    const std::string minuten = stunden > 0 ? Format(sekunden / 60 % 60, "00") : std::to_string(sekunden / 60);
-    return (stunden > 0 ? std::to_string(stunden) + ":" : std::string()) + minuten + ":"
-        + Format(sekunden % 60, "00");
-}
 
 } // namespace
 
@@ -108,16 +95,7 @@ void ProgressDisplay::beenden()
 
 std::string ProgressDisplay::zeile(const RunProgress& stand, Clock::duration vergangen)
 {
-    const auto sekunden = std::chrono::duration_cast<std::chrono::seconds>(vergangen);
-    std::string text = "Objekte " + Format(static_cast<long long>(stand.objekteFertig), "#,##0") + "/"
-        + Format(static_cast<long long>(stand.objekte), "#,##0") + ", Einheiten "
-        + Format(static_cast<long long>(stand.einheiten), "#,##0") + ", Seiten "
-        + Format(static_cast<long long>(stand.seiten), "#,##0") + ", " + dauer(sekunden) + " vergangen";
-    if (stand.anteil >= SchaetzbarAb && stand.anteil < 1) {
-        const auto rest = std::chrono::duration<double>(vergangen) * ((1 - stand.anteil) / stand.anteil);
-        text += ", noch etwa " + dauer(std::chrono::ceil<std::chrono::seconds>(rest));
-    }
-    return text;
+    return runProgressText(stand, vergangen);
 }
 
 } // namespace zelsap::app

@@ -7,6 +7,8 @@
 #include "data/database.h"
 #include "export/frm_zelsap.h"
 #include "qt/client_file_dialog.h"
+#include "qt/qt_help_viewer.h"
+#include "client_choice.h"
 #include "qt/forms/qt_form_port.h"
 #include "dialogs/perioden_auswahl.h"
 #include "qt/forms/frm_auswahl.h"
@@ -22,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -243,6 +247,72 @@ void laufDifferenz(const QString& pfad)
     aufnehmen(pfad);
 }
 
+// The help page in the program's own help window, a word searched for.
+void hilfe(const QString& pfad)
+{
+    QtHelpViewer viewer;
+    viewer.open(ZELSAP_HILFE_SEITE, 30);
+    HelpWindow* fenster = viewer.window();
+    fenster->move(0, 0);
+    QTest::keyClicks(fenster->findChild<QLineEdit*>("txtSuchen"), "abbrechen");
+    aufnehmen(pfad);
+}
+
+// The save dialog of the difference window, on a folder with a file in it:
+// its columns whole, sizes and dates written the Austrian way.
+void speichernDialog(const QString& pfad)
+{
+    const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder-speichern"));
+    QDir(ordner).removeRecursively();
+    QDir().mkpath(ordner);
+    QFile datei(ordner + "/wsasap-unterschiede.pdf");
+    datei.open(QIODevice::WriteOnly);
+    datei.write(QByteArray(43008, 'x'));
+    datei.close();
+    QFileDialog dialog(nullptr, QStringLiteral("Unterschiede als PDF speichern"), ordner,
+                       QStringLiteral("PDF-Dateien (*.pdf)"));
+    fitFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    aufnehmen(pfad);
+}
+
+// "Drucken …" of the difference window: the printers to choose from.
+void druckerWahl(const QString& pfad)
+{
+    LastRunComparison vergleich;
+    vergleich.zeit = "2024-02-03T09:15:02+0100";
+    vergleich.differenz.zeilen.push_back(
+        {Differenz::Art::Neu, "003980", "7010", Currency(), Currency::parse("412.50")});
+    RunDifferenceWindow fenster(vergleich, "PDF", "/tmp/wsasap-unterschiede.pdf");
+    fenster.show();
+    QTimer::singleShot(300, [pfad] {
+        QWidget* wahl = QApplication::activeModalWidget();
+        aufnehmen(pfad);
+        if (wahl)
+            wahl->close();
+    });
+    fenster.druckerWaehlen();
+}
+
+// "zelsap gui --db" with a file that is no client database.
+void keinMandant(const QString& pfad)
+{
+    const QString datei = QDir::temp().filePath(QStringLiteral("notizen.db"));
+    QFile f(datei);
+    f.open(QIODevice::WriteOnly);
+    f.write("keine Datenbank\n");
+    f.close();
+    QTimer::singleShot(300, [pfad] {
+        aufnehmen(pfad);
+        if (QWidget* meldung = QApplication::activeModalWidget())
+            meldung->close();
+    });
+    QtMessageBox meldungen;
+    app::openClient(datei.toStdString(), meldungen, "", 1);
+}
+
 // Photographs the message box the form shows next, moved below the form,
 // and closes it.
 void meldungAufnehmen(QWidget& form, const QString& pfad)
@@ -265,8 +335,10 @@ void meldungAufnehmen(QWidget& form, const QString& pfad)
 // for it.
 std::vector<Variant> demoClient()
 {
-    const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder"));
-    QDir(ordner).removeRecursively();
+    // A client in a deep folder, as on a file server: "Ausgabedatei" gives way in its middle.
+    QDir(QDir::temp().filePath(QStringLiteral("zelsap-bilder"))).removeRecursively();
+    const QString ordner = QDir::temp().filePath(
+        QStringLiteral("zelsap-bilder/hausverwaltung/mandanten/2024/wien-favoriten/genossenschaft-sonnenhof"));
     QDir().mkpath(ordner + "/transfer");
     const std::string db = (ordner + "/mandant.db").toStdString();
     {
@@ -370,7 +442,9 @@ int main(int argc, char** argv)
         {"konten_formular", zelsap::kontenFormular}, {"konten_auswahl", zelsap::kontenAuswahl},
         {"stamm_fehlt", zelsap::stammFehlt},         {"pfad_nicht_gefunden", zelsap::kurzeMeldung},
         {"datei_dialog", zelsap::dateiDialog},       {"periode_gewaehlt", zelsap::periodeGewaehlt},
-        {"lauf_differenz", zelsap::laufDifferenz},
+        {"lauf_differenz", zelsap::laufDifferenz},   {"hilfe", zelsap::hilfe},
+        {"speichern_dialog", zelsap::speichernDialog}, {"drucker_wahl", zelsap::druckerWahl},
+        {"kein_mandant", zelsap::keinMandant},
     };
     int fehler = 0;
     zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"),

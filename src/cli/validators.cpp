@@ -46,4 +46,23 @@ CLI::Validator monthRange()
         [](std::string& value) { return value.find('-') == std::string::npos ? "erwartet MM.JJ-MM.JJ" : ""; }, "");
 }
 
+CLI::Validator monthOfYear()
+{
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            const auto punkt = value.find('.');
+            const bool ziffern = punkt != std::string::npos && (punkt == 1 || punkt == 2) &&
+                                 value.size() == punkt + 5 &&
+                                 value.find_first_not_of("0123456789") == punkt &&
+                                 value.find_first_not_of("0123456789", punkt + 1) == std::string::npos;
+            const int monat = ziffern ? std::stoi(value.substr(0, punkt)) : 0;
+            const int jahr = ziffern ? std::stoi(value.substr(punkt + 1)) : 0;
+            if (monat < 1 || monat > 12 || jahr < 1900)
+                return "erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht '" + value + "'";
+            value = (monat < 10 ? "0" : "") + std::to_string(monat) + value.substr(punkt);
+            return {};
+        },
+        "");
+}
+
 } // namespace zelsap::cli

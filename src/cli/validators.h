@@ -20,4 +20,8 @@ CLI::Validator notEmpty(const std::string& expected);
 // are read.
 CLI::Validator monthRange();
 
+// A month "MM.JJJJ" (the month may have one digit: "3.2024"), written
+// back as "03.2024"; blanks or other characters are refused.
+CLI::Validator monthOfYear();
+
 } // namespace zelsap::cli

@@ -42,7 +42,7 @@ std::string_view standardText(std::int32_t number)
         return "Ein oder mehrere Werte werden von der Gültigkeitsregel verhindert.";
     case jet_error::UnrecognizedFormat: return "Nicht erkanntes Datenbankformat '%s'.";
     case jet_error::ExclusiveInUse:
-        return "Die Datenbank '%s' ist von einem anderen Benutzer geöffnet und kann nicht "
+        return "Die Datenbank '%s' ist von einem anderen Programm oder Benutzer geöffnet und kann nicht "
                "exklusiv geöffnet werden.";
     case jet_error::TableNotFound: return "Tabelle '%s' ist nicht vorhanden.";
     case jet_error::ObjectInvalid: return "Objekt ist ungültig oder nicht mehr festgelegt.";

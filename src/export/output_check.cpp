@@ -79,6 +79,10 @@ std::string sperrdateiPruefen(const NamedFile& a)
 
 std::string dateiPruefen(const NamedFile& a)
 {
+    // An empty "Dateiname" leaves the folder alone: that asks for a name.
+    const std::string dateiname = fs::path(a.pfad).filename().string();
+    if (dateiname.empty() || dateiname == "." || dateiname == "..")
+        return "Bitte einen Dateinamen angeben: " + a.pfad + " nennt nur den Ordner für " + klein(a.name) + ".";
     if (reservierterName(a.pfad))
         return a.name + " " + a.pfad + " trägt einen Namen, den der Export für sich braucht (Sperrdatei, Laufbuch, "
             + ArchivOrdnerName + " oder Zwischendatei); bitte einen anderen Namen wählen.";

@@ -1,6 +1,8 @@
 #pragma once
 // How far a run has come, for a display of progress while it runs.
+#include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace zelsap {
 
@@ -13,5 +15,15 @@ struct RunProgress {
     // the units of the object being processed.
     double anteil = 0;
 };
+
+// "3:20", "1:02:05".
+std::string durationText(std::chrono::seconds s);
+// "Objekte 12/500".
+std::string objectsDoneText(const RunProgress& stand);
+// "noch etwa 3:20", estimated from the share done in `vergangen`; empty
+// while too little is done to tell, and once all is.
+std::string timeLeftText(const RunProgress& stand, std::chrono::steady_clock::duration vergangen);
+// "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:20"
+std::string runProgressText(const RunProgress& stand, std::chrono::steady_clock::duration vergangen);
 
 } // namespace zelsap

@@ -13,6 +13,9 @@ namespace {
 constexpr std::int32_t UngueltigerAufruf = 5;
 constexpr std::int32_t NoLedger = 53; // "Datei nicht gefunden"
 
+// A count as the summary's "160.000 Sätze" writes it.
+std::string anzahl(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0"); }
+
 // "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
 std::string zeitText(const std::string& zeit)
 {
@@ -84,7 +87,7 @@ std::string laufZeile(const char* rolle, const Gewaehlt& g)
 {
     const LedgerEntry& e = *g.eintrag;
     return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
-        + ", " + std::to_string(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
+        + ", " + anzahl(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
 }
 
 } // namespace
@@ -126,9 +129,8 @@ std::string vergleichZeile(const LastRunComparison& v)
         ++(z.art == Differenz::Art::Neu ? neu : z.art == Differenz::Art::Weg ? weg : geaendert);
     const Currency summe = v.differenz.neuSumme - v.differenz.altSumme;
     const std::string tag = zeitText(v.zeit).substr(0, 10);
-    return "Gegenüber dem Lauf vom " + tag + ": " + std::to_string(neu) + " neu, " + std::to_string(weg)
-        + " weggefallen, " + std::to_string(geaendert) + " geändert, Summe " + (summe > Currency() ? "+" : "")
-        + Format(summe, "#,##0.00");
+    return "Gegenüber dem Lauf vom " + tag + ": " + anzahl(neu) + " neu, " + anzahl(weg) + " weggefallen, "
+        + anzahl(geaendert) + " geändert, Summe " + (summe > Currency() ? "+" : "") + Format(summe, "#,##0.00");
 }
 
 std::vector<std::string> laufListeText(const Ledger& buch)
@@ -139,7 +141,7 @@ std::vector<std::string> laufListeText(const Ledger& buch)
     for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
         const LedgerEntry& e = *it;
         tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
-                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), std::to_string(e.saetze),
+                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), anzahl(e.saetze),
                        Format(e.summe, "#,##0.00"), runEndText(e.ende), e.datei});
     }
     return tabelle.zeilen();

@@ -1,26 +1,60 @@
 #include "qt/client_file_dialog.h"
 
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSplitter>
 #include <QTreeView>
 
 namespace zelsap {
+namespace {
+
+// The columns of Qt's file model.
+constexpr int SpalteGroesse = 1;
+constexpr int SpalteDatum = 3;
+
+// Size and date of a file in the program's locale rather than the system's.
+class OrtsueblicheDateiangaben : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !dateien || (index.column() != SpalteGroesse && index.column() != SpalteDatum))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = dateien->fileInfo(mapToSource(index));
+        const QLocale ort;
+        if (index.column() == SpalteDatum)
+            return ort.toString(info.lastModified(), QLocale::ShortFormat);
+        if (info.isDir())
+            return QIdentityProxyModel::data(index, role);
+        return ort.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+    }
+};
+
+} // namespace
+
+void fitFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new OrtsueblicheDateiangaben(&dialog));
+    dialog.resize(820, 480);
+    if (auto* liste = dialog.findChild<QTreeView*>())
+        for (int spalte = 1; spalte < liste->header()->count(); ++spalte)
+            liste->header()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
+    // The places on the left ("Computer", the home folder) whole as well.
+    if (auto* teilung = dialog.findChild<QSplitter*>())
+        teilung->setSizes({140, 680});
+}
 
 ClientFileDialog::ClientFileDialog(const QString& folder)
     : QFileDialog(nullptr, QStringLiteral("Mandantendatenbank öffnen"), folder,
                   QStringLiteral("Mandantendatenbanken (*.db);;Alle Dateien (*)"))
 {
-    // Qt's own dialog, as every other window of ours: German through Qt's
-    // translations, and its detail view is ours to size.
-    setOption(QFileDialog::DontUseNativeDialog);
+    fitFileDialog(*this);
     setFileMode(QFileDialog::ExistingFile);
-    resize(820, 480);
-    if (auto* liste = findChild<QTreeView*>())
-        for (int spalte = 1; spalte < liste->header()->count(); ++spalte)
-            liste->header()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
-    // The places on the left ("Computer", the home folder) whole as well.
-    if (auto* teilung = findChild<QSplitter*>())
-        teilung->setSizes({140, 680});
 }
 
 std::string ClientFileDialog::choose()
@@ -28,6 +62,18 @@ std::string ClientFileDialog::choose()
     if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
         return {};
     return selectedFiles().first().toStdString();
+}
+
+QString saveFileName(QWidget* owner, const QString& titel, const QString& vorschlag, const QString& filter)
+{
+    QFileDialog dialog(owner, titel, vorschlag, filter);
+    fitFileDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(vorschlag);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace zelsap

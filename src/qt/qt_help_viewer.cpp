@@ -1,23 +1,54 @@
 #include "qt/qt_help_viewer.h"
 
+#include "qt/help_window.h"
 #include "values/runtime_error.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace zelsap {
+namespace {
 
-constexpr std::int32_t DateiNichtGefunden = 53;
+bool eigenesFenster(const QString& pfad)
+{
+    const QString klein = pfad.toLower();
+    return klein.endsWith(QLatin1String(".html")) || klein.endsWith(QLatin1String(".htm")) ||
+           klein.endsWith(QLatin1String(".txt"));
+}
+
+} // namespace
+
+QtHelpViewer::~QtHelpViewer() { delete fenster_.data(); }
 
 void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
 {
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(helpFile));
-    const QString pfad = url.path().toLower();
-    if (context != 0 && (pfad.endsWith(QLatin1String(".html")) || pfad.endsWith(QLatin1String(".htm"))))
-        url.setFragment(QStringLiteral("kontext-%1").arg(context));
-    if (!QDesktopServices::openUrl(url))
-        throw RuntimeError(DateiNichtGefunden,
-                           "Die Hilfedatei " + helpFile + " konnte nicht geöffnet werden: kein Anzeigeprogramm gefunden");
+    const QString datei = QString::fromStdString(helpFile);
+    if (!eigenesFenster(datei)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
+            throw RuntimeError(vb_error::InvalidProcedureCall,
+                               "Die Hilfedatei " + helpFile +
+                                   " ist keine HTML-Seite, und für ihre Art ist kein Anzeigeprogramm eingerichtet");
+        return;
+    }
+    // A child of the modal window stays usable beside it.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (fenster_ && fenster_->parentWidget() != owner)
+        delete fenster_.data();
+    if (!fenster_)
+        fenster_ = new HelpWindow(owner);
+    try {
+        fenster_->zeigen(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
+    } catch (...) {
+        if (!fenster_->isVisible())
+            delete fenster_.data();
+        throw;
+    }
+    fenster_->show();
+    fenster_->raise();
+    fenster_->activateWindow();
 }
 
 } // namespace zelsap

@@ -137,6 +137,30 @@ TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
     }
 }
 
+// What a command says about a wrong place or value is German and names it;
+// Qt's notice about its runtime folder (no XDG_RUNTIME_DIR under cron or
+// root) is not among it.
+TEST(CliConventions, MessagesOfWrongPlacesAndMonthsAreGermanAndQtKeepsItsNoticeToItself)
+{
+    const fs::path dir = freshFolder("app/cli_meldungen");
+    writeFile(dir / "datei", "x");
+    const Ergebnis datei = zelsap({"demo", (dir / "datei").string()}, dir, {"XDG_RUNTIME_DIR"});
+    EXPECT_EQ(datei.status, 1);
+    EXPECT_EQ(datei.err, "zelsap demo: " + (dir / "datei").string() +
+                             " ist kein Ordner. Bitte einen Ordner angeben; einen, den es nicht gibt, legt die Demo an.\n");
+    const Ergebnis demo = zelsap({"demo", (dir / "demo").string()}, dir, {"XDG_RUNTIME_DIR"});
+    EXPECT_EQ(demo.status, 0) << demo.err;
+    EXPECT_EQ(demo.err, "");
+    const std::string db = (dir / "demo" / "mandant.db").string();
+    const Ergebnis blank = zelsap({"export", "--db", db, "--status-month", " 3.2024", "--quiet"}, dir);
+    EXPECT_EQ(blank.status, 2);
+    EXPECT_NE(blank.err.find("--status-month erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht ' 3.2024'"),
+              std::string::npos) << blank.err;
+    const Ergebnis eineZiffer =
+        zelsap({"export", "--db", db, "--status-month", "3.2024", "--dry-run", "--quiet"}, dir);
+    EXPECT_EQ(eineZiffer.status, 0) << eineZiffer.err;
+}
+
 TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)
 {
     const fs::path dir = freshFolder("app/cli_bench");

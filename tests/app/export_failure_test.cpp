@@ -182,6 +182,8 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
         {{"--file", "wsasap.pdf"}, "ist dieselbe Datei wie die SAP-Datei"},
         {{"--pdf", "/dev/null"}, "ist keine gewöhnliche Datei"},
         {{"--pdf", t.string()}, "ist keine gewöhnliche Datei"},
+        // An empty "Dateiname" on the form leaves the folder alone.
+        {{"--pdf", t.string() + "/"}, "Bitte einen Dateinamen angeben: " + t.string() + "/ nennt nur den Ordner für das Protokoll."},
         {{"--pdf", (frueher.dir / "fehlt" / "p.pdf").string()}, "existiert nicht"},
     };
     const std::optional<std::string> dbVorher = readFile(db.string());

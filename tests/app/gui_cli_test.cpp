@@ -63,5 +63,28 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
     }
 }
 
+// zelsap gui --db with a file that is no client database: the message in a
+// window, German from its first word, and nothing in English on standard error.
+TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
+{
+    Mandant m("gui_db_falsch", "2005-03-31");
+    m.fertig();
+    const std::string falsch = (m.dir() / "kein.db").string();
+    std::ofstream(falsch) << "keine Datenbank\n";
+    ScriptedMessageBox fenster;
+    testing::internal::CaptureStderr();
+    const auto wahl = app::openClient(falsch, fenster, "", 1);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(wahl.has_value());
+    EXPECT_EQ(stderrText, "");
+    ASSERT_EQ(fenster.shown().size(), 1u);
+    EXPECT_EQ(fenster.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(fenster.shown()[0].text, "Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+                                       "Nicht erkanntes Datenbankformat '" + falsch + "'. (Fehler 3343)");
+    // A client database opens as before, without a message.
+    EXPECT_TRUE(app::openClient(m.dbPfad(), fenster, "", 1).has_value());
+    EXPECT_EQ(fenster.shown().size(), 1u);
+}
+
 } // namespace
 } // namespace zelsap::test

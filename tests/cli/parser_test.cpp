@@ -9,7 +9,7 @@ namespace zelsap::cli {
 namespace {
 
 struct Values {
-    std::string db, month, period, outputDir, accounts;
+    std::string db, month, period, outputDir, accounts, statusMonth;
     int workstation = 1;
     std::optional<bool> euro;
 };
@@ -36,6 +36,8 @@ struct Program {
         c.add_option("--workstation", v.workstation, help("Platz", "1", "--workstation 2"))
             ->check(wholeNumber(0, 9999));
         addSwitch(c, "euro", v.euro, help("Euro", "-", "-"));
+        c.add_option("--stand", v.statusMonth, help("Statusmonat", "Mandant", "--stand 03.2024"))
+            ->transform(monthOfYear());
     }
 
     Outcome run(std::vector<std::string> args)
@@ -75,6 +77,12 @@ TEST(Parser, WrongUsageIsExplainedInGermanWithTheUsageLineAndStatus2)
         {{"export", "--db", "a", "--month", ""}, "--month braucht einen Wert"},
         {{"exprt"}, "unbekannter Befehl 'exprt' (gemeint ist wohl export)"},
         {{"--versoin"}, "unbekannte Option '--versoin'"},
+        {{"export", "--db", "a", "--stand", " 3.2024"},
+         "--stand erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht ' 3.2024'"},
+        {{"export", "--db", "a", "--stand", "13.2024"},
+         "--stand erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht '13.2024'"},
+        {{"export", "--db", "a", "--stand", "03.24"},
+         "--stand erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht '03.24'"},
     };
     for (const auto& c : cases) {
         Program p;
@@ -98,6 +106,12 @@ TEST(Parser, ValuesAreTakenAsGivenAndTheLastOneCounts)
     Program q;
     EXPECT_EQ(q.run({"export", "--db", "a", "--no-euro", "--euro"}).status, std::nullopt);
     EXPECT_EQ(q.v.euro, true);
+    // One digit for the month is the same month as two.
+    for (const char* monat : {"3.2024", "03.2024"}) {
+        Program r;
+        EXPECT_EQ(r.run({"export", "--db", "a", "--stand", monat}).status, std::nullopt) << monat;
+        EXPECT_EQ(r.v.statusMonth, "03.2024");
+    }
 }
 
 TEST(Parser, HelpGoesToStandardOutputWithOneLinePerOptionAndNeedsNoRequiredOption)

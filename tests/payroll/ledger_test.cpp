@@ -248,6 +248,18 @@ TEST(RunComparison, TheLastRunIsFoundWithoutReadingTheOlderOnes)
     EXPECT_EQ(vergleichZeile(*v), "Gegenüber dem Lauf vom 02.04.2005: 1 neu, 0 weggefallen, 1 geändert, Summe +20,00");
 }
 
+// Counts of a large client read as the summary's "160.000 Sätze" beside them.
+TEST(RunComparison, CountsCarryThousandsSeparators)
+{
+    LastRunComparison v;
+    v.zeit = "2024-02-03T09:15:02+0100";
+    v.differenz.zeilen.resize(16800);
+    v.differenz.zeilen.resize(160000, Differenz{Differenz::Art::Neu, "", "", {}, {}});
+    v.differenz.neuSumme = Currency::parse("1234567.5");
+    EXPECT_EQ(vergleichZeile(v),
+              "Gegenüber dem Lauf vom 03.02.2024: 143.200 neu, 0 weggefallen, 16.800 geändert, Summe +1.234.567,50");
+}
+
 TEST(LaufListe, NewestFirst)
 {
     const fs::path dir = freshFolder("payroll/liste");

@@ -1,13 +1,17 @@
 // What the clerk reads on the standard dialogs: Qt's own ones in German
 // whatever the session's language, and a message box wide enough for its
 // title beside the window manager's buttons.
+#include "qt/client_file_dialog.h"
 #include "qt/german_translations.h"
+#include "support/files.h"
 #include "qt/qt_message_box.h"
 #include "support/modal.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -17,6 +21,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace zelsap::test {
 namespace {
@@ -43,6 +48,40 @@ TEST(GermanDialogs, TheFileDialogSpeaksGermanUnderAnEnglishSession)
         QCoreApplication::removeTranslator(t);
         delete t;
     }
+}
+
+// The detail view's size and date columns in the program's locale, though
+// Qt's file model writes them in the system's (English under LANG=C).
+TEST(GermanDialogs, TheFileDialogWritesSizesAndDatesTheAustrianWay)
+{
+    const std::filesystem::path ordner = freshFolder("qt/datei_dialog");
+    writeFile(ordner / "mandant.db", std::string(43008, 'x'));
+    const QDateTime zeit(QDate(2026, 12, 13), QTime(9, 5));
+    QFile datei(QString::fromStdString((ordner / "mandant.db").string()));
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
+    datei.close();
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+    ClientFileDialog dialog(QString::fromStdString(ordner.string()));
+    dialog.show();
+    auto* liste = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(liste, nullptr);
+    QAbstractItemModel* modell = liste->model();
+    QModelIndex zeile;
+    for (int i = 0; i < 250 && !zeile.isValid(); ++i) {
+        QTest::qWait(20);
+        const QModelIndexList treffer = modell->match(modell->index(0, 0, liste->rootIndex()), Qt::DisplayRole,
+                                                      QStringLiteral("mandant.db"), 1, Qt::MatchExactly);
+        if (!treffer.isEmpty())
+            zeile = treffer.first();
+    }
+    ASSERT_TRUE(zeile.isValid());
+    EXPECT_EQ(modell->index(zeile.row(), 1, zeile.parent()).data().toString().toStdString(), "42,0 kB");
+    const std::string datum = modell->index(zeile.row(), 3, zeile.parent()).data().toString().toStdString();
+    EXPECT_EQ(datum.rfind("13.12.", 0), 0u) << datum;
+    EXPECT_NE(datum.find("09:05"), std::string::npos) << datum;
+    QLocale::setDefault(vorher);
 }
 
 TEST(GermanDialogs, AShortMessageLeavesRoomForItsTitle)

@@ -2,14 +2,20 @@
 // head by the values (not their texts), and printed in the order shown.
 #include "qt/forms/run_difference_window.h"
 #include "support/files.h"
+#include "support/cups_server.h"
+#include "support/modal.h"
 #include "support/run_tool.h"
 
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace zelsap::test {
 namespace {
@@ -68,6 +74,42 @@ TEST(RunDifferenceWindow, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
     EXPECT_TRUE(erste < zweite && zweite < dritte) << text;
     EXPECT_NE(text.find("Gesamt"), std::string::npos) << text;
     EXPECT_NE(text.find("105,00"), std::string::npos) << text;
+}
+
+// "Drucken …" offers the print system's printers, the form's first, and
+// says which printer and job the list became, as the export does.
+TEST(RunDifferenceWindow, PrintingOffersThePrintersAndNamesTheJob)
+{
+    CUPS_SERVER_OR_SKIP(server);
+    RunDifferenceWindow fenster(vergleich(), "PDF", "/tmp/x.pdf");
+    ScriptedMessageBox meldungen;
+    fenster.setMeldungen(meldungen);
+    fenster.show();
+    QStringList angeboten;
+    QString vorgeschlagen;
+    waehrendModal([&](QWidget& dialog) {
+        auto* wahl = qobject_cast<QInputDialog*>(&dialog);
+        ASSERT_NE(wahl, nullptr);
+        angeboten = wahl->comboBoxItems();
+        vorgeschlagen = wahl->textValue();
+        wahl->setTextValue(QStringLiteral("Rand"));
+        wahl->accept();
+    });
+    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
+    EXPECT_TRUE(angeboten.contains(QStringLiteral("PDF")) && angeboten.contains(QStringLiteral("Rand")))
+        << angeboten.join(',').toStdString();
+    EXPECT_EQ(vorgeschlagen.toStdString(), "PDF");
+    ASSERT_EQ(meldungen.shown().size(), 1u);
+    std::smatch auftrag;
+    const std::string text = meldungen.shown()[0].text;
+    ASSERT_TRUE(std::regex_match(text, auftrag, std::regex(R"(Die Liste ging an: Drucker Rand, Auftrag Rand-(\d+)\.)")))
+        << text;
+    EXPECT_EQ(meldungen.shown()[0].icon, MsgIcon::Information);
+
+    // Cancelling the choice prints nothing.
+    waehrendModal([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
+    EXPECT_EQ(meldungen.shown().size(), 1u);
 }
 
 } // namespace

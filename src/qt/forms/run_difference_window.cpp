@@ -2,12 +2,13 @@
 
 #include "values/runtime_error.h"
 #include "protocol/difference_list.h"
-#include "qt/qt_message_box.h"
+#include "qt/client_file_dialog.h"
+#include "qt/cups_print_system.h"
 #include "qt/qt_print_surface.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -68,14 +69,14 @@ RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::strin
     layout->addWidget(gesamt);
 
     auto* leiste = new QDialogButtonBox(this);
-    QPushButton* druck = knopf(leiste, "Drucken", "cmdDrucken", QDialogButtonBox::ActionRole);
+    QPushButton* druck = knopf(leiste, "Drucken …", "cmdDrucken", QDialogButtonBox::ActionRole);
     druck->setEnabled(!drucker_.empty());
     druck->setToolTip(drucker_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
-                                       : QString::fromStdString("Auf " + drucker_));
+                                       : QString::fromStdString("Drucker wählen, vorgeschlagen: " + drucker_));
     QPushButton* pdf = knopf(leiste, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
     QPushButton* schliessen = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
     schliessen->setDefault(true);
-    connect(druck, &QPushButton::clicked, this, [this] { drucken(); });
+    connect(druck, &QPushButton::clicked, this, [this] { druckerWaehlen(); });
     connect(pdf, &QPushButton::clicked, this, [this] { pdfWaehlen(); });
     connect(leiste, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(leiste);
@@ -123,25 +124,68 @@ std::vector<Differenz> RunDifferenceWindow::angezeigteZeilen() const
     return zeilen;
 }
 
+void RunDifferenceWindow::melden(const std::string& text, MsgIcon icon)
+{
+    meldungen_->show(text, MsgButtons::OK, icon, Titel);
+}
+
 bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
 {
-    QtMessageBox meldung;
     try {
         std::unique_ptr<QtPrintSurface> surface = ziel();
         DifferenzListeDrucken(*surface, Titel, vergleichZeile(vergleich_), angezeigteZeilen(), vergleich_.differenz);
         if (surface->documentFailed())
             throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
+        // As the export says where its protocol went.
+        if (const auto auftrag = surface->printJob()) {
+            std::string text = "Die Liste ging an: " + auftrag->description() + ".";
+            if (const std::string warnung = auftrag->heldWarning(); !warnung.empty())
+                text += "\n\nWarnung: " + warnung;
+            melden(text, auftrag->held ? MsgIcon::Exclamation : MsgIcon::Information);
+        }
     } catch (const RuntimeError& e) {
-        meldung.show("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgButtons::OK,
-                     MsgIcon::Critical, Titel);
+        melden("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
         return false;
     }
     return true;
 }
 
-bool RunDifferenceWindow::drucken()
+void RunDifferenceWindow::druckerWaehlen()
 {
-    return ausgeben([this] { return QtPrintSurface::printer(drucker_); });
+    std::vector<PrinterQueue> warteschlangen;
+    try {
+        warteschlangen = cups::queues();
+    } catch (const RuntimeError& e) {
+        melden("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
+        return;
+    }
+    if (warteschlangen.empty()) {
+        melden("Es ist kein Drucker eingerichtet. Die Liste lässt sich als PDF-Datei speichern.", MsgIcon::Exclamation);
+        return;
+    }
+    QStringList namen;
+    int vorschlag = 0;
+    for (const PrinterQueue& w : warteschlangen) {
+        if (w.name == drucker_ || (drucker_.empty() && w.isDefault))
+            vorschlag = static_cast<int>(namen.size());
+        namen << QString::fromStdString(w.name);
+    }
+    QInputDialog wahl(this);
+    wahl.setObjectName("dlgDrucker");
+    wahl.setWindowTitle(QStringLiteral("Drucken"));
+    wahl.setLabelText(QStringLiteral("Die Liste drucken auf:"));
+    wahl.setComboBoxItems(namen);
+    wahl.setComboBoxEditable(false);
+    wahl.setTextValue(namen[vorschlag]);
+    wahl.setOkButtonText(QStringLiteral("Drucken"));
+    if (wahl.exec() != QDialog::Accepted)
+        return;
+    drucken(wahl.textValue().toStdString());
+}
+
+bool RunDifferenceWindow::drucken(const std::string& drucker)
+{
+    return ausgeben([&drucker] { return QtPrintSurface::printer(drucker); });
 }
 
 bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
@@ -151,9 +195,8 @@ bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
 
 void RunDifferenceWindow::pdfWaehlen()
 {
-    const QString pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
-                                                      QString::fromStdString(pdfVorschlag_),
-                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString pfad = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
+                                      QString::fromStdString(pdfVorschlag_), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!pfad.isEmpty())
         alsPdfSpeichern(pfad.toStdString());
 }

@@ -4,6 +4,7 @@
 // difference), sortable by every column, printed or kept as a PDF file
 // through the protocol's print surface in the order shown.
 #include "payroll/run_comparison.h"
+#include "qt/qt_message_box.h"
 
 #include <QDialog>
 
@@ -26,20 +27,29 @@ public:
 
     // The lines in the order the table shows them now.
     std::vector<Differenz> angezeigteZeilen() const;
-    // The list on the printer, or into the PDF file `pfad`; a failure is
-    // shown in a message. True when the document was handed on.
-    bool drucken();
+    // "Drucken": the printers of the print system to choose from, the one
+    // of the form first, then the list on the one chosen.
+    void druckerWaehlen();
+    // The list on the printer `drucker`, or into the PDF file `pfad`. A
+    // failure is shown in a message, and so is the printer and job number
+    // the list became. True when the document was handed on.
+    bool drucken(const std::string& drucker);
     bool alsPdfSpeichern(const std::string& pfad);
+    // Where the messages go; tests put their own here.
+    void setMeldungen(MessageBoxPort& meldungen) { meldungen_ = &meldungen; }
 
 private:
     void tabelleFuellen();
     void pdfWaehlen();
     bool ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
+    void melden(const std::string& text, MsgIcon icon);
 
     LastRunComparison vergleich_;
     std::string drucker_;
     std::string pdfVorschlag_;
     QTableWidget* tabelle_;
+    QtMessageBox eigeneMeldungen_;
+    MessageBoxPort* meldungen_ = &eigeneMeldungen_;
 };
 
 } // namespace zelsap

@@ -11,6 +11,8 @@
 #include "qt/qt_print_surface.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTimer>
 
 #include <filesystem>
 #include <iostream>
@@ -19,6 +21,9 @@ namespace zelsap {
 namespace {
 
 constexpr int PdfEintrag = -1; // item data of the printer box's PDF entry
+// Right of "Anzahl Be's", in the form's own units (scaled with it).
+constexpr QRect FortschrittPlatz(372, 412, 240, 20);
+constexpr int FortschrittTakt = 500; // ms
 
 } // namespace
 
@@ -78,6 +83,34 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
     fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
     fenster_.setNachDemLauf([this] { reportRunOutcome(); });
     fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
+
+    fortschritt_ = new QLabel(&fenster_);
+    fortschritt_->setObjectName(QStringLiteral("lblFortschritt"));
+    fortschritt_->setGeometry(FortschrittPlatz);
+    fortschrittTakt_ = new QTimer(&fenster_);
+    QObject::connect(fortschrittTakt_, &QTimer::timeout, fortschritt_, [this] { fortschrittZeigen(); });
+    fortschrittTakt_->start(FortschrittTakt);
+}
+
+// The timer's events come at the run's yields as at any other time.
+void ZelsapFormular::fortschrittZeigen()
+{
+    if (!logik_->laeuft()) {
+        laufBeginn_.reset();
+        fortschritt_->clear();
+        return;
+    }
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (!laufBeginn_)
+        laufBeginn_ = jetzt;
+    const RunProgress stand = logik_->progress();
+    if (stand.objekte == 0)
+        return;
+    std::string text = objectsDoneText(stand);
+    if (const std::string rest = timeLeftText(stand, jetzt - *laufBeginn_); !rest.empty())
+        text += ", " + rest;
+    fortschritt_->setText(QString::fromStdString(text));
+    fortschritt_->setToolTip(QString::fromStdString(runProgressText(stand, jetzt - *laufBeginn_)));
 }
 
 ZelsapFormular::~ZelsapFormular() = default;

@@ -28,9 +28,14 @@
 #include "ui/registry.h"
 #include "ui/sibling_components.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QLabel;
+class QTimer;
 
 namespace zelsap {
 
@@ -76,6 +81,7 @@ private:
     void reportRunOutcome();
     void differenzZeigen(const LastRunComparison& vergleich);
     std::string protokollText() const;
+    void fortschrittZeigen();
 
     SharedState& state_;
     FrmZelsapFenster fenster_;
@@ -107,6 +113,11 @@ private:
     QtScreen primaerBildschirm_;
     const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;
+    // How far a run has come and how long it will still take, as the
+    // command line shows it; beside the unit counter while a run lasts.
+    QLabel* fortschritt_ = nullptr;
+    QTimer* fortschrittTakt_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> laufBeginn_;
     // The difference to the last run, opened from the closing message.
     std::unique_ptr<RunDifferenceWindow> differenzFenster_;
 };

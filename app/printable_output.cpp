@@ -1,0 +1,71 @@
+#include "printable_output.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace zelsap::app {
+namespace {
+
+constexpr const char ZeileLoeschen[] = "\r\x1b[K";
+
+bool steuerzeichen(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
+
+std::string escape(unsigned char c)
+{
+    if (c == '\r')
+        return "\\r";
+    static constexpr char Hex[] = "0123456789abcdef";
+    return std::string("\\x") + Hex[c >> 4] + Hex[c & 0xf];
+}
+
+} // namespace
+
+PrintableBuffer::int_type PrintableBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char zeichen = traits_type::to_char_type(c);
+    return xsputn(&zeichen, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize PrintableBuffer::xsputn(const char* s, std::streamsize n)
+{
+    if (n == static_cast<std::streamsize>(std::strlen(ZeileLoeschen)) && std::memcmp(s, ZeileLoeschen, n) == 0)
+        return ziel_->sputn(s, n);
+    std::streamsize von = 0;
+    for (std::streamsize i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (!steuerzeichen(c))
+            continue;
+        if (ziel_->sputn(s + von, i - von) != i - von)
+            return von;
+        const std::string ersatz = escape(c);
+        if (ziel_->sputn(ersatz.data(), static_cast<std::streamsize>(ersatz.size())) !=
+            static_cast<std::streamsize>(ersatz.size()))
+            return i;
+        von = i + 1;
+    }
+    if (ziel_->sputn(s + von, n - von) != n - von)
+        return von;
+    return n;
+}
+
+int PrintableBuffer::sync() { return ziel_->pubsync(); }
+
+PrintableStandardStreams::PrintableStandardStreams()
+    : out_(std::make_unique<PrintableBuffer>(std::cout.rdbuf())),
+      err_(std::make_unique<PrintableBuffer>(std::cerr.rdbuf())), alterOut_(std::cout.rdbuf(out_.get())),
+      alterErr_(std::cerr.rdbuf(err_.get()))
+{
+}
+
+PrintableStandardStreams::~PrintableStandardStreams()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::cout.rdbuf(alterOut_);
+    std::cerr.rdbuf(alterErr_);
+}
+
+} // namespace zelsap::app

@@ -1,0 +1,43 @@
+#pragma once
+// What the commands print goes through a filter that writes control
+// characters as escapes ("\x1b", "\r"): a file name is printed as it is,
+// and a name with an escape sequence in it could otherwise rewrite the
+// clerk's terminal or a log. Line breaks and tabs are the output's own; so
+// is the progress line's "clear line" (carriage return, ESC [ K), which the
+// progress display writes as one piece.
+#include <iosfwd>
+#include <memory>
+#include <streambuf>
+
+namespace zelsap::app {
+
+// A stream buffer that hands everything on to `ziel`, control characters escaped.
+class PrintableBuffer : public std::streambuf {
+public:
+    explicit PrintableBuffer(std::streambuf* ziel) : ziel_(ziel) {}
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    std::streambuf* ziel_;
+};
+
+// For the life of the object, std::cout and std::cerr print through
+// PrintableBuffer.
+class PrintableStandardStreams {
+public:
+    PrintableStandardStreams();
+    ~PrintableStandardStreams();
+    PrintableStandardStreams(const PrintableStandardStreams&) = delete;
+    PrintableStandardStreams& operator=(const PrintableStandardStreams&) = delete;
+
+private:
+    std::unique_ptr<PrintableBuffer> out_, err_;
+    std::streambuf* alterOut_;
+    std::streambuf* alterErr_;
+};
+
+} // namespace zelsap::app

@@ -1,0 +1,166 @@
+#include "qt/help_window.h"
+
+#include "values/runtime_error.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t DateiZugriffsfehler = 75; // "Fehler beim Zugriff auf Pfad/Datei"
+
+QPushButton* knopf(QWidget* eltern, const char* text, const char* name)
+{
+    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
+    k->setObjectName(QString::fromLatin1(name));
+    k->setAutoDefault(false);
+    return k;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window), text_(new QTextBrowser(this)), suche_(new QLineEdit(this)),
+      hinweis_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmHilfe"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Hilfe"));
+    text_->setObjectName(QStringLiteral("brwHilfe"));
+    // Links to other pages of the help stay here; a web address goes to the browser.
+    text_->setOpenExternalLinks(true);
+    suche_->setObjectName(QStringLiteral("txtSuchen"));
+    suche_->setPlaceholderText(QStringLiteral("Suchen (Strg+F)"));
+    suche_->setClearButtonEnabled(true);
+    hinweis_->setObjectName(QStringLiteral("lblHinweis"));
+
+    auto* weiter = knopf(this, "Weiter", "cmdWeiter");
+    auto* zurueck = knopf(this, "Zurück", "cmdZurueck");
+    auto* drucken = knopf(this, "Drucken …", "cmdDrucken");
+    auto* browser = knopf(this, "Im Browser öffnen", "cmdBrowser");
+    auto* schliessen = knopf(this, "Schließen", "cmdSchliessen");
+    weiter->setToolTip(QStringLiteral("Nächste Stelle (Eingabe, F3)"));
+    zurueck->setToolTip(QStringLiteral("Vorige Stelle (Umschalt+F3)"));
+
+    auto* leiste = new QHBoxLayout;
+    auto* suchLabel = new QLabel(QStringLiteral("&Suchen:"), this);
+    suchLabel->setBuddy(suche_);
+    leiste->addWidget(suchLabel);
+    leiste->addWidget(suche_, 1);
+    leiste->addWidget(zurueck);
+    leiste->addWidget(weiter);
+    leiste->addSpacing(12);
+    leiste->addWidget(drucken);
+    leiste->addWidget(browser);
+    leiste->addWidget(schliessen);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(leiste);
+    layout->addWidget(text_, 1);
+    layout->addWidget(hinweis_);
+
+    connect(suche_, &QLineEdit::returnPressed, this, [this] { suchen(); });
+    // Typing searches from where the last find began, so the mark grows with the word.
+    connect(suche_, &QLineEdit::textEdited, this, [this] {
+        QTextCursor c = text_->textCursor();
+        c.setPosition(c.selectionStart());
+        text_->setTextCursor(c);
+        suchen();
+    });
+    connect(weiter, &QPushButton::clicked, this, [this] { suchen(); });
+    connect(zurueck, &QPushButton::clicked, this, [this] { suchen(true); });
+    connect(drucken, &QPushButton::clicked, this, [this] { druckenMitDialog(); });
+    connect(browser, &QPushButton::clicked, this, [this] { imBrowserOeffnen(); });
+    connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
+    const auto kurz = [this](QKeySequence taste, auto tun) {
+        connect(new QShortcut(taste, this), &QShortcut::activated, this, tun);
+    };
+    kurz(QKeySequence::Find, [this] {
+        suche_->setFocus();
+        suche_->selectAll();
+    });
+    kurz(QKeySequence(Qt::Key_F3), [this] { suchen(); });
+    kurz(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { suchen(true); });
+    kurz(QKeySequence::Print, [this] { druckenMitDialog(); });
+    kurz(QKeySequence(Qt::Key_Escape), [this] { close(); });
+
+    druckDialog_ = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Hilfe drucken"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+    browser_ = [](const QString& datei) { return QDesktopServices::openUrl(QUrl::fromLocalFile(datei)); };
+    resize(760, 640);
+}
+
+void HelpWindow::zeigen(const QString& datei, const QString& anker)
+{
+    // The browser would show an unreadable page as an empty one.
+    QFile lesbar(datei);
+    if (!lesbar.open(QIODevice::ReadOnly))
+        throw RuntimeError(DateiZugriffsfehler, "Die Hilfedatei " + datei.toStdString() +
+                                                    " kann nicht gelesen werden: " + lesbar.errorString().toStdString());
+    lesbar.close();
+    datei_ = datei;
+    QUrl url = QUrl::fromLocalFile(datei);
+    if (!anker.isEmpty())
+        url.setFragment(anker);
+    text_->setSource(url);
+    const QString titel = text_->documentTitle();
+    setWindowTitle(titel.isEmpty() ? QStringLiteral("Hilfe") : titel);
+    hinweis_->clear();
+}
+
+bool HelpWindow::suchen(bool rueckwaerts)
+{
+    const QString wort = suche_->text();
+    if (wort.isEmpty()) {
+        hinweis_->clear();
+        return false;
+    }
+    const QTextDocument::FindFlags richtung = rueckwaerts ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    bool gefunden = text_->find(wort, richtung);
+    if (!gefunden) {
+        // Round the end of the page, as a clerk expects of "Weiter".
+        QTextCursor c = text_->textCursor();
+        c.movePosition(rueckwaerts ? QTextCursor::End : QTextCursor::Start);
+        text_->setTextCursor(c);
+        gefunden = text_->find(wort, richtung);
+    }
+    hinweis_->setText(gefunden ? QString() : QStringLiteral("„%1“ kommt auf dieser Seite nicht vor.").arg(wort));
+    return gefunden;
+}
+
+void HelpWindow::drucken(QPrinter& printer) const { text_->document()->print(&printer); }
+
+void HelpWindow::druckenMitDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    if (!druckDialog_(printer))
+        return;
+    drucken(printer);
+    hinweis_->setText(printer.outputFileName().isEmpty()
+                          ? QStringLiteral("Die Hilfe ging an den Drucker %1.").arg(printer.printerName())
+                          : QStringLiteral("Die Hilfe steht in %1.").arg(printer.outputFileName()));
+}
+
+void HelpWindow::imBrowserOeffnen()
+{
+    if (!browser_(datei_))
+        hinweis_->setText(QStringLiteral("Kein Browser gefunden; die Hilfe bleibt in diesem Fenster."));
+}
+
+} // namespace zelsap

@@ -1,0 +1,49 @@
+#pragma once
+// The program's own help window: the help page in a text browser, with a
+// search line and printing, so that F1 needs nothing installed beside the
+// program. A desktop browser opens the page only when the clerk asks.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QTextBrowser;
+
+namespace zelsap {
+
+class HelpWindow : public QWidget {
+public:
+    // `owner`: the window the help belongs to; the help stays usable while
+    // that window is modal and goes with it.
+    explicit HelpWindow(QWidget* owner = nullptr);
+
+    // Shows the page `datei` at the anchor `anker` (none: its start); a page
+    // that cannot be read throws a RuntimeError naming it.
+    void zeigen(const QString& datei, const QString& anker = {});
+
+    // The next (or previous) place of the search text, from the cursor on
+    // and round the page's end; false, and said below the line, when the
+    // page does not contain it.
+    bool suchen(bool rueckwaerts = false);
+    // The page on `printer` as the browser shows it, without the dialog.
+    void drucken(QPrinter& printer) const;
+    // Where "Drucken …" and "Im Browser öffnen" go; tests put their own here.
+    void setDruckDialog(std::function<bool(QPrinter&)> dialog) { druckDialog_ = std::move(dialog); }
+    void setBrowser(std::function<bool(const QString&)> browser) { browser_ = std::move(browser); }
+
+private:
+    void druckenMitDialog();
+    void imBrowserOeffnen();
+
+    QTextBrowser* text_;
+    QLineEdit* suche_;
+    QLabel* hinweis_;
+    QString datei_;
+    std::function<bool(QPrinter&)> druckDialog_;
+    std::function<bool(const QString&)> browser_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,55 @@
+// A file name with control characters in it is printed with them escaped,
+// so that it cannot rewrite the clerk's terminal; the output's own line
+// breaks, tabs and the progress line's "clear line" stay as they are.
+#include "printable_output.h"
+#include "support/files.h"
+#include "support/sap_mandant.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zelsap::test {
+namespace {
+
+TEST(PrintableOutput, ControlCharactersAreEscapedTheOutputsOwnAreNot)
+{
+    const struct {
+        std::string geschrieben, gedruckt;
+    } faelle[] = {
+        {"SAP-Datei: /a/b.txt\n", "SAP-Datei: /a/b.txt\n"},
+        {"Lohnart\t7010\n", "Lohnart\t7010\n"},
+        {"rot\x1b[31m.txt", "rot\\x1b[31m.txt"},
+        {"zwei\rzeilen", "zwei\\rzeilen"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"Glocke\a\x7f", "Glocke\\x07\\x7f"},
+        {"Überlänge äöü €", "Überlänge äöü €"},
+        {"\r\x1b[K", "\r\x1b[K"},
+        {"\r\x1b[Kx", "\\r\\x1b[Kx"},
+    };
+    for (const auto& f : faelle) {
+        std::ostringstream ziel;
+        app::PrintableBuffer filter(ziel.rdbuf());
+        std::ostream out(&filter);
+        out << f.geschrieben << std::flush;
+        EXPECT_EQ(ziel.str(), f.gedruckt);
+    }
+    std::ostringstream ziel;
+    app::PrintableBuffer filter(ziel.rdbuf());
+    std::ostream out(&filter);
+    out << 'a' << '\x1b' << 'b';
+    EXPECT_EQ(ziel.str(), "a\\x1bb");
+}
+
+TEST(PrintableOutput, ACommandNamesAFileWithAnEscapeSequenceEscaped)
+{
+    const std::filesystem::path dir = freshFolder("app/steuerzeichen");
+    const std::string db = (dir / "rot\x1b[31m.db").string();
+    const Ergebnis e = zelsap({"export", "--db", db, "--quiet"}, dir);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err.find('\x1b'), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("rot\\x1b[31m.db"), std::string::npos) << e.err;
+}
+
+} // namespace
+} // namespace zelsap::test

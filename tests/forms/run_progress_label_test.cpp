@@ -1,0 +1,50 @@
+// A run in the window says how far it has come (objects done of all) and,
+// once that can be told, how long it will still take, as the command line
+// does; idle, the label is empty.
+#include "support/formular_test.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace zelsap::test {
+namespace {
+
+TEST(RunProgressLabel, ShowsObjectsDoneOfAllWhileTheRunLasts)
+{
+    Mandant m("fenster_fortschritt", "2005-03-31");
+    for (const int objekt : {105, 106, 107}) {
+        m.objekt(objekt, "2005-03-31");
+        m.einheit(objekt, 12, 1);
+        m.tenant(objekt, 12, 1, "Huber Anna", "4711");
+    }
+    m.fertig();
+    FormularTest t;
+    std::string waehrend, davor, danach;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+        auto* label = kind<QLabel>(f, "lblFortschritt");
+        ASSERT_NE(label, nullptr);
+        davor = label->text().toStdString();
+        tippen(f, "inpVonObnr", "105");
+        tippen(f, "inpBisObnr", "107");
+        pdfWaehlen(f);
+        t.halt.imLauf(f, [&] {
+            // The label follows on its own clock, as it does for the clerk.
+            QTest::qWait(700);
+            waehrend = label->text().toStdString();
+        });
+        starten(f);
+        QTest::qWait(700);
+        danach = label->text().toStdString();
+        f.fenster().close();
+    });
+    EXPECT_EQ(davor, "");
+    EXPECT_TRUE(std::regex_match(waehrend, std::regex(R"(Objekte [0-3]/3(, noch etwa \d+:\d\d)?)"))) << waehrend;
+    EXPECT_EQ(danach, "");
+}
+
+} // namespace
+} // namespace zelsap::test

@@ -1,0 +1,119 @@
+// F1 shows the shipped help page in the program's own window: found words
+// are marked round the page's end, the page prints through the dialog's
+// printer, and a browser is only asked when the clerk asks for it.
+#include "qt/help_window.h"
+#include "qt/qt_help_viewer.h"
+#include "support/files.h"
+#include "values/runtime_error.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelsap::test {
+namespace {
+
+const std::string HilfeSeite = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
+
+template <typename T = QWidget>
+T* kind(QWidget* w, const char* name)
+{
+    T* k = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+}
+
+std::string hinweis(HelpWindow* w) { return kind<QLabel>(w, "lblHinweis")->text().toStdString(); }
+
+TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
+{
+    QWidget formular;
+    formular.show();
+    QtHelpViewer viewer;
+    viewer.open(HilfeSeite, 30);
+    HelpWindow* fenster = viewer.window();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(fenster->windowTitle().toStdString(), "Hilfe: SAP Export");
+    const QString text = kind<QTextBrowser>(fenster, "brwHilfe")->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Drucken abbrechen")));
+    viewer.open(HilfeSeite, 30);
+    EXPECT_EQ(viewer.window(), fenster);
+    // A missing page is the help check's message; a folder of that name cannot be read.
+    const std::filesystem::path ordner = freshFolder("qt/hilfe_ordner") / "hilfe.html";
+    std::filesystem::create_directories(ordner);
+    try {
+        viewer.open(ordner.string(), 0);
+        ADD_FAILURE() << "a folder was shown as the help page";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_NE(e.description().find(ordner.string()), std::string::npos) << e.description();
+    }
+}
+
+TEST(HelpWindow, SearchMarksEachPlaceInTurnRoundTheEndAndSaysWhenThereIsNone)
+{
+    HelpWindow fenster;
+    fenster.zeigen(QString::fromStdString(HilfeSeite));
+    fenster.show();
+    auto* browser = kind<QTextBrowser>(&fenster, "brwHilfe");
+    auto* suche = kind<QLineEdit>(&fenster, "txtSuchen");
+    const QString wort = QStringLiteral("Ausgabedatei");
+    const int anzahl = static_cast<int>(browser->toPlainText().count(wort));
+    ASSERT_GE(anzahl, 2);
+    QTest::keyClicks(suche, wort);
+    std::vector<int> stellen{browser->textCursor().selectionStart()};
+    for (int i = 0; i < anzahl; ++i) {
+        QTest::keyClick(suche, Qt::Key_Return);
+        EXPECT_EQ(browser->textCursor().selectedText(), wort);
+        stellen.push_back(browser->textCursor().selectionStart());
+    }
+    // Round the end: the place after the last is the first again.
+    EXPECT_EQ(stellen.front(), stellen.back());
+    EXPECT_LT(stellen[0], stellen[1]);
+    QTest::mouseClick(kind(&fenster, "cmdZurueck"), Qt::LeftButton);
+    EXPECT_EQ(browser->textCursor().selectionStart(), stellen[anzahl - 1]);
+    EXPECT_EQ(hinweis(&fenster), "");
+
+    suche->clear();
+    QTest::keyClicks(suche, "Lohnsteuerausgleich");
+    EXPECT_FALSE(fenster.suchen());
+    EXPECT_EQ(hinweis(&fenster), "„Lohnsteuerausgleich“ kommt auf dieser Seite nicht vor.");
+}
+
+TEST(HelpWindow, PrintsThroughTheChosenPrinterAndAsksABrowserOnlyOnRequest)
+{
+    const std::filesystem::path pdf = freshFolder("qt/hilfe_druck") / "hilfe.pdf";
+    HelpWindow fenster;
+    int browserGefragt = 0;
+    fenster.setBrowser([&](const QString&) {
+        ++browserGefragt;
+        return false;
+    });
+    fenster.zeigen(QString::fromStdString(HilfeSeite), QStringLiteral("kontext-30"));
+    fenster.show();
+    EXPECT_EQ(browserGefragt, 0);
+    fenster.setDruckDialog([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    QTest::mouseClick(kind(&fenster, "cmdDrucken"), Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    EXPECT_EQ(hinweis(&fenster), "Die Hilfe steht in " + pdf.string() + ".");
+
+    QTest::mouseClick(kind(&fenster, "cmdBrowser"), Qt::LeftButton);
+    EXPECT_EQ(browserGefragt, 1);
+    EXPECT_EQ(hinweis(&fenster), "Kein Browser gefunden; die Hilfe bleibt in diesem Fenster.");
+}
+
+} // namespace
+} // namespace zelsap::test
