@@ -1,5 +1,6 @@
 #include "export/export_options.h"
 
+#include "data/client_location.h"
 #include "data/database.h"
 #include "export/frm_zelsap.h"
 #include "ui/input_box.h"
@@ -17,7 +18,7 @@ void setBox(std::int16_t& box, const std::optional<bool>& value)
 
 bool presetOutputFolder(const ExportOptions& o, ExportForm form, SharedState& state)
 {
-    if (form != ExportForm::frmZELSAP || !isServerAddress(state.gDbName))
+    if (form != ExportForm::frmZELSAP || ClientLocation(state.gDbName).hasFolderBeside())
         return false;
     state.gLokalerOrdner = o.ausgabeOrdner;
     return true;

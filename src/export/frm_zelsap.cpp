@@ -3,6 +3,7 @@
 #include "values/format.h"
 #include "component/entry_parameters.h"
 #include "data/client_connection.h"
+#include "data/client_location.h"
 #include "data/work_database.h"
 #include "protocol/content_text.h"
 
@@ -100,7 +101,7 @@ void FrmZelsap::ausgabeOrdnerLaden()
         if (AusgabePfad.empty() || AusgabePfad.back() != '/')
             AusgabePfad += '/';
         u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
-    } else if (isServerAddress(u_.state.gDbName)) {
+    } else if (!ClientLocation(u_.state.gDbName).hasFolderBeside()) {
         // No folder beside a server database: the workstation's own, when
         // the host names one, else the one of setting 350 stands for it.
         if (!u_.state.gLokalerOrdner.empty())
@@ -117,7 +118,7 @@ void FrmZelsap::ausgabeOrdnerLaden()
         AusgabePfad = (schnitt == std::string::npos ? std::string(".") : u_.state.gDbName.substr(0, schnitt))
             + "/transfer/";
     }
-    if (variante_.konten() && isServerAddress(u_.state.gDbName))
+    if (variante_.konten() && !ClientLocation(u_.state.gDbName).hasFolderBeside())
         u_.state.gLokalerOrdner = AusgabePfad;
     u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
     // "Ausgabedatei:" names the file the run will write from the start,

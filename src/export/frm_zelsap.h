@@ -324,7 +324,7 @@ private:
     void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
     void stammAufrufen(const char* prozedur, const char* programm, const char* anzeige);
     // frmBeSAP: the selection buttons choose an account; false on frmZELSAP.
-    bool kontoWaehlen(const char* prozedur);
+    bool kontoWaehlen(const char* prozedur, bool einheit);
     void bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe);
     std::vector<DataSource*> datenquellen();
     EinheitSchluessel einheit() const;

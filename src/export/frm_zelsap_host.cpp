@@ -79,15 +79,20 @@ void FrmZelsap::bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int
 }
 
 // On frmBeSAP the range fields hold account numbers: both selection buttons
-// list the accounts of the account master and fill the chosen one.
-bool FrmZelsap::kontoWaehlen(const char* prozedur)
+// list the accounts of the account master. The object button takes the
+// chosen account with all its units, the unit button the chosen row's unit.
+bool FrmZelsap::kontoWaehlen(const char* prozedur, bool einheit)
 {
     if (!variante_.konten())
         return false;
     hostProgrammAufrufen(prozedur, [&] {
         const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Konto Auswahlhilfe")
                                       ->KontoAuswahl(u_.state.gAufrufParameter);
-        if (e.ktoNr > 0)
+        if (e.ktoNr <= 0)
+            return;
+        if (einheit && e.beNr > 0)
+            bereichSetzen(e.ktoNr, e.ktoNr, e.beNr, e.beNr);
+        else
             bereichSetzen(e.ktoNr, e.ktoNr, 1, 9999);
     });
     return true;
@@ -96,7 +101,7 @@ bool FrmZelsap::kontoWaehlen(const char* prozedur)
 void FrmZelsap::cmdObjAusw_Click()
 {
     u_.state.gProgrammName = variante_.programm();
-    if (kontoWaehlen("cmdObjAusw_Click"))
+    if (kontoWaehlen("cmdObjAusw_Click", false))
         return;
     hostProgrammAufrufen("cmdObjAusw_Click", [&] {
         const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Objekt Auswahlhilfe")
@@ -108,7 +113,7 @@ void FrmZelsap::cmdObjAusw_Click()
 
 void FrmZelsap::cmdBeAusw_Click()
 {
-    if (kontoWaehlen("cmdBeAusw_Click"))
+    if (kontoWaehlen("cmdBeAusw_Click", true))
         return;
     hostProgrammAufrufen("cmdBeAusw_Click", [&] {
         const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "BE-Auswahlhilfe")

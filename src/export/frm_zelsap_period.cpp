@@ -128,7 +128,9 @@ void FrmZelsap::periodenKnopf(Steuerelement knopf, bool vonBis)
 {
     SharedState& s = u_.state;
     ExportFormView& v = u_.view;
-    if (dialogPeriode_) {
+    // Only the pressed button says "beenden"; the other one still offers
+    // its dialog, and a period chosen there takes the pressed one's place.
+    if (dialogPeriode_ && dialogPeriode_->knopf == knopf) {
         periodeBeenden(true);
         return;
     }
@@ -148,6 +150,12 @@ void FrmZelsap::periodenKnopf(Steuerelement knopf, bool vonBis)
     d.knopf = knopf;
     d.vorher = {periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis};
     d.statusDatum = lauf_.ObjStatusDatum;
+    if (dialogPeriode_) {
+        // Ending the new period gives back what stood before the first one.
+        d.vorher = dialogPeriode_->vorher;
+        d.statusDatum = dialogPeriode_->statusDatum;
+        periodeBeenden(false);
+    }
     d.gesetzt = {vonBis ? PeriodenOption::Periodenauswahl : PeriodenOption::Monatsauswahl,
                  Format(s.PeriodeVon, "mm.yy"), vonBis ? Format(s.PeriodeBis, "mm.yy") : inpAuswPeriodeBis};
     periodeSetzen(d.gesetzt.option, d.gesetzt.von, d.gesetzt.bis);

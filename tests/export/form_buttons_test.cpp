@@ -78,18 +78,17 @@ TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
     EXPECT_EQ(form.inpAuswPeriodeBis, "03.05");
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
 
-    // The other button ends the pressed one's period, rather than leaving it red.
+    // The other button does what its caption says: it opens its dialog, and
+    // the month chosen there takes the place of the pressed one's period.
     form.cmdMonatAuswahl_Click();
     EXPECT_EQ(knopf(Steuerelement::cmdVonBisPeriodeAusw), "Periode Auswahl");
     EXPECT_EQ(f.view.zustand(Steuerelement::cmdVonBisPeriodeAusw).back, farbe::Schaltflaeche);
-    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Standard);
-    EXPECT_EQ(form.inpAuswPeriodeBis, "");
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Monatsauswahl);
+    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
 
     // A chosen month stops being the button's once the clerk picks another
     // option; the caption follows what the run will take.
-    form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
     form.optZliPeriodeAusw_Click();
     EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Monats- Auswahl");
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
@@ -111,11 +110,16 @@ TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
     f.siblings.add(AuswahlProgrammName,
                    [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });
     FrmZelsap& form = f.form();
+    const auto bereich = [&] {
+        return form.inpVonObnr + "-" + form.inpBisObnr + "/" + form.inpVonBenr + "-" + form.inpBisBenr;
+    };
+    // Each button fills what its caption names: the object button the
+    // account with all its units, the unit button the chosen row's unit.
     form.cmdObjAusw_Click();
-    EXPECT_EQ(form.inpVonObnr + "-" + form.inpBisObnr, "1000-1000");
+    EXPECT_EQ(bereich(), "1000-1000/1-9999");
     form.inpVonObnr = form.inpBisObnr = "0";
     form.Form_KeyDown(KeyF2);
-    EXPECT_EQ(form.inpVonObnr + "-" + form.inpBisObnr, "1000-1000");
+    EXPECT_EQ(bereich(), "1000-1000/12-12");
     EXPECT_EQ(f.view.caption(Steuerelement::inpVonObnr), "1000");
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});

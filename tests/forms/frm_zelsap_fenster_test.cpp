@@ -121,6 +121,13 @@ TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
         QTest::mouseClick(kind(f, "OptZliStandard"), Qt::LeftButton, {}, QPoint(8, 8));
         EXPECT_FALSE(sichtbar(f, "inpAuswPeriode"));
         EXPECT_TRUE(fokus(f, "inpVonObnr"));
+
+        // Chosen with the arrow key, the option hands the focus on as a click does.
+        kind(f, "OptZliStandard")->setFocus();
+        QTest::keyClick(kind(f, "OptZliStandard"), Qt::Key_Down);
+        EXPECT_TRUE(kind<QAbstractButton>(f, "optZliMonAusw")->isChecked());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fokus(f, "inpAuswPeriode"));
     });
 }
 
@@ -139,7 +146,8 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
 {
     ScriptedPeriodenDialog perioden;
     perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
-                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}});
+                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"04.05", "", ScriptedPeriodenDialog::Ende::OK},
+                     {"05.05", "", ScriptedPeriodenDialog::Ende::Abbrechen}});
     t.perioden = &perioden;
     const QColor hellrot(0xFF, 0x80, 0x90);
     oeffnen([&](ZelsapFormular& f) {
@@ -160,14 +168,27 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Monats- Auswahl");
         EXPECT_TRUE(kind<QAbstractButton>(f, "OptZliStandard")->isChecked());
-        // The left button ends the right one's period: nothing stays red.
+        // The left button opens its own dialog while the right one's period
+        // stands; the month chosen there replaces that period, and ending it
+        // gives back the standard mode that stood before both.
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
         EXPECT_TRUE(kind<QAbstractButton>(f, "optZliPeriodeAusw")->isChecked());
         EXPECT_EQ(kind<QLineEdit>(f, "inpAuswPeriodeBis")->text(), "03.05");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  04.05");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, hellrot);
+        // A dialog of the other button left without a month keeps the period.
+        QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  04.05");
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
+        QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_TRUE(kind<QAbstractButton>(f, "OptZliStandard")->isChecked());
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Monats- Auswahl");
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, standard);
         // The script is used up: the dialog is left with Esc, no period.
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");

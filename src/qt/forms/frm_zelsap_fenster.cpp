@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace zelsap {
 namespace {
@@ -120,9 +122,21 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
     klick(u.cmd_pfad, &FrmZelsap::cmd_pfad_Click);
     klick(u.cmdMonatAuswahl, &FrmZelsap::cmdMonatAuswahl_Click);
     klick(u.cmdVonBisPeriodeAusw, &FrmZelsap::cmdVonBisPeriodeAusw_Click);
-    klick(u.OptZliStandard, &FrmZelsap::OptZliStandard_Click);
-    klick(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
-    klick(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);
+    // An option chosen with an arrow key gets the focus back from Qt after
+    // its click: the field the handler focused must have it again, so that
+    // the month typed next lands there, as after a click with the mouse.
+    const auto option = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
+        connect(knopf, &QAbstractButton::clicked, this, [this, handler] {
+            handlerAufrufen(handler);
+            QTimer::singleShot(0, this, [gewollt = QPointer<QWidget>(QApplication::focusWidget())] {
+                if (gewollt && gewollt->isVisible())
+                    gewollt->setFocus(Qt::OtherFocusReason);
+            });
+        });
+    };
+    option(u.OptZliStandard, &FrmZelsap::OptZliStandard_Click);
+    option(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
+    option(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);
     connect(u.cmbPrinter, &QComboBox::activated, this, [this](int index) {
         if (druckerGewaehlt_)
             druckerGewaehlt_(index);
