@@ -80,7 +80,8 @@ TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
     ASSERT_EQ(fenster.shown().size(), 1u);
     EXPECT_EQ(fenster.shown()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(fenster.shown()[0].text, "Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
-                                       "Nicht erkanntes Datenbankformat '" + falsch + "'. (Fehler 3343)");
+                                       "Die Datei " + falsch + " ist keine Mandantendatenbank, oder sie ist beschädigt "
+                                       "(abgeschnitten): ihre Größe ist kein Vielfaches einer Seite. (Fehler 3343)");
     // A client database opens as before, without a message.
     EXPECT_TRUE(app::openClient(m.dbPfad(), fenster, "", 1).has_value());
     EXPECT_EQ(fenster.shown().size(), 1u);

@@ -91,6 +91,8 @@ TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
     // option; the caption follows what the run will take.
     form.optZliPeriodeAusw_Click();
     EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Monats- Auswahl");
+    form.inpAuswPeriodeBis = "";
+    form.inpAuswPeriodeBis_Change();
     EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
     form.inpAuswPeriodeBis = "03.05";
     form.inpAuswPeriodeBis_Change();

@@ -123,6 +123,7 @@ TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
         EXPECT_TRUE(fokus(f, "inpVonObnr"));
 
         // Chosen with the arrow key, the option hands the focus on as a click does.
+        QApplication::setActiveWindow(&f.fenster());
         kind(f, "OptZliStandard")->setFocus();
         QTest::keyClick(kind(f, "OptZliStandard"), Qt::Key_Down);
         EXPECT_TRUE(kind<QAbstractButton>(f, "optZliMonAusw")->isChecked());
@@ -146,7 +147,7 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
 {
     ScriptedPeriodenDialog perioden;
     perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
-                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"04.05", "", ScriptedPeriodenDialog::Ende::OK},
+                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
                      {"05.05", "", ScriptedPeriodenDialog::Ende::Abbrechen}});
     t.perioden = &perioden;
     const QColor hellrot(0xFF, 0x80, 0x90);
@@ -175,14 +176,14 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
         EXPECT_TRUE(kind<QAbstractButton>(f, "optZliPeriodeAusw")->isChecked());
         EXPECT_EQ(kind<QLineEdit>(f, "inpAuswPeriodeBis")->text(), "03.05");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  04.05");
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, hellrot);
         // A dialog of the other button left without a month keeps the period.
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  04.05");
+        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
