@@ -1,5 +1,7 @@
 #include "import/mdb_source.h"
 
+#include "import/little_endian.h"
+
 #include "import/import_error.h"
 #include "import/libmdb_messages.h"
 #include "import/jet_text.h"
@@ -58,18 +60,10 @@ std::optional<JetType> jetTypeOf(int columnType)
     }
 }
 
-std::uint64_t little(const unsigned char* p, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | p[i];
-    return value;
-}
-
 template <typename Float, typename Bits>
 Float floatAt(const unsigned char* p)
 {
-    const Bits bits = static_cast<Bits>(little(p, sizeof(Bits)));
+    const Bits bits = static_cast<Bits>(littleEndian(p, sizeof(Bits)));
     Float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -93,8 +87,8 @@ std::string guidText(const unsigned char* p)
 {
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned>(little(p, 4)), static_cast<unsigned>(little(p + 4, 2)),
-                  static_cast<unsigned>(little(p + 6, 2)), p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
+                  static_cast<unsigned>(littleEndian(p, 4)), static_cast<unsigned>(littleEndian(p + 4, 2)),
+                  static_cast<unsigned>(littleEndian(p + 6, 2)), p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
     return text;
 }
 
@@ -247,7 +241,7 @@ struct MdbSource::Handle {
             if (p[0] != MDB_PAGE_TABLE)
                 break;
             bytes.insert(bytes.end(), p + (bytes.empty() ? 0 : 8), p + size);
-            page = static_cast<std::uint32_t>(little(p + 4, 4));
+            page = static_cast<std::uint32_t>(littleEndian(p + 4, 4));
         }
         return bytes;
     }
@@ -464,11 +458,11 @@ struct MdbSource::Handle {
         };
         switch (type) {
         case JetType::Byte: needs(1); return static_cast<std::int64_t>(p[0]);
-        case JetType::Integer: needs(2); return static_cast<std::int64_t>(static_cast<std::int16_t>(little(p, 2)));
-        case JetType::Long: needs(4); return static_cast<std::int64_t>(static_cast<std::int32_t>(little(p, 4)));
+        case JetType::Integer: needs(2); return static_cast<std::int64_t>(static_cast<std::int16_t>(littleEndian(p, 2)));
+        case JetType::Long: needs(4); return static_cast<std::int64_t>(static_cast<std::int32_t>(littleEndian(p, 4)));
         case JetType::Currency:
             needs(8);
-            return Currency::fromRaw(static_cast<std::int64_t>(little(p, 8)));
+            return Currency::fromRaw(static_cast<std::int64_t>(littleEndian(p, 8)));
         case JetType::Single: needs(4); return floatAt<float, std::uint32_t>(p);
         case JetType::Double: needs(8); return floatAt<double, std::uint64_t>(p);
         case JetType::DateTime: needs(8); return JetDateTime{floatAt<double, std::uint64_t>(p)};

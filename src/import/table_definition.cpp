@@ -1,5 +1,7 @@
 #include "import/table_definition.h"
 
+#include "import/little_endian.h"
+
 #include <zlib.h>
 
 #include <cstddef>
@@ -7,6 +9,8 @@
 namespace zelsap {
 
 namespace {
+
+std::uint32_t little32(const unsigned char* p, int bytes) { return static_cast<std::uint32_t>(littleEndian(p, bytes)); }
 
 constexpr std::size_t ColumnCountOffset = 0x2d;
 constexpr std::size_t RealIndexCountOffset = 0x33;
@@ -23,14 +27,6 @@ constexpr int ComplexType = 0x12;
 constexpr std::size_t CalculatedLengthOffset = 16;
 constexpr std::size_t CalculatedHeaderSize = 20;
 
-std::uint32_t little(const unsigned char* p, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | p[i];
-    return value;
-}
-
 } // namespace
 
 std::vector<StoredColumn> storedColumns(const std::vector<unsigned char>& definition)
@@ -38,8 +34,8 @@ std::vector<StoredColumn> storedColumns(const std::vector<unsigned char>& defini
     std::vector<StoredColumn> columns;
     if (definition.size() < ColumnsOffset)
         return columns;
-    const std::size_t count = little(definition.data() + ColumnCountOffset, 2);
-    const std::uint64_t realIndexes = little(definition.data() + RealIndexCountOffset, 4);
+    const std::size_t count = little32(definition.data() + ColumnCountOffset, 2);
+    const std::uint64_t realIndexes = little32(definition.data() + RealIndexCountOffset, 4);
     const std::uint64_t first = ColumnsOffset + realIndexes * RealIndexSize;
     for (std::size_t c = 0; c < count; ++c) {
         const std::uint64_t at = first + c * ColumnSize;
@@ -48,10 +44,10 @@ std::vector<StoredColumn> storedColumns(const std::vector<unsigned char>& defini
         const unsigned char* header = definition.data() + at;
         StoredColumn column;
         column.type = header[0];
-        column.number = static_cast<int>(little(header + NumberOffset, 2));
+        column.number = static_cast<int>(little32(header + NumberOffset, 2));
         column.calculated = (header[ExtendedFlagsOffset] & CalculatedFlags) != 0;
         if (column.type == ComplexType)
-            column.complexId = little(header + ComplexIdOffset, 4);
+            column.complexId = little32(header + ComplexIdOffset, 4);
         columns.push_back(column);
     }
     return columns;
@@ -61,7 +57,7 @@ CalculatedValue calculatedValue(const unsigned char* field, std::size_t size)
 {
     if (size < CalculatedHeaderSize)
         return {};
-    const std::size_t length = little(field + CalculatedLengthOffset, 4);
+    const std::size_t length = little32(field + CalculatedLengthOffset, 4);
     if (length > size - CalculatedHeaderSize)
         return {};
     return {field + CalculatedHeaderSize, length, true};
@@ -74,8 +70,8 @@ std::optional<std::vector<unsigned char>> attachmentContent(const std::vector<un
     constexpr std::size_t Largest = std::size_t{1} << 31;
     if (stored.size() < Prefix)
         return std::nullopt;
-    const std::uint32_t flag = little(stored.data(), 4);
-    const std::size_t length = little(stored.data() + 4, 4);
+    const std::uint32_t flag = little32(stored.data(), 4);
+    const std::size_t length = little32(stored.data() + 4, 4);
     std::vector<unsigned char> data;
     if (flag == 0) {
         data.assign(stored.begin() + Prefix, stored.end());
@@ -91,7 +87,7 @@ std::optional<std::vector<unsigned char>> attachmentContent(const std::vector<un
     }
     if (data.size() < 4)
         return std::nullopt;
-    const std::size_t header = little(data.data(), 4);
+    const std::size_t header = little32(data.data(), 4);
     if (header < 12 || header > data.size())
         return std::nullopt;
     return std::vector<unsigned char>(data.begin() + static_cast<std::ptrdiff_t>(header), data.end());
@@ -104,7 +100,7 @@ std::string calculatedDecimalText(const unsigned char* value)
         return {};
     const bool negative = (value[3] & 0x80) != 0;
     // Most significant word first; divided by ten a word at a time.
-    std::uint32_t words[3] = {little(value + 4, 4), little(value + 12, 4), little(value + 8, 4)};
+    std::uint32_t words[3] = {little32(value + 4, 4), little32(value + 12, 4), little32(value + 8, 4)};
     std::string digits;
     do {
         std::uint64_t rest = 0;
