@@ -47,6 +47,8 @@ runs=${RUNS:-3}
 capacity=${CAPACITY:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELSAP_BENCH_BUILD:-$root/build-bench}
+# shellcheck source=bench/generated_client.sh
+source "$root/bench/generated_client.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 if [ ! -x /usr/bin/time ]; then
@@ -122,12 +124,7 @@ if [ "$postgres" = 1 ]; then
   units=${sizes[0]}
   dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units}
   db=$dir/mandant.db
-  if [ ! -f "$db" ] || [ "$build/zelsap_bench_gen" -nt "$db" ]; then
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    echo "Generating a client of $units units in $dir ..." >&2
-    "$build/zelsap_bench_gen" "$db" --units "$units" >/dev/null
-  fi
+  generated_client "$dir" "$units"
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
   # shellcheck source=bench/postgres.sh
   source "$root/bench/postgres.sh"
@@ -142,12 +139,7 @@ for units in "${sizes[@]}"; do
     dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units}
   fi
   db=$dir/mandant.db
-  if [ ! -f "$db" ] || [ "$build/zelsap_bench_gen" -nt "$db" ]; then
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    echo "Generating a client of $units units in $dir ..." >&2
-    "$build/zelsap_bench_gen" "$db" --units "$units" >/dev/null
-  fi
+  generated_client "$dir" "$units"
   rm -f "$log"/first* "$log"/export* "$log"/floor* "$log"/pair*
   load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 

@@ -22,6 +22,8 @@ case "$units" in
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELSAP_BENCH_BUILD:-$root/build-bench}
+# shellcheck source=bench/generated_client.sh
+source "$root/bench/generated_client.sh"
 dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
@@ -31,12 +33,7 @@ fi
 cmake --build "$build" -j2 --target zelsap zelsap_bench_gen >/dev/null
 zelsap=${ZELSAP_BENCH_ZELSAP:-$build/zelsap}
 db=$dir/mandant.db
-if [ ! -f "$db" ] || [ "$build/zelsap_bench_gen" -nt "$db" ]; then
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  echo "Generating a client of $units units in $dir ..." >&2
-  "$build/zelsap_bench_gen" "$db" --units "$units" >/dev/null
-fi
+generated_client "$dir" "$units"
 
 server=$(mktemp -d /tmp/zelsap-bench-pg-XXXXXX)
 work=$(mktemp -d /tmp/zelsap-bench-ws-XXXXXX)
