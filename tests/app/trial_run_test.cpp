@@ -14,17 +14,6 @@
 namespace zelsap::test {
 namespace {
 
-std::string squeezed(const std::string& zeile)
-{
-    std::string z;
-    for (const char c : zeile)
-        if (c != ' ' || (!z.empty() && z.back() != ' '))
-            z += c;
-    while (!z.empty() && z.back() == ' ')
-        z.pop_back();
-    return z;
-}
-
 // The lines of the trial's protocol that are not the real run's, each with
 // the real run's line beside it; a title line may differ by "PROBELAUF" only.
 std::vector<std::string> differences(const std::string& probe, const std::string& echt)

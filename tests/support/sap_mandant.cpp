@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
+#include <utility>
 
 namespace zelsap::test {
 
@@ -86,19 +87,24 @@ std::string pdfText(const std::filesystem::path& pdf)
     return fileBytes(txt.string());
 }
 
+std::string squeezed(const std::string& line)
+{
+    std::string z;
+    for (const char c : line)
+        if (c != ' ' || (!z.empty() && z.back() != ' '))
+            z += c;
+    while (!z.empty() && z.back() == ' ')
+        z.pop_back();
+    return z;
+}
+
 std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf)
 {
     std::vector<std::string> zeilen;
     std::istringstream in(pdfText(pdf));
     for (std::string zeile; std::getline(in, zeile);) {
-        std::string z;
-        for (const char c : zeile)
-            if (c != ' ' || (!z.empty() && z.back() != ' '))
-                z += c;
-        while (!z.empty() && z.back() == ' ')
-            z.pop_back();
-        if (!z.empty())
-            zeilen.push_back(z);
+        if (std::string z = squeezed(zeile); !z.empty())
+            zeilen.push_back(std::move(z));
     }
     return zeilen;
 }

@@ -79,7 +79,9 @@ Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::pat
 
 // The text of a PDF file, laid out (pdftotext -layout).
 std::string pdfText(const std::filesystem::path& pdf);
-// Its non-empty lines with runs of blanks squeezed to one.
+// A protocol line with runs of blanks squeezed to one and none at its end.
+std::string squeezed(const std::string& line);
+// Its non-empty lines, each squeezed.
 std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf);
 // The lines of the first object totals after the line holding `ab`, from
 // the heading's next line to "Objekt gesamt:".
