@@ -1,5 +1,6 @@
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,47 +13,47 @@ namespace {
 
 // One finding of each kind in object 105 (status 15.03.2005, so the
 // standard period is 15.-31.03.) and object 106.
-void oneFindingPerKind(Mandant& m)
+void oneFindingPerKind(ClientFolder& m)
 {
-    m.objekt(105, "2005-03-15");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.posten(4, "Lift", 10, "");
-    m.posten(5, "Garage", 20, "7\t0");
-    m.objPosten(105, 3, 1);
+    m.object(105, "2005-03-15");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.item(4, "Lift", 10, "");
+    m.item(5, "Garage", 20, "7\t0");
+    m.objectItem(105, 3, 1);
     m.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 9, 1, '2005-03-01', '2099-12-31')");
     m.sql("INSERT INTO AllgMwstDaten VALUES ('2005-03-20', 0, 10, 20, 15, 5, 7, 19)");
-    m.einheit(105, 1, 1); // no tenant row
-    m.einheit(105, 2, 1);
+    m.unit(105, 1, 1); // no tenant row
+    m.unit(105, 2, 1);
     m.sql("UPDATE BestandseinheitsDaten SET BeArt = NULL WHERE BeObjNr = 105 AND BeBeNr = 2");
     m.tenant(105, 2, 1, "Ohne Art", "");
-    m.einheit(105, 3, 1);
+    m.unit(105, 3, 1);
     m.tenant(105, 3, 1, "Huber Anna", "4711");
-    m.vorschreibung(105, 3, 3, 350, 10, "2005-01-01", "2005-12-31");
-    m.vorschreibung(105, 3, 3, 10, 10, "2005-03-31", "2005-03-20");
-    m.vorschreibung(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
-    m.vorschreibung(105, 3, 5, 40, 20, "2005-01-01", "2005-12-31");
-    m.vorschreibung(105, 3, 77, 5, 20, "2005-01-01", "2005-12-31");
+    m.charge(105, 3, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 3, 3, 10, 10, "2005-03-31", "2005-03-20");
+    m.charge(105, 3, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 3, 5, 40, 20, "2005-01-01", "2005-12-31");
+    m.charge(105, 3, 77, 5, 20, "2005-01-01", "2005-12-31");
     // A file that did not come from init-db may hold any text in a date column.
-    m.vorschreibung(105, 3, 4, 2.5, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 3, 4, 2.5, 10, "2005-01-01", "2005-12-31");
     m.sql("PRAGMA ignore_check_constraints = 1");
     m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc' WHERE VoPoObjNr = 105 AND VoPoBeNr = 3 AND VoPoBetrag = 2.5");
-    m.einheit(105, 4, 1);
+    m.unit(105, 4, 1);
     m.tenant(105, 4, 1, "Zeilen Umbruch", "47\n11");
-    m.einheit(105, 5, 1);
+    m.unit(105, 5, 1);
     m.tenant(105, 5, 1, "Ohne Lohncode", "4712");
-    m.vorschreibung(105, 5, 4, 18.9, 10, "2005-01-01", "2005-12-31");
-    m.objekt(106, "2005-04-30");
-    m.einheit(106, 1, 1);
+    m.charge(105, 5, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    m.object(106, "2005-04-30");
+    m.unit(106, 1, 1);
     m.tenant(106, 1, 1, "Später Sepp", "");
     m.sql("INSERT INTO ObjKanzleiKontenstamm VALUES (7, 105, 3, 'Personal')");
 }
 
 TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
 {
-    Mandant m("check_befunde", "2005-03-31");
+    ClientFolder m("check_befunde", "2005-03-31");
     oneFindingPerKind(m);
-    m.fertig();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    m.close();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(lines(e.out), (std::vector<std::string>{
         "Objekt 00105: Posten 3 ist in ObjEntgPoDaten für dieselbe Zeit 2-mal eingetragen (Plazierungen 1, 9); "
@@ -89,15 +90,15 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
         "Befunde gesamt: 11"}));
 
     // The export checks its selection first and goes on; object 106 alone has one finding.
-    const Ergebnis alle = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    const Ergebnis alle = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_NE(alle.out.find("Prüfung: 11 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
     EXPECT_NE(alle.out.find("Sätze: "), std::string::npos);
     // Account 7 names unit 3 of object 105 only.
-    const Ergebnis konto = zelsap({"check", "--db", m.dbPfad(), "--accounts", "7"}, m.dir());
+    const Ergebnis konto = zelsap({"check", "--db", m.dbPath(), "--accounts", "7"}, m.dir());
     EXPECT_EQ(konto.status, 3);
     EXPECT_NE(konto.out.find("Befunde gesamt: 6\n"), std::string::npos) << konto.out;
     EXPECT_EQ(konto.out.find("Einheit 0001"), std::string::npos) << konto.out;
-    const Ergebnis eines = zelsap({"export", "--db", m.dbPfad(), "--objects", "106-106", "--answer", "nein"}, m.dir());
+    const Ergebnis eines = zelsap({"export", "--db", m.dbPath(), "--objects", "106-106", "--answer", "nein"}, m.dir());
     EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;
 }
 
@@ -130,15 +131,15 @@ TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
 // and so of its check.
 TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
 {
-    Mandant m("check_art_99", "2005-03-31");
-    m.objekt(105, "2005-03-31");
-    m.einheit(105, 1, 1, 99); // no tenant row
-    m.einheit(105, 2, 1, 98);
+    ClientFolder m("check_art_99", "2005-03-31");
+    m.object(105, "2005-03-31");
+    m.unit(105, 1, 1, 99); // no tenant row
+    m.unit(105, 2, 1, 98);
     m.tenant(105, 2, 1, "Huber Anna", "");
-    m.fertig();
-    const Ergebnis standard = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    m.close();
+    const Ergebnis standard = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.out;
-    const Ergebnis monat = zelsap({"check", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
+    const Ergebnis monat = zelsap({"check", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
     EXPECT_EQ(monat.status, 3);
     EXPECT_NE(monat.out.find("Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile"), std::string::npos)
         << monat.out;
@@ -211,9 +212,9 @@ std::vector<std::string> ablehnungen(const std::string& err)
     return texte;
 }
 
-void vorschreibungMitLeeremFeld(Mandant& m, const std::string& feld)
+void vorschreibungMitLeeremFeld(ClientFolder& m, const std::string& feld)
 {
-    m.vorschreibung(105, 1, 3, 20, 10, "2005-02-01", "2005-11-30");
+    m.charge(105, 12, 3, 20, 10, "2005-02-01", "2005-11-30");
     m.sql("UPDATE Vorschreibungen SET " + feld + " = NULL WHERE VoPoBetrag = 20");
 }
 
@@ -225,97 +226,97 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 {
     struct Case {
         const char* name;
-        std::function<void(Mandant&)> schlecht;
+        std::function<void(ClientFolder&)> schlecht;
         const char* art; // as the check counts it
         int exportStatus = 3; // 1: refused before anything was written
         const char* ausgabe = ""; // what the export's summary must say of it
     };
-    const auto ungepruefteDaten = [](Mandant& m, const std::string& sql) {
+    const auto ungepruefteDaten = [](ClientFolder& m, const std::string& sql) {
         m.sql("PRAGMA ignore_check_constraints = 1");
         m.sql(sql);
     };
     const Case cases[] = {
-        {"objekt_status_vor_mwst", [](Mandant& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = '1999-12-31'"); },
+        {"objekt_status_vor_mwst", [](ClientFolder& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = '1999-12-31'"); },
          "Status-Monate vor der MwSt-Tabelle", 1},
         {"mandant_status_vor_mwst",
-         [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = '1999-12-31'"); },
+         [](ClientFolder& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = '1999-12-31'"); },
          "Status-Monate vor der MwSt-Tabelle", 1},
-        {"mwst_satz_leer", [](Mandant& m) { m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL"); },
+        {"mwst_satz_leer", [](ClientFolder& m) { m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL"); },
          "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
-        {"mwst_ab_text", [&](Mandant& m) { ungepruefteDaten(m, "UPDATE AllgMwstDaten SET MwstValidFrom = 'abc'"); },
+        {"mwst_ab_text", [&](ClientFolder& m) { ungepruefteDaten(m, "UPDATE AllgMwstDaten SET MwstValidFrom = 'abc'"); },
          "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
-        {"mandant_status_leer", [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = NULL"); },
+        {"mandant_status_leer", [](ClientFolder& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = NULL"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
-        {"objekt_status_leer", [](Mandant& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL"); },
+        {"objekt_status_leer", [](ClientFolder& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
         {"objekt_status_null_datum",
-         [&](Mandant& m) { ungepruefteDaten(m, "UPDATE ObjDaten SET ObjRdStatusDatum = '00.00.0000'"); },
+         [&](ClientFolder& m) { ungepruefteDaten(m, "UPDATE ObjDaten SET ObjRdStatusDatum = '00.00.0000'"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
-        {"euro_kurs_text", [](Mandant& m) { m.sql("UPDATE AllgMandDaten SET MandEurKurs = 'abc'"); },
+        {"euro_kurs_text", [](ClientFolder& m) { m.sql("UPDATE AllgMandDaten SET MandEurKurs = 'abc'"); },
          "Euro-Kurse, die keine Zahl sind", 1},
         {"name_zu_lang",
-         [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnName = '" + std::string(40000, 'x') + "'"); },
+         [](ClientFolder& m) { m.sql("UPDATE BestandnehmerDaten SET BnName = '" + std::string(40000, 'x') + "'"); },
          "Namen, die länger als ihr Feld sind", 0},
-        {"betrag_leer", [](Mandant& m) { vorschreibungMitLeeremFeld(m, "VoPoBetrag"); },
+        {"betrag_leer", [](ClientFolder& m) { vorschreibungMitLeeremFeld(m, "VoPoBetrag"); },
          "Vorschreibungen ohne Betrag oder Datum", 0,
          "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
-        {"beginn_leer", [](Mandant& m) { vorschreibungMitLeeremFeld(m, "VoPoAbDatum"); },
+        {"beginn_leer", [](ClientFolder& m) { vorschreibungMitLeeremFeld(m, "VoPoAbDatum"); },
          "Vorschreibungen ohne Betrag oder Datum", 0,
          "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
-        {"mwst_tabelle_leer", [](Mandant& m) { m.sql("DELETE FROM AllgMwstDaten"); },
+        {"mwst_tabelle_leer", [](ClientFolder& m) { m.sql("DELETE FROM AllgMwstDaten"); },
          "MwSt-Zeilen mit leerem oder ungültigem Wert", 0},
-        {"einheit_art_text", [](Mandant& m) { m.sql("UPDATE BestandseinheitsDaten SET BeArt = 'x'"); },
+        {"einheit_art_text", [](ClientFolder& m) { m.sql("UPDATE BestandseinheitsDaten SET BeArt = 'x'"); },
          "Einheiten ohne Art", 1},
-        {"vorschreibung_mwst_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoMwstProzent = 'zehn'"); },
+        {"vorschreibung_mwst_text", [](ClientFolder& m) { m.sql("UPDATE Vorschreibungen SET VoPoMwstProzent = 'zehn'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
-        {"posten_mwst_leer", [](Mandant& m) { m.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL"); },
+        {"posten_mwst_leer", [](ClientFolder& m) { m.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
-        {"doppelt", [](Mandant& m) { m.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31"); },
+        {"doppelt", [](ClientFolder& m) { m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31"); },
          "doppelt eingetragene Vorschreibungen", 0, "Summe: 700,00\n"},
-        {"betrag_text", [](Mandant& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
+        {"betrag_text", [](ClientFolder& m) { m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'zwölf'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
-        {"mwst_prozent_text", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET BnMwstProzent = 'zehn'"); },
+        {"mwst_prozent_text", [](ClientFolder& m) { m.sql("UPDATE BestandnehmerDaten SET BnMwstProzent = 'zehn'"); },
          "Beträge oder Prozentsätze, die keine Zahl sind"},
         {"mwst_ohne_spalte",
-         [](Mandant& m) {
-             m.posten(4, "Sonderposten", 12, "816");
-             m.vorschreibung(105, 1, 4, 10, 12, "2005-01-01", "2005-12-31");
+         [](ClientFolder& m) {
+             m.item(4, "Sonderposten", 12, "816");
+             m.charge(105, 12, 4, 10, 12, "2005-01-01", "2005-12-31");
          },
          "MwSt-Sätze ohne Spalte in AllgMwstDaten"},
-        {"verkehrt_vor_periode", [](Mandant& m) { m.vorschreibung(105, 1, 3, 10, 10, "2005-05-01", "2005-01-31"); },
+        {"verkehrt_vor_periode", [](ClientFolder& m) { m.charge(105, 12, 3, 10, 10, "2005-05-01", "2005-01-31"); },
          "Vorschreibungen mit Ende vor dem Beginn"},
-        {"verkehrt_in_periode", [](Mandant& m) { m.vorschreibung(105, 1, 3, 10, 10, "2005-04-30", "2005-03-31"); },
+        {"verkehrt_in_periode", [](ClientFolder& m) { m.charge(105, 12, 3, 10, 10, "2005-04-30", "2005-03-31"); },
          "Vorschreibungen mit Ende vor dem Beginn"},
         {"datum_text",
-         [](Mandant& m) {
+         [](ClientFolder& m) {
              m.sql("PRAGMA ignore_check_constraints = 1");
              m.sql("UPDATE Vorschreibungen SET VoPoBisDatum = 'abc'");
          },
          "Vorschreibungen mit ungültigem Datum"},
-        {"persnr_zeichen", [](Mandant& m) { m.sql("UPDATE BestandnehmerDaten SET persnr = '47\t11'"); },
+        {"persnr_zeichen", [](ClientFolder& m) { m.sql("UPDATE BestandnehmerDaten SET persnr = '47\t11'"); },
          "Personalnummern oder Lohncodes mit unzulässigen Zeichen"},
-        {"lohncode_zeichen", [](Mandant& m) { m.sql("UPDATE AllgPostenDaten SET Lohncode = '8\n15'"); },
+        {"lohncode_zeichen", [](ClientFolder& m) { m.sql("UPDATE AllgPostenDaten SET Lohncode = '8\n15'"); },
          "Personalnummern oder Lohncodes mit unzulässigen Zeichen"},
         {"mehrfach",
-         [](Mandant& m) { m.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 9, 1, '2005-03-01', '2099-12-31')"); },
+         [](ClientFolder& m) { m.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 3, 9, 1, '2005-03-01', '2099-12-31')"); },
          "mehrfach eingetragene Posten"},
         {"mwst_monatsmitte",
-         [](Mandant& m) {
+         [](ClientFolder& m) {
              m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = '2005-03-15'");
              m.sql("INSERT INTO AllgMwstDaten VALUES ('2005-03-20', 0, 10, 20, 15, 5, 7, 19)");
          },
          "MwSt-Zeilen, die nicht am Monatsersten beginnen"},
-        {"posten_unbekannt", [](Mandant& m) { m.vorschreibung(105, 1, 77, 5, 20, "2005-01-01", "2005-12-31"); },
+        {"posten_unbekannt", [](ClientFolder& m) { m.charge(105, 12, 77, 5, 20, "2005-01-01", "2005-12-31"); },
          "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt"},
     };
     for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
-        Mandant m(std::string("check_export_") + f.name, "2005-03-31");
-        m.einDienstnehmer();
+        ClientFolder m(std::string("check_export_") + f.name, "2005-03-31");
+        m.employee();
         f.schlecht(m);
-        m.fertig();
+        m.close();
 
-        const Ergebnis check = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+        const Ergebnis check = zelsap({"check", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(check.status, 3) << check.out << check.err;
         EXPECT_NE(check.out.find(std::string("  1 ") + f.art + "\n"), std::string::npos) << check.out;
         std::vector<std::string> findings = lines(check.out);
@@ -324,7 +325,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         const std::string frueher = "eines frueheren Laufs\r\n";
         if (f.exportStatus == 1)
             writeFile(m.transfer() / "wsasap.txt", frueher);
-        const Ergebnis exp = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+        const Ergebnis exp = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(exp.status, f.exportStatus) << exp.err;
         std::vector<std::string> gemeldet = berichte(exp.err);
         for (std::string& text : ablehnungen(exp.err))
@@ -343,12 +344,12 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 // field; a month before the VAT table is refused by the check as by the export.
 TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefused)
 {
-    Mandant m("check_benannt", "2005-03-31");
-    m.einDienstnehmer();
+    ClientFolder m("check_benannt", "2005-03-31");
+    m.employee();
     m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL");
     m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL");
-    m.fertig();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+    m.close();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     const std::vector<std::string> zeilen = lines(e.out);
     ASSERT_GE(zeilen.size(), 2u) << e.out;
@@ -359,7 +360,7 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
 
     for (const std::vector<std::string>& monat : {std::vector<std::string>{"--month", "02.1900"},
                                                   {"--period", "12.99-03.05"}}) {
-        std::vector<std::string> args = {"check", "--db", m.dbPfad()};
+        std::vector<std::string> args = {"check", "--db", m.dbPath()};
         args.insert(args.end(), monat.begin(), monat.end());
         const Ergebnis vorher = zelsap(args, m.dir());
         EXPECT_EQ(vorher.status, 1) << vorher.out;
@@ -372,10 +373,10 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
 
 TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
 {
-    Mandant m("check_ohne_konten", "2005-03-31");
+    ClientFolder m("check_ohne_konten", "2005-03-31");
     m.sql("DROP TABLE ObjKanzleiKontenstamm");
-    m.fertig();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPfad(), "--accounts", "1-2"}, m.dir());
+    m.close();
+    const Ergebnis e = zelsap({"check", "--db", m.dbPath(), "--accounts", "1-2"}, m.dir());
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.err.find("Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle ObjKanzleiKontenstamm); eine Auswahl "
                          "nach Konto-Nr ist nicht möglich."),

@@ -3,7 +3,7 @@
 #include "cli/parser.h"
 #include "support/files.h"
 #include "support/mdb_test_files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The protocol drawn on its own thread is the protocol drawn on the run's
 // thread, page for page.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 #include "support/shell.h"
 
 #include <gtest/gtest.h>
@@ -26,25 +27,25 @@ namespace fs = std::filesystem;
 // Three objects of 40 employees with two items each, some passive, some
 // businesses with 20 % VAT: pages full of unit blocks, breaks inside them,
 // object and grand totals in bold and underlined fonts.
-void dreiObjekte(Mandant& m)
+void dreiObjekte(ClientFolder& m)
 {
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.posten(4, "Betriebskosten", 10, "816");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.item(4, "Betriebskosten", 10, "816");
     m.sql("BEGIN");
     for (int obj = 101; obj <= 103; ++obj) {
-        m.objekt(obj, "2005-03-31");
-        m.objPosten(obj, 3, 1);
-        m.objPosten(obj, 4, 2);
+        m.object(obj, "2005-03-31");
+        m.objectItem(obj, 3, 1);
+        m.objectItem(obj, 4, 2);
         for (int be = 1; be <= 40; ++be) {
-            m.einheit(obj, be, 1);
+            m.unit(obj, be, 1);
             m.tenant(obj, be, 1, "Mieterin Nr. " + std::to_string(obj * 100 + be), std::to_string(4000 + be),
                      be % 3 == 0 ? 0 : 1, be % 10 == 0 ? 20 : 10);
-            m.vorschreibung(obj, be, 3, 300 + be * 7.25, 10, "2005-01-01", "2005-12-31");
-            m.vorschreibung(obj, be, 4, 80 + be, 10, "2005-01-01", "2005-12-31");
+            m.charge(obj, be, 3, 300 + be * 7.25, 10, "2005-01-01", "2005-12-31");
+            m.charge(obj, be, 4, 80 + be, 10, "2005-01-01", "2005-12-31");
         }
     }
     m.sql("COMMIT");
-    m.fertig();
+    m.close();
 }
 
 // The pages of a PDF as small grey images, one file each.
@@ -68,12 +69,12 @@ std::vector<std::string> seitenbilder(const fs::path& pdf)
 
 TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 {
-    Mandant m("zeichnen_thread", "2005-03-31");
+    ClientFolder m("zeichnen_thread", "2005-03-31");
     dreiObjekte(m);
     const auto lauf = [&](const std::string& name, bool direkt) {
         if (direkt)
             ::setenv("ZELSAP_TEST_DIRECT_DRAWING", "1", 1);
-        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--file", name + ".txt", "--pdf",
+        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--file", name + ".txt", "--pdf",
                                    (m.transfer() / (name + ".pdf")).string(), "--grand-totals"},
                                   m.dir());
         ::unsetenv("ZELSAP_TEST_DIRECT_DRAWING");
@@ -96,17 +97,17 @@ TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 }
 
 // A client whose export takes a while: 40 objects of 50 employees.
-void zweitausendEinheiten(Mandant& m)
+void zweitausendEinheiten(ClientFolder& m)
 {
-    m.mitarbeiterObjekte(40, 50);
-    m.fertig();
+    m.employees(40, 50);
+    m.close();
 }
 
 bool beginnt(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
 
 TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
 {
-    Mandant m("zeichnen_ordner_weg", "2005-03-31");
+    ClientFolder m("zeichnen_ordner_weg", "2005-03-31");
     zweitausendEinheiten(m);
     const fs::path ordner = m.dir() / "protokolle";
     fs::create_directories(ordner);
@@ -117,7 +118,7 @@ TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
     if (kind == 0) {
         const int fd = ::open((m.dir() / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 2);
-        const std::string db = m.dbPfad();
+        const std::string db = m.dbPath();
         ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--pdf", pdf.c_str(), "--quiet",
                 static_cast<char*>(nullptr));
         _exit(127);

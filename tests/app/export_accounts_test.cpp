@@ -1,7 +1,8 @@
 // zelsap export --accounts: the account form's run without a window, on a
 // client filled row by row.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,17 @@ std::string satz(const std::string& persnr, const std::string& betrag)
 // 103 left out of monthly processing. Account 500 names units 1 and 3 of
 // 101 and every unit of 102; account 600 unit 1 of 102; account 700 the
 // object 103.
-void accountsClient(Mandant& m)
+void accountsClient(ClientFolder& m)
 {
-    m.posten(3, "Hauptmiete", 10, "815");
+    m.item(3, "Hauptmiete", 10, "815");
     const auto einheit = [&](int obj, int be, const std::string& persnr, double betrag, int art = 1) {
-        m.einheit(obj, be, 1, art);
+        m.unit(obj, be, 1, art);
         m.tenant(obj, be, 1, "Mieter " + persnr, persnr);
-        m.vorschreibung(obj, be, 3, betrag, 10, "2005-01-01", "2005-12-31");
+        m.charge(obj, be, 3, betrag, 10, "2005-01-01", "2005-12-31");
     };
     for (const int obj : {101, 102, 103}) {
-        m.objekt(obj, "2005-03-31", obj == 103 ? 1 : 0);
-        m.objPosten(obj, 3, 1);
+        m.object(obj, "2005-03-31", obj == 103 ? 1 : 0);
+        m.objectItem(obj, 3, 1);
     }
     einheit(101, 1, "1011", 100);
     einheit(101, 2, "1012", 200);
@@ -38,18 +39,18 @@ void accountsClient(Mandant& m)
     einheit(102, 1, "1021", 400);
     einheit(102, 2, "1022", 50, 99);
     einheit(103, 1, "1031", 999);
-    m.konto(500, 101, 1);
-    m.konto(500, 101, 3);
-    m.konto(500, 102);
-    m.konto(600, 102, 1);
-    m.konto(700, 103);
+    m.account(500, 101, 1);
+    m.account(500, 101, 3);
+    m.account(500, 102);
+    m.account(600, 102, 1);
+    m.account(700, 103);
 }
 
 TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
 {
-    Mandant m("konten_golden", "2005-03-31");
+    ClientFolder m("konten_golden", "2005-03-31");
     accountsClient(m);
-    m.fertig();
+    m.close();
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -72,7 +73,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         std::filesystem::remove(ausgabe);
-        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
@@ -82,7 +83,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     }
 
     // The object range gives the same records for the units the accounts select.
-    const Ergebnis objekte = zelsap({"export", "--db", m.dbPfad(), "--objects", "101-102", "--month", "03.05"}, m.dir());
+    const Ergebnis objekte = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
     ASSERT_EQ(objekte.status, 0) << objekte.err;
     std::string ausgewaehlt;
     std::istringstream zeilen(m.sapFile().value_or(""));
@@ -94,12 +95,12 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
 
 TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
 {
-    Mandant m("konten_leer", "2005-03-31");
+    ClientFolder m("konten_leer", "2005-03-31");
     accountsClient(m);
-    m.fertig();
+    m.close();
     for (const char* bereich : {"700", "900-999"}) {
         SCOPED_TRACE(bereich);
-        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--accounts", bereich}, m.dir());
+        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--accounts", bereich}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_NE(e.err.find("Keine Objekte zum Exportieren gefunden"), std::string::npos) << e.err;
         EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
@@ -111,24 +112,24 @@ TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
 // setting 350 for the next run.
 TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
 {
-    Mandant m("konten_ordner", "2005-03-31");
+    ClientFolder m("konten_ordner", "2005-03-31");
     accountsClient(m);
-    m.fertig();
-    const Ergebnis erster = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600", "--output-dir",
+    m.close();
+    const Ergebnis erster = zelsap({"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir",
                                     m.transfer().string(), "--file", "lohn.txt"},
                                    m.dir());
     ASSERT_EQ(erster.status, 0) << erster.err;
     EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), satz("1021", "0000000400,00"));
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
 
-    const Ergebnis zweiter = zelsap({"export", "--db", m.dbPfad(), "--accounts", "600"}, m.dir());
+    const Ergebnis zweiter = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
     EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), satz("1021", "0000000400,00"));
     EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
 
     // A folder that does not exist is named, and nothing runs.
     const Ergebnis fehlt = zelsap(
-        {"export", "--db", m.dbPfad(), "--accounts", "600", "--output-dir", (m.dir() / "fehlt").string()}, m.dir());
+        {"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir", (m.dir() / "fehlt").string()}, m.dir());
     EXPECT_EQ(fehlt.status, 1);
     EXPECT_NE(fehlt.err.find("Pfad nicht gefunden"), std::string::npos) << fehlt.err;
     EXPECT_NE(fehlt.err.find("rdnBeSAP, in cmdOK_Click"), std::string::npos) << fehlt.err;

@@ -1,5 +1,6 @@
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,14 @@
 namespace zelsap::test {
 namespace {
 
-// One employee in object 105 with item 3 (wage code 815) listed by the object.
-void angestellter(Mandant& m, const std::string& status = "2005-03-31")
-{
-    m.objekt(105, status);
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.objPosten(105, 3, 1);
-    m.einheit(105, 12, 1);
-    m.tenant(105, 12, 1, "Huber Anna", "4711");
-}
-
 // The employee also rents a garage, a unit of kind 99.
-void garageArt99(Mandant& m)
+void garageArt99(ClientFolder& m)
 {
-    angestellter(m);
-    m.einheit(105, 90, 1, 99);
+    m.employee({.charged = false});
+    m.unit(105, 90, 1, 99);
     m.tenant(105, 90, 1, "Garage Huber", "4711");
-    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-    m.vorschreibung(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
 }
 
 using Summen = std::map<std::pair<std::string, std::string>, std::pair<long long, long long>>;
@@ -84,7 +75,7 @@ Summen summenAusAusgabe(const std::string& out)
 struct GoldenFall {
     const char* name;
     const char* status;
-    std::function<void(Mandant&)> fuellen;
+    std::function<void(ClientFolder&)> fuellen;
     std::vector<std::string> args;
     std::string sap;
 };
@@ -93,66 +84,65 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
 {
     const GoldenFall faelle[] = {
         {"beispiel", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+         [](ClientFolder& m) {
+             m.employee();
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"ohne_persnr", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.einheit(105, 13, 1);
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.unit(105, 13, 1);
              m.tenant(105, 13, 1, "Fremd Franz", "");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 13, 3, 500, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 13, 3, 500, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"ohne_lohncode", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.posten(4, "Lift", 10, "");
-             m.objPosten(105, 4, 2);
-             m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.item(4, "Lift", 10, "");
+             m.objectItem(105, 4, 2);
+             m.charge(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"gutschrift", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.vorschreibung(105, 12, 3, -12.5, 10, "2005-03-01", "2005-03-31");
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.charge(105, 12, 3, -12.5, 10, "2005-03-01", "2005-03-31");
          },
          {}, "312054711""-0000000012,50""0815""1\r\n"},
         {"november", "2024-11-30",
-         [](Mandant& m) {
-             angestellter(m, "2024-11-30");
-             m.vorschreibung(105, 12, 3, 350, 10, "2024-01-01", "2024-12-31");
+         [](ClientFolder& m) {
+             m.employee({.statusIso = "2024-11-30", .charged = false});
+             m.charge(105, 12, 3, 350, 10, "2024-01-01", "2024-12-31");
          },
          {}, "3010244711""0000000350,00""0815""1\r\n"},
         {"zwei_zeilen_eines_postens", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.vorschreibung(105, 12, 3, 100, 10, "2005-03-01", "2005-03-14");
-             m.vorschreibung(105, 12, 3, 20, 10, "2005-03-15", "2005-03-31");
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.charge(105, 12, 3, 100, 10, "2005-03-01", "2005-03-14");
+             m.charge(105, 12, 3, 20, 10, "2005-03-15", "2005-03-31");
          },
          // The standard mode takes the status day itself; the month takes both rows.
          {"--month", "03.05"}, "312054711""0000000120,00""0815""1\r\n"},
         {"posten_nicht_im_objekt", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.posten(7, "Parkplatz", 20, "7");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 12, 7, 40, 20, "2005-01-01", "2005-12-31");
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.item(7, "Parkplatz", 20, "7");
+             m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 7, 40, 20, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000040,00""0007""1\r\n""312054711""0000000350,00""0815""1\r\n"},
         {"frueherer_mieter", "2005-03-31",
-         [](Mandant& m) {
-             m.objekt(105, "2005-03-31");
-             m.posten(3, "Hauptmiete", 10, "815");
-             m.objPosten(105, 3, 1);
-             m.einheit(105, 12, 2);
+         [](ClientFolder& m) {
+             m.object(105, "2005-03-31");
+             m.item(3, "Hauptmiete", 10, "815");
+             m.objectItem(105, 3, 1);
+             m.unit(105, 12, 2);
              m.tenant(105, 12, 1, "Vormieter Max", "1111", 0);
              m.tenant(105, 12, 2, "Huber Anna", "4711", 1);
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"art_99_standard", "2005-03-31",
@@ -162,34 +152,34 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
          garageArt99,
          {"--month", "02.05"}, "312054711""0000000350,00""0815""1\r\n""312054711""0000000060,00""0815""1\r\n"},
         {"objekt_monuebkz", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
-             m.objekt(106, "2005-03-31", 1);
-             m.einheit(106, 1, 1);
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
+             m.object(106, "2005-03-31", 1);
+             m.unit(106, 1, 1);
              m.tenant(106, 1, 1, "Nicht exportiert", "5555");
-             m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+             m.charge(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
          },
          {}, "312054711""0000000350,00""0815""1\r\n"},
         {"periode_ueber_mwst_wechsel", "2005-03-31",
-         [](Mandant& m) {
-             angestellter(m);
+         [](ClientFolder& m) {
+             m.employee({.charged = false});
              m.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4,"
                    " MwstSatz5, MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
-             m.posten(5, "Garage", 20, "816");
-             m.objPosten(105, 5, 2);
-             m.vorschreibung(105, 12, 3, 100, 10, "2005-01-01", "2005-12-31");
-             m.vorschreibung(105, 12, 5, 50, 20, "2005-01-01", "2005-01-31");
+             m.item(5, "Garage", 20, "816");
+             m.objectItem(105, 5, 2);
+             m.charge(105, 12, 3, 100, 10, "2005-01-01", "2005-12-31");
+             m.charge(105, 12, 5, 50, 20, "2005-01-01", "2005-01-31");
          },
          {"--period", "01.05-03.05"},
          "312054711""0000000300,00""0815""1\r\n""312054711""0000000050,00""0816""1\r\n"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        Mandant m(std::string("golden_") + fall.name, fall.status);
+        ClientFolder m(std::string("golden_") + fall.name, fall.status);
         fall.fuellen(m);
-        m.fertig();
-        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        m.close();
+        std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
@@ -216,10 +206,9 @@ namespace {
 
 TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
 {
-    Mandant m("cli_auswahl", "2005-03-31");
-    angestellter(m);
-    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-    m.fertig();
+    ClientFolder m("cli_auswahl", "2005-03-31");
+    m.employee();
+    m.close();
     const std::pair<std::vector<std::string>, std::string> faelle[] = {
         {{"--objects", "1 OR 1=1"}, "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein."},
         {{"--objects", "99999999999"}, "Die Objekt-Nr \"von:\" darf höchstens 9 Stellen haben (bis 999999999)."},
@@ -233,7 +222,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
     for (const auto& [extra, meldung] : faelle) {
         SCOPED_TRACE(meldung);
         std::filesystem::remove(m.transfer() / "wsasap.txt");
-        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), extra.begin(), extra.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1);
@@ -242,7 +231,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     }
     // "nein" to the question goes on with the export.
-    const Ergebnis weiter = zelsap({"export", "--db", m.dbPfad(), "--month", "04.05", "--answer", "nein"}, m.dir());
+    const Ergebnis weiter = zelsap({"export", "--db", m.dbPath(), "--month", "04.05", "--answer", "nein"}, m.dir());
     EXPECT_NE(weiter.err.find("  -> Nein"), std::string::npos) << weiter.err;
 }
 
@@ -250,15 +239,14 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
 // it, the client record with its status month included.
 TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
 {
-    Mandant m("cli_klartext", "2005-03-31", "");
-    angestellter(m);
-    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-    m.fertig();
-    ASSERT_EQ(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    ClientFolder m("cli_klartext", "2005-03-31", "");
+    m.employee();
+    m.close();
+    ASSERT_EQ(fileBytes(m.dbPath()).rfind("SQLite format 3", 0), 0u);
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    EXPECT_NE(fileBytes(m.dbPfad()).rfind("SQLite format 3", 0), 0u);
+    EXPECT_NE(fileBytes(m.dbPath()).rfind("SQLite format 3", 0), 0u);
 }
 
 TEST(ExportCli, WrongUsageIsStatusTwo)
@@ -278,22 +266,22 @@ TEST(ExportCli, WrongUsageIsStatusTwo)
 
 TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
 {
-    Mandant m("cli_protokoll", "2005-03-31");
-    angestellter(m);
-    m.posten(4, "Lift", 10, "");
-    m.objPosten(105, 4, 2);
-    m.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
-    m.vorschreibung(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
+    ClientFolder m("cli_protokoll", "2005-03-31");
+    m.employee({.charged = false});
+    m.item(4, "Lift", 10, "");
+    m.objectItem(105, 4, 2);
+    m.charge(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, 12, 4, 18.9, 10, "2005-01-01", "2005-12-31");
     // A tenant without VAT statement, and enough items to cross a page.
-    m.einheit(105, 13, 1);
+    m.unit(105, 13, 1);
     m.tenant(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
     for (int nr = 100; nr < 170; ++nr) {
-        m.posten(nr, "Posten " + std::to_string(nr), 10, "");
-        m.objPosten(105, nr, nr);
-        m.vorschreibung(105, 13, nr, 1, 10, "2005-01-01", "2005-12-31");
+        m.item(nr, "Posten " + std::to_string(nr), 10, "");
+        m.objectItem(105, nr, nr);
+        m.charge(105, 13, nr, 1, 10, "2005-01-01", "2005-12-31");
     }
-    m.fertig();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    m.close();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("Sätze: 1\n"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("Summe: 350,00\n"), std::string::npos) << e.out;
@@ -343,9 +331,9 @@ namespace {
 
 TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
 {
-    Mandant m("cli_strg_c", "2005-03-31");
-    m.mitarbeiterObjekte(40, 50);
-    m.fertig();
+    ClientFolder m("cli_strg_c", "2005-03-31");
+    m.employees(40, 50);
+    m.close();
 
     const auto err = m.dir() / "stderr.txt";
     const pid_t kind = fork();
@@ -355,7 +343,7 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
         ::dup2(fd, 2);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
-        const std::string db = m.dbPfad();
+        const std::string db = m.dbPath();
         ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,7 +1,7 @@
 // Runs that fail say so and destroy nothing: the outputs of an earlier run
 // stay byte for byte as they were.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "files/output_lock.h"
 #include "data/database.h"

@@ -1,6 +1,7 @@
 // Records a run cannot write whole are left out, each reported with its unit
 // and cause; the protocol says "nein" for their lines and the run ends with 3.
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@ namespace zelsap::test {
 namespace {
 
 // An employee in unit `be` of object 105, charged 350 a month for the item.
-void dienstnehmer(Mandant& m, int be, const std::string& persnr, int posten = 3)
+void dienstnehmer(ClientFolder& m, int be, const std::string& persnr, int posten = 3)
 {
-    m.einheit(105, be, 1);
+    m.unit(105, be, 1);
     m.tenant(105, be, 1, "Mieter " + std::to_string(be), persnr);
-    m.vorschreibung(105, be, posten, 350, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, be, posten, 350, 10, "2005-01-01", "2005-12-31");
 }
 
 bool endetMit(const std::string& zeile, const std::string& ende)
@@ -24,12 +25,12 @@ bool endetMit(const std::string& zeile, const std::string& ende)
 
 TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
 {
-    Mandant m("auslassung", "2005-03-31");
-    m.objekt(105, "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.posten(4, "Garage", 10, "8\n16");
-    m.objPosten(105, 3, 1);
-    m.objPosten(105, 4, 2);
+    ClientFolder m("auslassung", "2005-03-31");
+    m.object(105, "2005-03-31");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.item(4, "Garage", 10, "8\n16");
+    m.objectItem(105, 3, 1);
+    m.objectItem(105, 4, 2);
     dienstnehmer(m, 1, "4711");
     dienstnehmer(m, 2, "47\r\n12");
     dienstnehmer(m, 3, "47\t13");
@@ -44,9 +45,9 @@ TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     dienstnehmer(m, 9, "4719");
     m.sql("PRAGMA ignore_check_constraints = 1");
     m.sql("UPDATE Vorschreibungen SET VoPoAbDatum = 'abc' WHERE VoPoBeNr = 9");
-    m.fertig();
+    m.close();
 
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     const std::string zeichen = "enthält ein Zeichen, das den SAP-Satz zerstört";

@@ -2,7 +2,7 @@
 // database, a damaged page, a folder or device, a link. Each is named for
 // what it is, and nothing is written to it.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

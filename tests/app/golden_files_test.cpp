@@ -3,7 +3,8 @@
 // review as a diff of these files. ZELSAP_UPDATE_GOLDEN=1 writes them anew
 // instead of comparing.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -75,47 +76,47 @@ void exportMatchesGolden(const std::string& name, const std::vector<std::string>
 // object 2 (status 02/2006) a credit row, a Garage and a Heizung at two
 // rates, and an Aufzug at 10 %: the last item of the grand totals, at two
 // rates.
-void smallClient(Mandant& m)
+void smallClient(ClientFolder& m)
 {
-    m.posten(1, "Miete", 10, "815");
-    m.posten(2, "Lift", 0, "816");
-    m.posten(3, "Garage", 99, "817");
-    m.posten(4, "Heizung", 99, "818");
-    m.posten(5, "Aufzug", 99, "819");
-    m.objekt(1, "2006-03-31");
-    m.objekt(2, "2006-02-28");
+    m.item(1, "Miete", 10, "815");
+    m.item(2, "Lift", 0, "816");
+    m.item(3, "Garage", 99, "817");
+    m.item(4, "Heizung", 99, "818");
+    m.item(5, "Aufzug", 99, "819");
+    m.object(1, "2006-03-31");
+    m.object(2, "2006-02-28");
     for (int obj : {1, 2})
         for (int nr : {1, 2, 3, 5})
-            m.objPosten(obj, nr, nr);
-    m.einheit(1, 1, 1);
+            m.objectItem(obj, nr, nr);
+    m.unit(1, 1, 1);
     m.tenant(1, 1, 1, "Huber Anna", "4711", 1, 10);
-    m.einheit(1, 2, 1);
+    m.unit(1, 2, 1);
     m.tenant(1, 2, 1, "Berger Karl", "4712", 0, 20);
-    m.einheit(1, 3, 1, 99);
+    m.unit(1, 3, 1, 99);
     m.tenant(1, 3, 1, "Garagen GmbH", "4713", 1, 20);
-    m.einheit(2, 1, 1);
+    m.unit(2, 1, 1);
     m.tenant(2, 1, 1, "Maier Eva", "5001", 1, 20);
-    m.einheit(2, 2, 1);
+    m.unit(2, 2, 1);
     m.tenant(2, 2, 1, "Novak Jan", "5002", 1, 10);
-    m.vorschreibung(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 1, 2, 20, 0, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 1, 4, 45.5, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");
-    m.vorschreibung(1, 2, 1, 420, 10, "2006-02-01", "2099-12-31");
-    m.vorschreibung(1, 2, 3, 60, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 2, 5, 100, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 2, 5, 50, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 3, 3, 100, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 1, 1, 250.55, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 1, 3, 70, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 2, 1, -10, 10, "2006-02-01", "2099-12-31");
-    m.vorschreibung(2, 2, 3, 40, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 1, 4, 30, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 2, 4, 25, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 2, 5, 80, 10, "2006-01-01", "2099-12-31");
-    m.konto(600, 1, 2);
-    m.konto(600, 2);
-    m.konto(700, 1, 1);
+    m.charge(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
+    m.charge(1, 1, 2, 20, 0, "2006-01-01", "2099-12-31");
+    m.charge(1, 1, 4, 45.5, 10, "2006-01-01", "2099-12-31");
+    m.charge(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");
+    m.charge(1, 2, 1, 420, 10, "2006-02-01", "2099-12-31");
+    m.charge(1, 2, 3, 60, 20, "2006-01-01", "2099-12-31");
+    m.charge(1, 2, 5, 100, 20, "2006-01-01", "2099-12-31");
+    m.charge(1, 2, 5, 50, 10, "2006-01-01", "2099-12-31");
+    m.charge(1, 3, 3, 100, 20, "2006-01-01", "2099-12-31");
+    m.charge(2, 1, 1, 250.55, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 1, 3, 70, 20, "2006-01-01", "2099-12-31");
+    m.charge(2, 2, 1, -10, 10, "2006-02-01", "2099-12-31");
+    m.charge(2, 2, 3, 40, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 1, 4, 30, 20, "2006-01-01", "2099-12-31");
+    m.charge(2, 2, 4, 25, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 2, 5, 80, 10, "2006-01-01", "2099-12-31");
+    m.account(600, 1, 2);
+    m.account(600, 2);
+    m.account(700, 1, 1);
 }
 
 TEST(GoldenFiles, DemoClient)
@@ -144,10 +145,10 @@ TEST(GoldenFiles, SmallClientsInEveryPeriodModeAndForm)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         // A fresh client each time: a run stores its boxes and corrects VAT rows.
-        Mandant m(std::string("golden_") + fall.name, "2006-03-31");
+        ClientFolder m(std::string("golden_") + fall.name, "2006-03-31");
         smallClient(m);
-        m.fertig();
-        std::vector<std::string> args = {"export", "--db", m.dbPfad(), "--output-dir", m.transfer().string()};
+        m.close();
+        std::vector<std::string> args = {"export", "--db", m.dbPath(), "--output-dir", m.transfer().string()};
         if (std::string(fall.name).starts_with("konten") == false)
             args.resize(3);
         args.insert(args.end(), fall.args.begin(), fall.args.end());

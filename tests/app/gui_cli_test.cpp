@@ -1,5 +1,6 @@
 #include "client_choice.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ namespace {
 
 TEST(GuiCli, WithoutADisplaySaysSoAndFails)
 {
-    Mandant m("gui_ohne_bildschirm", "2005-03-31");
-    m.fertig();
-    const Ergebnis e = zelsap({"gui", "--db", m.dbPfad()}, m.dir(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    ClientFolder m("gui_ohne_bildschirm", "2005-03-31");
+    m.close();
+    const Ergebnis e = zelsap({"gui", "--db", m.dbPath()}, m.dir(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.err.find("kein Bildschirm gefunden"), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("zelsap export"), std::string::npos) << e.err;
@@ -36,12 +37,12 @@ TEST(GuiCli, WrongUsage)
 // window and the file dialog comes again, until one opens or it is cancelled.
 TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
 {
-    Mandant m("gui_falsche_datei", "2005-03-31");
-    m.fertig();
+    ClientFolder m("gui_falsche_datei", "2005-03-31");
+    m.close();
     const std::string falsch = (m.dir() / "notizen.txt").string();
     std::ofstream(falsch) << "keine Datenbank\n";
     for (const bool abbrechen : {true, false}) {
-        std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPfad()};
+        std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPath()};
         ScriptedMessageBox meldungen;
         const auto wahl = app::chooseClient(
             [&] {
@@ -57,7 +58,7 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
             << meldungen.shown()[0].text;
         ASSERT_EQ(wahl.has_value(), !abbrechen);
         if (wahl) {
-            EXPECT_EQ(wahl->db, m.dbPfad());
+            EXPECT_EQ(wahl->db, m.dbPath());
             EXPECT_EQ(wahl->parameter[5].asDate(), Date::serial(2005, 3, 31));
         }
     }
@@ -67,8 +68,8 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
 // window, German from its first word, and nothing in English on standard error.
 TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
 {
-    Mandant m("gui_db_falsch", "2005-03-31");
-    m.fertig();
+    ClientFolder m("gui_db_falsch", "2005-03-31");
+    m.close();
     const std::string falsch = (m.dir() / "kein.db").string();
     std::ofstream(falsch) << "keine Datenbank\n";
     ScriptedMessageBox fenster;
@@ -83,7 +84,7 @@ TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
                                        "Die Datei " + falsch + " ist keine Mandantendatenbank, oder sie ist beschädigt "
                                        "(abgeschnitten): ihre Größe ist kein Vielfaches einer Seite. (Fehler 3343)");
     // A client database opens as before, without a message.
-    EXPECT_TRUE(app::openClient(m.dbPfad(), fenster, "", 1).has_value());
+    EXPECT_TRUE(app::openClient(m.dbPath(), fenster, "", 1).has_value());
     EXPECT_EQ(fenster.shown().size(), 1u);
 }
 

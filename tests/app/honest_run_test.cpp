@@ -5,7 +5,8 @@
 // over someone else's client are refused before anything is written.
 #include "support/database_content.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include "data/client_connection.h"
 
@@ -19,42 +20,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One employee (Mandant::einDienstnehmer); account 7 names the object.
-void einDienstnehmer(Mandant& m)
+// One employee (SampleClient::employee); account 7 names the object.
+void einDienstnehmer(ClientFolder& m)
 {
-    m.einDienstnehmer();
-    m.konto(7, 105);
+    m.employee();
+    m.account(7, 105);
 }
 
-std::vector<std::string> einstellungen(const Mandant& m)
+std::vector<std::string> einstellungen(const ClientFolder& m)
 {
-    const auto inhalt = databaseContent(m.dbPfad(), databasePassword());
+    const auto inhalt = databaseContent(m.dbPath(), databasePassword());
     const auto it = inhalt.tables.find("AllgEinstellungen");
     return it == inhalt.tables.end() ? std::vector<std::string>{} : it->second;
 }
 
 TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 {
-    Mandant m("ehrlich_einstellungen", "2005-03-31");
+    ClientFolder m("ehrlich_einstellungen", "2005-03-31");
     einDienstnehmer(m);
-    m.fertig();
+    m.close();
     const fs::path ordner = m.dir() / "sap";
     fs::create_directories(ordner);
-    const std::optional<std::string> vorher = readFile(m.dbPfad());
+    const std::optional<std::string> vorher = readFile(m.dbPath());
     ASSERT_TRUE(einstellungen(m).empty());
 
     for (const std::vector<std::string>& abgelehnt :
          {std::vector<std::string>{"--accounts", "9-1", "--output-dir", ordner.string(), "--item-numbers"},
           {"--accounts", "7", "--output-dir", ordner.string(), "--month", "13.05", "--no-leer"},
           {"--objects", "105", "--month", "02.1900", "--item-numbers", "--euro"}}) {
-        std::vector<std::string> args = {"export", "--db", m.dbPfad()};
+        std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), abgelehnt.begin(), abgelehnt.end());
         const Ergebnis e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_EQ(readFile(m.dbPfad()), vorher) << abgelehnt[1];
+        EXPECT_EQ(readFile(m.dbPath()), vorher) << abgelehnt[1];
     }
 
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7", "--output-dir", ordner.string(),
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--accounts", "7", "--output-dir", ordner.string(),
                                "--item-numbers"},
                               m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
@@ -71,12 +72,12 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 // cannot be stored, the run goes on with the boxes as asked, and says so.
 TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 {
-    Mandant m("ehrlich_volle_platte", "2005-03-31");
+    ClientFolder m("ehrlich_volle_platte", "2005-03-31");
     einDienstnehmer(m);
-    m.fertig();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--item-numbers", "--euro"}, m.dir(), {},
+    m.close();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--item-numbers", "--euro"}, m.dir(), {},
                               {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
-                               "ZELSAP_TEST_VFS_FILES=" + m.dbPfad(), "ZELSAP_TEST_VFS_FAIL_AT=1"});
+                               "ZELSAP_TEST_VFS_FILES=" + m.dbPath(), "ZELSAP_TEST_VFS_FAIL_AT=1"});
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.err.find("Fehler "), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
@@ -94,11 +95,11 @@ TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 // that ends before it starts) has not finished cleanly.
 TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
 {
-    Mandant m("ehrlich_meldung", "2005-03-31");
+    ClientFolder m("ehrlich_meldung", "2005-03-31");
     einDienstnehmer(m);
-    m.vorschreibung(105, 1, 3, 10, 10, "2005-03-31", "2005-03-20");
-    m.fertig();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+    m.charge(105, 12, 3, 10, 10, "2005-03-31", "2005-03-20");
+    m.close();
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
@@ -126,24 +127,24 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
     };
     for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
-        Mandant m(std::string("ehrlich_") + f.name, "2005-03-31");
+        ClientFolder m(std::string("ehrlich_") + f.name, "2005-03-31");
         einDienstnehmer(m);
         for (const std::string& sql : f.sql)
             m.sql(sql);
-        m.fertig();
+        m.close();
         fs::create_directories(m.transfer());
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
-        const std::optional<std::string> vorher = readFile(m.dbPfad());
+        const std::optional<std::string> vorher = readFile(m.dbPath());
 
-        const Ergebnis e = zelsap({"export", "--db", m.dbPfad()}, m.dir());
+        const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.luecke) + "."),
                   std::string::npos)
             << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
-        EXPECT_EQ(readFile(m.dbPfad()), vorher);
+        EXPECT_EQ(readFile(m.dbPath()), vorher);
 
-        const Ergebnis c = zelsap({"check", "--db", m.dbPfad()}, m.dir());
+        const Ergebnis c = zelsap({"check", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(c.status, 3) << c.err;
         EXPECT_NE(c.out.find(f.luecke), std::string::npos) << c.out;
     }
@@ -151,14 +152,14 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
 
 TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth)
 {
-    Mandant m("ehrlich_mwst_vorher", "2005-03-31");
+    ClientFolder m("ehrlich_mwst_vorher", "2005-03-31");
     einDienstnehmer(m);
-    m.fertig();
+    m.close();
     fs::create_directories(m.transfer());
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
     for (const std::vector<std::string>& auswahl :
          {std::vector<std::string>{"--month", "02.1900"}, {"--period", "12.1999-03.05"}}) {
-        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), auswahl[0], auswahl[1]}, m.dir());
+        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), auswahl[0], auswahl[1]}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
                   std::string::npos)
@@ -166,24 +167,24 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
         EXPECT_EQ(e.err.find("Fehler 9"), std::string::npos) << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
     }
-    const Ergebnis kurz = zelsap({"export", "--db", m.dbPfad(), "--month", "03.05"}, m.dir());
+    const Ergebnis kurz = zelsap({"export", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
     ASSERT_EQ(kurz.status, 0) << kurz.err;
     const std::optional<std::string> sap = m.sapFile();
-    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--month", "03.2005"}, m.dir()).status, 0);
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--month", "03.2005"}, m.dir()).status, 0);
     EXPECT_EQ(m.sapFile(), sap);
     EXPECT_NE(zelsap({"export", "--help"}, m.dir()).out.find("MM.JJJJ, derselbe Monat"), std::string::npos);
 }
 
 TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
 {
-    Mandant m("ehrlich_demo", "2005-03-31");
+    ClientFolder m("ehrlich_demo", "2005-03-31");
     einDienstnehmer(m);
-    m.fertig();
-    const std::optional<std::string> vorher = readFile(m.dbPfad());
+    m.close();
+    const std::optional<std::string> vorher = readFile(m.dbPath());
     const Ergebnis e = zelsap({"demo", m.dir().string()}, m.dir());
     EXPECT_EQ(e.status, 1) << e.out << e.err;
     EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
-    EXPECT_EQ(readFile(m.dbPfad()), vorher);
+    EXPECT_EQ(readFile(m.dbPath()), vorher);
     EXPECT_EQ(m.sapFile(), std::nullopt);
 }
 

@@ -2,7 +2,7 @@
 // client database types them, gives a client that exports exactly like the
 // demo itself.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "data/client_connection.h"
 #include "data/client_schema.h"

@@ -3,7 +3,7 @@
 #include "support/files.h"
 #include "support/jet_header_edit.h"
 #include "support/mdb_test_files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "files/output_lock.h"
 

@@ -4,7 +4,7 @@
 #include "support/database_content.h"
 #include "support/files.h"
 #include "support/mdb_test_files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

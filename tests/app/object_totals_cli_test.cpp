@@ -1,5 +1,6 @@
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include "data/client_connection.h"
 
@@ -125,43 +126,43 @@ std::vector<std::string> gesamtSummen(const std::vector<std::string>& zeilen)
 // February: the grand totals are what the object totals printed, added up.
 TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
 {
-    Mandant m("gesamt_summen", "2006-03-31");
-    m.posten(1, "Miete", 10, "");
-    m.posten(2, "Garage", 99, "");
-    m.posten(3, "Lift", 0, "");
-    m.objekt(1, "2006-03-31");
-    m.objekt(2, "2006-02-28");
+    ClientFolder m("gesamt_summen", "2006-03-31");
+    m.item(1, "Miete", 10, "");
+    m.item(2, "Garage", 99, "");
+    m.item(3, "Lift", 0, "");
+    m.object(1, "2006-03-31");
+    m.object(2, "2006-02-28");
     for (int obj : {1, 2})
         for (int nr : {1, 2, 3})
-            m.objPosten(obj, nr, nr);
-    m.einheit(1, 1, 1);
+            m.objectItem(obj, nr, nr);
+    m.unit(1, 1, 1);
     m.tenant(1, 1, 1, "A", "", 1, 10);
-    m.einheit(1, 2, 1);
+    m.unit(1, 2, 1);
     m.tenant(1, 2, 1, "B", "", 1, 20);
-    m.einheit(1, 3, 1, 99);
+    m.unit(1, 3, 1, 99);
     m.tenant(1, 3, 1, "C", "", 1, 10);
-    m.einheit(2, 1, 1);
+    m.unit(2, 1, 1);
     m.tenant(2, 1, 1, "D", "", 1, 20);
-    m.einheit(2, 2, 1);
+    m.unit(2, 2, 1);
     m.tenant(2, 2, 1, "E", "", 1, 10);
-    m.vorschreibung(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 1, 2, 50, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");
-    m.vorschreibung(1, 2, 1, 420, 10, "2006-02-01", "2099-12-31");
-    m.vorschreibung(1, 2, 2, 60, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 2, 3, 20, 0, "2006-01-01", "2099-12-31");
-    m.vorschreibung(1, 3, 1, 100, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 1, 1, 250.55, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 1, 2, 70, 20, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 2, 1, 199.99, 10, "2006-02-01", "2099-12-31");
-    m.vorschreibung(2, 2, 2, 40, 10, "2006-01-01", "2099-12-31");
-    m.vorschreibung(2, 2, 3, 15, 0, "2006-01-01", "2099-12-31");
-    m.fertig();
+    m.charge(1, 1, 1, 300, 10, "2006-01-01", "2099-12-31");
+    m.charge(1, 1, 2, 50, 10, "2006-01-01", "2099-12-31");
+    m.charge(1, 2, 1, 410, 10, "2006-01-01", "2006-01-31");
+    m.charge(1, 2, 1, 420, 10, "2006-02-01", "2099-12-31");
+    m.charge(1, 2, 2, 60, 20, "2006-01-01", "2099-12-31");
+    m.charge(1, 2, 3, 20, 0, "2006-01-01", "2099-12-31");
+    m.charge(1, 3, 1, 100, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 1, 1, 250.55, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 1, 2, 70, 20, "2006-01-01", "2099-12-31");
+    m.charge(2, 2, 1, 199.99, 10, "2006-02-01", "2099-12-31");
+    m.charge(2, 2, 2, 40, 10, "2006-01-01", "2099-12-31");
+    m.charge(2, 2, 3, 15, 0, "2006-01-01", "2099-12-31");
+    m.close();
 
     const std::vector<std::vector<std::string>> faelle = {
         {}, {"--month", "02.06"}, {"--period", "01.06-02.06"}, {"--euro"}};
     for (const auto& fall : faelle) {
-        std::vector<std::string> args = {"export", "--db", m.dbPfad(), "--grand-totals"};
+        std::vector<std::string> args = {"export", "--db", m.dbPath(), "--grand-totals"};
         args.insert(args.end(), fall.begin(), fall.end());
         SCOPED_TRACE(args.back());
         const Ergebnis e = zelsap(args, m.dir());

@@ -1,6 +1,7 @@
 // zelsap export --dry-run, zelsap runs and zelsap diff on the demo client.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include "values/format.h"
 #include "data/client_connection.h"
@@ -88,25 +89,25 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 // which writes nothing, prints the same pages all the same.
 TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItWas)
 {
-    Mandant m("probelauf_korrektur", "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.posten(5, "Garage", 20, "7050");
+    ClientFolder m("probelauf_korrektur", "2005-03-31");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.item(5, "Garage", 20, "7050");
     for (int obj : {105, 106}) {
-        m.objekt(obj, "2005-03-31");
-        m.objPosten(obj, 3, 1);
-        m.objPosten(obj, 5, 2);
-        m.einheit(obj, 1, 1);
+        m.object(obj, "2005-03-31");
+        m.objectItem(obj, 3, 1);
+        m.objectItem(obj, 5, 2);
+        m.unit(obj, 1, 1);
         m.tenant(obj, 1, 1, "Müller", std::to_string(obj * 10), 1, 10);
-        m.vorschreibung(obj, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
-        m.vorschreibung(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
+        m.charge(obj, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+        m.charge(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
     }
-    m.fertig();
-    const std::optional<std::string> dbVorher = readFile(m.dbPfad());
+    m.close();
+    const std::optional<std::string> dbVorher = readFile(m.dbPath());
 
-    const Ergebnis probe = test::zelsap({"export", "--db", m.dbPfad(), "--dry-run", "--grand-totals"}, m.dir());
+    const Ergebnis probe = test::zelsap({"export", "--db", m.dbPath(), "--dry-run", "--grand-totals"}, m.dir());
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(readFile(m.dbPfad()), dbVorher);
-    const Ergebnis echt = test::zelsap({"export", "--db", m.dbPfad(), "--grand-totals"}, m.dir());
+    EXPECT_EQ(readFile(m.dbPath()), dbVorher);
+    const Ergebnis echt = test::zelsap({"export", "--db", m.dbPath(), "--grand-totals"}, m.dir());
     ASSERT_EQ(echt.status, 0) << echt.err;
     // Neither has an earlier finished run to compare with.
     EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;

@@ -3,7 +3,7 @@
 // breaks, tabs and the progress line's "clear line" stay as they are.
 #include "printable_output.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // zelsap export --printer against a CUPS server of the test's own.
 #include "support/cups_server.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 #include "support/shell.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Employees in object 105, `einheiten` units with one charge each.
-void mitarbeiter(Mandant& m, int einheiten = 3)
+void mitarbeiter(ClientFolder& m, int einheiten = 3)
 {
-    m.objekt(105, "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.objPosten(105, 3, 1);
+    m.object(105, "2005-03-31");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.objectItem(105, 3, 1);
     m.sql("BEGIN");
     for (int be = 1; be <= einheiten; ++be) {
-        m.einheit(105, be, 1);
+        m.unit(105, be, 1);
         m.tenant(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
-        m.vorschreibung(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
+        m.charge(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
     }
     m.sql("COMMIT");
-    m.fertig();
+    m.close();
 }
 
 // The job number of "Protokoll: Drucker NAME, Auftrag NAME-ID"; 0 when the line is missing.
@@ -50,18 +51,18 @@ int auftrag(const std::string& out, const std::string& drucker)
 TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
 {
     CUPS_SERVER_OR_SKIP(server);
-    Mandant m("drucker_text", "2005-03-31");
+    ClientFolder m("drucker_text", "2005-03-31");
     mitarbeiter(m);
 
     // Queue names count without regard to case, as in CUPS itself.
-    const Ergebnis gedruckt = zelsap({"export", "--db", m.dbPfad(), "--printer", "pdf"}, m.dir());
+    const Ergebnis gedruckt = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
     ASSERT_EQ(gedruckt.status, 0) << gedruckt.err;
     const int id = auftrag(gedruckt.out, "PDF");
     ASSERT_GT(id, 0) << gedruckt.out;
     const std::string ausgabe = server.output(id);
     ASSERT_FALSE(ausgabe.empty()) << server.logTail();
 
-    const Ergebnis datei = zelsap({"export", "--db", m.dbPfad(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
+    const Ergebnis datei = zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
     ASSERT_EQ(datei.status, 0) << datei.err;
     const std::string text = pdfText(m.dir() / "vergleich.pdf");
     ASSERT_TRUE(contains(text, "Huber Anna 3")) << text;
@@ -82,13 +83,13 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
         {"Kyocera", true, "Fehler 482: Drucker nicht gefunden: Kyocera. Vorhandene Drucker: Halt, PDF, Rand, Zu\n"},
         {"PDF", false, "Fehler 482: Das Drucksystem ist nicht erreichbar (CUPS-Server "},
     };
-    Mandant m("drucker_start", "2005-03-31");
+    ClientFolder m("drucker_start", "2005-03-31");
     mitarbeiter(m);
     for (const Case& f : cases) {
         SCOPED_TRACE(f.drucker);
         if (!f.mitServer)
             server.stop();
-        const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", f.drucker}, m.dir());
+        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", f.drucker}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_TRUE(contains(e.err, f.meldung)) << e.err;
         EXPECT_EQ(m.sapFile(), std::nullopt);
@@ -99,9 +100,9 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
 TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
 {
     CUPS_SERVER_OR_SKIP(server);
-    Mandant m("drucker_halt", "2005-03-31");
+    ClientFolder m("drucker_halt", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", "Halt"}, m.dir());
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", "Halt"}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
     const int id = auftrag(e.out, "Halt");
     ASSERT_GT(id, 0) << e.out;
@@ -114,15 +115,15 @@ TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
 TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
 {
     CUPS_SERVER_OR_SKIP(server);
-    Mandant m("drucker_standard", "2005-03-31");
+    ClientFolder m("drucker_standard", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis leer = zelsap({"export", "--db", m.dbPfad(), "--printer", ""}, m.dir());
+    const Ergebnis leer = zelsap({"export", "--db", m.dbPath(), "--printer", ""}, m.dir());
     EXPECT_EQ(leer.status, 2);
     EXPECT_TRUE(contains(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.pdf"));
     EXPECT_EQ(m.sapFile(), std::nullopt);
 
-    const Ergebnis standard = zelsap({"export", "--db", m.dbPfad(), "--printer", "default"}, m.dir());
+    const Ergebnis standard = zelsap({"export", "--db", m.dbPath(), "--printer", "default"}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.err;
     const int id = auftrag(standard.out, "PDF");
     ASSERT_GT(id, 0) << standard.out;
@@ -155,9 +156,9 @@ std::vector<Wort> woerter(const fs::path& pdf)
 TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLostMarginsAreNamed)
 {
     CUPS_SERVER_OR_SKIP(server);
-    Mandant m("drucker_rand", "2005-03-31");
+    ClientFolder m("drucker_rand", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPfad(), "--printer", "Rand"}, m.dir());
+    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", "Rand"}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     // The header starts one line and 1 mm below the printable area (6 mm
     // from the top), the right column ends 9 + 185 mm right of its left edge.
@@ -175,7 +176,7 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
     ASSERT_FALSE(ausgabe.empty()) << server.logTail();
     fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
 
-    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad(), "--pdf", (m.dir() / "datei.pdf").string()}, m.dir()).status, 0);
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "datei.pdf").string()}, m.dir()).status, 0);
     const auto papier = woerter(m.dir() / "gedruckt.pdf");
     const auto datei = woerter(m.dir() / "datei.pdf");
     ASSERT_EQ(papier.size(), datei.size());
@@ -218,7 +219,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
     for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
         CUPS_SERVER_OR_SKIP(server);
-        Mandant m(std::string("drucker_") + f.name, "2005-03-31");
+        ClientFolder m(std::string("drucker_") + f.name, "2005-03-31");
         mitarbeiter(m, 300);
         const std::string frueher = "312054711""0000000001,00""0815""1\r\n";
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << frueher;
@@ -234,7 +235,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
             ::dup2(fd, 2);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
-            const std::string db = m.dbPfad();
+            const std::string db = m.dbPath();
             ::execl(ZELSAP_BINARY, ZELSAP_BINARY, "export", "--db", db.c_str(), "--printer", "PDF",
                     static_cast<char*>(nullptr));
             _exit(127);

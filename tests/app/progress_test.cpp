@@ -2,7 +2,7 @@
 // terminal and in a log, and the program on a real terminal.
 #include "progress_display.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/sample_client.h"
 
 #include <gtest/gtest.h>
 
@@ -115,12 +115,12 @@ std::string aufEinemTerminal(const std::vector<std::string>& args, const std::st
 
 TEST(Fortschritt, ShownOnATerminalAndNotWithQuiet)
 {
-    Mandant m("fortschritt_terminal", "2005-03-31");
-    m.mitarbeiterObjekte(20, 40);
-    m.fertig();
+    ClientFolder m("fortschritt_terminal", "2005-03-31");
+    m.employees(20, 40);
+    m.close();
     const std::string summe = (m.dir() / "stdout.txt").string();
 
-    const std::string terminal = aufEinemTerminal({"export", "--db", m.dbPfad()}, summe);
+    const std::string terminal = aufEinemTerminal({"export", "--db", m.dbPath()}, summe);
     EXPECT_NE(terminal.find("\r\x1b[KObjekte "), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("/20, Einheiten "), std::string::npos) << terminal;
     // The line is gone when the run ends; the summary stands as before.
@@ -133,7 +133,7 @@ TEST(Fortschritt, ShownOnATerminalAndNotWithQuiet)
     ASSERT_FALSE(seiten.empty()) << terminal;
     EXPECT_TRUE(std::is_sorted(seiten.begin(), seiten.end())) << terminal;
 
-    const std::string still = aufEinemTerminal({"export", "--db", m.dbPfad(), "--quiet"}, summe);
+    const std::string still = aufEinemTerminal({"export", "--db", m.dbPath(), "--quiet"}, summe);
     EXPECT_EQ(still.find("Objekte"), std::string::npos) << still;
     EXPECT_NE(fileBytes(summe).find("Sätze: 800\n"), std::string::npos);
 }

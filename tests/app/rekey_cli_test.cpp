@@ -4,7 +4,7 @@
 // next one clears what it left behind. No output ever shows a key.
 #include "support/database_content.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

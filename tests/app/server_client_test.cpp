@@ -3,7 +3,7 @@
 // two workstations at once, and the messages of a server that cannot be used.
 #include "support/files.h"
 #include "support/pg_server.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "data/database.h"
 #include "files/output_lock.h"

@@ -2,7 +2,8 @@
 // the real run's page for page, but for "PROBELAUF", and the client
 // database is as it was.
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 
 #include "data/client_connection.h"
 
@@ -42,7 +43,7 @@ std::vector<std::string> differences(const std::string& probe, const std::string
 
 struct Fall {
     const char* name;
-    std::function<void(Mandant&)> client;
+    std::function<void(ClientFolder&)> client;
     std::vector<std::string> args;
     // Charge rows left at a rate other than their item's once the real run is done: none.
     const char* falscheSaetze;
@@ -51,41 +52,41 @@ struct Fall {
 // Aufzug (the tenant's rate) has two rows of one start for the tenant at
 // 20 %, the second stored at 10 %; Heizung is placed for no object and
 // takes a running number, stored at 10 % for a tenant at 20 %.
-void zweiSaetzeEinesSchluessels(Mandant& m)
+void zweiSaetzeEinesSchluessels(ClientFolder& m)
 {
-    m.posten(1, "Miete", 10, "815");
-    m.posten(4, "Heizung", 99, "818");
-    m.posten(5, "Aufzug", 99, "819");
+    m.item(1, "Miete", 10, "815");
+    m.item(4, "Heizung", 99, "818");
+    m.item(5, "Aufzug", 99, "819");
     for (int obj : {1, 2}) {
-        m.objekt(obj, "2006-03-31");
-        m.objPosten(obj, 1, 1);
-        m.objPosten(obj, 5, 5);
-        m.einheit(obj, 1, 1);
+        m.object(obj, "2006-03-31");
+        m.objectItem(obj, 1, 1);
+        m.objectItem(obj, 5, 5);
+        m.unit(obj, 1, 1);
         m.tenant(obj, 1, 1, "Huber Anna", std::to_string(4700 + obj * 10 + 1), 1, 20);
-        m.einheit(obj, 2, 1);
+        m.unit(obj, 2, 1);
         m.tenant(obj, 2, 1, "Berger Karl", std::to_string(4700 + obj * 10 + 2), 1, 10);
-        m.vorschreibung(obj, 1, 5, 100, 20, "2006-01-01", "2099-12-31");
-        m.vorschreibung(obj, 1, 5, 50, 10, "2006-01-01", "2099-12-31");
-        m.vorschreibung(obj, 1, 4, 30, 10, "2006-01-01", "2099-12-31");
-        m.vorschreibung(obj, 2, 4, 20, 10, "2006-01-01", "2099-12-31");
-        m.vorschreibung(obj, 2, 1, 300, 10, "2006-01-01", "2099-12-31");
+        m.charge(obj, 1, 5, 100, 20, "2006-01-01", "2099-12-31");
+        m.charge(obj, 1, 5, 50, 10, "2006-01-01", "2099-12-31");
+        m.charge(obj, 1, 4, 30, 10, "2006-01-01", "2099-12-31");
+        m.charge(obj, 2, 4, 20, 10, "2006-01-01", "2099-12-31");
+        m.charge(obj, 2, 1, 300, 10, "2006-01-01", "2099-12-31");
     }
 }
 
 // Only the first of three units needs a VAT correction: Miete (10 %)
 // stored at 20 %.
-void korrekturNurVorDerLetztenEinheit(Mandant& m)
+void korrekturNurVorDerLetztenEinheit(ClientFolder& m)
 {
-    m.posten(1, "Miete", 10, "815");
-    m.posten(2, "Lift", 0, "816");
-    m.objekt(1, "2006-03-31");
-    m.objPosten(1, 1, 1);
-    m.objPosten(1, 2, 2);
+    m.item(1, "Miete", 10, "815");
+    m.item(2, "Lift", 0, "816");
+    m.object(1, "2006-03-31");
+    m.objectItem(1, 1, 1);
+    m.objectItem(1, 2, 2);
     for (int be = 1; be <= 3; ++be) {
-        m.einheit(1, be, 1);
+        m.unit(1, be, 1);
         m.tenant(1, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be), 1, 10);
-        m.vorschreibung(1, be, 1, 291.87 + be, be == 1 ? 20 : 10, "2006-01-01", "2099-12-31");
-        m.vorschreibung(1, be, 2, 12.5, 0, "2006-01-01", "2099-12-31");
+        m.charge(1, be, 1, 291.87 + be, be == 1 ? 20 : 10, "2006-01-01", "2099-12-31");
+        m.charge(1, be, 2, 12.5, 0, "2006-01-01", "2099-12-31");
     }
 }
 
@@ -102,18 +103,18 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
     for (const Fall& fall : faelle) {
         const std::string name = std::string("probelauf_") + fall.name + "_" + std::to_string(nr++);
         SCOPED_TRACE(name + (fall.args.empty() ? "" : " " + fall.args.back()));
-        Mandant m(name, "2006-03-31");
+        ClientFolder m(name, "2006-03-31");
         fall.client(m);
-        m.fertig();
-        std::vector<std::string> args = {"export", "--db", m.dbPfad(), "--grand-totals", "--quiet"};
+        m.close();
+        std::vector<std::string> args = {"export", "--db", m.dbPath(), "--grand-totals", "--quiet"};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
 
-        const auto vorher = readFile(m.dbPfad());
+        const auto vorher = readFile(m.dbPath());
         std::vector<std::string> probeArgs = args;
         probeArgs.push_back("--dry-run");
         const Ergebnis probe = zelsap(probeArgs, m.dir());
         ASSERT_EQ(probe.status, 0) << probe.err;
-        EXPECT_EQ(readFile(m.dbPfad()), vorher) << "der Probelauf hat die Mandantendatenbank geändert";
+        EXPECT_EQ(readFile(m.dbPath()), vorher) << "der Probelauf hat die Mandantendatenbank geändert";
 
         const Ergebnis echt = zelsap(args, m.dir());
         ASSERT_EQ(echt.status, 0) << echt.err;
@@ -123,7 +124,7 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
         EXPECT_EQ(differences(probeText, echtText), std::vector<std::string>{});
         // The real run corrected every row of a key, not only the first.
         Engine engine;
-        Database d = engine.openDatabase(m.dbPfad(), false, true, ";pwd=" + databasePassword());
+        Database d = engine.openDatabase(m.dbPath(), false, true, ";pwd=" + databasePassword());
         EXPECT_EQ(d.openRecordset(std::string("SELECT VoPoObjNr FROM Vorschreibungen WHERE ") + fall.falscheSaetze)
                       .recordCount(),
                   0);

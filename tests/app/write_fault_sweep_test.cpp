@@ -7,7 +7,7 @@
 // the renames that put its files in place.
 #include "support/database_content.h"
 #include "support/files.h"
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "data/client_connection.h"
 

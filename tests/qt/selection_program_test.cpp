@@ -4,7 +4,7 @@
 #include "data/client_connection.h"
 #include "data/client_schema.h"
 #include "qt/qt_siblings.h"
-#include "support/client_rows.h"
+#include "support/sample_client.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/run_tool.h"
@@ -29,22 +29,22 @@ protected:
         {
             Engine engine;
             Database db = createClientDatabase(engine, pfad, databasePassword());
-            ClientRows rows(db);
-            rows.objekt(105, "2024-03-31");
-            rows.objekt(2000, "2024-03-31");
+            SampleClient rows(db);
+            rows.object(105, "2024-03-31");
+            rows.object(2000, "2024-03-31");
             rows.sql("UPDATE ObjDaten SET ObjAnschrift = 'Hauptstraße 5', ObjPlz = '8010', ObjOrt = 'Graz'"
                      " WHERE ObjNummer = 105");
             rows.sql("UPDATE ObjDaten SET ObjAnschrift = 'Ringweg 12', ObjPlz = '1010', ObjOrt = 'Wien'"
                      " WHERE ObjNummer = 2000");
-            rows.einheit(105, 12, 2);
-            rows.einheit(2000, 3, 1);
-            rows.einheit(2000, 4, 1);
+            rows.unit(105, 12, 2);
+            rows.unit(2000, 3, 1);
+            rows.unit(2000, 4, 1);
             rows.tenant(105, 12, 1, "Früher", "");
             rows.tenant(105, 12, 2, "Gruber Anna", "");
             rows.tenant(2000, 3, 1, "Öller Franz", "");
             rows.tenant(2000, 4, 1, "Huber Karl", "");
-            rows.konto(3000, 2000, std::nullopt, "Hausbesorger Wien");
-            rows.konto(1000, 105, 12, "Personalwohnungen");
+            rows.account(3000, 2000, std::nullopt, "Hausbesorger Wien");
+            rows.account(1000, 105, 12, "Personalwohnungen");
         }
         parameter_[0] = pfad;
         registerQtSiblings(registry_, batch_);

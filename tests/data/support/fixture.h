@@ -8,13 +8,8 @@ namespace zelsap::test {
 
 inline const std::string FixturePassword = "wandertasche5";
 
-// The client database of the query tests (encrypted with `password`, or
-// plain when it is empty):
-// objects 105 (status 03.2024), 106 (left out of monthly runs), 107;
-// units 105/1 (tenant 1, VAT 10), 105/2 (current tenant 2, VAT 20; former
-// tenant 1), 105/3 (a garage, kind 99, tenant VAT 0); items 1, 2, 3 listed
-// by object 105 (item 3 only until February), item 8 not listed.
-void fillFixture(Database& db);
+// The client database of the query tests (SampleClient::queryClient),
+// encrypted with `password`, or plain when it is empty.
 std::string makeFixtureDb(Engine& engine, const std::string& path, const std::string& password = FixturePassword);
 
 } // namespace zelsap::test

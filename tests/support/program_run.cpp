@@ -1,10 +1,7 @@
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
 
 #include "support/files.h"
 #include "support/shell.h"
-
-#include "data/client_connection.h"
-#include "data/client_schema.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,41 +10,6 @@
 #include <utility>
 
 namespace zelsap::test {
-
-Mandant::Mandant(const std::string& name, const std::string& statusIso, const std::optional<std::string>& passwort)
-{
-    dir_ = freshFolder("app/" + name);
-    std::filesystem::create_directories(dir_ / "transfer");
-    db_ = createClientDatabase(engine_, dbPfad(), passwort.value_or(databasePassword()));
-    rows_.mandant(statusIso);
-    rows_.schluessel(1, "Nutzfläche");
-}
-
-Mandant::~Mandant() { db_.close(); }
-
-void Mandant::einDienstnehmer()
-{
-    objekt(105, "2005-03-31");
-    posten(3, "Hauptmiete", 10, "815");
-    objPosten(105, 3, 1);
-    einheit(105, 1, 1);
-    tenant(105, 1, 1, "Huber Anna", "4711");
-    vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
-}
-
-void Mandant::objekt(int nr, const std::string& statusIso, int monUebKz)
-{
-    rows_.objekt(nr, statusIso, monUebKz, 1);
-    rows_.objektSchluessel(nr, 1, 1);
-}
-
-void Mandant::einheit(int obj, int be, int aktuellBn, int art)
-{
-    rows_.einheit(obj, be, aktuellBn, art);
-    rows_.einheitSchluessel(obj, be, 1, 50);
-}
-
-std::optional<std::string> Mandant::sapFile() const { return readFile(transfer() / "wsasap.txt"); }
 
 Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
@@ -124,22 +86,6 @@ std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, co
             break;
     }
     return out;
-}
-
-void Mandant::mitarbeiterObjekte(int objekte, int einheiten)
-{
-    posten(3, "Hauptmiete", 10, "815");
-    sql("BEGIN");
-    for (int obj = 1; obj <= objekte; ++obj) {
-        objekt(obj, "2005-03-31");
-        objPosten(obj, 3, 1);
-        for (int be = 1; be <= einheiten; ++be) {
-            einheit(obj, be, 1);
-            tenant(obj, be, 1, "Mieter", std::to_string(1000 + be));
-            vorschreibung(obj, be, 3, 100, 10, "2005-01-01", "2005-12-31");
-        }
-    }
-    sql("COMMIT");
 }
 
 } // namespace zelsap::test

@@ -1,0 +1,37 @@
+#pragma once
+// Runs of the zelsap program and of other programs, what they write, and
+// the text of the protocols they print.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelsap::test {
+
+struct Ergebnis {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with the arguments, without the environment variables
+// named in `ohne` and with the settings NAME=VALUE in `mit`; its standard
+// output and error go through `scratch`.
+Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {},
+                    const std::vector<std::string>& mit = {});
+
+// Runs the zelsap program so.
+Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                const std::vector<std::string>& ohne = {}, const std::vector<std::string>& mit = {});
+
+// The text of a PDF file, laid out (pdftotext -layout).
+std::string pdfText(const std::filesystem::path& pdf);
+// A protocol line with runs of blanks squeezed to one and none at its end.
+std::string squeezed(const std::string& line);
+// Its non-empty lines, each squeezed.
+std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf);
+// The lines of the first object totals after the line holding `ab`, from
+// the heading's next line to "Objekt gesamt:".
+std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab = {});
+
+} // namespace zelsap::test
