@@ -14,21 +14,21 @@ namespace {
 void accountsClient(ExportFixture& f)
 {
     f.variante = ExportForm::frmBeSAP;
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objekt(105, "2005-03-31");
-    f.objPosten(105, 3, 1);
+    f.item(3, "Hauptmiete", 10, "815");
+    f.object(105, "2005-03-31");
+    f.objectItem(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
-        f.einheit(105, be, 1);
+        f.unit(105, be, 1);
         f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
-        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+        f.charge(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
-    f.objekt(106, "2005-03-31", 1);
-    f.einheit(106, 1, 1);
+    f.object(106, "2005-03-31", 1);
+    f.unit(106, 1, 1);
     f.tenant(106, 1, 1, "Nicht exportiert", "5555");
-    f.vorschreibung(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
-    f.konto(500, 105, 1);
-    f.konto(500, 105, 3);
-    f.konto(600, 106);
+    f.charge(106, 1, 3, 999, 10, "2005-01-01", "2005-12-31");
+    f.account(500, 105, 1);
+    f.account(500, 105, 3);
+    f.account(600, 106);
 }
 
 TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)

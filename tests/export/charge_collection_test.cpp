@@ -66,30 +66,30 @@ private:
 // Items 1 (rent) and 2 (garage), listed by object 105 at placements 1 and 2.
 void zweiPosten(ExportFixture& f)
 {
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Garage", 20, "816");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    f.item(1, "Hauptmiete", 10, "815");
+    f.item(2, "Garage", 20, "816");
+    f.objectItem(105, 1, 1);
+    f.objectItem(105, 2, 2);
 }
 
 TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
 {
     ExportFixture f("sammlung");
-    f.posten(1, "Hauptmiete", 10, "815");
-    f.posten(2, "Betriebskosten", 10, "816");
-    f.posten(9, "Sonstiges", 20, "");
-    f.objPosten(105, 1, 1);
-    f.objPosten(105, 2, 2);
+    f.item(1, "Hauptmiete", 10, "815");
+    f.item(2, "Betriebskosten", 10, "816");
+    f.item(9, "Sonstiges", 20, "");
+    f.objectItem(105, 1, 1);
+    f.objectItem(105, 2, 2);
     // Item 1: a rent change in the middle of the period folds into one line.
-    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-01-31");
-    f.vorschreibung(105, 12, 1, 120, 10, "2005-02-01", "2005-12-31");
+    f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-01-31");
+    f.charge(105, 12, 1, 120, 10, "2005-02-01", "2005-12-31");
     // Item 2 at two VAT percentages gives two lines; 33.33 at 10 % for
     // three months carries 3 x 3.33.
-    f.vorschreibung(105, 12, 2, 33.33, 10, "2004-01-01", "2005-12-31");
-    f.vorschreibung(105, 12, 2, 10, 20, "2005-03-20", "2005-03-31");
+    f.charge(105, 12, 2, 33.33, 10, "2004-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 10, 20, "2005-03-20", "2005-03-31");
     // An amount of 0 is never selected; item 9 is not listed by the object.
-    f.vorschreibung(105, 12, 2, 0, 10, "2005-01-01", "2005-12-31");
-    f.vorschreibung(105, 12, 9, 5, 20, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 0, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 9, 5, 20, "2005-01-01", "2005-12-31");
 
     Sammeln s(f);
     s.lauf.modus = PeriodenOption::Periodenauswahl;
@@ -105,7 +105,7 @@ TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
     EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
     // Placement numbers keep rising over the run: the next unit's unlisted
     // item gets 32, and the work table holds only that unit's lines.
-    f.vorschreibung(105, 13, 9, 7, 20, "2005-03-01", "2005-03-31");
+    f.charge(105, 13, 9, 7, 20, "2005-03-01", "2005-03-31");
     EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Zeile>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
     EXPECT_TRUE(f.errors.entries.empty());
 }
@@ -116,8 +116,8 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
           " MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
     zweiPosten(f);
-    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
-    f.vorschreibung(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
+    f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
 
     Sammeln s(f);
     s.lauf.modus = PeriodenOption::Periodenauswahl;
@@ -157,8 +157,8 @@ TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
 {
     ExportFixture f("sammlung_halber_cent");
     zweiPosten(f);
-    f.vorschreibung(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
-    f.vorschreibung(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
     Sammeln s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
     EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
@@ -168,7 +168,7 @@ TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
 TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOncePerObject)
 {
     ExportFixture f("sammlung_doppelt");
-    f.posten(1, "Hauptmiete", 10, "815");
+    f.item(1, "Hauptmiete", 10, "815");
     // Object 105: the listing valid at the period's start counts (placement 1).
     f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 1, 1, '2000-01-01', '2099-12-31')");
     f.sql("INSERT INTO ObjEntgPoDaten VALUES (105, 1, 5, 2, '2005-02-01', '2099-12-31')");
@@ -177,7 +177,7 @@ TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOnceP
     f.sql("INSERT INTO ObjEntgPoDaten VALUES (106, 1, 7, 1, '2005-02-01', '2005-12-31')");
     for (int obj : {105, 106})
         for (int be : {1, 2})
-            f.vorschreibung(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
+            f.charge(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
 
     Sammeln s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
@@ -197,9 +197,9 @@ TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
 {
     ExportFixture f("sammlung_verkehrt");
     zweiPosten(f);
-    f.vorschreibung(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     // Would count -1 months: a credit of 50.00 against the employee.
-    f.vorschreibung(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
+    f.charge(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
 
     Sammeln s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
@@ -218,8 +218,8 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
     zweiPosten(f);
     // Slices 15.02.-31.03. and 01.01.-14.02. both hold February: the rent
     // counts it in the earlier one, the garage (from 20.02.) in the later.
-    f.vorschreibung(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
-    f.vorschreibung(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
+    f.charge(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
+    f.charge(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
 
     Sammeln s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
@@ -247,7 +247,7 @@ TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
     lauf.summen.objNetto = Currency::fromUnits(5);
     ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
     sammlung.PostenSummenVorbereiten();
-    f.posten(10000, "Zu groß", 10, "");
+    f.item(10000, "Zu groß", 10, "");
     sammlung.PostenSummenVorbereiten();
     ASSERT_EQ(f.messages.shown().size(), 2u);
     EXPECT_EQ(f.messages.shown()[0].text, "Fehler: Keine Posten definiert");

@@ -62,7 +62,7 @@ TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSett
 TEST(ExportOptions, ItemNumbersHoldForTheRunAndAreStoredOnlyWhenItStarts)
 {
     ExportFixture f("optionen_posten_nr");
-    f.sampleClient();
+    f.employee();
     FrmZelsap& form = f.form();
     const std::string vorher = einstellung(f, 12);
     ExportOptions o;

@@ -20,7 +20,7 @@ std::string alleMeldungen(const ExportFixture& f)
 TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
-    f.sampleClient();
+    f.employee();
     f.form().cmdOK_Click();
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");
@@ -37,13 +37,13 @@ namespace {
 // Three units of employees in object 105, one charge row each.
 void dreiEinheiten(ExportFixture& f)
 {
-    f.objekt(105, "2005-03-31");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
+    f.object(105, "2005-03-31");
+    f.item(3, "Hauptmiete", 10, "815");
+    f.objectItem(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
-        f.einheit(105, be, 1);
+        f.unit(105, be, 1);
         f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
-        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+        f.charge(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
 }
 
@@ -138,19 +138,19 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
 TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
 {
     ExportFixture f("ja_nein");
-    f.objekt(105, "2005-03-31");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.posten(4, "Lift", 10, "");
-    f.objPosten(105, 3, 1);
-    f.objPosten(105, 4, 2);
-    f.einheit(105, 1, 1);
+    f.object(105, "2005-03-31");
+    f.item(3, "Hauptmiete", 10, "815");
+    f.item(4, "Lift", 10, "");
+    f.objectItem(105, 3, 1);
+    f.objectItem(105, 4, 2);
+    f.unit(105, 1, 1);
     f.tenant(105, 1, 1, "Angestellte", "4711");
-    f.einheit(105, 2, 2);
+    f.unit(105, 2, 2);
     f.tenant(105, 2, 1, "Angestellter vorher", "9999"); // former tenant of unit 2
     f.tenant(105, 2, 2, "Fremder Mieter", "");
     for (int be = 1; be <= 2; ++be) {
-        f.vorschreibung(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
-        f.vorschreibung(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
+        f.charge(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
+        f.charge(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
     }
     f.form().cmdOK_Click();
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
@@ -166,8 +166,8 @@ TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
 TEST(ExportRun, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
 {
     ExportFixture f("einstellungen");
-    f.objekt(105, "2005-03-31");
-    f.posten(3, "Hauptmiete", 10, "815");
+    f.object(105, "2005-03-31");
+    f.item(3, "Hauptmiete", 10, "815");
     FrmZelsap& form = f.form();
     EXPECT_EQ(form.chkLeer, 1);
     EXPECT_EQ(form.AusgabePfad, (f.dir() / "transfer").string() + "/");
@@ -251,13 +251,13 @@ namespace {
 TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
 {
     ExportFixture f("zwei_objekte");
-    f.posten(3, "Hauptmiete", 10, "815");
+    f.item(3, "Hauptmiete", 10, "815");
     for (int obj : {105, 106}) {
-        f.objekt(obj, "2005-03-31");
-        f.objPosten(obj, 3, 1);
-        f.einheit(obj, 1, 1);
+        f.object(obj, "2005-03-31");
+        f.objectItem(obj, 3, 1);
+        f.unit(obj, 1, 1);
         f.tenant(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
-        f.vorschreibung(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
+        f.charge(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
     }
     f.form().cmdOK_Click();
 

@@ -19,13 +19,9 @@ using Ende = ScriptedPeriodenDialog::Ende;
 // of 200.00 and one of 350.00 from March.
 void februarUndMaerz(ExportFixture& f)
 {
-    f.objekt(105, "2005-03-31");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
-    f.vorschreibung(105, 12, 3, 200, 10, "2005-02-01", "2005-02-28");
-    f.vorschreibung(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
+    f.employee({.charged = false});
+    f.charge(105, 12, 3, 200, 10, "2005-02-01", "2005-02-28");
+    f.charge(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
 }
 
 bool exportiert(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
@@ -106,7 +102,7 @@ TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
 {
     ExportFixture f("konto_auswahl");
     februarUndMaerz(f);
-    f.konto(1000, 105, 12);
+    f.account(1000, 105, 12);
     f.variante = ExportForm::frmBeSAP;
     // The account 1000 names object 105, unit 12.
     f.siblings.add(AuswahlProgrammName,

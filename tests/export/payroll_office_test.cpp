@@ -19,15 +19,11 @@ namespace fs = std::filesystem;
 // code: a real run corrects the row.
 void clientWithCorrection(ExportFixture& f)
 {
-    f.objekt(105, "2005-03-31");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
-    f.vorschreibung(105, 12, 3, 350, 20, "2005-01-01", "2005-12-31");
-    f.einheit(105, 13, 1);
+    f.employee({.charged = false});
+    f.charge(105, 12, 3, 350, 20, "2005-01-01", "2005-12-31");
+    f.unit(105, 13, 1);
     f.tenant(105, 13, 1, "Berger Karl", "4712", 0);
-    f.vorschreibung(105, 13, 3, -12.5, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 13, 3, -12.5, 10, "2005-01-01", "2005-12-31");
 }
 
 std::string wert(Database& db, const std::string& sql)

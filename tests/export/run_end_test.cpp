@@ -16,13 +16,13 @@ namespace {
 void dreiEinheiten(ExportFixture& f, const std::string& zweitePersnr = "4712",
                    const std::string& objektStatus = "2005-03-31")
 {
-    f.objekt(105, objektStatus);
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.objPosten(105, 3, 1);
+    f.object(105, objektStatus);
+    f.item(3, "Hauptmiete", 10, "815");
+    f.objectItem(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
-        f.einheit(105, be, 1);
+        f.unit(105, be, 1);
         f.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 2 ? zweitePersnr : std::to_string(4710 + be));
-        f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+        f.charge(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
 }
 
@@ -147,16 +147,16 @@ TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
     for (int moment = 1;; ++moment) {
         SCOPED_TRACE(moment);
         ExportFixture f("abbruch_moment");
-        f.objekt(105, "2005-03-31");
-        f.posten(3, "Hauptmiete", 10, "815");
-        f.posten(4, "Garage", 10, "816");
-        f.objPosten(105, 3, 1);
-        f.objPosten(105, 4, 2);
+        f.object(105, "2005-03-31");
+        f.item(3, "Hauptmiete", 10, "815");
+        f.item(4, "Garage", 10, "816");
+        f.objectItem(105, 3, 1);
+        f.objectItem(105, 4, 2);
         for (int be = 1; be <= 3; ++be) {
-            f.einheit(105, be, 1);
+            f.unit(105, be, 1);
             f.tenant(105, be, 1, "Mieter " + std::to_string(be), std::to_string(4710 + be));
-            f.vorschreibung(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
-            f.vorschreibung(105, be, 4, 10 * be, 10, "2005-01-01", "2005-12-31");
+            f.charge(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
+            f.charge(105, be, 4, 10 * be, 10, "2005-01-01", "2005-12-31");
         }
         f.surface.file = (f.dir() / "protokoll.pdf").string();
         int yields = 0;

@@ -58,11 +58,7 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
          "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", "", S::inpAuswPeriode},
     };
     ExportFixture f("auswahl");
-    f.objekt(105, "2005-03-31");
-    f.einheit(105, 12, 1);
-    f.tenant(105, 12, 1, "Huber Anna", "4711");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
+    f.employee();
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
@@ -89,7 +85,7 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
 TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
 {
     ExportFixture f("auswahl_frage", Date::serial(2005, 3, 31));
-    f.objekt(105, "2005-03-31");
+    f.object(105, "2005-03-31");
     FrmZelsap& form = f.form();
     form.periodenAuswahl = PeriodenOption::Monatsauswahl;
     form.inpAuswPeriode = "04.05";
@@ -127,7 +123,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
 TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
 {
     ExportFixture f("auswahl_bis", Date::serial(2005, 6, 30));
-    f.objekt(105, "2005-03-31");
+    f.object(105, "2005-03-31");
     FrmZelsap& form = f.form();
     form.periodenAuswahl = PeriodenOption::Periodenauswahl;
     form.inpAuswPeriode = "01.05";
@@ -144,9 +140,9 @@ TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
 TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
 {
     ExportFixture f("auswahl_leer");
-    f.objekt(105, "2005-03-31");
-    f.objekt(106, "2005-03-31", 1); // left out of monthly processing
-    f.posten(3, "Hauptmiete", 10, "815");
+    f.object(105, "2005-03-31");
+    f.object(106, "2005-03-31", 1); // left out of monthly processing
+    f.item(3, "Hauptmiete", 10, "815");
     FrmZelsap& form = f.form();
     form.inpVonObnr = "106";
     form.inpBisObnr = "200";
@@ -169,7 +165,7 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
 TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
 {
     ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
-    f.sampleClient("2005-03-01");
+    f.employee({.statusIso = "2005-03-01"});
     for (const auto& [option, bis] : {std::pair{PeriodenOption::Monatsauswahl, ""},
                                       std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
         SCOPED_TRACE(static_cast<int>(option));
@@ -190,7 +186,7 @@ TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
 TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
 {
     ExportFixture f("auswahl_ordner");
-    f.objekt(105, "2005-03-31");
+    f.object(105, "2005-03-31");
     std::filesystem::remove_all(f.dir() / "transfer");
     f.form().cmdOK_Click();
     ASSERT_EQ(f.errors.entries.size(), 1u);

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 TEST(KomponentenFenster, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWas)
 {
-    Mandant m("komponente_einblenden", "2005-03-31");
-    m.objekt(105, "2005-03-31");
-    m.fertig();
+    ClientFolder m("komponente_einblenden", "2005-03-31");
+    m.object(105, "2005-03-31");
+    m.close();
     FormularTest t;
     QtFormPort port(t.dienste());
     rdnZELSAP komponente(port);
@@ -78,23 +78,23 @@ void eingabeAntworten(const QString& antwort, QString* frage)
 }
 
 // Employees in units 12 and 14 of object 105; account 7 names unit 12.
-void accountClient(Mandant& m)
+void accountClient(ClientFolder& m)
 {
-    m.objekt(105, "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.objPosten(105, 3, 1);
+    m.object(105, "2005-03-31");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.objectItem(105, 3, 1);
     for (const int be : {12, 14}) {
-        m.einheit(105, be, 1);
+        m.unit(105, be, 1);
         m.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 12 ? "4711" : "4712");
-        m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
+        m.charge(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
-    m.konto(7, 105, 12);
-    m.fertig();
+    m.account(7, 105, 12);
+    m.close();
 }
 
 TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
 {
-    Mandant m("komponente_besap", "2005-03-31");
+    ClientFolder m("komponente_besap", "2005-03-31");
     accountClient(m);
     const fs::path ordner = m.dir() / "Ausgabe";
     fs::create_directories(ordner);
@@ -129,7 +129,7 @@ TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     EXPECT_TRUE(fs::exists(ordner / "Output.pdf"));
 
     // The folder is kept for later runs, also those without a window.
-    const Ergebnis cli = zelsap({"export", "--db", m.dbPfad(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
+    const Ergebnis cli = zelsap({"export", "--db", m.dbPath(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(readFile((ordner / "cli.txt").string()), sap);
 }

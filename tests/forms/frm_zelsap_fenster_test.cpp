@@ -28,8 +28,8 @@ protected:
     FormularFenster() : m("fenster_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
                           "2005-03-31")
     {
-        m.objekt(105, "2005-03-31");
-        m.fertig();
+        m.object(105, "2005-03-31");
+        m.close();
         parameter = aufrufParameter(m, "2005-03-31");
     }
 
@@ -41,7 +41,7 @@ protected:
         });
     }
 
-    Mandant m;
+    ClientFolder m;
     std::vector<Variant> parameter;
     FormularTest t;
 };

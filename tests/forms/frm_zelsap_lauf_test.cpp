@@ -30,19 +30,19 @@ namespace {
 // Two employees in object 105, item 3 with wage code 815; with
 // `withoutTenant`, also a unit whose current tenant has no row (a finding of the
 // plausibility check, and no record).
-void zweiAngestellte(Mandant& m, bool withoutTenant = false)
+void zweiAngestellte(ClientFolder& m, bool withoutTenant = false)
 {
-    m.objekt(105, "2005-03-31");
-    m.posten(3, "Hauptmiete", 10, "815");
-    m.objPosten(105, 3, 1);
+    m.object(105, "2005-03-31");
+    m.item(3, "Hauptmiete", 10, "815");
+    m.objectItem(105, 3, 1);
     for (const int be : {12, 14}) {
-        m.einheit(105, be, 1);
+        m.unit(105, be, 1);
         m.tenant(105, be, 1, be == 12 ? "Huber Anna" : "Maier Karl", be == 12 ? "4711" : "4712");
-        m.vorschreibung(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
+        m.charge(105, be, 3, be == 12 ? 350 : 412.5, 10, "2005-01-01", "2005-12-31");
     }
     if (withoutTenant)
-        m.einheit(105, 16, 1);
-    m.fertig();
+        m.unit(105, 16, 1);
+    m.close();
 }
 
 // Object 105 in the month mode for 03.05, with the Euro box ticked.
@@ -61,7 +61,7 @@ QString text(ZelsapFormular& f, const char* label) { return kind<QLabel>(f, labe
 
 TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
 {
-    Mandant m("fenster_lauf", "2005-03-31");
+    ClientFolder m("fenster_lauf", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
     QString objNr, beNr, anzahl;
@@ -78,7 +78,7 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
 
     // The same choices on the command line (the Euro box starts unticked on
     // a new client, the window ticked it).
-    const Ergebnis cli = zelsap({"export", "--db", m.dbPfad(), "--objects", "105-105", "--month", "03.05", "--euro",
+    const Ergebnis cli = zelsap({"export", "--db", m.dbPath(), "--objects", "105-105", "--month", "03.05", "--euro",
                                  "--file", "cli.txt"},
                                 m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
@@ -98,7 +98,7 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
 
 TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
 {
-    Mandant m("fenster_abgelehnt", "2005-03-31");
+    ClientFolder m("fenster_abgelehnt", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
@@ -113,7 +113,7 @@ TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
 
 TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
 {
-    Mandant m("fenster_probelauf", "2005-03-31");
+    ClientFolder m("fenster_probelauf", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
@@ -136,12 +136,12 @@ TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
 // them: the closing message names the change, and its button lists it.
 TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonListsIt)
 {
-    Mandant m("fenster_differenz", "2005-03-31");
+    ClientFolder m("fenster_differenz", "2005-03-31");
     zweiAngestellte(m);
-    ASSERT_EQ(zelsap({"export", "--db", m.dbPfad()}, m.dir()).status, 0);
+    ASSERT_EQ(zelsap({"export", "--db", m.dbPath()}, m.dir()).status, 0);
     {
         Engine engine;
-        Database d = engine.openDatabase(m.dbPfad(), false, false, ";pwd=" + databasePassword());
+        Database d = engine.openDatabase(m.dbPath(), false, false, ";pwd=" + databasePassword());
         d.execute("UPDATE Vorschreibungen SET VoPoBetrag = 360 WHERE VoPoBeNr = 12");
     }
     FormularTest t;
@@ -183,7 +183,7 @@ TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonL
 
 TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
 {
-    Mandant m("fenster_esc_nein", "2005-03-31");
+    ClientFolder m("fenster_esc_nein", "2005-03-31");
     zweiAngestellte(m, true);
     FormularTest t;
     QString waehrendDerFrage;
@@ -218,7 +218,7 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
 
 TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlierFiles)
 {
-    Mandant m("fenster_esc_ja", "2005-03-31");
+    ClientFolder m("fenster_esc_ja", "2005-03-31");
     zweiAngestellte(m);
     std::filesystem::create_directories(m.transfer());
     const std::string sap = (m.transfer() / "lohn.dat").string(), pdf = (m.transfer() / "lohn.pdf").string();
@@ -268,7 +268,7 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlie
 
 TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
 {
-    Mandant m("fenster_schliessen", "2005-03-31");
+    ClientFolder m("fenster_schliessen", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
     bool offenNachLauf = false;
@@ -318,7 +318,7 @@ int auftrag(const std::string& text)
 TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
 {
     CUPS_SERVER_OR_SKIP(server);
-    Mandant m("fenster_drucker", "2005-03-31");
+    ClientFolder m("fenster_drucker", "2005-03-31");
     zweiAngestellte(m);
     FormularTest t;
     std::vector<std::string> berichte;

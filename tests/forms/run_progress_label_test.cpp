@@ -15,13 +15,13 @@ namespace {
 
 TEST(RunProgressLabel, ShowsObjectsDoneOfAllWhileTheRunLasts)
 {
-    Mandant m("fenster_fortschritt", "2005-03-31");
+    ClientFolder m("fenster_fortschritt", "2005-03-31");
     for (const int objekt : {105, 106, 107}) {
-        m.objekt(objekt, "2005-03-31");
-        m.einheit(objekt, 12, 1);
+        m.object(objekt, "2005-03-31");
+        m.unit(objekt, 12, 1);
         m.tenant(objekt, 12, 1, "Huber Anna", "4711");
     }
-    m.fertig();
+    m.close();
     FormularTest t;
     std::string waehrend, davor, danach;
     t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {

@@ -37,7 +37,7 @@ public:
 
 } // namespace
 
-ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
+ExportFixture::ExportFixture(const std::string& name, Date statusMonat) : SampleClient(db_)
 {
     // The same test runs once on files and once on the server, maybe at the
     // same moment: each needs a folder of its own.
@@ -51,7 +51,7 @@ ExportFixture::ExportFixture(const std::string& name, Date statusMonat)
         std::filesystem::current_path(dir_);
     }
     db_ = createClientDatabase(engine, pfad, databasePassword());
-    rows_.mandant(statusMonat.toIso());
+    client(statusMonat.toIso());
     state.gDbName = pfad;
     state.gStatusMonat = statusMonat;
     state.gAufrufParameter[0] = pfad;
@@ -66,16 +66,6 @@ ExportFixture::~ExportFixture()
 {
     form_.reset();
     db_.close();
-}
-
-void ExportFixture::sampleClient(const std::string& statusIso)
-{
-    objekt(105, statusIso);
-    einheit(105, 12, 1);
-    tenant(105, 12, 1, "Huber Anna", "4711");
-    posten(3, "Hauptmiete", 10, "815");
-    objPosten(105, 3, 1);
-    vorschreibung(105, 12, 3, 350, 10, "2005-01-01", "2005-12-31");
 }
 
 FrmZelsap& ExportFixture::form()

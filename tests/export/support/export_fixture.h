@@ -17,7 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/sibling_components.h"
 #include "support/fixed_metrics_surface.h"
-#include "support/client_rows.h"
+#include "support/sample_client.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +26,8 @@
 
 namespace zelsap::test {
 
-class ExportFixture {
+// Its rows are built as every test client is (SampleClient).
+class ExportFixture : public SampleClient {
 public:
     // A fresh client with its status month, one VAT row from 2000 (0, 10,
     // 20, ...) and a transfer folder; no objects yet.
@@ -34,31 +35,6 @@ public:
     ~ExportFixture();
 
     Database& db() { return db_; }
-    void sql(const std::string& text) { rows_.sql(text); }
-
-    // One employee in object 105 (status `statusIso`), unit 12, with the
-    // main rent of 350.00 for the whole of 2005.
-    void sampleClient(const std::string& statusIso = "2005-03-31");
-
-    // Rows, with the columns the export reads.
-    void objekt(int nr, const std::string& statusIso, int monUebKz = 0) { rows_.objekt(nr, statusIso, monUebKz); }
-    void einheit(int obj, int be, int aktuellBn, int art = 1) { rows_.einheit(obj, be, aktuellBn, art); }
-    void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int aktpas = 1,
-                double mwstProzent = 10, int mwstAusweis = 1)
-    {
-        rows_.tenant(obj, be, bn, name, persnr, aktpas, mwstProzent, mwstAusweis);
-    }
-    void posten(int nr, const std::string& text, double mwstCode, const std::string& lohncode)
-    {
-        rows_.posten(nr, text, mwstCode, lohncode);
-    }
-    void objPosten(int obj, int nr, int plazierung) { rows_.objPosten(obj, nr, plazierung); }
-    void konto(int ktoNr, int obj, std::optional<int> be = std::nullopt) { rows_.konto(ktoNr, obj, be); }
-    void vorschreibung(int obj, int be, int nr, double betrag, double mwstProzent, const std::string& abIso,
-                       const std::string& bisIso)
-    {
-        rows_.vorschreibung(obj, be, nr, betrag, mwstProzent, abIso, bisIso);
-    }
 
     // The form (the variant chosen below), loaded (Form_Initialize,
     // Form_Load) on first use.
@@ -93,7 +69,6 @@ public:
 private:
     std::filesystem::path dir_;
     Database db_;
-    ClientRows rows_{db_};
     std::unique_ptr<FrmZelsap> form_;
 };
 

@@ -14,10 +14,10 @@
 
 namespace zelsap::test {
 
-std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& statusIso)
+std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& statusIso)
 {
     std::vector<Variant> p(AufrufParameterAnzahl);
-    p[0] = std::filesystem::absolute(m.dbPfad()).lexically_normal().string();
+    p[0] = std::filesystem::absolute(m.dbPath()).lexically_normal().string();
     p[2] = std::uint8_t{0};
     p[5] = *Date::fromIso(statusIso);
     p[53] = std::int32_t{1};

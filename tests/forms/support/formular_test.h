@@ -2,7 +2,8 @@
 // The export window opened as the host opens it (ZELSAP_Aufruf through the
 // Qt form port), with its messages and cancel question answered from a
 // script; the test acts on the real window while it is open.
-#include "support/sap_mandant.h"
+#include "support/program_run.h"
+#include "support/sample_client.h"
 #include "values/variant.h"
 #include "component/rdn_zelsap.h"
 #include "dialogs/cancel_dialog.h"
@@ -22,7 +23,7 @@
 namespace zelsap::test {
 
 // The call parameters "zelsap export" builds for the client.
-std::vector<Variant> aufrufParameter(const Mandant& m, const std::string& statusIso);
+std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& statusIso);
 
 // The run's yields as the window has them, and a hold the test controls:
 // the first yield that finds the run running does the test's action there,
