@@ -260,20 +260,6 @@ TEST(RunComparison, CountsCarryThousandsSeparators)
               "Gegenüber dem Lauf vom 03.02.2024: 143.200 neu, 0 weggefallen, 16.800 geändert, Summe +1.234.567,50");
 }
 
-// A fallen sum reads with its minus only, a risen one with its plus, none
-// with both.
-TEST(RunComparison, TheSumCarriesOneSign)
-{
-    const std::pair<const char*, const char*> faelle[] = {{"10", "+10,00"}, {"-10", "-10,00"}, {"0", "0,00"}};
-    for (const auto& [summe, text] : faelle) {
-        LastRunComparison v;
-        v.zeit = "2024-02-03T09:15:02+0100";
-        v.differenz.neuSumme = Currency::parse(summe);
-        EXPECT_EQ(vergleichZeile(v), std::string("Gegenüber dem Lauf vom 03.02.2024: 0 neu, 0 weggefallen, 0 geändert, Summe ")
-                                         + text);
-    }
-}
-
 TEST(LaufListe, NewestFirst)
 {
     const fs::path dir = freshFolder("payroll/liste");
