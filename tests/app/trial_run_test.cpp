@@ -47,6 +47,9 @@ struct Fall {
     std::vector<std::string> args;
     // Charge rows left at a rate other than their item's once the real run is done: none.
     const char* falscheSaetze;
+    // The real run's object totals, squeezed; not compared when empty. Trial
+    // and real run could agree on a wrong rate, so the rate is checked too.
+    std::vector<std::string> objectTotals;
 };
 
 // Aufzug (the tenant's rate) has two rows of one start for the tenant at
@@ -96,8 +99,18 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
     for (const auto& [modus, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"standard", {}}, {"monat", {"--month", "02.06"}}, {"zeitraum", {"--period", "01.06-03.06"}}}) {
         faelle.push_back({"zwei_saetze", zweiSaetzeEinesSchluessels, args,
-                          "VoPoBeNr = 1 AND VoPoNr IN (4, 5) AND VoPoMwstProzent <> 20"});
-        faelle.push_back({"erste_einheit", korrekturNurVorDerLetztenEinheit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10"});
+                          "VoPoBeNr = 1 AND VoPoNr IN (4, 5) AND VoPoMwstProzent <> 20", {}});
+        // The first unit's rent is at 10 % in the totals as in its own block.
+        const std::vector<std::string> summen =
+            modus != "zeitraum"
+                ? std::vector<std::string>{"Miete 881,61 88,17 10 969,78 Nutzfläche 150,00",
+                                           "Lift 37,50 0,00 00 37,50 Nutzfläche 150,00",
+                                           "Objekt gesamt: 919,11 88,17 1.007,28"}
+                : std::vector<std::string>{"Miete 2.644,83 264,51 10 2.909,34 Nutzfläche 150,00",
+                                           "Lift 112,50 0,00 00 112,50 Nutzfläche 150,00",
+                                           "Objekt gesamt: 2.757,33 264,51 3.021,84"};
+        faelle.push_back(
+            {"erste_einheit", korrekturNurVorDerLetztenEinheit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10", summen});
     }
     int nr = 0;
     for (const Fall& fall : faelle) {
@@ -122,6 +135,9 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
         const std::string echtText = pdfText(m.transfer() / "wsasap.pdf");
         ASSERT_NE(probeText.find("PROBELAUF"), std::string::npos);
         EXPECT_EQ(differences(probeText, echtText), std::vector<std::string>{});
+        if (!fall.objectTotals.empty()) {
+            EXPECT_EQ(objektSummen(pdfZeilen(m.transfer() / "wsasap.pdf")), fall.objectTotals);
+        }
         // The real run corrected every row of a key, not only the first.
         Engine engine;
         Database d = engine.openDatabase(m.dbPath(), false, true, ";pwd=" + databasePassword());
