@@ -3,6 +3,7 @@
 // what it is, and nothing is written to it.
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class ForeignFilesCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top_ = freshFolder("app/foreign_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        top_ = freshFolder("app/foreign_" + testName());
         ASSERT_EQ(run({"demo", (top_ / "demo").string()}).status, 0);
     }
     Ergebnis run(const std::vector<std::string>& args) const

@@ -5,6 +5,7 @@
 #include "support/database_content.h"
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ class RekeyCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top_ = freshFolder("app/rekey_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        top_ = freshFolder("app/rekey_" + testName());
         ASSERT_EQ(zelsap({"demo", (top_ / "demo").string()}, top_).status, 0);
         original_ = fileBytes(db());
         content_ = databaseContent(db(), BuiltInKey);

@@ -8,6 +8,7 @@
 #include "support/database_content.h"
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/test_name.h"
 
 #include "data/client_connection.h"
 
@@ -51,7 +52,7 @@ class WriteFaultSweep : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto oben = freshFolder("app/reihe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const auto oben = freshFolder("app/reihe_" + testName());
         dir_ = oben / "demo";
         ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
         mandant_ = fileBytes(db());

@@ -2,6 +2,7 @@
 // a client database without password encrypted on its first connection.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "files/output_lock.h"
 #include "data/client_connection.h"
@@ -19,7 +20,7 @@ class ClientConnection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         unsetenv("ZELSAP_DB_PASSWORD");
     }
     void TearDown() override

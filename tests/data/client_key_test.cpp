@@ -2,6 +2,7 @@
 // wrong key told apart from a damaged file.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/client_key.h"
 #include "data/database.h"
@@ -25,7 +26,7 @@ class ClientKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         clearSources();
     }
     void TearDown() override { clearSources(); }

@@ -3,6 +3,7 @@
 // a link is never replaced by a second client.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/client_rekey.h"
 #include "data/jet_error.h"
@@ -24,7 +25,7 @@ class ClientRekey : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         client = test::makeFixtureDb(engine, dir + "/M001.db");
         original = test::fileBytes(client);
     }

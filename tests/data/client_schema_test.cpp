@@ -2,6 +2,7 @@
 // client that exercises what the export distinguishes.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/client_schema.h"
 #include "data/jet_error.h"
@@ -16,7 +17,7 @@ namespace {
 
 class ClientSchema : public ::testing::Test {
 protected:
-    void SetUp() override { dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string(); }
+    void SetUp() override { dir = test::freshProcessFolder("data/" + test::testName()).string(); }
 
     std::vector<std::string> column(Database& db, const std::string& sql, const std::string& field)
     {

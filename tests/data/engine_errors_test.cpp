@@ -1,7 +1,9 @@
 // Bad input to the engine: the Jet error number the callers test, and not
 // a byte changed in any file.
+#include "support/error_of.h"
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/data_source.h"
 #include "data/database.h"
@@ -17,21 +19,11 @@
 namespace zelsap {
 namespace {
 
-std::int32_t errorNumberOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const RuntimeError& error) {
-        return error.number();
-    }
-    return 0;
-}
-
 class EngineErrors : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         client = test::makeFixtureDb(engine, dir + "/M001.db");
         plain = test::makeFixtureDb(engine, dir + "/PLAIN.db", "");
         garbage = dir + "/NOTADB.db";
@@ -71,7 +63,7 @@ TEST_F(EngineErrors, openFailuresCarryTheJetNumberAndChangeNoFile)
         {"create over a file", [&] { engine.createDatabase(client); }, jet_error::DatabaseExists},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorNumberOf(c.action), c.number) << c.what;
+        EXPECT_EQ(test::errorOf(c.action), c.number) << c.what;
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -96,7 +88,7 @@ TEST_F(EngineErrors, statementFailuresCarryTheJetNumberAndChangeNoFile)
          jet_error::SqlSyntax},
     };
     for (const Case& c : queries)
-        EXPECT_EQ(errorNumberOf([&] { db.openRecordset(c.sql); }), c.number) << c.sql;
+        EXPECT_EQ(test::errorOf([&] { db.openRecordset(c.sql); }), c.number) << c.sql;
     const Case statements[] = {
         {"DROP TABLE Fehlt", jet_error::TableNotFound},
         {"CREATE TABLE ObjDaten (x Integer)", jet_error::TableExists},
@@ -111,18 +103,18 @@ TEST_F(EngineErrors, statementFailuresCarryTheJetNumberAndChangeNoFile)
         {"INSERT INTO Vorschreibungen VALUES (1, 1, 1, 10, 5, '1.1.2024', NULL)", jet_error::ValidationRule},
     };
     for (const Case& c : statements)
-        EXPECT_EQ(errorNumberOf([&] { db.execute(c.sql); }), c.number) << c.sql;
+        EXPECT_EQ(test::errorOf([&] { db.execute(c.sql); }), c.number) << c.sql;
     // Below the dialect too, a second statement is refused, not dropped.
     OpenRequest request;
     request.path = client;
     request.password = test::FixturePassword;
     const auto connection = SqlConnection::open(request);
-    EXPECT_EQ(errorNumberOf([&] { connection->prepare("SELECT 1; DELETE FROM ObjDaten", {}); }),
+    EXPECT_EQ(test::errorOf([&] { connection->prepare("SELECT 1; DELETE FROM ObjDaten", {}); }),
               jet_error::CharactersAfterEnd);
     connection->close();
     // SQLite would stop reading at a NUL byte and drop the rest unseen.
     const std::string withNul("DELETE * FROM ObjDaten\0 WHERE ObjNummer = 105", 46);
-    EXPECT_EQ(errorNumberOf([&] { db.execute(withNul); }), jet_error::SqlSyntax);
+    EXPECT_EQ(test::errorOf([&] { db.execute(withNul); }), jet_error::SqlSyntax);
     db.close();
     EXPECT_EQ(snapshot(), before);
 }
@@ -131,26 +123,26 @@ TEST_F(EngineErrors, recordsetMisuse)
 {
     Database db = engine.openDatabase(client, false, false, ";pwd=" + test::FixturePassword);
     Recordset rs = db.openRecordset("SELECT * FROM ObjDaten ORDER BY ObjNummer");
-    EXPECT_EQ(errorNumberOf([&] { rs.field("Fehlt"); }), jet_error::ItemNotFound);
-    EXPECT_EQ(errorNumberOf([&] { rs.setField("ObjOrt", Variant("x")); }), jet_error::UpdateWithoutEdit);
-    EXPECT_EQ(errorNumberOf([&] { rs.findFirst("ObjNummer = = 1"); }), jet_error::CriteriaSyntax);
-    EXPECT_EQ(errorNumberOf([&] { rs.findFirst("ObjRdStatusDatum < #01/01/21024#"); }), jet_error::CriteriaSyntax);
-    EXPECT_EQ(errorNumberOf([&] { rs.findFirst("Fehlt = 1"); }), jet_error::UnknownField);
+    EXPECT_EQ(test::errorOf([&] { rs.field("Fehlt"); }), jet_error::ItemNotFound);
+    EXPECT_EQ(test::errorOf([&] { rs.setField("ObjOrt", Variant("x")); }), jet_error::UpdateWithoutEdit);
+    EXPECT_EQ(test::errorOf([&] { rs.findFirst("ObjNummer = = 1"); }), jet_error::CriteriaSyntax);
+    EXPECT_EQ(test::errorOf([&] { rs.findFirst("ObjRdStatusDatum < #01/01/21024#"); }), jet_error::CriteriaSyntax);
+    EXPECT_EQ(test::errorOf([&] { rs.findFirst("Fehlt = 1"); }), jet_error::UnknownField);
     Recordset join = db.openRecordset(
         "SELECT * FROM ObjDaten INNER JOIN BestandseinheitsDaten ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr");
     EXPECT_FALSE(join.updatable());
-    EXPECT_EQ(errorNumberOf([&] { join.edit(); }), jet_error::NotUpdatable);
+    EXPECT_EQ(test::errorOf([&] { join.edit(); }), jet_error::NotUpdatable);
     Recordset empty = db.openRecordset("SELECT * FROM ObjDaten WHERE ObjNummer = 0");
-    EXPECT_EQ(errorNumberOf([&] { empty.moveFirst(); }), jet_error::NoCurrentRecord);
-    EXPECT_EQ(errorNumberOf([&] { empty.field("ObjOrt"); }), jet_error::NoCurrentRecord);
+    EXPECT_EQ(test::errorOf([&] { empty.moveFirst(); }), jet_error::NoCurrentRecord);
+    EXPECT_EQ(test::errorOf([&] { empty.field("ObjOrt"); }), jet_error::NoCurrentRecord);
     Recordset closed;
-    EXPECT_EQ(errorNumberOf([&] { closed.eof(); }), jet_error::ObjectInvalid);
+    EXPECT_EQ(test::errorOf([&] { closed.eof(); }), jet_error::ObjectInvalid);
 
     DataSource source(engine, "VO_Data1");
-    EXPECT_EQ(errorNumberOf([&] { source.recordset(); }), jet_error::ObjectInvalid);
+    EXPECT_EQ(test::errorOf([&] { source.recordset(); }), jet_error::ObjectInvalid);
     source.setDatabaseName(dir + "/M999.db");
     source.setRecordSource("SELECT * FROM ObjDaten");
-    EXPECT_EQ(errorNumberOf([&] { source.refresh(); }), jet_error::FileNotFound);
+    EXPECT_EQ(test::errorOf([&] { source.refresh(); }), jet_error::FileNotFound);
 }
 
 TEST_F(EngineErrors, aFailedUpdateKeepsTheRowAndTheTableAsTheyWere)
@@ -159,7 +151,7 @@ TEST_F(EngineErrors, aFailedUpdateKeepsTheRowAndTheTableAsTheyWere)
     Recordset rs = db.openRecordset("SELECT * FROM AllgPostenDaten ORDER BY PoNr");
     rs.edit();
     rs.setField("PoNr", Variant(std::int32_t{2})); // the number of the next item
-    EXPECT_EQ(errorNumberOf([&] { rs.update(); }), jet_error::DuplicateKey);
+    EXPECT_EQ(test::errorOf([&] { rs.update(); }), jet_error::DuplicateKey);
     EXPECT_FALSE(rs.editing());
     EXPECT_EQ(test::shown(rs.field("PoNr")), "1");
     Recordset again = db.openRecordset("SELECT PoNr FROM AllgPostenDaten ORDER BY PoNr");
@@ -171,10 +163,10 @@ TEST_F(EngineErrors, exclusiveOpenAndSharedOpenExcludeEachOther)
     const std::string pwd = ";pwd=" + test::FixturePassword;
     {
         Database exclusive = engine.openDatabase(client, true, false, pwd);
-        EXPECT_EQ(errorNumberOf([&] { engine.openDatabase(client, false, false, pwd); }), jet_error::FileInUse);
+        EXPECT_EQ(test::errorOf([&] { engine.openDatabase(client, false, false, pwd); }), jet_error::FileInUse);
     }
     Database shared = engine.openDatabase(client, false, false, pwd);
-    EXPECT_EQ(errorNumberOf([&] { engine.openDatabase(client, true, false, pwd); }), jet_error::ExclusiveInUse);
+    EXPECT_EQ(test::errorOf([&] { engine.openDatabase(client, true, false, pwd); }), jet_error::ExclusiveInUse);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // from the client database with its messages.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "common/mwst_tabelle.h"
 #include "data/client_schema.h"
@@ -140,7 +141,7 @@ TEST_F(MwstTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
 
 class MwstLaden : public ::testing::Test {
 protected:
-    void SetUp() override { dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string(); }
+    void SetUp() override { dir = test::freshProcessFolder("data/" + test::testName()).string(); }
 
     std::string clientWith(const std::string& mwstTable, const std::vector<std::string>& rows)
     {

@@ -1,6 +1,7 @@
 // What callers rely on when they walk, search and edit a recordset.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/data_source.h"
 #include "data/database.h"
@@ -17,7 +18,7 @@ class RecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         db = engine.createDatabase(dir + "/WRK1.db");
         db.execute("CREATE TABLE T (Nr Long, Name Text(20), Betrag Currency, Ab Date, Flag YesNo)");
         db.execute("INSERT INTO T VALUES (1, 'Äpfel', 350, '2024-01-01', 1)");

@@ -2,6 +2,7 @@
 // the table again would: same kinds, same values, whatever the column type.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/database.h"
 
@@ -18,7 +19,7 @@ class WrittenRowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         db = engine.createDatabase(path());
     }
 

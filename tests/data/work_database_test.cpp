@@ -3,6 +3,7 @@
 // of another process holds it.
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/test_name.h"
 
 #include "data/jet_error.h"
 #include "data/sql_connection.h"
@@ -72,7 +73,7 @@ class WorkDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = test::freshProcessFolder(std::string("data/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        dir = test::freshProcessFolder("data/" + test::testName()).string();
         state.gAufrufParameter[4] = Variant("Access 2000;");
         state.gAufrufParameter[53] = Variant(std::int16_t{7});
     }

@@ -7,6 +7,7 @@
 #include "dialogs/month_field.h"
 #include "dialogs/zelsap_optionen.h"
 #include "support/files.h"
+#include "support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class EinstellungenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = test::freshFolder(std::string("dialogs/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = test::freshFolder("dialogs/" + test::testName());
         pfad_ = (dir_ / "mandant.db").string();
         db_ = createClientDatabase(engine_, pfad_, databasePassword());
     }

@@ -1,4 +1,5 @@
 #include "export/support/export_fixture.h"
+#include "support/error_entries.h"
 
 #include "data/client_connection.h"
 #include "data/work_database.h"
@@ -136,14 +137,6 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
 }
 
 // Reports of the gathering: location and text of each.
-std::vector<std::string> meldungen(const RecordingErrorReporter& errors)
-{
-    std::vector<std::string> out;
-    for (const auto& e : errors.entries)
-        out.push_back(e.location + " | " + std::to_string(e.number) + " | " + e.description);
-    return out;
-}
-
 Sammeln& periode(Sammeln& s, Date von, Date bis)
 {
     s.lauf.modus = PeriodenOption::Periodenauswahl;
@@ -185,7 +178,7 @@ TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOnceP
         EXPECT_EQ(s.einheit("00105", be), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
         EXPECT_EQ(s.einheit("00106", be), (std::vector<Zeile>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
     }
-    EXPECT_EQ(meldungen(f.errors),
+    EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{
                   "rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105: Posten 1 ist in ObjEntgPoDaten für dieselbe Zeit "
                   "2-mal eingetragen (Plazierungen 1, 5); gezählt wird er einmal, mit Plazierung 1 ab 01.01.2000.",
@@ -204,7 +197,7 @@ TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
     Sammeln s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
     EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
-    EXPECT_EQ(meldungen(f.errors),
+    EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105, Einheit 0012: die "
                                         "Vorschreibung des Postens 2 endet (01.01.2005) vor ihrem Beginn (31.03.2005); "
                                         "sie wird nicht gezählt."}));
@@ -229,7 +222,7 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
     };
     EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
     EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
-    EXPECT_EQ(meldungen(f.errors),
+    EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Die MwSt-Zeile ab 15.02.2005 beginnt "
                                         "nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit "
                                         "seinem ersten Tag."}));

@@ -1,5 +1,6 @@
 #include "export/run_outcome.h"
 #include "export/run_reporter.h"
+#include "support/error_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ struct RecordedReports {
     RecordingErrorReporter innen;
     int angehalten = 0;
     RecordedReports() : reporter(innen, [this] { ++angehalten; }) {}
-    std::vector<std::string> texte() const
-    {
-        std::vector<std::string> t;
-        for (const auto& e : innen.entries)
-            t.push_back(e.location + "|" + std::to_string(e.number) + "|" + e.description);
-        return t;
-    }
+    std::vector<std::string> texte() const { return test::entryTexts(innen); }
 };
 
 TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
@@ -32,8 +27,8 @@ TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
     EXPECT_EQ(f.reporter.reportCount(), 7);
     f.reporter.endRun();
     EXPECT_EQ(f.texte(), (std::vector<std::string>{
-                             "ort A|6|Überlauf", "ort B|6|Überlauf", "ort A|13|Typen unverträglich",
-                             "ort A|6|Überlauf (in diesem Lauf 5-mal aufgetreten, nur das erste Mal gemeldet)"}));
+                             "ort A | 6 | Überlauf", "ort B | 6 | Überlauf", "ort A | 13 | Typen unverträglich",
+                             "ort A | 6 | Überlauf (in diesem Lauf 5-mal aufgetreten, nur das erste Mal gemeldet)"}));
     EXPECT_EQ(f.angehalten, 0);
 
     // Outside a run every report passes, and the next run counts anew.
@@ -59,7 +54,7 @@ TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
     EXPECT_EQ(f.reporter.stoppingError()->description(), "Platte voll");
     EXPECT_EQ(f.reporter.reportCount(), 1);
     f.reporter.endRun();
-    EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A|6|Überlauf", "ort S|57|Platte voll"}));
+    EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A | 6 | Überlauf", "ort S | 57 | Platte voll"}));
 }
 
 // A batch run is the form's whole life: what was reported while the form

@@ -1,4 +1,5 @@
 #include "protocol/support/content_context.h"
+#include "support/error_entries.h"
 
 #include "protocol/charge_line.h"
 
@@ -34,7 +35,7 @@ TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
     ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
 
     for (const auto& e : f.frame.errors.entries)
-        ADD_FAILURE() << e.location << ": " << e.number << " " << e.description;
+        ADD_FAILURE() << entryText(e);
     const auto texte = f.frame.surface.texts();
     ASSERT_EQ(texte.size(), 8u);
     EXPECT_EQ(texte[0].text, "Hauptmiete  ");

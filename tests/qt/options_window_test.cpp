@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/run_tool.h"
+#include "support/test_name.h"
 
 #include <fstream>
 
@@ -22,7 +23,7 @@ class OptionenFenster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pfad_ = freshProcessFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()).string() + "/mandant.db";
+        pfad_ = freshProcessFolder(test::testName()).string() + "/mandant.db";
         db_ = createClientDatabase(engine_, pfad_, databasePassword());
     }
 

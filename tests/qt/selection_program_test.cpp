@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/run_tool.h"
+#include "support/test_name.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -24,7 +25,7 @@ protected:
     {
         // A folder per test: ctest runs the tests side by side.
         const std::string pfad =
-            freshProcessFolder(std::string("auswahl_programm_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string()
+            freshProcessFolder("auswahl_programm_" + test::testName()).string()
             + "/mandant.db";
         {
             Engine engine;
