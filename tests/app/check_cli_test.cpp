@@ -102,7 +102,7 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
     EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;
 }
 
-TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
+TEST(CheckCli, DemoClientHasNoFindings)
 {
     const auto dir = freshFolder("app/check_demo");
     const std::string db = (dir / "demo.db").string();
@@ -115,14 +115,6 @@ TEST(CheckCli, DemoClientHasNoFindingsAndWrongUsageIsStatusTwo)
         const Ergebnis e = zelsap(args, dir);
         EXPECT_EQ(e.status, 0) << e.out << e.err;
         EXPECT_EQ(e.out, "Keine Befunde.\n");
-    }
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"check"}, {"check", "--db", db, "--objects", "1 OR 1=1"},
-          {"check", "--db", db, "--objects", "5-1"}, {"check", "--db", db, "--month", "13.05"},
-          {"check", "--db", db, "--objects", "1-2", "--accounts", "1-2"}, {"check", "--db", db, "--bogus", "1"}}) {
-        const Ergebnis e = zelsap(args, dir);
-        EXPECT_EQ(e.status, 2) << e.err;
-        EXPECT_NE(e.err.find("Aufruf: zelsap check"), std::string::npos) << e.err;
     }
     EXPECT_EQ(zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir).status, 1);
 }

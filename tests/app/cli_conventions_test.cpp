@@ -95,22 +95,69 @@ TEST(CliConventions, TheManPageNamesTheOptionsOfEveryCommandThatTheParserKnows)
     EXPECT_EQ(man, expected);
 }
 
-TEST(CliConventions, VersionAndWrongUsage)
+TEST(CliConventions, Version)
 {
     const fs::path dir = freshFolder("app/cli_version");
     const Ergebnis version = zelsap({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^zelsap \d+\.\d+ \(.+\)\nQt 6\.\d+\.\d+\nSQLCipher \d)")))
         << version.out;
-    const Ergebnis option = zelsap({"export", "--db", "x.db", "--objekts", "100"}, dir);
-    EXPECT_EQ(option.status, 2);
-    EXPECT_NE(option.err.find("unbekannte Option '--objekts' (gemeint ist wohl --objects)"), std::string::npos)
-        << option.err;
-    const Ergebnis command = zelsap({"exprot", "--db", "x.db"}, dir);
-    EXPECT_EQ(command.status, 2);
-    EXPECT_NE(command.err.find("unbekannter Befehl 'exprot' (gemeint ist wohl export)"), std::string::npos)
-        << command.err;
-    EXPECT_EQ(zelsap({}, dir).status, 2);
+}
+
+// Every command's wrong call: status 2, the reason or the command's usage
+// line on standard error, nothing on standard output and no file written.
+TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
+{
+    const fs::path dir = freshFolder("app/cli_aufruf");
+    const std::string db = (dir / "demo.db").string();
+    ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } faelle[] = {
+        {{}, "Aufruf: zelsap"},
+        {{"exprot", "--db", "x.db"}, "unbekannter Befehl 'exprot' (gemeint ist wohl export)"},
+        {{"export", "--db", "x.db", "--objekts", "100"}, "unbekannte Option '--objekts' (gemeint ist wohl --objects)"},
+        {{"export"}, "Aufruf: zelsap export"},
+        {{"export", "--db"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--answer", "vielleicht"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--month", "01.05", "--period", "01.05-02.05"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--bogus", "1"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--accounts", "1-2", "--objects", "1-2"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--output-dir", "/tmp"}, "Aufruf: zelsap export"},
+        {{"export", "--db", "x", "--accounts"}, "Aufruf: zelsap export"},
+        {{"check"}, "Aufruf: zelsap check"},
+        {{"check", "--db", db, "--objects", "1 OR 1=1"}, "Aufruf: zelsap check"},
+        {{"check", "--db", db, "--objects", "5-1"}, "Aufruf: zelsap check"},
+        {{"check", "--db", db, "--month", "13.05"}, "Aufruf: zelsap check"},
+        {{"check", "--db", db, "--objects", "1-2", "--accounts", "1-2"}, "Aufruf: zelsap check"},
+        {{"check", "--db", db, "--bogus", "1"}, "Aufruf: zelsap check"},
+        {{"gui"}, "--db fehlt"},
+        // --accounts takes no value: the account form's call still needs its database.
+        {{"gui", "--accounts"}, "--db fehlt"},
+        {{"gui", "--db", "x.db", "--workstation", "zwei"}, "Aufruf: zelsap gui"},
+        {{"import-mdb"}, "Aufruf: zelsap import-mdb"},
+        {{"import-mdb", "a.mdb"}, "Aufruf: zelsap import-mdb"},
+        {{"import-mdb", "a.mdb", "b.db", "--gibt-es-nicht"}, "Aufruf: zelsap import-mdb"},
+        {{"import-mdb", "a.mdb", "b.db", "--mdb-password"}, "Aufruf: zelsap import-mdb"},
+    };
+    const std::vector<std::string> vorher = filesIn(dir);
+    for (const auto& fall : faelle) {
+        std::string aufruf;
+        for (const auto& a : fall.args)
+            aufruf += " " + a;
+        SCOPED_TRACE("zelsap" + aufruf);
+        const Ergebnis e = zelsap(fall.args, dir);
+        EXPECT_EQ(e.status, 2) << e.err;
+        EXPECT_NE(e.err.find(fall.said), std::string::npos) << e.err;
+        EXPECT_EQ(e.out, "");
+    }
+    // The runner's own capture files are all that is new.
+    std::vector<std::string> nachher = filesIn(dir);
+    std::erase_if(nachher, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
+    std::vector<std::string> erwartet = vorher;
+    std::erase_if(erwartet, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
+    EXPECT_EQ(nachher, erwartet);
 }
 
 TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)

@@ -151,18 +151,5 @@ TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
     EXPECT_EQ(protokoll.find("Bäckerei Schön OG"), std::string::npos);
 }
 
-TEST(ExportKonten, WrongUsageIsStatusTwo)
-{
-    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "konten_aufruf";
-    std::filesystem::create_directories(scratch);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"export", "--db", "x", "--accounts", "1-2", "--objects", "1-2"},
-          {"export", "--db", "x", "--output-dir", "/tmp"}, {"export", "--db", "x", "--accounts"}}) {
-        const Ergebnis e = zelsap(args, scratch);
-        EXPECT_EQ(e.status, 2) << e.err;
-        EXPECT_NE(e.err.find("Aufruf: zelsap export"), std::string::npos);
-    }
-}
-
 } // namespace
 } // namespace zelsap::test

@@ -249,19 +249,12 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
     EXPECT_NE(fileBytes(m.dbPath()).rfind("SQLite format 3", 0), 0u);
 }
 
-TEST(ExportCli, WrongUsageIsStatusTwo)
+TEST(ExportCli, AMissingClientIsStatusOne)
 {
-    const auto scratch = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "aufruf";
-    std::filesystem::create_directories(scratch);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"export"}, {"export", "--db"}, {"export", "--db", "x", "--answer", "vielleicht"},
-          {"export", "--db", "x", "--month", "01.05", "--period", "01.05-02.05"}, {"export", "--db", "x", "--bogus", "1"}}) {
-        const Ergebnis e = zelsap(args, scratch);
-        EXPECT_EQ(e.status, 2) << e.err;
-        EXPECT_NE(e.err.find("Aufruf: zelsap export"), std::string::npos);
-    }
+    const auto scratch = freshFolder("app/aufruf");
     const Ergebnis fehlt = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
     EXPECT_EQ(fehlt.status, 1);
+    EXPECT_NE(fehlt.err.find("gibt-es-nicht.db"), std::string::npos) << fehlt.err;
 }
 
 TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
@@ -311,8 +304,9 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     std::filesystem::create_directories(dir.parent_path());
     const Ergebnis e = zelsap({"demo", dir.string()}, dir.parent_path());
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.txt"), 0u);
-    EXPECT_GT(std::filesystem::file_size(dir / "transfer" / "wsasap.pdf"), 0u);
+    // The demo's file and protocol as their golden files hold them.
+    EXPECT_EQ(readFile(dir / "transfer" / "wsasap.txt"), goldenFile("demo.txt"));
+    EXPECT_EQ(withoutPrintDate(pdfText(dir / "transfer" / "wsasap.pdf")), goldenFile("demo.protokoll.txt"));
     EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
     // Object 210 does not list the laundry room: its line comes after the
     // listed items, the main rent (placement 2) first.

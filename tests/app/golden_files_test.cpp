@@ -15,18 +15,10 @@
 namespace zelsap::test {
 namespace {
 
-const std::filesystem::path goldenDir = std::filesystem::path(ZELSAP_SOURCE_DIR) / "tests" / "app" / "golden";
-
 bool updating()
 {
     const char* wert = std::getenv("ZELSAP_UPDATE_GOLDEN");
     return wert && std::string(wert) == "1";
-}
-
-// The page header's print date is the only thing that changes from day to day.
-std::string withoutPrintDate(const std::string& text)
-{
-    return std::regex_replace(text, std::regex("Datum: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}"), "Datum: TT.MM.JJJJ");
 }
 
 // The path after "LABEL: " in the program's summary.
@@ -42,13 +34,13 @@ std::string summaryPath(const std::string& out, const std::string& label)
 
 void compareWithGolden(const std::string& name, const std::string& bytes)
 {
-    const auto datei = goldenDir / name;
+    const auto datei = goldenFolder() / name;
     if (updating()) {
-        std::filesystem::create_directories(goldenDir);
+        std::filesystem::create_directories(goldenFolder());
         writeFile(datei, bytes);
         return;
     }
-    const auto golden = readFile(datei);
+    const auto golden = goldenFile(name);
     ASSERT_TRUE(golden) << datei << " fehlt; ZELSAP_UPDATE_GOLDEN=1 legt es an";
     EXPECT_EQ(bytes, *golden) << "anders als " << datei;
 }

@@ -20,19 +20,6 @@ TEST(GuiCli, WithoutADisplaySaysSoAndFails)
     EXPECT_NE(e.err.find("zelsap export"), std::string::npos) << e.err;
 }
 
-TEST(GuiCli, WrongUsage)
-{
-    const Ergebnis ohneDb = zelsap({"gui"}, ZELSAP_TEST_TMP);
-    EXPECT_EQ(ohneDb.status, 2);
-    EXPECT_NE(ohneDb.err.find("--db fehlt"), std::string::npos) << ohneDb.err;
-    // --accounts takes no value: the account form's call still needs its database.
-    const Ergebnis konten = zelsap({"gui", "--accounts"}, ZELSAP_TEST_TMP);
-    EXPECT_EQ(konten.status, 2);
-    EXPECT_NE(konten.err.find("--db fehlt"), std::string::npos) << konten.err;
-    const Ergebnis platz = zelsap({"gui", "--db", "x.db", "--workstation", "zwei"}, ZELSAP_TEST_TMP);
-    EXPECT_EQ(platz.status, 2);
-}
-
 // Started from the menu: a file that is no client database is named in a
 // window and the file dialog comes again, until one opens or it is cancelled.
 TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)

@@ -118,7 +118,8 @@ TEST(ImportDemo, AnImportedDemoClientExportsLikeTheDemo)
     const auto sap = [&](const char* folder) {
         return fileBytes(root / folder / "transfer" / "wsasap.txt");
     };
-    EXPECT_FALSE(sap("demo").empty());
+    // The demo's own records, as the golden file of the demo holds them.
+    EXPECT_EQ(goldenFile("demo.txt"), sap("demo"));
     EXPECT_EQ(sap("importiert"), sap("demo"));
     const std::string protocol = pdfText(root / "demo" / "transfer" / "wsasap.pdf");
     EXPECT_TRUE(protocol.find("Protokoll zum SAP-Export") != std::string::npos);

@@ -85,15 +85,6 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
     EXPECT_TRUE(contains(onlyClient.err, "0 Tabellen, 0 Zeilen aus „")) << onlyClient.err;
 }
 
-TEST_F(ImportMdbCli, WrongUsage)
-{
-    const fs::path dir = freshFolder("app/import_aufruf");
-    EXPECT_EQ(zelsap({"import-mdb"}, dir).status, 2);
-    EXPECT_EQ(zelsap({"import-mdb", "a.mdb"}, dir).status, 2);
-    EXPECT_EQ(zelsap({"import-mdb", "a.mdb", "b.db", "--gibt-es-nicht"}, dir).status, 2);
-    EXPECT_EQ(zelsap({"import-mdb", "a.mdb", "b.db", "--mdb-password"}, dir).status, 2);
-}
-
 TEST_F(ImportMdbCli, APasswordProtectedFileOpensOnlyWithItsPassword)
 {
     const fs::path copy = copyOfMdb("DateTestDatabase.mdb", "app/import_kennwort");

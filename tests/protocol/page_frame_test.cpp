@@ -344,7 +344,7 @@ TEST(PageFrame, ContinuationNoteAndUnitColumnHeading)
         f.frame.SeitenwechselPruefen();
 
         auto texts = f.surface.texts();
-        EXPECT_NO_THROW(f.surface.find(c.unitHeading));
+        EXPECT_EQ(timesPrinted(f.surface, c.unitHeading), 1);
         auto last = std::find_if(texts.begin(), texts.end(),
                                  [](const auto& op) { return op.text == "exportiert"; });
         ASSERT_NE(last, texts.end());

@@ -192,8 +192,8 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
     EXPECT_EQ(orte, (std::vector<std::string>{"rdnZELSAP, in NflObjSummeBilden", "rdnZELSAP, in ObjSummenÜberschr",
                                               "rdnZELSAP, in ObjektSummenBildenAlleBe",
                                               "rdnZELSAP, in ObjPoSchlSummeBildenAlleBe"}));
-    EXPECT_NO_THROW(f.frame.surface.find("Objekt gesamt:"));
-    EXPECT_NO_THROW(f.frame.surface.find("(über alle 0 Bestandseinheiten des Objektes)"));
+    EXPECT_EQ(timesPrinted(f.frame.surface, "Objekt gesamt:"), 1);
+    EXPECT_EQ(timesPrinted(f.frame.surface, "(über alle 0 Bestandseinheiten des Objektes)"), 1);
 }
 
 // What the object totals of two objects printed: item 3 at two rates, item 5 at one.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <utility>
@@ -69,6 +70,15 @@ std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf)
             zeilen.push_back(std::move(z));
     }
     return zeilen;
+}
+
+std::filesystem::path goldenFolder() { return std::filesystem::path(ZELSAP_SOURCE_DIR) / "tests" / "app" / "golden"; }
+
+std::optional<std::string> goldenFile(const std::string& name) { return readFile(goldenFolder() / name); }
+
+std::string withoutPrintDate(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("Datum: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}"), "Datum: TT.MM.JJJJ");
 }
 
 std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab)

@@ -2,6 +2,7 @@
 // Runs of the zelsap program and of other programs, what they write, and
 // the text of the protocols they print.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ std::string pdfText(const std::filesystem::path& pdf);
 std::string squeezed(const std::string& line);
 // Its non-empty lines, each squeezed.
 std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf);
+// The golden file NAME of tests/app/golden as bytes; nullopt when missing.
+std::optional<std::string> goldenFile(const std::string& name);
+std::filesystem::path goldenFolder();
+// A protocol's text without the page header's print date, the only thing
+// that changes from day to day.
+std::string withoutPrintDate(const std::string& text);
+
 // The lines of the first object totals after the line holding `ab`, from
 // the heading's next line to "Objekt gesamt:".
 std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab = {});

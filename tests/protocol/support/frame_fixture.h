@@ -9,7 +9,17 @@
 #include "protocol/support/sample_header.h"
 #include "ui/font_list.h"
 
+#include <algorithm>
+#include <string>
+
 namespace zelsap::test {
+
+// How often a text was printed whole on the surface.
+inline long timesPrinted(const RecordingSurface& surface, const std::string& text)
+{
+    const auto texts = surface.texts();
+    return std::count_if(texts.begin(), texts.end(), [&](const RecordedOperation& op) { return op.text == text; });
+}
 
 struct FrameFixture {
     FixedMetricsSurface device;
