@@ -70,10 +70,10 @@ ticks=$(getconf CLK_TCK)
 # CPU ticks of its threads are read from /proc every tenth of a second; each
 # thread's last reading goes to $log/NAME.threads as "run drawing check rest"
 # in seconds (rest: the CPU no reading saw, threads that ended in between
-# and any others), and its context switches to $log/NAME.switches as "run
-# drawing check" pairs of voluntary/involuntary: a voluntary one is the
-# thread waiting (for the other thread, a lock or the disk), an involuntary
-# one the thread put off its core by another.
+# and any others), and its context switches to $log/NAME.switches as
+# voluntary/involuntary of the run's, the drawing and the check's thread: a
+# voluntary one is the thread waiting (for the other thread, a lock or the
+# disk), an involuntary one the thread put off its core by another.
 measure() {
   local name=$1
   shift
@@ -126,7 +126,7 @@ measure() {
         k = tid == pid ? "run" : comm[tid] == "zelsap-drawing" ? "drawing" : comm[tid] == "zelsap-check" ? "check" : ""
         if (k != "") { vs[k] += v[tid]; ns[k] += n[tid] }
       }
-      printf "%d/%d %d/%d %d/%d\n", vs["run"], ns["run"], vs["drawing"], ns["drawing"], vs["check"], ns["check"]
+      printf "run %d/%d, drawing %d/%d, check %d/%d\n", vs["run"], ns["run"], vs["drawing"], ns["drawing"], vs["check"], ns["check"]
     }' "$log/switches" >>"$log/$name.switches"
 }
 
@@ -196,7 +196,7 @@ for units in "${sizes[@]}"; do
   echo "ratio export/floor $(ratio "$ew" "$fw") (wall), $(ratio "$ec" "$fc") (CPU)"
   threads="$(column_median export.threads 1) / $(column_median export.threads 2) / $(column_median export.threads 3) / $(column_median export.threads 4)"
   echo "export's CPU per thread, run / drawing / check / rest: $threads s"
-  echo "export's context switches per thread (voluntary/involuntary), run / drawing / check: $(tail -1 "$log/export.switches" | sed 's| | / |g') (last run)"
+  echo "export's context switches per thread (voluntary/involuntary): $(tail -1 "$log/export.switches") (last run)"
   if [ -n "$pair" ]; then
     echo "two floors at once $pair s wall against $fw s alone: $(ratio "$(awk -v f="$fw" 'BEGIN { print 2 * f }')" "$pair") of the floor's work per floor's wall (2.00: two real cores)"
   fi
