@@ -10,12 +10,13 @@
 # alternately, RUNS times each (default 3), every export with the run
 # before it in the ledger. Printed: the medians of wall time, CPU time and
 # peak memory, the ratios, the CPU and the context switches of each of the
-# export's threads (read from /proc while it runs), and what two floors at once take against one
-# (2.0 of the floor's wall: two real cores; nearer 1.0: less). At the end a
-# table of all sizes. On a machine shared with other work the wall times say
-# little; the CPU times and the load average printed with them tell how far
-# to trust them. ZELSAP_BENCH_ZELSAP names another zelsap program to measure
-# (an earlier build, to compare); CAPACITY=0 leaves out the two floors.
+# export's threads (read from /proc while it runs), and what two floors at
+# once take against one (2.0 of the floor's wall: two real cores; nearer
+# 1.0: less). At the end a table of all sizes. On a machine shared with
+# other work the wall times say little; the CPU times and the load average
+# printed with them tell how far to trust them. ZELSAP_BENCH_ZELSAP names
+# another zelsap program to measure (an earlier build, to compare);
+# CAPACITY=0 leaves out the two floors.
 #
 # With --postgres (one size): the tests' private PostgreSQL server is
 # started (tests/support/pg_server.sh), the generated client is copied onto
