@@ -9,13 +9,14 @@
 # folder (no earlier run to compare with), then export and floor
 # alternately, RUNS times each (default 3), every export with the run
 # before it in the ledger. Printed: the medians of wall time, CPU time and
-# peak memory, the ratios, the CPU of each of the export's threads (read
-# from /proc while it runs), and what two floors at once take against one
-# (2.0 of the floor's wall: two real cores; nearer 1.0: less). At the end a
-# table of all sizes. On a machine shared with other work the wall times say
-# little; the CPU times and the load average printed with them tell how far
-# to trust them. ZELSAP_BENCH_ZELSAP names another zelsap program to measure
-# (an earlier build, to compare); CAPACITY=0 leaves out the two floors.
+# peak memory, the ratios, the CPU and the context switches of each of the
+# export's threads (read from /proc while it runs), and what two floors at
+# once take against one (2.0 of the floor's wall: two real cores; nearer
+# 1.0: less). At the end a table of all sizes. On a machine shared with
+# other work the wall times say little; the CPU times and the load average
+# printed with them tell how far to trust them. ZELSAP_BENCH_ZELSAP names
+# another zelsap program to measure (an earlier build, to compare);
+# CAPACITY=0 leaves out the two floors.
 #
 # With --postgres (one size): the tests' private PostgreSQL server is
 # started (tests/support/pg_server.sh), the generated client is copied onto
@@ -70,18 +71,25 @@ ticks=$(getconf CLK_TCK)
 # CPU ticks of its threads are read from /proc every tenth of a second; each
 # thread's last reading goes to $log/NAME.threads as "run drawing check rest"
 # in seconds (rest: the CPU no reading saw, threads that ended in between
-# and any others).
+# and any others), and its context switches to $log/NAME.switches as
+# voluntary/involuntary of the run's, the drawing and the check's thread: a
+# voluntary one is the thread waiting (for the other thread, a lock or the
+# disk), an involuntary one the thread put off its core by another.
 measure() {
   local name=$1
   shift
   local status=0 pid=""
   : >"$log/samples"
+  : >"$log/switches"
   /usr/bin/time -v -o "$log/time" "$@" >"$log/out" 2>"$log/err" &
   local timer=$!
   while kill -0 "$timer" 2>/dev/null; do
     [ -n "$pid" ] || pid=$(pgrep -P "$timer" || true)
     if [ -n "$pid" ]; then
       { cat /proc/"$pid"/task/*/stat 2>/dev/null || true; } >>"$log/samples"
+      { awk '/^Name:/ { n = $2 } /^Pid:/ { p = $2 } /^voluntary_ctxt/ { v = $2 }
+             /^nonvoluntary_ctxt/ { print p, n, v, $2 }' /proc/"$pid"/task/*/status 2>/dev/null || true; } \
+        >>"$log/switches"
     fi
     sleep 0.1
   done
@@ -112,6 +120,15 @@ measure() {
       rest = cpu - run - drawing - check
       printf "%.2f %.2f %.2f %.2f\n", run, drawing, check, (rest < 0 ? 0 : rest)
     }' "$log/samples" >>"$log/$name.threads"
+  awk -v pid="$pid" '
+    { if ($3 >= v[$1]) { v[$1] = $3; n[$1] = $4 }; comm[$1] = $2 }
+    END {
+      for (tid in v) {
+        k = tid == pid ? "run" : comm[tid] == "zelsap-drawing" ? "drawing" : comm[tid] == "zelsap-check" ? "check" : ""
+        if (k != "") { vs[k] += v[tid]; ns[k] += n[tid] }
+      }
+      printf "run %d/%d, drawing %d/%d, check %d/%d\n", vs["run"], ns["run"], vs["drawing"], ns["drawing"], vs["check"], ns["check"]
+    }' "$log/switches" >>"$log/$name.switches"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -180,6 +197,7 @@ for units in "${sizes[@]}"; do
   echo "ratio export/floor $(ratio "$ew" "$fw") (wall), $(ratio "$ec" "$fc") (CPU)"
   threads="$(column_median export.threads 1) / $(column_median export.threads 2) / $(column_median export.threads 3) / $(column_median export.threads 4)"
   echo "export's CPU per thread, run / drawing / check / rest: $threads s"
+  echo "export's context switches per thread (voluntary/involuntary): $(tail -1 "$log/export.switches") (last run)"
   if [ -n "$pair" ]; then
     echo "two floors at once $pair s wall against $fw s alone: $(ratio "$(awk -v f="$fw" 'BEGIN { print 2 * f }')" "$pair") of the floor's work per floor's wall (2.00: two real cores)"
   fi

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -123,10 +124,7 @@ RecordSums& RecordSums::operator=(RecordSums&&) noexcept = default;
 RecordSums::Key RecordSums::keyOf(const Entry& e) const
 {
     const char* p = keys_.data() + e.at;
-    const char* end = keys_.data() + keys_.size();
-    const std::size_t persnrSize = *readSize(p, end);
-    const std::size_t lohncodeSize = *readSize(p, end);
-    return {{p, persnrSize}, {p + persnrSize, lohncodeSize}};
+    return {{p, e.persnrSize}, {p + e.persnrSize, e.lohncodeSize}};
 }
 
 void RecordSums::rebuildIndex(std::size_t slots)
@@ -174,19 +172,29 @@ void RecordSums::addToKey(std::string_view persnr, std::string_view lohncode, st
         addToKey(persnr, lohncode, raw);
         return;
     }
-    sums_.push_back({keys_.size(), raw});
-    appendSize(keys_, persnr.size());
-    appendSize(keys_, lohncode.size());
+    constexpr std::size_t Longest = std::numeric_limits<std::uint32_t>::max();
+    if (persnr.size() > Longest || lohncode.size() > Longest)
+        throw std::length_error("RecordSums: key too long");
+    sums_.push_back({keys_.size(), raw, static_cast<std::uint32_t>(persnr.size()),
+                     static_cast<std::uint32_t>(lohncode.size())});
     keys_.append(persnr).append(lohncode);
     index_[s] = static_cast<std::uint32_t>(sums_.size());
 }
 
 void RecordSums::sortInMemory()
 {
-    std::sort(sums_.begin(), sums_.end(), [this](const Entry& a, const Entry& b) {
-        const Key ka = keyOf(a);
-        const Key kb = keyOf(b);
-        return keyBefore(ka.persnr, ka.lohncode, kb.persnr, kb.lohncode);
+    // keyBefore on the sizes kept and the bytes.
+    const char* keys = keys_.data();
+    std::sort(sums_.begin(), sums_.end(), [keys](const Entry& a, const Entry& b) {
+        if (a.persnrSize != b.persnrSize)
+            return a.persnrSize < b.persnrSize;
+        const char* pa = keys + a.at;
+        const char* pb = keys + b.at;
+        if (const int c = std::memcmp(pa, pb, a.persnrSize); c != 0)
+            return c < 0;
+        if (a.lohncodeSize != b.lohncodeSize)
+            return a.lohncodeSize < b.lohncodeSize;
+        return std::memcmp(pa + a.persnrSize, pb + b.persnrSize, a.lohncodeSize) < 0;
     });
 }
 

@@ -75,9 +75,14 @@ public:
     };
 
 private:
+    // The sizes of a key's parts are kept beside it, so that sorting and
+    // probing read them without decoding (the sort compares each key about
+    // twenty times).
     struct Entry {
-        std::size_t at;   // of the key in keys_
+        std::size_t at;   // of the key's bytes in keys_
         std::int64_t raw; // Currency::raw() of the sum
+        std::uint32_t persnrSize;
+        std::uint32_t lohncodeSize;
     };
     struct Key {
         std::string_view persnr;
@@ -88,9 +93,10 @@ private:
         std::uint64_t size;
     };
 
-    // A key is kept as the sizes of its two parts (seven bits a byte, the
-    // high bit set on all but the last), then their bytes; in the scratch
-    // file the sum follows as eight bytes.
+    // In memory a key is its two parts' bytes one after the other. In the
+    // scratch file it is the sizes of its two parts (seven bits a byte, the
+    // high bit set on all but the last), then their bytes, then the sum as
+    // eight bytes.
     Key keyOf(const Entry& e) const;
     void rebuildIndex(std::size_t slots);
     void addToKey(std::string_view persnr, std::string_view lohncode, std::int64_t raw);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zelsap {
 
@@ -27,6 +28,19 @@ bool onWholeUnit(const std::vector<int>& xs)
 {
     return std::any_of(xs.begin(), xs.end(), [](int x) { return x % 64 == 0; });
 }
+
+// Whether a glyph sits on a quarter device unit: every quarter-pixel
+// boundary at 100, 300, 600 and 1,200 dpi is one.
+bool onQuarterUnit(const std::vector<int>& xs)
+{
+    return std::any_of(xs.begin(), xs.end(), [](int x) { return x % 16 == 0; });
+}
+
+// The most (in 10^-9 units) by which a text joined to a run whose start is
+// cut otherwise may move: 0.000005 units, far less than the 1/64 unit by
+// which a glyph off the quarter units stays away from them (positions are
+// whole 1/64 units), and 0.0000003 pt, below what a word's box shows.
+constexpr std::int64_t MostCutApart = 5000;
 
 quint32 inklessSpace(const QRawFont& font)
 {
@@ -84,7 +98,14 @@ bool JoinedGlyphRun::add(QPointF origin, const QGlyphRun& run)
         y_ = y;
     } else {
         const QRawFont font = run.rawFont();
-        if (!(font == font_) || run.flags() != flags_ || y != y_ || cut != cut_ || onWholeUnit(xs_) || !bridge(x))
+        if (!(font == font_) || run.flags() != flags_ || y != y_ || onWholeUnit(xs_))
+            return false;
+        // Joined, the text is placed by the run's cut instead of its own;
+        // off the quarter units that moves no glyph across a pixel's
+        // quarter.
+        if (cut != cut_ && (std::abs(cut - cut_) > MostCutApart || onQuarterUnit(xs_)))
+            return false;
+        if (!bridge(x))
             return false;
     }
     glyphs_.append(glyphs);

@@ -8,10 +8,13 @@
 // No glyph may move by it. The engine places each glyph by its distance from
 // the glyph before, written exactly while it stays under 1,000 device units,
 // and the first glyph of a run by its position, cut off after nine
-// significant digits. So a text joins a run only where its own start would
-// have been cut by just as much as the run's start (both exact, or both by
-// the same last digits), and a gap of 1,000 units or more is bridged with
-// space glyphs, which put no ink on the page and leave the text as it was.
+// significant digits. So a text joins a run where its own start would have
+// been cut by just as much as the run's start (both exact, or both by the
+// same last digits), or by at most 0.000005 units otherwise while none of
+// its glyphs sits on a quarter unit (the boundaries a viewer puts glyphs
+// on at 100 to 1,200 dpi, whole 1/64 units away from every other glyph);
+// and a gap of 1,000 units or more is bridged with space glyphs, which put
+// no ink on the page and leave the text as it was.
 // A viewer then adds up to each glyph's own position, up to its own
 // rounding in reading decimals, which matters only for a glyph right on a
 // quarter-pixel boundary: a text with such a glyph starts a run instead of

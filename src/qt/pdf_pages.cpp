@@ -77,6 +77,7 @@ void PdfPages::begin(const std::string& target, ByteSinkWrapper wrapper)
         fd = scratch_->fd();
     }
     fontSet_ = false;
+    ascents_.clear();
     const std::string name = target.empty() ? file_ : target;
     device_ = std::make_unique<SinkDevice>(wrapped(wrapper, std::make_unique<FileDescriptorSink>(fd, name), name));
     device_->open(QIODevice::WriteOnly);
@@ -110,7 +111,7 @@ void PdfPages::text(const QFont& font, QPointF topLeftMm, std::string_view utf8)
     if (!fontSet_ || !(font == font_) || painter_->font() != font) {
         painter_->setFont(font);
         font_ = font;
-        ascent_ = QFontMetricsF(font, &device).ascent();
+        ascent_ = ascentOf(font);
         fontSet_ = true;
     }
     const QPointF baseline(topLeftMm.x() * s, topLeftMm.y() * s + ascent_);
@@ -121,6 +122,18 @@ void PdfPages::text(const QFont& font, QPointF topLeftMm, std::string_view utf8)
         painter_->drawText(baseline, text);
     }
     check();
+}
+
+double PdfPages::ascentOf(const QFont& font)
+{
+    for (const auto& [known, ascent] : ascents_)
+        if (known == font)
+            return ascent;
+    constexpr std::size_t MostFonts = 16; // bounds a caller with fonts without end
+    if (ascents_.size() >= MostFonts)
+        ascents_.clear();
+    ascents_.emplace_back(font, QFontMetricsF(font, painter_->device()).ascent());
+    return ascents_.back().second;
 }
 
 void PdfPages::drawShaped(QPointF origin, const GlyphRuns::Shaped& shaped)

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPdfWriter;
@@ -80,10 +82,13 @@ private:
     const Texts texts_;
     JoinedGlyphRun joined_;
     // Text is placed by its top-left corner, Qt draws at the baseline: the
-    // ascent of the font in use is kept.
+    // ascent of the font in use is kept, and that of each font met on this
+    // device (a protocol changes between a few fonts line after line).
+    double ascentOf(const QFont& font);
     QFont font_;
     double ascent_ = 0;
     bool fontSet_ = false;
+    std::vector<std::pair<QFont, double>> ascents_;
 };
 
 } // namespace zelsap
