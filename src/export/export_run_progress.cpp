@@ -1,5 +1,5 @@
 // How far the run of the export form has come.
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 namespace zelsap {
 
@@ -15,7 +15,7 @@ double vorAktueller(Recordset& r)
 
 } // namespace
 
-RunProgress FrmZelsap::progress()
+RunProgress ExportRun::progress()
 {
     RunProgress f;
     f.einheiten = lauf_.BeZaehler;

@@ -1,11 +1,11 @@
 // Which objects and units a run exports. frmZELSAP takes the objects of the
 // number range; frmBeSAP takes the accounts of the range from the account
 // master and, through them, their objects and the units they name.
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 namespace zelsap {
 
-std::string FrmZelsap::objektBedingung()
+std::string ExportRun::objektBedingung()
 {
     if (!variante_.konten())
         return "(ObjDaten.ObjNummer BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_ + ")";
@@ -30,7 +30,7 @@ std::string FrmZelsap::objektBedingung()
     return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + konten + ")";
 }
 
-std::string FrmZelsap::kontenEinheitenBedingung() const
+std::string ExportRun::kontenEinheitenBedingung() const
 {
     if (!variante_.konten())
         return {};
