@@ -8,6 +8,7 @@
 #include "export/finding.h"
 #include "export/plausibility_check.h"
 #include "export/run_guards.h"
+#include "export/selection_check.h"
 #include "protocol/control_totals_page.h"
 
 namespace zelsap {
@@ -25,13 +26,16 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
     abbruchOffen_ = false;
     fieldAtFault_.reset();
     outcome_ = RunOutcome();
-    lauf_.PlazierungZaehler = 30;
-    lauf_.gGL = "GL";
+    r_.lauf.PlazierungZaehler = 30;
+    r_.lauf.gGL = "GL";
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !checkDataBeforeRun()
-        || !AusgabenVorbereiten())
+    SelectionCheck auswahl(o_, variante_, r_.lauf, u_.messages, u_.mwst, u_.state.gStatusMonat);
+    fieldAtFault_ = auswahl.run();
+    r_.fromNumber = auswahl.fromNumber();
+    r_.toNumber = auswahl.toNumber();
+    if (fieldAtFault_ || !ObjekteAbfragen() || !checkDataBeforeRun() || !AusgabenVorbereiten())
         return outcome_;
     startPlausibilityCheck();
     reporter_.beginRun(u_.singleRun);
@@ -102,7 +106,7 @@ bool ExportRun::dateienUebernehmen()
 void ExportRun::determineOutcome()
 {
     using Art = RunOutcome::Art;
-    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
+    const SapExport::Bilanz& bilanz = r_.sapExport->bilanz();
     outcome_.saetze = bilanz.saetze;
     outcome_.summe = bilanz.summe;
     outcome_.ausgelassen = bilanz.ausgelassen;
@@ -135,11 +139,11 @@ void ExportRun::startPlausibilityCheck()
     p.step([&] {
         const CheckSelection auswahl = checkSelection();
         try {
-            check_ = std::make_unique<BackgroundCheck>(clientDatabase(), auswahl);
+            check_ = std::make_unique<BackgroundCheck>(r_.clientDatabase(), auswahl);
         } catch (const std::exception&) {
             // Without a connection or a thread of its own the check runs
             // before the run, on the run's connection.
-            checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).findings.size());
+            checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(r_.clientDatabase(), auswahl).findings.size());
         }
     });
 }
@@ -159,22 +163,22 @@ bool ExportRun::ObjekteAbfragen()
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
     Procedure p(reporter_, ort("cmdOK_Click"));
     const bool abfrageOk = p.step([&] {
-        OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
+        r_.OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
                                 + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
                                 + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
                                 + "FROM ObjDaten" + " WHERE " + objektBedingung() + " AND ObjMonübKz <> 1 "
                                 + "ORDER By ObjNummer");
-        OO_Data.refresh();
+        r_.OO_Data.refresh();
     });
     u_.yield.DoEvents();
-    MauszeigerNormal();
-    const bool leer = !abfrageOk || OO_Data.recordset().recordCount() == 0;
+    u_.display.normalPointer();
+    const bool leer = !abfrageOk || r_.OO_Data.recordset().recordCount() == 0;
     if (!leer && !s.gAbbruch)
         return true;
     s.gObjEnde = true;
     if (leer) {
-        MauszeigerNormal();
+        u_.display.normalPointer();
         u_.messages.show("Keine Objekte zum Exportieren gefunden");
     }
     fieldAtFault_ = Steuerelement::inpVonObnr;
@@ -194,14 +198,14 @@ void ExportRun::performRun()
     resetRunCounters();
     EinstellungenSpeichern();
     s.EuroAusweisen = o_.euro == 1;
-    euro_.EuroAusweisen = s.EuroAusweisen;
-    bsstModus_ = o_.separateBlocks == 1 ? 1 : 0;
-    leerModus_ = o_.emptyFixedTerm == 1 ? 1 : 0;
+    r_.euro.EuroAusweisen = s.EuroAusweisen;
+    r_.separateBlocks = o_.separateBlocks == 1 ? 1 : 0;
+    r_.emptyFixedTerm = o_.emptyFixedTerm == 1 ? 1 : 0;
 
     p.step([&] {
-        Recordset& ma = MA_Data.recordset();
+        Recordset& ma = r_.MA_Data.recordset();
         ma.moveFirst();
-        lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
+        r_.lauf.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
     });
 
     if (reporter_.stoppingError())
@@ -210,28 +214,28 @@ void ExportRun::performRun()
     if (!openWorkTables())
         return;
     VerarbeitungStart();
-    p.step([&] { u_.printer.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { u_.printer.setCurrentY((r_.lauf.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
     objektSchleife();
     abbruchVollziehen();
     if (!s.gAbbruch)
         finishObjects();
     abbruchVollziehen();
-    sammlung_->endRun();
+    r_.sammlung->endRun();
     p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;
 }
 
 void ExportRun::resetRunCounters()
 {
-    lauf_.summen = ProtocolTotals();
+    r_.lauf.summen = ProtocolTotals();
     u_.display.position("", "");
-    lauf_.gDruckUnterdrueckt = false;
+    r_.lauf.gDruckUnterdrueckt = false;
     u_.state.gAbbruch = false;
-    lauf_.gUeberschriftLaeuft = false;
-    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
-    lauf_.gSeitenNr = 0;
+    r_.lauf.gUeberschriftLaeuft = false;
+    r_.lauf.BeZaehler = r_.lauf.ObjZaehler = r_.lauf.GedruckteBeZaehler = 0;
+    r_.lauf.gSeitenNr = 0;
     u_.display.printedUnits(0);
-    sapExport_->beginRun();
+    r_.sapExport->beginRun();
 }
 
 bool ExportRun::openWorkTables()
@@ -247,10 +251,10 @@ bool ExportRun::openWorkTables()
         }
     });
     if (!reporter_.stoppingError())
-        sammlung_->ZliTabelleAnlegen(workDb_);
+        r_.sammlung->ZliTabelleAnlegen(workDb_);
     if (!reporter_.stoppingError())
         return true;
-    sammlung_->endRun();
+    r_.sammlung->endRun();
     closeAndRemoveWorkDatabase(workDb_);
     return false;
 }
@@ -258,12 +262,12 @@ bool ExportRun::openWorkTables()
 void ExportRun::finishObjects()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
+    if (r_.lauf.BeZaehler == 0 && r_.lauf.ObjZaehler == 0)
         u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
     if (u_.state.KontrollsummenDrucken && !reporter_.stoppingError()) {
         // A page of its own, continuing neither the units nor the totals.
-        lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
-        p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
+        r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
+        p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->bilanz().controlTotals); });
     }
     // The records are on the disk before the protocol is handed on.
     p.step([&] { sapFile_.sichern(); });
@@ -275,7 +279,7 @@ void ExportRun::objektSchleife()
 {
     SharedState& s = u_.state;
     Procedure p(reporter_, ort("cmdOK_Click"));
-    Recordset& oo = OO_Data.recordset();
+    Recordset& oo = r_.OO_Data.recordset();
     s.gObjEnde = false;
     p.step([&] { oo.moveFirst(); });
     while (!s.gObjEnde) {
@@ -283,14 +287,14 @@ void ExportRun::objektSchleife()
         // Only once the object is done, so that its units and totals read
         // the rows as a trial does; a trial writes nothing.
         if (!o_.trial)
-            sammlung_->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
+            r_.sammlung->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });
         u_.yield.DoEvents();
         if (oo.eof()) {
             s.gObjEnde = true;
-            if (lauf_.BeZaehler > 0 && !s.gAbbruch) {
+            if (r_.lauf.BeZaehler > 0 && !s.gAbbruch) {
                 p.step([&] { oo.moveLast(); });
                 p.step([&] { inhalt_->GesamtSelect(); });
             }
@@ -309,12 +313,12 @@ void ExportRun::EinstellungenSpeichern()
     const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
     if (u_.singleRun)
         for (const auto& z : ZinslisteEinstellungsZeilen)
-            speichern([&] { EinstellungFinden(AEData, z.nummer, u_.state.gDbName); });
+            speichern([&] { EinstellungFinden(r_.AEData, z.nummer, u_.state.gDbName); });
     for (const auto& vorgemerkt : o_.settingsToStore) {
         // Named parts, not structured bindings: the lambda below captures them.
         const auto nummer = vorgemerkt.first;
         const auto& wert = vorgemerkt.second;
-        if (!speichern([&] { EinstellungSetzen(AEData, nummer, wert); }))
+        if (!speichern([&] { EinstellungSetzen(r_.AEData, nummer, wert); }))
             continue;
         if (nummer == 350)
             pfadGespeichert_ = wert;
@@ -334,7 +338,7 @@ void ExportRun::EinstellungenSpeichern()
     for (std::size_t i = 0; i < std::size(nummern); ++i) {
         if (paare[i].first == paare[i].second)
             continue;
-        if (!speichern([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); }))
+        if (!speichern([&] { EinstellungSchreiben(r_.AEData, nummern[i], std::to_string(paare[i].first)); }))
             continue;
         // What is stored now is the value the next run compares with, so that
         // changing a box back is stored too.
@@ -352,7 +356,7 @@ void ExportRun::EinstellungenSpeichern()
 bool ExportRun::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                                   const std::string& hinweis, Steuerelement fokus)
 {
-    const std::string text = "Objekt-Nr: " + lauf_.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
+    const std::string text = "Objekt-Nr: " + r_.lauf.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
         + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
         + "Nicht Abbrechen ... \"NEIN\" klicken";
     if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
@@ -369,31 +373,31 @@ bool ExportRun::objektStatusFrage(const std::string& objStatus, const std::strin
 void ExportRun::ObjVerarbeitung()
 {
     Procedure p(reporter_, ort("ObjVerarbeitung"));
-    Recordset& oo = OO_Data.recordset();
-    p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
+    Recordset& oo = r_.OO_Data.recordset();
+    p.step([&] { r_.lauf.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
     if (!objectPeriod(p, objStatus))
         return;
-    u_.display.position(lauf_.ObjNrText, "");
+    u_.display.position(r_.lauf.ObjNrText, "");
 
-    lauf_.ObjBeZaehler = 0;
+    r_.lauf.ObjBeZaehler = 0;
     // The previous object's totals are over: its continuation note must not
     // head this object's first page.
-    lauf_.objSummenLaufen = false;
-    lauf_.summen.mwstNichtAusgewiesen = Currency();
+    r_.lauf.objSummenLaufen = false;
+    r_.lauf.summen.mwstNichtAusgewiesen = Currency();
     p.step([&] { rahmen_->ObjektBeginnen(); });
-    p.step([&] { sammlung_->PostenSummenVorbereiten(); });
+    p.step([&] { r_.sammlung->PostenSummenVorbereiten(); });
 
     if (!p.step([&] {
-            BE_Data.setRecordSource(unitsOfObjectSql(o_.period, lauf_.ObjNrText, o_.fromUnit, o_.toUnit,
+            r_.BE_Data.setRecordSource(unitsOfObjectSql(o_.period, r_.lauf.ObjNrText, o_.fromUnit, o_.toUnit,
                                                      kontenEinheitenBedingung()));
-            BE_Data.refresh();
+            r_.BE_Data.refresh();
         }))
         return;
-    Recordset& be = BE_Data.recordset();
+    Recordset& be = r_.BE_Data.recordset();
     if (be.recordCount() > 0) {
-        ++lauf_.ObjZaehler;
+        ++r_.lauf.ObjZaehler;
         // A confirmed cancel stops at the next unit.
         while (!be.eof() && !u_.state.gAbbruch) {
             BeVerarbeitung();
@@ -402,30 +406,30 @@ void ExportRun::ObjVerarbeitung()
             u_.yield.DoEvents();
         }
     }
-    if (!u_.state.gAbbruch && lauf_.ObjBeZaehler > 0) {
-        lauf_.objSummenVerarb = true;
+    if (!u_.state.gAbbruch && r_.lauf.ObjBeZaehler > 0) {
+        r_.lauf.objSummenVerarb = true;
         p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
-        lauf_.objSummenVerarb = false;
+        r_.lauf.objSummenVerarb = false;
     }
 }
 
 bool ExportRun::objectPeriod(Procedure& p, Date objStatus)
 {
-    lauf_.modus = o_.period;
+    r_.lauf.modus = o_.period;
     if (o_.period == PeriodenOption::Standard) {
-        lauf_.ObjStatusDatum = objStatus;
-        lauf_.PeriodeVon = objStatus;
-        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
+        r_.lauf.ObjStatusDatum = objStatus;
+        r_.lauf.PeriodeVon = objStatus;
+        p.step([&] { r_.lauf.PeriodeBis = letzterTag(objStatus); });
         return true;
     }
-    if (lauf_.PeriodeVon > objStatus
-        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
-                             lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
+    if (r_.lauf.PeriodeVon > objStatus
+        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
+                             r_.lauf.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
                              Steuerelement::inpAuswPeriode))
         return false;
-    if (o_.period == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
+    if (o_.period == PeriodenOption::Periodenauswahl && r_.lauf.PeriodeBis > letzterTag(objStatus)
         && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                             lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
+                             r_.lauf.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
                              Steuerelement::inpAuswPeriodeBis))
         return false;
     return true;
@@ -434,35 +438,35 @@ bool ExportRun::objectPeriod(Procedure& p, Date objStatus)
 void ExportRun::BeVerarbeitung()
 {
     Procedure p(reporter_, ort("BeVerarbeitung"));
-    Recordset& be = BE_Data.recordset();
-    p.step([&] { lauf_.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
-    p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
+    Recordset& be = r_.BE_Data.recordset();
+    p.step([&] { r_.lauf.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
+    p.step([&] { r_.lauf.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
     p.step([&] {
-        const long beNr = std::stol(lauf_.BeNrText);
-        lauf_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
+        const long beNr = std::stol(r_.lauf.BeNrText);
+        r_.lauf.gDruckUnterdrueckt = beNr < r_.lauf.VonBeNr || beNr > r_.lauf.BisBeNr;
     });
     p.step([&] {
         const Variant mwst = be.field("BnMwstProzent");
-        lauf_.BeMwst = Currency();
-        u_.mwst.BeMwst = lauf_.BeMwst;
+        r_.lauf.BeMwst = Currency();
+        u_.mwst.BeMwst = r_.lauf.BeMwst;
         try {
-            lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
+            r_.lauf.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
         } catch (const RuntimeError&) {
-            throw findingError(betragUngueltigText("Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ": ",
+            throw findingError(betragUngueltigText("Objekt " + r_.lauf.ObjNrText + ", Einheit " + r_.lauf.BeNrText + ": ",
                                                    "BnMwstProzent", mwst));
         }
-        u_.mwst.BeMwst = lauf_.BeMwst;
+        u_.mwst.BeMwst = r_.lauf.BeMwst;
     });
-    u_.display.position(lauf_.ObjNrText, lauf_.BeNrText);
-    p.step([&] { lauf_.BeMwstText = Format(lauf_.BeMwst, "00"); });
+    u_.display.position(r_.lauf.ObjNrText, r_.lauf.BeNrText);
+    p.step([&] { r_.lauf.BeMwstText = Format(r_.lauf.BeMwst, "00"); });
     p.step([&] {
         const Variant name = be.field("BnName");
-        lauf_.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
+        r_.lauf.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
     });
     p.step([&] { inhalt_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
-        lauf_.gDruckUnterdrueckt = false;
+        r_.lauf.gDruckUnterdrueckt = false;
 }
 
 } // namespace zelsap

@@ -4,7 +4,7 @@
 // box, gathers and writes the records, draws the protocol, puts the files
 // in place and writes the ledger entry. The window and the command line
 // build the options and call it; what it shows while it runs goes out
-// through RunDisplay. The protocol reads the run through RunContext.
+// through RunDisplay. The protocol reads the run through its RunRecords.
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
@@ -20,6 +20,7 @@
 #include "export/run_options.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
+#include "export/run_records.h"
 #include "export/run_reporter.h"
 #include "export/run_yield.h"
 #include "export/sap_export.h"
@@ -29,7 +30,6 @@
 #include "protocol/page_frame.h"
 #include "protocol/print_surface.h"
 #include "protocol/protocol_content.h"
-#include "protocol/run_context.h"
 #include "protocol/run_state.h"
 #include "ui/font_list.h"
 #include "ui/message_box.h"
@@ -67,10 +67,10 @@ struct RunPorts {
     bool singleRun = false;
 };
 
-class ExportRun : public RunContext {
+class ExportRun {
 public:
     explicit ExportRun(RunPorts ports);
-    ~ExportRun() override;
+    ~ExportRun();
 
     // Connects the client database and reads its settings and the output
     // folder; returns the options a run starts from before any choice.
@@ -92,9 +92,9 @@ public:
     const RunOutcome& outcome() const { return outcome_; }
     // The field at fault of a refused run, for the form's focus.
     std::optional<Steuerelement> fieldAtFault() const { return fieldAtFault_; }
-    const RunState& state() const { return lauf_; }
+    const RunState& state() const { return r_.lauf; }
     // Records and their sum written by the last run.
-    const SapExport::Bilanz& sapBalance() const { return sapExport_->bilanz(); }
+    const SapExport::Bilanz& sapBalance() const { return r_.sapExport->bilanz(); }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t checkFindings() const { return checkFindings_; }
     // The last finished run against the last finished run of its SAP file
@@ -113,76 +113,11 @@ public:
     // Stores setting `number` at once; false when it could not be stored (reported).
     bool storeSetting(std::int32_t number, const std::string& value, const std::string& location);
     // The settings table's data control, for the options dialog.
-    const DataSource& settingsSource() const { return AEData; }
-
-    // --- RunContext ---
-    std::string FormKuerzel() const override { return variante_.kuerzel; }
-    ErrorReporter& errors() override { return reporter_; }
-    MessageBoxPort& messageBox() override { return u_.messages; }
-    std::string ObjNrText() const override { return lauf_.ObjNrText; }
-    std::string BeNrText() const override { return lauf_.BeNrText; }
-    std::string BnNrText() const override { return lauf_.BnNrText; }
-    Currency BeMwst() const override { return lauf_.BeMwst; }
-    Variant BeFeld(std::string_view name) const override;
-    Variant ObjFeld(std::string_view name) const override;
-    Variant MandFeld(std::string_view name) const override;
-    Date AllgStatusDatum() const override { return lauf_.AllgStatusDatum; }
-    Date ObjStatusDatum() const override { return lauf_.ObjStatusDatum; }
-    bool LeerBefristet() const override { return leerModus_ == 1; }
-    bool VersandadrDrucken() const override { return o_.dispatchAddress == 1; }
-    bool PoNrDrucken() const override { return u_.state.PoNrDrucken; }
-    bool EuroAusweisen() const override { return u_.state.EuroAusweisen; }
-    bool GesSummeDrucken() const override { return o_.grandTotals == 1; }
-    bool OhneBeAnzahl() const override { return u_.state.gOhneBeAnzahl; }
-    std::string VonObjNrText() const override { return trimmedFromObjNr_; }
-    std::string BisObjNrText() const override { return trimmedToObjNr_; }
-    bool Abbruch() const override { return u_.state.gAbbruch; }
-    void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
-    {
-        sammlung_->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
-    }
-    std::int32_t& BeZaehler() override { return lauf_.BeZaehler; }
-    std::int32_t& ObjBeZaehler() override { return lauf_.ObjBeZaehler; }
-    std::int32_t& GedruckteBeZaehler() override { return lauf_.GedruckteBeZaehler; }
-    std::int32_t ObjZaehler() const override { return lauf_.ObjZaehler; }
-    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { u_.display.printedUnits(anzahl); }
-    void MauszeigerNormal() override { u_.display.normalPointer(); }
-    void DoEvents() override { u_.yield.DoEvents(); }
-    ProtocolTotals& Summen() override { return lauf_.summen; }
-    void setBeZeilenLaufen(bool laeuft) override { lauf_.beZeilenLaufen = laeuft; }
-    void setObjSummenLaufen(bool laeuft) override { lauf_.objSummenLaufen = laeuft; }
-    Database& clientDatabase() override;
-    Recordset& ZliRecordset() override { return sammlung_->ZliRecordset(); }
-    void PeriodeVoSelect() override;
-    void ObjPeriodeVoSelect() override { sammlung_->ObjPeriodeVoSelect(); }
-    Recordset ZliNachSchluessel() override { return sammlung_->ZliNachSchluessel(); }
-    Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung_->AllgSchlDataSelect(schlNr); }
-    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
-    MwstTabelle& mwstTabelle() override { return u_.mwst; }
-    EuroAusw& euroAusw() override { return euro_; }
-
-    // --- ProtocolHeaderSource, the base of RunContext ---
-    PeriodenOption periodenOption() const override { return lauf_.modus; }
-    Date periodeVon() const override { return lauf_.PeriodeVon; }
-    Date periodeBis() const override { return lauf_.PeriodeBis; }
-    bool rechnungsDuplikat() const override { return o_.invoiceDuplicate == 1; }
-    int bsstModus() const override { return bsstModus_; }
-    ObjektKopfDaten objekt() const override;
-    ClientHeaderData mandant() const override;
-    bool objektSummenLaufen() const override { return lauf_.objSummenLaufen; }
-    bool beZeilenLaufen() const override { return lauf_.beZeilenLaufen; }
-    bool probelauf() const override { return o_.trial; }
+    const DataSource& settingsSource() const { return r_.AEData; }
+    // The message box of the run.
+    MessageBoxPort& messageBox() { return u_.messages; }
 
 private:
-    enum class Pruefung { Weiter, Abbruch };
-    Pruefung AuswahlPruefen();
-    Pruefung PeriodePruefen();
-    // The to-month of a period selection, once the from-month `von` passed.
-    Pruefung periodEndCheck(Date von, Date status);
-    // Shows why the selection cannot run and names the field at fault.
-    Pruefung refuse(const std::string& text, Steuerelement fokus, const std::string& titel = {});
-    // Asks whether to stop (the answer "Ja" stops at the field).
-    bool stopAsked(const std::string& text, Steuerelement fokus);
     bool ObjekteAbfragen();
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
@@ -236,27 +171,16 @@ private:
     void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     std::string outputFolder();
-    std::vector<DataSource*> datenquellen();
-    EinheitSchluessel einheit() const;
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).
     RunReporter reporter_;
     const FormVariant& variante_;
     RunOptions o_;
-    RunState lauf_;
-    std::unique_ptr<PageFrame> rahmen_;
-
-    mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
-        ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
-    // frmBeSAP: the accounts of the run.
-    DataSource KK_Data;
-
-    EuroAusw euro_;
-    std::unique_ptr<ProtocolContent> inhalt_;
-    std::unique_ptr<ChargeCollection> sammlung_;
-    std::unique_ptr<SapExport> sapExport_;
     SapFile sapFile_;
+    RunRecords r_;
+    std::unique_ptr<PageFrame> rahmen_;
+    std::unique_ptr<ProtocolContent> inhalt_;
     OutputPair eigenesPaar_;
     // Where the last run put its SAP file and protocol.
     OutputPair::Placed abgelegt_;
@@ -269,15 +193,11 @@ private:
     Database workDb_;
 
     ZinslisteEinstellungen gespeichert_;
-    std::int16_t bsstModus_ = 0;
-    std::int16_t leerModus_ = 0;
     // frmBeSAP: setting 350 as stored.
     std::string pfadGespeichert_;
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
-    std::string trimmedFromObjNr_;
-    std::string trimmedToObjNr_;
     bool laufGestartet_ = false;
     // The run was stopped by an object-status question answered "Ja".
     bool durchFrageAngehalten_ = false;

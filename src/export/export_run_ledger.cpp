@@ -51,7 +51,7 @@ void ExportRun::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     try {
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
-        const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
+        const std::set<Date>& stichtage = r_.sapExport->bilanz().stichtage;
         laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dateiDesLaufs,
                                                            std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
         if (laufVergleich_)
@@ -72,7 +72,7 @@ void ExportRun::writeLedger(bool dateiUebernommen)
     const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : ledgerSapPath();
     const std::string buch = ledgerPathFor(sapPfad);
     const bool fehlgeschlagen = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
-    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
+    const SapExport::Bilanz& bilanz = r_.sapExport->bilanz();
 
     LedgerEntry e;
     e.zeit = ledgerTimeNow();
@@ -80,12 +80,12 @@ void ExportRun::writeLedger(bool dateiUebernommen)
     e.benutzer = anmeldename();
     e.modus = modusText(o_.period);
     if (o_.period != PeriodenOption::Standard) {
-        e.periodeVon = lauf_.PeriodeVon;
-        e.periodeBis = lauf_.PeriodeBis;
+        e.periodeVon = r_.lauf.PeriodeVon;
+        e.periodeBis = r_.lauf.PeriodeBis;
     }
     e.bereichArt = variante_.konten() ? "Konten" : "Objekte";
-    e.bereichVon = trimmedFromObjNr_;
-    e.bereichBis = trimmedToObjNr_;
+    e.bereichVon = r_.fromNumber;
+    e.bereichBis = r_.toNumber;
     e.datei = sapPfad;
     if (beiseite && !abgelegt_.protocol.empty())
         e.protokoll = absolut(abgelegt_.protocol);

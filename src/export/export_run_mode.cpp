@@ -12,12 +12,12 @@ void ExportRun::VerarbeitungStart()
     s.gLaeuft = true;
     u_.display.runStarts();
 
-    lauf_.startPrinting();
-    PrinterInitialisieren(u_.printer, lauf_, u_.fonts, reporter_, variante_.programm());
+    r_.lauf.startPrinting();
+    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.programm());
     s.gAbbruch = false;
-    lauf_.BeZaehler = 0;
-    lauf_.gSeitenNr = 0;
-    lauf_.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+    r_.lauf.BeZaehler = 0;
+    r_.lauf.gSeitenNr = 0;
+    r_.lauf.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
 }
 
 void ExportRun::VerarbeitungEnde()
@@ -45,10 +45,10 @@ void ExportRun::AbgebrochenVermerken()
     Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.printer;
-        const bool seiteBegonnen = lauf_.gSeitenNr > 0;
-        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > lauf_.gSeitenLimit.toDouble())
+        const bool seiteBegonnen = r_.lauf.gSeitenNr > 0;
+        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
             d.newPage();
-        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > lauf_.gSeitenLimit.toDouble())
+        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
             d.setCurrentY(0);
         d.setCurrentX(0);
         d.print("", PrintSurface::LineEnd::EndLine);
@@ -56,7 +56,7 @@ void ExportRun::AbgebrochenVermerken()
         d.print("ABGEBROCHEN", PrintSurface::LineEnd::EndLine);
         d.setFontBold(false);
         d.print("Verarbeitung durch Anwender abgebrochen. Die SAP-Datei zu diesem Protokoll enthält nur die "
-                    "Sätze bis hierher (" + std::to_string(sapExport_->bilanz().saetze) + ").",
+                    "Sätze bis hierher (" + std::to_string(r_.sapExport->bilanz().saetze) + ").",
                 PrintSurface::LineEnd::EndLine);
     });
 }
@@ -68,8 +68,8 @@ void ExportRun::SchreibfehlerAbbruch()
     SharedState& s = u_.state;
     s.gAbbruch = true;
     s.gObjEnde = true;
-    lauf_.gUeberschriftLaeuft = true;
-    lauf_.gDruckUnterdrueckt = true;
+    r_.lauf.gUeberschriftLaeuft = true;
+    r_.lauf.gDruckUnterdrueckt = true;
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] { u_.printer.killDoc(); });
     if (s.gLaeuft)
@@ -85,7 +85,7 @@ void ExportRun::abbruchVollziehen()
     if (reporter_.stoppingError())
         return;
     SharedState& s = u_.state;
-    lauf_.gUeberschriftLaeuft = true;
+    r_.lauf.gUeberschriftLaeuft = true;
     // A protocol file is kept with the records so far; a printer gets
     // nothing of a run whose printing was cancelled.
     if (!u_.printer.outputFile().empty()) {
@@ -94,7 +94,7 @@ void ExportRun::abbruchVollziehen()
         Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
         p.step([&] { u_.printer.killDoc(); });
     }
-    lauf_.gDruckUnterdrueckt = true;
+    r_.lauf.gDruckUnterdrueckt = true;
     s.gObjEnde = true;
     VerarbeitungEnde();
 }

@@ -9,11 +9,11 @@ CheckSelection ExportRun::checkSelection() const
 {
     CheckSelection auswahl;
     auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
-    auswahl.von = std::stoll(trimmedFromObjNr_);
-    auswahl.bis = std::stoll(trimmedToObjNr_);
+    auswahl.von = std::stoll(r_.fromNumber);
+    auswahl.bis = std::stoll(r_.toNumber);
     auswahl.modus = o_.period;
-    auswahl.periodeVon = lauf_.PeriodeVon;
-    auswahl.periodeBis = lauf_.PeriodeBis;
+    auswahl.periodeVon = r_.lauf.PeriodeVon;
+    auswahl.periodeBis = r_.lauf.PeriodeBis;
     return auswahl;
 }
 
@@ -22,7 +22,7 @@ bool ExportRun::checkDataBeforeRun()
     Procedure p(reporter_, ort("cmdOK_Click"));
     RunPreconditions vorab;
     // Data that cannot even be read for this is no data to run with.
-    if (!p.step([&] { vorab = checkBeforeRun(clientDatabase(), checkSelection()); }))
+    if (!p.step([&] { vorab = checkBeforeRun(r_.clientDatabase(), checkSelection()); }))
         return false;
     outcome_.skippedRows = vorab.rowsWithoutValue;
     if (vorab.refusals.empty())

@@ -4,7 +4,7 @@
 #include "values/format.h"
 #include "values/letzter_monatstag.h"
 #include "dialogs/month_field.h"
-#include "export/export_run.h"
+#include "export/selection_check.h"
 
 #include <cctype>
 
@@ -33,28 +33,35 @@ std::string frageText(const std::string& status, const std::string& eingabe, Dat
 
 } // namespace
 
-ExportRun::Pruefung ExportRun::AuswahlPruefen()
+std::optional<Steuerelement> SelectionCheck::run()
 {
-    trimmedFromObjNr_ = Trim(o_.fromNumber);
-    trimmedToObjNr_ = Trim(o_.toNumber);
+    fieldAtFault_.reset();
+    AuswahlPruefen();
+    return fieldAtFault_;
+}
+
+SelectionCheck::Pruefung SelectionCheck::AuswahlPruefen()
+{
+    from_ = Trim(o_.fromNumber);
+    to_ = Trim(o_.toNumber);
     for (const auto& [text, feld, name] :
-         {std::tuple{trimmedFromObjNr_, Steuerelement::inpVonObnr, "von"},
-          std::tuple{trimmedToObjNr_, Steuerelement::inpBisObnr, "bis"}}) {
+         {std::tuple{from_, Steuerelement::inpVonObnr, "von"},
+          std::tuple{to_, Steuerelement::inpBisObnr, "bis"}}) {
         const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
         const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
             : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
                     + std::string(HoechstStellen, '9') + ")."
                                            : std::string();
         if (!fehler.empty()) {
-            u_.messages.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+            messages_.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
             fieldAtFault_ = feld;
             return Pruefung::Abbruch;
         }
     }
-    const long long vonSchluessel = std::stoll(trimmedFromObjNr_ + Format(std::stoll(o_.fromUnit), "0000"));
-    const long long bisSchluessel = std::stoll(trimmedToObjNr_ + Format(std::stoll(o_.toUnit), "0000"));
+    const long long vonSchluessel = std::stoll(from_ + Format(std::stoll(o_.fromUnit), "0000"));
+    const long long bisSchluessel = std::stoll(to_ + Format(std::stoll(o_.toUnit), "0000"));
     if (bisSchluessel < vonSchluessel) {
-        u_.messages.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
+        messages_.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
                          "Ungültige Von-Bis-Auswahl");
         fieldAtFault_ = Steuerelement::inpVonObnr;
         return Pruefung::Abbruch;
@@ -66,11 +73,11 @@ ExportRun::Pruefung ExportRun::AuswahlPruefen()
     return PeriodePruefen();
 }
 
-ExportRun::Pruefung ExportRun::PeriodePruefen()
+SelectionCheck::Pruefung SelectionCheck::PeriodePruefen()
 {
     if (o_.period == PeriodenOption::Standard)
         return Pruefung::Weiter;
-    const Date status = u_.state.gStatusMonat;
+    const Date status = statusMonat_;
     const bool periode = o_.period == PeriodenOption::Periodenauswahl;
 
     // Both fields empty has its own message, which must come before the
@@ -86,7 +93,7 @@ ExportRun::Pruefung ExportRun::PeriodePruefen()
         return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
-    if (const Date ersterTag = u_.mwst.ersterGueltigerTag(); *von < ersterTag)
+    if (const Date ersterTag = mwst_.ersterGueltigerTag(); *von < ersterTag)
         return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
@@ -107,7 +114,7 @@ ExportRun::Pruefung ExportRun::PeriodePruefen()
     return Pruefung::Weiter;
 }
 
-ExportRun::Pruefung ExportRun::periodEndCheck(Date von, Date status)
+SelectionCheck::Pruefung SelectionCheck::periodEndCheck(Date von, Date status)
 {
     if (monthFieldEmpty(o_.periodTo))
         return refuse("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
@@ -129,16 +136,16 @@ ExportRun::Pruefung ExportRun::periodEndCheck(Date von, Date status)
     return Pruefung::Weiter;
 }
 
-ExportRun::Pruefung ExportRun::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
+SelectionCheck::Pruefung SelectionCheck::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
 {
-    u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
+    messages_.show(text, MsgButtons::OK, MsgIcon::None, titel);
     fieldAtFault_ = fokus;
     return Pruefung::Abbruch;
 }
 
-bool ExportRun::stopAsked(const std::string& text, Steuerelement fokus)
+bool SelectionCheck::stopAsked(const std::string& text, Steuerelement fokus)
 {
-    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+    if (messages_.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
         return false;
     fieldAtFault_ = fokus;
     return true;
