@@ -140,6 +140,7 @@ public:
         OutputPair paar;       // outlives the surface that hands its file over to it
         std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, paar);
         const bool ordnerVorab = presetOutputFolder(o_, formular, state);
+        // Reports name the program as the form's initialisation names it.
         state.gFehlerOrt = formVariant(formular).programm();
         ExportRun run(RunPorts{
             .state = state,

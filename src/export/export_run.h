@@ -6,14 +6,12 @@
 // build the options and call it; what it shows while it runs goes out
 // through RunDisplay. The protocol reads the run through its RunRecords.
 #include "common/error_reporter.h"
-#include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
 #include "dialogs/einstellungen.h"
 #include "export/background_check.h"
-#include "export/charge_collection.h"
 #include "export/export_form_view.h"
 #include "export/form_variant.h"
 #include "export/run_display.h"
@@ -104,10 +102,7 @@ public:
     const std::optional<LastRunComparison>& comparison() const { return laufVergleich_; }
     // How far the run has come (read at its yields).
     RunProgress progress();
-    PageFrame& pageFrame() { return *rahmen_; }
 
-    // The settings as stored now.
-    const ZinslisteEinstellungen& storedSettings() const { return gespeichert_; }
     // frmBeSAP: setting 350 as stored, which a chosen folder is compared with.
     const std::string& storedFolder() const { return pfadGespeichert_; }
     // Stores setting `number` at once; false when it could not be stored (reported).

@@ -39,34 +39,54 @@ std::vector<std::string> gedruckt(const ExportFixture& f)
 
 TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
 {
-    ExportFixture fenster("wege_fenster");
-    zweiObjekte(fenster);
-    FrmZelsap& form = fenster.form();
-    form.optZliMonAusw_Click();
-    form.inpAuswPeriode = "03.05";
-    form.chkGesSummeDrucken = 1;
-    form.chkVersandadrDrucken = 1;
-    form.cmdOK_Click();
+    struct Fall {
+        const char* name;
+        ExportOptions::Modus modus;
+        const char* monat;
+        const char* monatBis;
+    };
+    const Fall faelle[] = {
+        {"standard", ExportOptions::Modus::Standard, "", ""},
+        {"monat", ExportOptions::Modus::Monat, "03.05", ""},
+        {"periode", ExportOptions::Modus::Periode, "01.05", "03.05"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ExportFixture fenster(std::string("wege_fenster_") + fall.name);
+        zweiObjekte(fenster);
+        FrmZelsap& form = fenster.form();
+        switch (fall.modus) {
+        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
+        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        }
+        form.inpAuswPeriode = fall.monat;
+        form.inpAuswPeriodeBis = fall.monatBis;
+        form.chkGesSummeDrucken = 1;
+        form.chkVersandadrDrucken = 1;
+        form.cmdOK_Click();
 
-    ExportFixture befehl("wege_befehl");
-    zweiObjekte(befehl);
-    ExportRun& run = befehl.exportRun();
-    ExportOptions o;
-    o.vonObjekt = "0";
-    o.bisObjekt = "99999";
-    o.modus = ExportOptions::Modus::Monat;
-    o.monatVon = "03.05";
-    o.gesamtSummen = true;
-    o.versandadresse = true;
-    run.run(exportRunOptions(o, befehl.startOptions, run, befehl.state, false));
+        ExportFixture befehl(std::string("wege_befehl_") + fall.name);
+        zweiObjekte(befehl);
+        ExportRun& run = befehl.exportRun();
+        ExportOptions o;
+        o.vonObjekt = "0";
+        o.bisObjekt = "99999";
+        o.modus = fall.modus;
+        o.monatVon = fall.monat;
+        o.monatBis = fall.monatBis;
+        o.gesamtSummen = true;
+        o.versandadresse = true;
+        run.run(exportRunOptions(o, befehl.startOptions, run, befehl.state, false));
 
-    ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << form.runOutcome().text();
-    EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
-    ASSERT_TRUE(fenster.sapFile());
-    EXPECT_EQ(befehl.sapFile(), fenster.sapFile());
-    EXPECT_FALSE(gedruckt(fenster).empty());
-    EXPECT_EQ(gedruckt(befehl), gedruckt(fenster));
-    EXPECT_EQ(befehl.messages.texts(), fenster.messages.texts());
+        ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << form.runOutcome().text();
+        EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
+        ASSERT_TRUE(fenster.sapFile());
+        EXPECT_EQ(befehl.sapFile(), fenster.sapFile());
+        EXPECT_FALSE(gedruckt(fenster).empty());
+        EXPECT_EQ(gedruckt(befehl), gedruckt(fenster));
+        EXPECT_EQ(befehl.messages.texts(), fenster.messages.texts());
+    }
 }
 
 TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
