@@ -16,13 +16,11 @@
 #include "data/database.h"
 #include "data/jet_error.h"
 #include "data/mwst_laden.h"
-#include "dialogs/cancel_dialog.h"
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 #include "export/run_preconditions.h"
 #include "qt/qt_font_list.h"
 #include "qt/qt_print_surface.h"
 #include "ui/error_message_program.h"
-#include "ui/input_box.h"
 #include "data/client_location.h"
 
 #include <QGuiApplication>
@@ -57,27 +55,27 @@ ProgressClock progressClock()
     return [jetzt = ProgressDisplay::Clock::now(), step]() mutable { return jetzt += step; };
 }
 
-// The run's yields: Ctrl-C acts as the cancel button answered "Ja", and
-// the progress is shown now and then.
+// The run's yields: Ctrl-C cancels the run as the cancel button answered
+// "Ja" would, and the progress is shown now and then.
 class BatchYield : public RunYieldPort {
 public:
-    FrmZelsap* form = nullptr;
+    ExportRun* run = nullptr;
     ProgressDisplay* progress = nullptr;
     ProgressClock uhr = progressClock();
     void DoEvents() override
     {
-        if (strgC && form) {
+        if (strgC && run) {
             strgC = 0;
-            form->cmdDruckenAbbrechen_Click();
+            run->cancel();
         }
-        if (!progress || !form)
+        if (!progress || !run)
             return;
         const auto jetzt = uhr();
         if (progress->faellig(jetzt)) {
             // Only a display: whatever it cannot read now must not reach the
             // run's error report; the next yield shows it again.
             try {
-                progress->zeigen(form->progress(), jetzt);
+                progress->zeigen(run->progress(), jetzt);
             } catch (const std::exception&) {
             }
         }
@@ -134,46 +132,41 @@ public:
         ErrorProgramReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
         MwstTabelle mwst(errors, messages);
         mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
-        StilleExportFormView view;
+        SilentRunDisplay display;
         BatchYield yield;
-        ScriptedCancelDialog abbruch(ScriptedCancelDialog::Antwort::Ja);
         QtFontList fonts;
 
         std::string protokoll; // outlives the surface that names its file by it
         OutputPair paar;       // outlives the surface that hands its file over to it
         std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, paar);
-        ScriptedInputBox ordnerFrage;
         const bool ordnerVorab = presetOutputFolder(o_, formular, state);
-        FrmZelsap form(FrmZelsapUmgebung{
+        // Reports name the program as the form's initialisation names it.
+        state.gFehlerOrt = formVariant(formular).programm();
+        ExportRun run(RunPorts{
             .state = state,
             .engine = engine_,
             .mwst = mwst,
             .errors = errors,
             .messages = messages,
-            .view = view,
             .yield = yield,
-            .abbruchDialog = abbruch,
-            .drucker = *drucker,
+            .printer = *drucker,
             .fonts = fonts,
+            .display = display,
             .form = formular,
-            .eingabeBox = &ordnerFrage,
-            .sapSchreiber = schreiber(),
-            .einLauf = true,
+            .sapWriter = schreiber(),
             .outputPair = &paar,
+            .singleRun = true,
         });
-        yield.form = &form;
-        form.Form_Initialize();
-        form.Form_Load();
-        applyExportOptions(o_, form, state, ordnerFrage, ordnerVorab);
-        ergebnis_.sapPfad = form.ausgabePfadText();
+        yield.run = &run;
+        const RunOptions optionen = exportRunOptions(o_, run.open(), run, state, ordnerVorab);
+        ergebnis_.sapPfad = optionen.sapPath();
         if (!o_.drucker)
-            protokoll = o_.pdf.empty() ? form.protokollPdfPfad() : o_.pdf;
+            protokoll = o_.pdf.empty() ? optionen.protocolPdfPath() : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-        runWithProgress(form, yield);
-        collectResult(form, drucker, protokoll, beginn);
-        form.cmdBeenden_Click();
+        runWithProgress(run, optionen, yield);
+        collectResult(run, drucker, protokoll, beginn);
     }
     void show(ExportForm, SharedState&) override {}
     void hide(ExportForm) override {}
@@ -200,28 +193,28 @@ private:
             zeichnen());
     }
 
-    void runWithProgress(FrmZelsap& form, BatchYield& yield)
+    void runWithProgress(ExportRun& run, const RunOptions& optionen, BatchYield& yield)
     {
         std::optional<ProgressDisplay> progress;
         if (o_.progress)
             yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
-        form.cmdOK_Click();
+        run.run(optionen);
         yield.progress = nullptr;
     }
 
     // What the run did, once the surface is closed and its file written.
-    void collectResult(const FrmZelsap& form, std::unique_ptr<QtPrintSurface>& drucker, const std::string& protokoll,
+    void collectResult(const ExportRun& run, std::unique_ptr<QtPrintSurface>& drucker, const std::string& protokoll,
                        std::filesystem::file_time_type beginn)
     {
-        ergebnis_.saetze = form.sapBilanz().saetze;
-        ergebnis_.summe = form.sapBilanz().summe;
-        ergebnis_.controlTotals = form.sapBilanz().controlTotals;
-        ergebnis_.outcome = form.runOutcome();
+        ergebnis_.saetze = run.sapBalance().saetze;
+        ergebnis_.summe = run.sapBalance().summe;
+        ergebnis_.controlTotals = run.sapBalance().controlTotals;
+        ergebnis_.outcome = run.outcome();
         ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
-        ergebnis_.findings = form.checkFindings();
-        ergebnis_.vergleich = form.laufVergleichZeile();
+        ergebnis_.findings = run.checkFindings();
+        ergebnis_.vergleich = run.comparisonLine();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an

@@ -7,6 +7,11 @@ A folder may include its own headers and those of the folders listed for
 it, nothing else: an include of a folder above, or of a folder the table
 does not know, is named with its file and line and the script exits with 1.
 
+The command line, the C interface and the component start an export
+through ExportRun with options of their own; none of them may include the
+export form or call one of its event procedures (a click, a change, the
+form's load), which would run an export the way a clerk drives the window.
+
     scripts/check-layers.py [ROOT]    (ROOT: the tree to check, by default this one)
 """
 import re
@@ -36,6 +41,10 @@ ALLOWED = {
 ALLOWED_FROM_APP = set(ALLOWED)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+# Where an export is started without the window, and what it must not do there.
+RUN_CALLERS = ("app", "src/abi", "src/component")
+FORM_HEADER = re.compile(r'^\s*#\s*include\s+"export/frm_zelsap\.h"')
+FORM_EVENT = re.compile(r'\b(\w+_(Click|Change)|Form_(Load|Initialize|QueryUnload|KeyDown|Unload))\s*\(')
 SOURCES = (".h", ".hpp", ".c", ".cpp")
 
 
@@ -55,8 +64,11 @@ def check(root):
                 faults.append(f"{rel}: the folder {rel.parent} is not in the layer table of scripts/check-layers.py")
                 continue
             allowed = ALLOWED[layer] | {layer}
+        run_caller = any(rel.as_posix().startswith(folder + "/") for folder in RUN_CALLERS)
         with open(path, encoding="utf-8", errors="replace") as text:
             for number, line in enumerate(text, 1):
+                if run_caller and (FORM_HEADER.match(line) or FORM_EVENT.search(line.split("//")[0])):
+                    faults.append(f"{rel}:{number}: drives the export form instead of calling ExportRun: {line.strip()}")
                 match = INCLUDE.match(line)
                 if match and match.group(1) not in allowed:
                     target = match.group(1)

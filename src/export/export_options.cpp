@@ -1,9 +1,8 @@
 #include "export/export_options.h"
 
 #include "data/client_location.h"
-#include "data/database.h"
-#include "export/frm_zelsap.h"
-#include "ui/input_box.h"
+#include "export/export_run.h"
+#include "export/output_folder.h"
 
 namespace zelsap {
 namespace {
@@ -24,39 +23,40 @@ bool presetOutputFolder(const ExportOptions& o, ExportForm form, SharedState& st
     return true;
 }
 
-void applyExportOptions(const ExportOptions& o, FrmZelsap& form, SharedState& state,
-                        ScriptedInputBox& folderQuestion, bool folderPreset)
+RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run, SharedState& state,
+                            bool folderPreset)
 {
-    if (!o.ausgabeOrdner.empty() && !folderPreset) {
-        folderQuestion.script({o.ausgabeOrdner});
-        form.cmd_pfad_Click();
+    if (!o.ausgabeOrdner.empty() && !folderPreset && run.variant().konten()) {
+        r.folder = namedOutputFolder(o.ausgabeOrdner, run.reporter(), run.messageBox());
+        if (!sameFolder(r.folder, run.storedFolder()))
+            r.settingsToStore[350] = r.folder;
     }
     // The box holds for this run's protocol even when it cannot be stored.
     if (o.postenNr) {
         if (*o.postenNr != state.PoNrDrucken)
-            form.einstellungVormerken(12, *o.postenNr ? "1" : "0");
+            r.settingsToStore[12] = *o.postenNr ? "1" : "0";
         state.PoNrDrucken = *o.postenNr;
     }
     state.KontrollsummenDrucken = o.controlTotals;
-    form.chkProbelauf = o.probelauf ? 1 : 0;
-    form.inpVonObnr = o.vonObjekt;
-    form.inpBisObnr = o.bisObjekt;
+    r.trial = o.probelauf;
+    r.fromNumber = o.vonObjekt;
+    r.toNumber = o.bisObjekt;
     switch (o.modus) {
-    case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
-    case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
-    case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+    case ExportOptions::Modus::Standard: r.period = PeriodenOption::Standard; break;
+    case ExportOptions::Modus::Monat: r.period = PeriodenOption::Monatsauswahl; break;
+    case ExportOptions::Modus::Periode: r.period = PeriodenOption::Periodenauswahl; break;
     }
-    form.inpAuswPeriode = o.monatVon;
-    form.inpAuswPeriodeBis = o.monatBis;
-    setBox(form.chkGesSummeDrucken, o.gesamtSummen);
-    setBox(form.chkEuroAusweisen, o.euro);
-    setBox(form.chkVersandadrDrucken, o.versandadresse);
-    setBox(form.chkBSSTSeperat, o.bsst);
-    setBox(form.chkLeer, o.leer);
-    setBox(form.chkZLalsRE, o.rechnungsDuplikat);
+    r.periodFrom = o.monatVon;
+    r.periodTo = o.monatBis;
+    setBox(r.grandTotals, o.gesamtSummen);
+    setBox(r.euro, o.euro);
+    setBox(r.dispatchAddress, o.versandadresse);
+    setBox(r.separateBlocks, o.bsst);
+    setBox(r.emptyFixedTerm, o.leer);
+    setBox(r.invoiceDuplicate, o.rechnungsDuplikat);
     if (!o.datei.empty())
-        form.txt_dateiname = o.datei;
-    form.txt_dateiname_Change();
+        r.fileName = o.datei;
+    return r;
 }
 
 } // namespace zelsap

@@ -1,7 +1,6 @@
 #pragma once
-// What one export without a window is asked to do, and how those wishes
-// reach the export form: as the user would set its controls between
-// loading it and clicking "Exportieren".
+// What one export without a window is asked to do, and the run options
+// those wishes make of what the opened run starts from.
 #include "component/form_port.h"
 #include "component/shared_state.h"
 
@@ -11,8 +10,8 @@
 
 namespace zelsap {
 
-class FrmZelsap;
-class ScriptedInputBox;
+class ExportRun;
+struct RunOptions;
 
 struct ExportOptions {
     std::string db;
@@ -51,10 +50,12 @@ struct ExportOptions {
 // shared state.
 bool presetOutputFolder(const ExportOptions& options, ExportForm form, SharedState& state);
 
-// Sets the loaded form's controls to the options. `folderQuestion` is the
-// form's path question, answered with the options' folder unless
-// presetOutputFolder took it (`folderPreset`).
-void applyExportOptions(const ExportOptions& options, FrmZelsap& form, SharedState& state,
-                        ScriptedInputBox& folderQuestion, bool folderPreset);
+// The options of the run: those the opened run starts from (`defaults`,
+// see ExportRun::open), changed as the wishes say. The account form's
+// folder is taken as its path button takes it, unless presetOutputFolder
+// took it (`folderPreset`); settings the wishes change are stored by the
+// run when it starts for real.
+RunOptions exportRunOptions(const ExportOptions& options, RunOptions defaults, ExportRun& run, SharedState& state,
+                            bool folderPreset);
 
 } // namespace zelsap

@@ -115,7 +115,6 @@ void FrmZelsap::periodeBeenden(bool zurueck)
     u_.view.setColours(d.knopf, farbe::Schaltflaeche, farbe::Schaltflaechentext);
     if (!zurueck)
         return;
-    lauf_.ObjStatusDatum = d.statusDatum;
     periodeSetzen(d.vorher.option, d.vorher.von, d.vorher.bis);
     periodeAnzeigen();
 }
@@ -149,11 +148,9 @@ void FrmZelsap::periodenKnopf(Steuerelement knopf, bool vonBis)
     DialogPeriode d;
     d.knopf = knopf;
     d.vorher = {periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis};
-    d.statusDatum = lauf_.ObjStatusDatum;
     if (dialogPeriode_) {
         // Ending the new period gives back what stood before the first one.
         d.vorher = dialogPeriode_->vorher;
-        d.statusDatum = dialogPeriode_->statusDatum;
         periodeBeenden(false);
     }
     d.gesetzt = {vonBis ? PeriodenOption::Periodenauswahl : PeriodenOption::Monatsauswahl,
@@ -162,7 +159,6 @@ void FrmZelsap::periodenKnopf(Steuerelement knopf, bool vonBis)
     dialogPeriode_ = d;
     v.setCaption(knopf, "Periode Auswahl beenden");
     v.setColours(knopf, farbe::Hellrot, farbe::Schaltflaechentext);
-    lauf_.ObjStatusDatum = s.PeriodeVon;
     periodeAnzeigen();
     v.setDefault(Steuerelement::cmdOK);
     v.setFocus(Steuerelement::cmdOK);

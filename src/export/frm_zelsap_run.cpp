@@ -1,482 +1,132 @@
-// The export run of frmZELSAP: "Exportieren" and the object and unit steps.
+// "Exportieren" on the export form: the controls become the options of a
+// run, the run is the form's ExportRun, and the form shows how it went.
 #include "export/frm_zelsap.h"
 
-#include "values/field_text.h"
-#include "values/format.h"
-#include "values/letzter_monatstag.h"
-#include "data/work_database.h"
-#include "export/finding.h"
-#include "export/plausibility_check.h"
-#include "export/run_guards.h"
-#include "protocol/control_totals_page.h"
-
 namespace zelsap {
-namespace {
 
-Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
-
-} // namespace
+RunOptions FrmZelsap::optionen() const
+{
+    RunOptions o;
+    o.form = u_.form;
+    o.fromNumber = inpVonObnr;
+    o.toNumber = inpBisObnr;
+    o.fromUnit = inpVonBenr;
+    o.toUnit = inpBisBenr;
+    o.period = periodenAuswahl;
+    o.periodFrom = inpAuswPeriode;
+    o.periodTo = inpAuswPeriodeBis;
+    o.grandTotals = chkGesSummeDrucken;
+    o.euro = chkEuroAusweisen;
+    o.dispatchAddress = chkVersandadrDrucken;
+    o.separateBlocks = chkBSSTSeperat;
+    o.emptyFixedTerm = chkLeer;
+    o.invoiceDuplicate = chkZLalsRE;
+    o.trial = chkProbelauf == 1;
+    o.folder = AusgabePfad;
+    o.fileName = txt_dateiname;
+    return o;
+}
 
 void FrmZelsap::cmdOK_Click()
 {
-    laufGestartet_ = false;
-    probelauf_ = chkProbelauf == 1;
-    durchFrageAngehalten_ = false;
-    abbruchOffen_ = false;
-    outcome_ = RunOutcome();
+    run_.refused();
     laufStatusZeigen(); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
     u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
-    lauf_.PlazierungZaehler = 30;
-    lauf_.gGL = "GL";
-
-    // The selection, and whether it finds any object, are checked before
-    // the file is opened, so a typo never empties the file of an earlier run.
-    if (AuswahlPruefen() == Pruefung::Abbruch || !ObjekteAbfragen() || !checkDataBeforeRun()
-        || !AusgabenVorbereiten())
-        return;
-    startPlausibilityCheck();
-    reporter_.beginRun(u_.einLauf);
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    if (p.step([&] { sapFile_.oeffnen(AusgabePfad + txt_dateiname); }))
-        performRun();
-    finishPlausibilityCheck();
-    laufAbschliessen();
+    run_.run(optionen());
+    if (run_.started()) {
+        u_.view.setFocus(Steuerelement::inpVonObnr);
+        // The grand totals are asked for one run at a time: the box asked
+        // for this run's, and the next run starts without them.
+        chkGesSummeDrucken = 0;
+        u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
+    } else if (const auto feld = run_.fieldAtFault()) {
+        u_.view.setFocus(*feld);
+    }
+    laufStatusZeigen();
 }
 
 void FrmZelsap::laufVerweigert()
 {
-    laufGestartet_ = false;
-    outcome_ = RunOutcome();
+    run_.refused();
     laufStatusZeigen();
 }
 
-void FrmZelsap::laufAbschliessen()
-{
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    // A finished run puts its SAP file and protocol in place of the earlier
-    // ones; one the user stopped keeps what it wrote beside them, under
-    // names that cannot be mistaken; a failed one leaves the earlier files
-    // as they were, and a trial run keeps only the protocol of a whole run.
-    abgelegt_ = OutputPair::Placed();
-    bool uebernommen = false;
-    if (laufGestartet_ && !reporter_.stoppingError()) {
-        if (!probelauf_)
-            uebernommen = dateienUebernehmen();
-        else if (!u_.state.gAbbruch)
-            p.step([&] { abgelegt_.protocol = paar().commitProtocol(); });
-    }
-    determineOutcome();
-    // Before the ledger has this run, and while a trial run's records are still there.
-    mitLetztemLaufVergleichen(uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad());
-    paar().dropProtocol();
-    sapFile_.verwerfen();
-    if (laufGestartet_ && !probelauf_) {
-        writeLedger(uebernommen);
-        determineOutcome(); // a ledger that could not be written counts as an error of the run
-    }
-    sperren_.clear();
-    reporter_.endRun();
-    // The grand totals are asked for one run at a time: the box asked for
-    // this run's, and the next run starts without them.
-    if (laufGestartet_) {
-        chkGesSummeDrucken = 0;
-        u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
-    }
-    laufStatusZeigen();
-}
-
-// Once the run is over the progress label no longer says it runs: it says
-// how the run ended, in the words of the closing message.
 void FrmZelsap::laufStatusZeigen()
 {
     u_.view.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
-    u_.view.setCaption(Steuerelement::lblDruckLaeuft, outcome_.kurzText());
+    u_.view.setCaption(Steuerelement::lblDruckLaeuft, run_.outcome().kurzText());
 }
 
-bool FrmZelsap::dateienUebernehmen()
+void FrmZelsap::VerarbeitungStart()
 {
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    if (!p.step([&] { abgelegt_ = sapFile_.uebernehmen(paar(), u_.state.gAbbruch); }))
-        return false;
-    if (const auto fehler = abgelegt_.protocolFailure)
-        p.step([&] { throw *fehler; });
-    return true;
+    ExportFormView& v = u_.view;
+    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
+                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
+                                  Steuerelement::cmdBeenden})
+        v.setVisible(c, false);
+    v.setEnabled(Steuerelement::cmdOK, false);
+    v.setVisible(Steuerelement::picLatsch, true);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.refresh(Steuerelement::picLatsch);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 }
 
-void FrmZelsap::determineOutcome()
+void FrmZelsap::VerarbeitungEnde()
 {
-    using Art = RunOutcome::Art;
-    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
-    outcome_.saetze = bilanz.saetze;
-    outcome_.summe = bilanz.summe;
-    outcome_.ausgelassen = bilanz.ausgelassen;
-    outcome_.meldungen = reporter_.reportCount();
-    outcome_.fehler = reporter_.reportedErrors();
-    outcome_.durchFrage = durchFrageAngehalten_;
-    if (const auto& fehler = reporter_.stoppingError()) {
-        outcome_.art = Art::Fehlgeschlagen;
-        outcome_.ursache = fehler->description();
-        outcome_.saetze = 0;
-        outcome_.summe = Currency();
-    } else if (!laufGestartet_) {
-        outcome_.art = Art::NichtGestartet;
-    } else if (u_.state.gAbbruch) {
-        outcome_.art = Art::Angehalten;
-        outcome_.sapFile = abgelegt_.sap;
-        outcome_.protokollDatei = abgelegt_.protocol;
-    } else {
-        const bool gemeldet = outcome_.meldungen > 0 || !outcome_.fehler.empty();
-        outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::FertigMitAuslassungen : Art::Fertig;
+    ExportFormView& v = u_.view;
+    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
+                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
+        v.setVisible(c, true);
+    v.setVisible(Steuerelement::picLatsch, false);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setVisible(Steuerelement::cmdOK, true);
+    v.setEnabled(Steuerelement::cmdOK, true);
+    v.setDefault(Steuerelement::cmdOK);
+}
+
+void FrmZelsap::position(const std::string& objekt, const std::string& einheit)
+{
+    u_.view.setCaption(Steuerelement::lblObjNr, objekt);
+    u_.view.setCaption(Steuerelement::lblBeNr, einheit);
+    if (einheit.empty() && !objekt.empty()) {
+        u_.view.refresh(Steuerelement::lblObjNr);
+        u_.view.refresh(Steuerelement::lblBeNr);
     }
-    outcome_.probelauf = probelauf_;
 }
 
-void FrmZelsap::startPlausibilityCheck()
+void FrmZelsap::printedUnits(std::int32_t anzahl)
 {
-    checkFindings_ = 0;
-    check_.reset();
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    p.step([&] {
-        const CheckSelection auswahl = checkSelection();
-        try {
-            check_ = std::make_unique<BackgroundCheck>(clientDatabase(), auswahl);
-        } catch (const std::exception&) {
-            // Without a connection or a thread of its own the check runs
-            // before the run, on the run's connection.
-            checkFindings_ = static_cast<std::int64_t>(plausibilityCheck(clientDatabase(), auswahl).findings.size());
-        }
-    });
+    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, std::to_string(anzahl));
+    // The count before the first unit is set quietly; each unit's is shown at once.
+    if (anzahl > 0)
+        u_.view.refresh(Steuerelement::lblAnzEinzelBe);
 }
 
-void FrmZelsap::finishPlausibilityCheck()
-{
-    if (!check_)
-        return;
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    p.step([&] { checkFindings_ = check_->findings(); });
-    check_.reset();
-}
-
-bool FrmZelsap::ObjekteAbfragen()
+void FrmZelsap::cmdDruckenAbbrechen_Click()
 {
     SharedState& s = u_.state;
-    s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    const bool abfrageOk = p.step([&] {
-        OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
-                                + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
-                                + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
-                                + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
-                                + "FROM ObjDaten" + " WHERE " + objektBedingung() + " AND ObjMonübKz <> 1 "
-                                + "ORDER By ObjNummer");
-        OO_Data.refresh();
-    });
-    u_.yield.DoEvents();
-    MauszeigerNormal();
-    const bool leer = !abfrageOk || OO_Data.recordset().recordCount() == 0;
-    if (!leer && !s.gAbbruch)
-        return true;
-    s.gObjEnde = true;
-    if (leer) {
-        MauszeigerNormal();
-        u_.messages.show("Keine Objekte zum Exportieren gefunden");
-    }
-    u_.view.setFocus(Steuerelement::inpVonObnr);
-    return false;
-}
-
-void FrmZelsap::performRun()
-{
-    SharedState& s = u_.state;
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    // The VAT table reports through the run's reporter while the run lasts.
-    const ScopedVatReporter vatReporter(u_.mwst, reporter_);
-    // The shared Euro flag is also the stored setting the next run compares
-    // its box with: a trial run, which stores nothing, gives it back.
-    const FlagRestore euroZurueck(s.EuroAusweisen, probelauf_);
-
-    resetRunCounters();
-    EinstellungenSpeichern();
-    s.EuroAusweisen = chkEuroAusweisen == 1;
-    euro_.EuroAusweisen = s.EuroAusweisen;
-    bsstModus_ = chkBSSTSeperat == 1 ? 1 : 0;
-    leerModus_ = chkLeer == 1 ? 1 : 0;
-
-    p.step([&] {
-        Recordset& ma = MA_Data.recordset();
-        ma.moveFirst();
-        lauf_.AllgStatusDatum = ma.field("MandMonStatusDatum").asDate();
-    });
-
-    if (reporter_.stoppingError())
+    if (!s.gLaeuft)
         return;
-    laufGestartet_ = true;
-    if (!openWorkTables())
+    ExportFormView& v = u_.view;
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
+    CancelDialog dialog(s);
+    u_.abbruchDialog.zeigen(dialog);
+    if (s.gAbbruch) {
+        run_.cancel();
         return;
-    VerarbeitungStart();
-    p.step([&] { u_.drucker.setCurrentY((lauf_.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
-    objektSchleife();
-    abbruchVollziehen();
-    if (!s.gAbbruch)
-        finishObjects();
-    abbruchVollziehen();
-    sammlung_->endRun();
-    p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
-    s.gLaeuft = false;
-    u_.view.setFocus(Steuerelement::inpVonObnr);
-}
-
-void FrmZelsap::resetRunCounters()
-{
-    lauf_.summen = ProtocolTotals();
-    u_.view.setCaption(Steuerelement::lblObjNr, "");
-    u_.view.setCaption(Steuerelement::lblBeNr, "");
-    lauf_.gDruckUnterdrueckt = false;
-    u_.state.gAbbruch = false;
-    lauf_.gUeberschriftLaeuft = false;
-    lauf_.BeZaehler = lauf_.ObjZaehler = lauf_.GedruckteBeZaehler = 0;
-    lauf_.gSeitenNr = 0;
-    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, "0");
-    sapExport_->beginRun();
-}
-
-bool FrmZelsap::openWorkTables()
-{
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    // Without its work database the run cannot go on.
-    p.step([&] {
-        try {
-            workDb_ = openWorkDatabase(u_.engine, u_.state.gWorkDbPfad);
-        } catch (RuntimeError& e) {
-            e.markStopsRun();
-            throw;
-        }
-    });
-    if (!reporter_.stoppingError())
-        sammlung_->ZliTabelleAnlegen(workDb_);
-    if (!reporter_.stoppingError())
-        return true;
-    sammlung_->endRun();
-    closeAndRemoveWorkDatabase(workDb_);
-    return false;
-}
-
-void FrmZelsap::finishObjects()
-{
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    if (lauf_.BeZaehler == 0 && lauf_.ObjZaehler == 0)
-        u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-    if (u_.state.KontrollsummenDrucken && !reporter_.stoppingError()) {
-        // A page of its own, continuing neither the units nor the totals.
-        lauf_.objSummenLaufen = lauf_.beZeilenLaufen = false;
-        p.step([&] { controlTotalsPage(*rahmen_, sapExport_->bilanz().controlTotals); });
     }
-    // The records are on the disk before the protocol is handed on.
-    p.step([&] { sapFile_.sichern(); });
-    if (!u_.state.gAbbruch)
-        VerarbeitungEnde();
-}
-
-void FrmZelsap::objektSchleife()
-{
-    SharedState& s = u_.state;
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    Recordset& oo = OO_Data.recordset();
-    s.gObjEnde = false;
-    p.step([&] { oo.moveFirst(); });
-    while (!s.gObjEnde) {
-        ObjVerarbeitung();
-        // Only once the object is done, so that its units and totals read
-        // the rows as a trial does; a trial writes nothing.
-        if (!probelauf_)
-            sammlung_->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
-        if (s.gAbbruch)
-            break;
-        p.step([&] { oo.moveNext(); });
-        u_.yield.DoEvents();
-        if (oo.eof()) {
-            s.gObjEnde = true;
-            if (lauf_.BeZaehler > 0 && !s.gAbbruch) {
-                p.step([&] { oo.moveLast(); });
-                p.step([&] { inhalt_->GesamtSelect(); });
-            }
-        }
-    }
-}
-
-void FrmZelsap::EinstellungenSpeichern()
-{
-    // A trial run leaves the client's settings as they are.
-    if (probelauf_)
-        return;
-    // The settings are no output of the run: one that cannot be stored is
-    // reported and the run goes on with the boxes as they are.
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
-    if (u_.einLauf)
-        for (const auto& z : ZinslisteEinstellungsZeilen)
-            speichern([&] { EinstellungFinden(AEData, z.nummer, u_.state.gDbName); });
-    for (const auto& vorgemerkt : vorgemerkt_) {
-        // Named parts, not structured bindings: the lambda below captures them.
-        const auto nummer = vorgemerkt.first;
-        const auto& wert = vorgemerkt.second;
-        if (!speichern([&] { EinstellungSetzen(AEData, nummer, wert); }))
-            continue;
-        if (nummer == 350)
-            pfadGespeichert_ = wert;
-        if (nummer == 12)
-            gespeichert_.poNrDrucken = wert == "1";
-    }
-    vorgemerkt_.clear();
-    // Setting 10 gets the value the box has after the run: the grand
-    // totals are never kept for the next run.
-    const std::pair<std::int16_t, std::int16_t> paare[] = {
-        {0, gespeichert_.gesSummeDrucken},
-        {chkEuroAusweisen, static_cast<std::int16_t>(u_.state.EuroAusweisen ? 1 : 0)},
-        {chkVersandadrDrucken, gespeichert_.versandadrDrucken},
-        {chkBSSTSeperat, gespeichert_.bsstSeperat},
-        {chkLeer, EinstellungAlsZahl(gespeichert_.leerBefristet)},
-    };
-    const std::int32_t nummern[] = {10, 11, 13, 201, 204};
-    for (std::size_t i = 0; i < std::size(nummern); ++i) {
-        if (paare[i].first == paare[i].second)
-            continue;
-        if (!speichern([&] { EinstellungSchreiben(AEData, nummern[i], std::to_string(paare[i].first)); }))
-            continue;
-        // What is stored now is the value the next run compares with, so that
-        // changing a box back is stored too.
-        const std::int16_t wert = paare[i].first;
-        switch (nummern[i]) {
-        case 10: gespeichert_.gesSummeDrucken = wert; break;
-        case 13: gespeichert_.versandadrDrucken = wert; break;
-        case 201: gespeichert_.bsstSeperat = wert; break;
-        case 204: gespeichert_.leerBefristet = wert; break;
-        default: break; // the Euro flag follows the box after every run
-        }
-    }
-}
-
-bool FrmZelsap::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                                  const std::string& hinweis, Steuerelement fokus)
-{
-    const std::string text = "Objekt-Nr: " + lauf_.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
-        + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
-        + "Nicht Abbrechen ... \"NEIN\" klicken";
-    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
-        return false;
-    u_.view.setFocus(fokus);
-    u_.state.gObjEnde = true;
-    u_.state.gAbbruch = true;
-    durchFrageAngehalten_ = true;
-    AbgebrochenVermerken();
-    VerarbeitungEnde();
-    return true;
-}
-
-void FrmZelsap::ObjVerarbeitung()
-{
-    Procedure p(reporter_, ort("ObjVerarbeitung"));
-    Recordset& oo = OO_Data.recordset();
-    p.step([&] { lauf_.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
-    Date objStatus;
-    p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
-    if (!objectPeriod(p, objStatus))
-        return;
-    u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
-    u_.view.setCaption(Steuerelement::lblBeNr, "");
-    u_.view.refresh(Steuerelement::lblObjNr);
-    u_.view.refresh(Steuerelement::lblBeNr);
-
-    lauf_.ObjBeZaehler = 0;
-    // The previous object's totals are over: its continuation note must not
-    // head this object's first page.
-    lauf_.objSummenLaufen = false;
-    lauf_.summen.mwstNichtAusgewiesen = Currency();
-    p.step([&] { rahmen_->ObjektBeginnen(); });
-    p.step([&] { sammlung_->PostenSummenVorbereiten(); });
-
-    if (!p.step([&] {
-            BE_Data.setRecordSource(unitsOfObjectSql(periodenAuswahl, lauf_.ObjNrText, inpVonBenr, inpBisBenr,
-                                                     kontenEinheitenBedingung()));
-            BE_Data.refresh();
-        }))
-        return;
-    Recordset& be = BE_Data.recordset();
-    if (be.recordCount() > 0) {
-        ++lauf_.ObjZaehler;
-        // A confirmed cancel stops at the next unit.
-        while (!be.eof() && !u_.state.gAbbruch) {
-            BeVerarbeitung();
-            if (!p.step([&] { be.moveNext(); }))
-                break;
-            u_.yield.DoEvents();
-        }
-    }
-    if (!u_.state.gAbbruch && lauf_.ObjBeZaehler > 0) {
-        lauf_.objSummenVerarb = true;
-        p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
-        lauf_.objSummenVerarb = false;
-    }
-}
-
-bool FrmZelsap::objectPeriod(Procedure& p, Date objStatus)
-{
-    lauf_.modus = periodenAuswahl;
-    if (periodenAuswahl == PeriodenOption::Standard) {
-        lauf_.ObjStatusDatum = objStatus;
-        lauf_.PeriodeVon = objStatus;
-        p.step([&] { lauf_.PeriodeBis = letzterTag(objStatus); });
-        return true;
-    }
-    if (lauf_.PeriodeVon > objStatus
-        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), lauf_.AuswahlText,
-                             lauf_.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriode))
-        return false;
-    if (periodenAuswahl == PeriodenOption::Periodenauswahl && lauf_.PeriodeBis > letzterTag(objStatus)
-        && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                             lauf_.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriodeBis))
-        return false;
-    return true;
-}
-
-void FrmZelsap::BeVerarbeitung()
-{
-    Procedure p(reporter_, ort("BeVerarbeitung"));
-    Recordset& be = BE_Data.recordset();
-    p.step([&] { lauf_.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
-    p.step([&] { lauf_.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
-    p.step([&] {
-        const long beNr = std::stol(lauf_.BeNrText);
-        lauf_.gDruckUnterdrueckt = beNr < lauf_.VonBeNr || beNr > lauf_.BisBeNr;
-    });
-    p.step([&] {
-        const Variant mwst = be.field("BnMwstProzent");
-        lauf_.BeMwst = Currency();
-        u_.mwst.BeMwst = lauf_.BeMwst;
-        try {
-            lauf_.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
-        } catch (const RuntimeError&) {
-            throw findingError(betragUngueltigText("Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ": ",
-                                                   "BnMwstProzent", mwst));
-        }
-        u_.mwst.BeMwst = lauf_.BeMwst;
-    });
-    u_.view.setCaption(Steuerelement::lblObjNr, lauf_.ObjNrText);
-    u_.view.setCaption(Steuerelement::lblBeNr, lauf_.BeNrText);
-    p.step([&] { lauf_.BeMwstText = Format(lauf_.BeMwst, "00"); });
-    p.step([&] {
-        const Variant name = be.field("BnName");
-        lauf_.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
-    });
-    p.step([&] { inhalt_->BeZinslistendruck(); });
-    // After a confirmed cancel nothing is printed any more.
-    if (!u_.state.gAbbruch)
-        lauf_.gDruckUnterdrueckt = false;
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 }
 
 } // namespace zelsap

@@ -64,7 +64,7 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
         ASSERT_EQ(f.messages.shown().size(), 1u);
         EXPECT_EQ(f.messages.shown()[0].text, fall.meldung);
         EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
-        EXPECT_FALSE(form.laufGestartet());
+        EXPECT_FALSE(form.exportRun().started());
         EXPECT_FALSE(std::filesystem::exists(f.dir() / "Output.txt"));
     }
     EXPECT_TRUE(f.errors.entries.empty());
@@ -83,7 +83,7 @@ TEST(KontenLauf, ReportsNameTheAccountForm)
     form.cmdOK_Click();
     ASSERT_EQ(f.errors.entries.size(), 1u);
     EXPECT_EQ(f.errors.entries[0].location, "rdnBeSAP, in cmdOK_Click");
-    EXPECT_FALSE(form.laufGestartet());
+    EXPECT_FALSE(form.exportRun().started());
 
     // A personnel number the SAP file's code page cannot hold, then charge
     // items without a VAT code (reported by the gathering with its row; the

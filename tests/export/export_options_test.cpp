@@ -13,7 +13,7 @@ std::string einstellung(ExportFixture& f, int nummer)
     return r.eof() ? "<fehlt>" : r.field("AllgEinstWert").asText();
 }
 
-TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSetting)
+TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSetting)
 {
     struct Case {
         ExportOptions::Modus modus;
@@ -25,9 +25,10 @@ TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSett
         {ExportOptions::Modus::Periode, PeriodenOption::Periodenauswahl},
     };
     ExportFixture f("optionen_felder");
+    ExportRun& run = f.exportRun();
     for (const Case& c : cases) {
-        FrmZelsap& form = f.neuesForm();
-        form.chkVersandadrDrucken = 1; // as a stored setting would have ticked it
+        RunOptions start = f.startOptions;
+        start.dispatchAddress = 1; // as a stored setting would have ticked it
         ExportOptions o;
         o.modus = c.modus;
         o.vonObjekt = "105";
@@ -43,19 +44,19 @@ TEST(ExportOptions, EachOptionReachesItsOwnControlAndUnsetBoxesKeepTheStoredSett
         o.bsst = true;
         o.leer = false;
         o.rechnungsDuplikat = true;
-        applyExportOptions(o, form, f.state, f.eingabe, false);
+        const RunOptions r = exportRunOptions(o, start, run, f.state, false);
 
-        EXPECT_EQ(form.periodenAuswahl, c.auswahl);
-        EXPECT_EQ(form.inpVonObnr, "105");
-        EXPECT_EQ(form.inpBisObnr, "107");
-        EXPECT_EQ(form.inpAuswPeriode, "01.05");
-        EXPECT_EQ(form.inpAuswPeriodeBis, "03.05");
-        EXPECT_EQ(form.chkProbelauf, 1);
+        EXPECT_EQ(r.period, c.auswahl);
+        EXPECT_EQ(r.fromNumber, "105");
+        EXPECT_EQ(r.toNumber, "107");
+        EXPECT_EQ(r.periodFrom, "01.05");
+        EXPECT_EQ(r.periodTo, "03.05");
+        EXPECT_TRUE(r.trial);
         EXPECT_TRUE(f.state.KontrollsummenDrucken);
-        EXPECT_EQ((std::vector<int>{form.chkGesSummeDrucken, form.chkEuroAusweisen, form.chkBSSTSeperat, form.chkLeer,
-                                    form.chkZLalsRE, form.chkVersandadrDrucken}),
+        EXPECT_EQ((std::vector<int>{r.grandTotals, r.euro, r.separateBlocks, r.emptyFixedTerm, r.invoiceDuplicate,
+                                    r.dispatchAddress}),
                   (std::vector<int>{1, 0, 1, 0, 1, 1}));
-        EXPECT_EQ(form.ausgabePfadText(), form.AusgabePfad + "lohn.txt");
+        EXPECT_EQ(r.sapPath(), start.folder + "lohn.txt");
     }
 }
 
@@ -63,16 +64,17 @@ TEST(ExportOptions, ItemNumbersHoldForTheRunAndAreStoredOnlyWhenItStarts)
 {
     ExportFixture f("optionen_posten_nr");
     f.employee();
-    FrmZelsap& form = f.form();
+    ExportRun& run = f.exportRun();
     const std::string vorher = einstellung(f, 12);
     ExportOptions o;
     o.postenNr = !f.state.PoNrDrucken;
-    applyExportOptions(o, form, f.state, f.eingabe, false);
+    o.bisObjekt = "99999";
+    const RunOptions r = exportRunOptions(o, f.startOptions, run, f.state, false);
     EXPECT_EQ(f.state.PoNrDrucken, *o.postenNr);
     EXPECT_EQ(einstellung(f, 12), vorher);
 
-    form.cmdOK_Click();
-    EXPECT_EQ(form.sapBilanz().saetze, 1);
+    run.run(r);
+    EXPECT_EQ(run.sapBalance().saetze, 1);
     EXPECT_EQ(einstellung(f, 12), *o.postenNr ? "1" : "0");
 }
 
@@ -100,23 +102,23 @@ TEST(ExportOptions, FolderGoesToTheSharedStateOnlyForTheObjectFormOfAServerClien
     }
 }
 
-TEST(ExportOptions, FolderOfTheAccountFormIsTheAnswerToItsPathQuestion)
+TEST(ExportOptions, FolderOfTheAccountFormIsTakenAsItsPathButtonTakesIt)
 {
     ExportFixture f("optionen_ordner");
     std::filesystem::create_directories(f.dir() / "ausgabe");
     f.variante = ExportForm::frmBeSAP;
-    FrmZelsap& form = f.form();
+    ExportRun& run = f.exportRun();
     ExportOptions o;
     o.ausgabeOrdner = (f.dir() / "ausgabe").string();
-    applyExportOptions(o, form, f.state, f.eingabe, presetOutputFolder(o, ExportForm::frmBeSAP, f.state));
-    ASSERT_EQ(f.eingabe.asked().size(), 1u);
-    EXPECT_EQ(form.AusgabePfad, o.ausgabeOrdner + "/");
+    const RunOptions r =
+        exportRunOptions(o, f.startOptions, run, f.state, presetOutputFolder(o, ExportForm::frmBeSAP, f.state));
+    EXPECT_EQ(r.folder, o.ausgabeOrdner + "/");
+    EXPECT_EQ(r.settingsToStore.at(350), o.ausgabeOrdner + "/");
 
-    // Taken before the load, the folder is not asked for again.
-    FrmZelsap& neu = f.neuesForm();
-    f.eingabe = ScriptedInputBox();
-    applyExportOptions(o, neu, f.state, f.eingabe, true);
-    EXPECT_TRUE(f.eingabe.asked().empty());
+    // Taken before the run opened, the folder stays as the opened run found it.
+    const RunOptions vorab = exportRunOptions(o, f.startOptions, run, f.state, true);
+    EXPECT_EQ(vorab.folder, f.startOptions.folder);
+    EXPECT_TRUE(vorab.settingsToStore.empty());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-    EXPECT_EQ(f.form().sapBilanz().saetze, 1);
+    EXPECT_EQ(f.form().exportRun().sapBalance().saetze, 1);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     std::string laufCaption;
     f.yield.setAction([&] {
         // During the second unit's charges: the first unit is complete.
-        if (!gedrueckt && form.lauf().BeZaehler == 2) {
+        if (!gedrueckt && form.exportRun().state().BeZaehler == 2) {
             gedrueckt = true;
             laufCaption = f.view.caption(Steuerelement::lblDruckLaeuft);
             // Run mode: only the cancel button and the progress picture.
@@ -87,7 +87,7 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     EXPECT_EQ(f.abbruch.gefragt(), 1);
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
-    EXPECT_EQ(form.lauf().BeZaehler, 2);
+    EXPECT_EQ(form.exportRun().state().BeZaehler, 2);
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
     // Idle again: the label says how the run ended, not that it is held.
@@ -111,7 +111,7 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
         int gedrueckt = 0;
         f.yield.setAction([&] {
             // Esc twice during the run: the dialog is asked twice.
-            if (gedrueckt < 2 && form.lauf().BeZaehler == gedrueckt + 1) {
+            if (gedrueckt < 2 && form.exportRun().state().BeZaehler == gedrueckt + 1) {
                 ++gedrueckt;
                 form.Form_KeyDown(KeyEscape);
                 EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                   Verarbeitung läuft");
@@ -214,7 +214,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(f.errors.entries[0].number, 57);
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
                                             "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
-    EXPECT_EQ(form.lauf().BeZaehler, 2); // no unit after the one whose record failed
+    EXPECT_EQ(form.exportRun().state().BeZaehler, 2); // no unit after the one whose record failed
     EXPECT_EQ(f.sapFile(), "alt\r\n");
     // No scratch file left; the ledger records the failure.
     std::vector<std::string> dateien;

@@ -121,7 +121,7 @@ TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
     EXPECT_EQ(f.view.caption(Steuerelement::inpVonObnr), "1000");
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-    EXPECT_EQ(form.sapBilanz().saetze, 1);
+    EXPECT_EQ(form.exportRun().sapBalance().saetze, 1);
 }
 
 TEST(HostKnoepfe, AMissingMasterDataProgramIsNamedInPlainGerman)

@@ -55,7 +55,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     EXPECT_EQ(filesIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "0");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
-    const SapExport::Bilanz probe = form.sapBilanz();
+    const SapExport::Bilanz probe = form.exportRun().sapBalance();
     EXPECT_EQ(probe.saetze, 2);
     EXPECT_EQ(probe.summe, Currency::parse("337.50"));
     EXPECT_EQ(form.runOutcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
@@ -68,9 +68,9 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     f.drucker.clear();
     form.chkProbelauf = 0;
     form.cmdOK_Click();
-    EXPECT_EQ(form.sapBilanz().saetze, probe.saetze);
-    EXPECT_EQ(form.sapBilanz().summe, probe.summe);
-    EXPECT_EQ(form.sapBilanz().controlTotals, probe.controlTotals);
+    EXPECT_EQ(form.exportRun().sapBalance().saetze, probe.saetze);
+    EXPECT_EQ(form.exportRun().sapBalance().summe, probe.summe);
+    EXPECT_EQ(form.exportRun().sapBalance().controlTotals, probe.controlTotals);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
@@ -131,7 +131,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
     EXPECT_EQ(e.summe, Currency::parse("337.50"));
-    EXPECT_EQ(e.controlTotals, form.sapBilanz().controlTotals);
+    EXPECT_EQ(e.controlTotals, form.exportRun().sapBalance().controlTotals);
     EXPECT_EQ(e.stichtage, std::vector<Date>{Date::serial(2005, 3, 31)});
     EXPECT_EQ(e.modus, "Standard");
     EXPECT_EQ(e.bereichArt, "Objekte");
@@ -143,7 +143,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     form.cmdOK_Click();
     form.chkProbelauf = 0;
     f.yield.setAction([&] {
-        if (form.lauf().BeZaehler == 1 && !f.state.gAbbruch)
+        if (form.exportRun().state().BeZaehler == 1 && !f.state.gAbbruch)
             form.cmdDruckenAbbrechen_Click();
     });
     form.cmdOK_Click();

@@ -79,7 +79,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
          [](ExportFixture& f) {
              dreiEinheiten(f);
              f.yield.setAction([&f] {
-                 if (f.form().lauf().BeZaehler == 2 && f.state.gLaeuft && !f.state.gAbbruch)
+                 if (f.form().exportRun().state().BeZaehler == 2 && f.state.gLaeuft && !f.state.gAbbruch)
                      f.form().cmdDruckenAbbrechen_Click();
              });
          },

@@ -75,8 +75,9 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
         EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
         EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
         EXPECT_EQ(f.view.focus, fall.fokus);
+        EXPECT_EQ(form.exportRun().fieldAtFault(), fall.fokus);
         EXPECT_EQ(f.sapFile(), "ALT\r\n");
-        EXPECT_FALSE(form.laufGestartet());
+        EXPECT_FALSE(form.exportRun().started());
         EXPECT_FALSE(f.state.gLaeuft);
     }
     EXPECT_TRUE(f.errors.entries.empty());
@@ -149,7 +150,7 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
     { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
-    EXPECT_FALSE(form.laufGestartet());
+    EXPECT_FALSE(form.exportRun().started());
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
 
     f.messages.clear();
@@ -178,7 +179,7 @@ TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
         form.inpAuswPeriodeBis = bis;
         form.cmdOK_Click();
         EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
-        EXPECT_TRUE(form.laufGestartet());
+        EXPECT_TRUE(form.exportRun().started());
         EXPECT_EQ(f.sapFile(), "012054711""0000000350,00""0815""1\r\n");
     }
 }
@@ -192,7 +193,7 @@ TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
     ASSERT_EQ(f.errors.entries.size(), 1u);
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in cmdOK_Click");
     EXPECT_EQ(f.errors.entries[0].number, 75);
-    EXPECT_FALSE(f.form().laufGestartet());
+    EXPECT_FALSE(f.form().exportRun().started());
     EXPECT_FALSE(std::filesystem::exists(f.dir() / "transfer"));
 }
 

@@ -238,7 +238,7 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlie
                 modalAntworten("cmdAbbrechen", &gefragt); // "Ja"
                 klicken(f, "cmdDruckenAbbrechen");
             },
-            [&] { return f.logik().sapBilanz().saetze == 1; });
+            [&] { return f.logik().exportRun().sapBalance().saetze == 1; });
         starten(f);
         okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
         klicken(f, "cmdBeenden");

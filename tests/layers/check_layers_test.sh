@@ -34,4 +34,21 @@ printf '#include "values/currency.h"\n' >"$tmp/src/neu/neu.cpp"
 status=0
 "$script" "$tmp" 2>"$tmp/out" || status=$?
 [ "$status" = 1 ] && grep -q 'src/neu' "$tmp/out" || fail "an unknown folder passes (exit $status): $(cat "$tmp/out")"
+rm -r "$tmp/src/neu"
+
+# The command line, the C interface and the component call ExportRun; a
+# form's event procedure or the form's header there is refused, elsewhere not.
+mkdir -p "$tmp/src/abi" "$tmp/src/qt"
+printf '#include "export/export_run.h"\nvoid f(ExportRun& r) { r.run({}); } // not form.cmdOK_Click()\n' >"$tmp/app/main.cpp"
+printf 'void g(F& form) { form.cmdOK_Click(); }\n' >"$tmp/src/qt/window.cpp"
+"$script" "$tmp" 2>"$tmp/out" || fail "a run called through ExportRun is refused: $(cat "$tmp/out")"
+printf 'void f(F& form)\n{\n    form.Form_Load();\n}\n' >"$tmp/app/main.cpp"
+printf '#include "export/frm_zelsap.h"\n' >"$tmp/app/form.cpp"
+printf 'void h(F& form) { form.cmdBeenden_Click(); }\n' >"$tmp/src/abi/c.cpp"
+status=0
+"$script" "$tmp" 2>"$tmp/out" || status=$?
+[ "$status" = 1 ] || fail "exit $status for a form driven from the command line"
+grep -q '^app/main.cpp:3: drives the export form' "$tmp/out" || fail "event call not named: $(cat "$tmp/out")"
+grep -q '^app/form.cpp:1: drives the export form' "$tmp/out" && grep -q '^src/abi/c.cpp:1: drives' "$tmp/out" || fail "form header or abi call not named: $(cat "$tmp/out")"
+[ "$(wc -l <"$tmp/out")" = 3 ] || fail "more than the three faults named: $(cat "$tmp/out")"
 echo "layer check: passed"

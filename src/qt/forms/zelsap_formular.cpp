@@ -58,7 +58,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
     RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
     eigenePerioden_.setOwner(&fenster_);
     fenster_.setObjectName(QString::fromUtf8(formName(form)));
-    logik_ = std::make_unique<FrmZelsap>(FrmZelsapUmgebung{
+    logik_ = std::make_unique<FrmZelsap>(ExportFormHost{
         .state = state,
         .engine = engine_,
         .mwst = mwst_,
@@ -103,7 +103,7 @@ void ZelsapFormular::fortschrittZeigen()
     const auto jetzt = std::chrono::steady_clock::now();
     if (!laufBeginn_)
         laufBeginn_ = jetzt;
-    const RunProgress stand = logik_->progress();
+    const RunProgress stand = logik_->exportRun().progress();
     if (stand.objekte == 0)
         return;
     std::string text = objectsDoneText(stand);
@@ -193,13 +193,13 @@ void ZelsapFormular::reportRunOutcome()
         text += "Warnung: " + warnung + "\n";
     for (const std::string& zeile : outcome.reportLines())
         text += zeile + "\n";
-    text += checkSummaryText(logik_->checkFindings());
-    if (!logik_->laufVergleichZeile().empty())
-        text += "\n" + logik_->laufVergleichZeile();
+    text += checkSummaryText(logik_->exportRun().checkFindings());
+    if (!logik_->exportRun().comparisonLine().empty())
+        text += "\n" + logik_->exportRun().comparisonLine();
     const MsgIcon icon = outcome.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
                          : outcome.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
-    const auto& vergleich = logik_->laufVergleich();
+    const auto& vergleich = logik_->exportRun().comparison();
     if (!vergleich || vergleich->differenz.zeilen.empty())
         messages_->show(text, MsgButtons::OK, icon, "SAP Export");
     else if (messages_->showWithButton(text, icon, "SAP Export", "Unterschiede anzeigen …"))

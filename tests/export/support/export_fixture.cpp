@@ -64,6 +64,7 @@ ExportFixture::ExportFixture(const std::string& name, Date statusMonat) : Sample
 
 ExportFixture::~ExportFixture()
 {
+    run_.reset();
     form_.reset();
     db_.close();
 }
@@ -71,7 +72,7 @@ ExportFixture::~ExportFixture()
 FrmZelsap& ExportFixture::form()
 {
     if (!form_) {
-        form_ = std::make_unique<FrmZelsap>(FrmZelsapUmgebung{
+        form_ = std::make_unique<FrmZelsap>(ExportFormHost{
             .state = state,
             .engine = engine,
             .mwst = *mwst,
@@ -101,6 +102,30 @@ FrmZelsap& ExportFixture::neuesForm()
 {
     form_.reset();
     return form();
+}
+
+ExportRun& ExportFixture::exportRun()
+{
+    if (!run_) {
+        run_ = std::make_unique<ExportRun>(RunPorts{
+            .state = state,
+            .engine = engine,
+            .mwst = *mwst,
+            .errors = errors,
+            .messages = messages,
+            .yield = yield,
+            .printer = drucker,
+            .fonts = fonts,
+            .display = display_,
+            .form = variante,
+            .sapWriter = sapSchreiber,
+            .singleRun = true,
+        });
+        startOptions = run_->open();
+        startOptions.fromNumber = "0";
+        startOptions.toNumber = "99999";
+    }
+    return *run_;
 }
 
 std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPfad().string()); }

@@ -8,7 +8,9 @@
 #include "data/database.h"
 #include "dialogs/cancel_dialog.h"
 #include "export/export_form_view.h"
+#include "export/export_run.h"
 #include "export/frm_zelsap.h"
+#include "export/run_display.h"
 #include "export/run_yield.h"
 #include "protocol/basic_print_surface.h"
 #include "protocol/recording_surface.h"
@@ -41,6 +43,10 @@ public:
     FrmZelsap& form();
     // A new form on the same client, as opening the form again gives.
     FrmZelsap& neuesForm();
+    // A run without a form, as the command line makes one (its life is one
+    // run), opened on first use; `startOptions` holds what it starts from.
+    ExportRun& exportRun();
+    RunOptions startOptions;
     // The SAP file as bytes; nullopt when there is none.
     std::optional<std::string> sapFile() const;
     std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
@@ -70,6 +76,8 @@ private:
     std::filesystem::path dir_;
     Database db_;
     std::unique_ptr<FrmZelsap> form_;
+    SilentRunDisplay display_;
+    std::unique_ptr<ExportRun> run_;
 };
 
 } // namespace zelsap::test

@@ -1,7 +1,7 @@
 // The output files of a run: checked and locked before anything is
 // written, released when the run has put them in place.
 #include "export/output_check.h"
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 #include "files/scratch_file.h"
 #include "payroll/ledger.h"
@@ -18,24 +18,18 @@ constexpr std::int32_t InBenutzung = 70;        // "Zugriff verweigert"
 
 } // namespace
 
-std::string FrmZelsap::protokollPdfPfad() const
-{
-    const std::filesystem::path datei(txt_dateiname.empty() ? std::string("wsasap.txt") : txt_dateiname);
-    return AusgabePfad + datei.stem().string() + (chkProbelauf == 1 ? "-probelauf" : "") + ".pdf";
-}
-
-bool FrmZelsap::AusgabenVorbereiten()
+bool ExportRun::AusgabenVorbereiten()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    std::vector<NamedFile> ausgaben{{AusgabePfad + txt_dateiname, "Die SAP-Datei"}};
-    if (const std::string protokoll = u_.drucker.outputFile(); !protokoll.empty())
+    std::vector<NamedFile> ausgaben{{o_.sapPath(), "Die SAP-Datei"}};
+    if (const std::string protokoll = u_.printer.outputFile(); !protokoll.empty())
         ausgaben.push_back({protokoll, "Das Protokoll"});
-    const std::string ledger = ledgerPathFor(AusgabePfad + txt_dateiname);
+    const std::string ledger = ledgerPathFor(o_.sapPath());
     std::string fehler = checkOutputs(
         ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
                    {ledger, "das Laufbuch"}});
     // A run that could not record itself would replace the SAP file unrecorded.
-    if (fehler.empty() && !probelauf_)
+    if (fehler.empty() && !o_.trial)
         fehler = checkLedger(ledger);
     if (!fehler.empty()) {
         p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });

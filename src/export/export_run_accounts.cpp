@@ -1,23 +1,23 @@
 // Which objects and units a run exports. frmZELSAP takes the objects of the
 // number range; frmBeSAP takes the accounts of the range from the account
 // master and, through them, their objects and the units they name.
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 namespace zelsap {
 
-std::string FrmZelsap::objektBedingung()
+std::string ExportRun::objektBedingung()
 {
     if (!variante_.konten())
-        return "(ObjDaten.ObjNummer BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_ + ")";
-    const std::string konten = "KtoNr BETWEEN " + trimmedFromObjNr_ + " AND " + trimmedToObjNr_;
+        return "(ObjDaten.ObjNummer BETWEEN " + r_.fromNumber + " AND " + r_.toNumber + ")";
+    const std::string konten = "KtoNr BETWEEN " + r_.fromNumber + " AND " + r_.toNumber;
     kontenEinheiten_.clear();
-    KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + konten
+    r_.KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + konten
                             + " ORDER BY KtoObjNr, KtoBeNr");
-    KK_Data.refresh();
+    r_.KK_Data.refresh();
     // An account without a unit stands for every unit of its object, and
     // so outweighs the units other accounts name.
     std::set<std::int32_t> alleEinheiten;
-    for (Recordset& kk = KK_Data.recordset(); !kk.eof(); kk.moveNext()) {
+    for (Recordset& kk = r_.KK_Data.recordset(); !kk.eof(); kk.moveNext()) {
         const std::int32_t obj = kk.field("KtoObjNr").asLong();
         const Variant be = kk.field("KtoBeNr");
         if (be.isNull())
@@ -30,11 +30,11 @@ std::string FrmZelsap::objektBedingung()
     return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + konten + ")";
 }
 
-std::string FrmZelsap::kontenEinheitenBedingung() const
+std::string ExportRun::kontenEinheitenBedingung() const
 {
     if (!variante_.konten())
         return {};
-    const auto it = kontenEinheiten_.find(std::stoi(lauf_.ObjNrText));
+    const auto it = kontenEinheiten_.find(std::stoi(r_.lauf.ObjNrText));
     if (it == kontenEinheiten_.end())
         return {};
     std::string liste;

@@ -1,6 +1,6 @@
 // The ledger entry of a run that wrote a SAP file: what payroll needs to
 // know which file was sent when, and to compare it with the next one.
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 #include "values/regional_settings.h"
 #include "payroll/ledger.h"
@@ -28,12 +28,12 @@ const char* modusText(PeriodenOption modus)
 
 } // namespace
 
-std::string FrmZelsap::ledgerSapPath() const
+std::string ExportRun::ledgerSapPath() const
 {
-    return std::filesystem::absolute(AusgabePfad + txt_dateiname).lexically_normal().string();
+    return std::filesystem::absolute(o_.sapPath()).lexically_normal().string();
 }
 
-void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
+void ExportRun::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
 {
     laufVergleich_.reset();
     laufVergleichZeile_.clear();
@@ -51,7 +51,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     try {
         const std::string sapPfad = ledgerSapPath();
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
-        const std::set<Date>& stichtage = sapExport_->bilanz().stichtage;
+        const std::set<Date>& stichtage = r_.sapExport->bilanz().stichtage;
         laufVergleich_ = zelsap::mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, dateiDesLaufs,
                                                            std::vector<Date>(stichtage.begin(), stichtage.end()), trenner);
         if (laufVergleich_)
@@ -61,7 +61,7 @@ void FrmZelsap::mitLetztemLaufVergleichen(const std::string& dateiDesLaufs)
     }
 }
 
-void FrmZelsap::writeLedger(bool dateiUebernommen)
+void ExportRun::writeLedger(bool dateiUebernommen)
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
     const auto absolut = [](const std::string& pfad) {
@@ -72,20 +72,20 @@ void FrmZelsap::writeLedger(bool dateiUebernommen)
     const std::string sapPfad = beiseite ? absolut(abgelegt_.sap) : ledgerSapPath();
     const std::string buch = ledgerPathFor(sapPfad);
     const bool fehlgeschlagen = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
-    const SapExport::Bilanz& bilanz = sapExport_->bilanz();
+    const SapExport::Bilanz& bilanz = r_.sapExport->bilanz();
 
     LedgerEntry e;
     e.zeit = ledgerTimeNow();
     p.step([&] { e.arbeitsplatz = u_.state.gAufrufParameter[53].asText(); });
     e.benutzer = anmeldename();
-    e.modus = modusText(periodenAuswahl);
-    if (periodenAuswahl != PeriodenOption::Standard) {
-        e.periodeVon = lauf_.PeriodeVon;
-        e.periodeBis = lauf_.PeriodeBis;
+    e.modus = modusText(o_.period);
+    if (o_.period != PeriodenOption::Standard) {
+        e.periodeVon = r_.lauf.PeriodeVon;
+        e.periodeBis = r_.lauf.PeriodeBis;
     }
     e.bereichArt = variante_.konten() ? "Konten" : "Objekte";
-    e.bereichVon = trimmedFromObjNr_;
-    e.bereichBis = trimmedToObjNr_;
+    e.bereichVon = r_.fromNumber;
+    e.bereichBis = r_.toNumber;
     e.datei = sapPfad;
     if (beiseite && !abgelegt_.protocol.empty())
         e.protokoll = absolut(abgelegt_.protocol);

@@ -1,5 +1,5 @@
 // How far the run of the export form has come.
-#include "export/frm_zelsap.h"
+#include "export/export_run.h"
 
 namespace zelsap {
 
@@ -15,20 +15,20 @@ double vorAktueller(Recordset& r)
 
 } // namespace
 
-RunProgress FrmZelsap::progress()
+RunProgress ExportRun::progress()
 {
     RunProgress f;
-    f.einheiten = lauf_.BeZaehler;
-    f.seiten = lauf_.seitenImLauf;
-    if (!u_.state.gLaeuft || !OO_Data.refreshed())
+    f.einheiten = r_.lauf.BeZaehler;
+    f.seiten = r_.lauf.seitenImLauf;
+    if (!u_.state.gLaeuft || !r_.OO_Data.refreshed())
         return f;
-    Recordset& objekte = OO_Data.recordset();
+    Recordset& objekte = r_.OO_Data.recordset();
     f.objekte = objekte.isOpen() ? objekte.recordCount() : 0;
     if (f.objekte == 0)
         return f;
     const std::int32_t position = objekte.absolutePosition();
     f.objekteFertig = position < 0 ? f.objekte : position;
-    const double imObjekt = position >= 0 && BE_Data.refreshed() ? vorAktueller(BE_Data.recordset()) : 0.0;
+    const double imObjekt = position >= 0 && r_.BE_Data.refreshed() ? vorAktueller(r_.BE_Data.recordset()) : 0.0;
     f.anteil = (f.objekteFertig + imObjekt) / f.objekte;
     return f;
 }

@@ -1,10 +1,10 @@
-// The checks of the selection on the export form, before anything is
-// opened or written: the object range and the period fields.
+// The checks of a run's selection, before anything is opened or written:
+// the range and the period. A refused selection names the field at fault.
 #include "values/field_text.h"
 #include "values/format.h"
 #include "values/letzter_monatstag.h"
 #include "dialogs/month_field.h"
-#include "export/frm_zelsap.h"
+#include "export/selection_check.h"
 
 #include <cctype>
 
@@ -33,60 +33,67 @@ std::string frageText(const std::string& status, const std::string& eingabe, Dat
 
 } // namespace
 
-FrmZelsap::Pruefung FrmZelsap::AuswahlPruefen()
+std::optional<Steuerelement> SelectionCheck::run()
 {
-    trimmedFromObjNr_ = Trim(inpVonObnr);
-    trimmedToObjNr_ = Trim(inpBisObnr);
+    fieldAtFault_.reset();
+    AuswahlPruefen();
+    return fieldAtFault_;
+}
+
+SelectionCheck::Pruefung SelectionCheck::AuswahlPruefen()
+{
+    from_ = Trim(o_.fromNumber);
+    to_ = Trim(o_.toNumber);
     for (const auto& [text, feld, name] :
-         {std::tuple{trimmedFromObjNr_, Steuerelement::inpVonObnr, "von"},
-          std::tuple{trimmedToObjNr_, Steuerelement::inpBisObnr, "bis"}}) {
+         {std::tuple{from_, Steuerelement::inpVonObnr, "von"},
+          std::tuple{to_, Steuerelement::inpBisObnr, "bis"}}) {
         const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
         const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
             : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
                     + std::string(HoechstStellen, '9') + ")."
                                            : std::string();
         if (!fehler.empty()) {
-            u_.messages.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
-            u_.view.setFocus(feld);
+            messages_.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
+            fieldAtFault_ = feld;
             return Pruefung::Abbruch;
         }
     }
-    const long long vonSchluessel = std::stoll(trimmedFromObjNr_ + Format(std::stoll(inpVonBenr), "0000"));
-    const long long bisSchluessel = std::stoll(trimmedToObjNr_ + Format(std::stoll(inpBisBenr), "0000"));
+    const long long vonSchluessel = std::stoll(from_ + Format(std::stoll(o_.fromUnit), "0000"));
+    const long long bisSchluessel = std::stoll(to_ + Format(std::stoll(o_.toUnit), "0000"));
     if (bisSchluessel < vonSchluessel) {
-        u_.messages.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
+        messages_.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
                          "Ungültige Von-Bis-Auswahl");
-        u_.view.setFocus(Steuerelement::inpVonObnr);
+        fieldAtFault_ = Steuerelement::inpVonObnr;
         return Pruefung::Abbruch;
     }
-    lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(inpVonBenr));
-    lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(inpBisBenr));
-    lauf_.AuswahlText = periodenAuswahl == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
-    lauf_.modus = periodenAuswahl;
+    lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(o_.fromUnit));
+    lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(o_.toUnit));
+    lauf_.AuswahlText = o_.period == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    lauf_.modus = o_.period;
     return PeriodePruefen();
 }
 
-FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
+SelectionCheck::Pruefung SelectionCheck::PeriodePruefen()
 {
-    if (periodenAuswahl == PeriodenOption::Standard)
+    if (o_.period == PeriodenOption::Standard)
         return Pruefung::Weiter;
-    const Date status = u_.state.gStatusMonat;
-    const bool periode = periodenAuswahl == PeriodenOption::Periodenauswahl;
+    const Date status = statusMonat_;
+    const bool periode = o_.period == PeriodenOption::Periodenauswahl;
 
     // Both fields empty has its own message, which must come before the
     // test of the from-field alone.
-    if (periode && monthFieldEmpty(inpAuswPeriode) && monthFieldEmpty(inpAuswPeriodeBis))
+    if (periode && monthFieldEmpty(o_.periodFrom) && monthFieldEmpty(o_.periodTo))
         return refuse(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
                       Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
-    if (monthFieldEmpty(inpAuswPeriode))
+    if (monthFieldEmpty(o_.periodFrom))
         return refuse("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
-    const auto von = monthFieldDate(inpAuswPeriode);
+    const auto von = monthFieldDate(o_.periodFrom);
     if (!von)
         return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
-    if (const Date ersterTag = u_.mwst.ersterGueltigerTag(); *von < ersterTag)
+    if (const Date ersterTag = mwst_.ersterGueltigerTag(); *von < ersterTag)
         return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
@@ -107,11 +114,11 @@ FrmZelsap::Pruefung FrmZelsap::PeriodePruefen()
     return Pruefung::Weiter;
 }
 
-FrmZelsap::Pruefung FrmZelsap::periodEndCheck(Date von, Date status)
+SelectionCheck::Pruefung SelectionCheck::periodEndCheck(Date von, Date status)
 {
-    if (monthFieldEmpty(inpAuswPeriodeBis))
+    if (monthFieldEmpty(o_.periodTo))
         return refuse("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
-    const auto bis = monthFieldDate(inpAuswPeriodeBis);
+    const auto bis = monthFieldDate(o_.periodTo);
     if (!bis)
         return refuse("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
     lauf_.PeriodeVon = von;
@@ -129,18 +136,18 @@ FrmZelsap::Pruefung FrmZelsap::periodEndCheck(Date von, Date status)
     return Pruefung::Weiter;
 }
 
-FrmZelsap::Pruefung FrmZelsap::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
+SelectionCheck::Pruefung SelectionCheck::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
 {
-    u_.messages.show(text, MsgButtons::OK, MsgIcon::None, titel);
-    u_.view.setFocus(fokus);
+    messages_.show(text, MsgButtons::OK, MsgIcon::None, titel);
+    fieldAtFault_ = fokus;
     return Pruefung::Abbruch;
 }
 
-bool FrmZelsap::stopAsked(const std::string& text, Steuerelement fokus)
+bool SelectionCheck::stopAsked(const std::string& text, Steuerelement fokus)
 {
-    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
+    if (messages_.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
         return false;
-    u_.view.setFocus(fokus);
+    fieldAtFault_ = fokus;
     return true;
 }
 

@@ -1,0 +1,205 @@
+#pragma once
+// One export run: from a plain RunOptions value to its RunOutcome. It
+// checks the selection, asks what the run must ask through the message
+// box, gathers and writes the records, draws the protocol, puts the files
+// in place and writes the ledger entry. The window and the command line
+// build the options and call it; what it shows while it runs goes out
+// through RunDisplay. The protocol reads the run through its RunRecords.
+#include "common/error_reporter.h"
+#include "common/mwst_tabelle.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+#include "data/database.h"
+#include "dialogs/einstellungen.h"
+#include "export/background_check.h"
+#include "export/export_form_view.h"
+#include "export/form_variant.h"
+#include "export/run_display.h"
+#include "export/run_options.h"
+#include "export/run_outcome.h"
+#include "export/run_progress.h"
+#include "export/run_records.h"
+#include "export/run_reporter.h"
+#include "export/run_yield.h"
+#include "export/sap_export.h"
+#include "export/sap_file.h"
+#include "files/output_lock.h"
+#include "payroll/run_comparison.h"
+#include "protocol/page_frame.h"
+#include "protocol/print_surface.h"
+#include "protocol/protocol_content.h"
+#include "protocol/run_state.h"
+#include "ui/font_list.h"
+#include "ui/message_box.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+// What a run needs of its caller. Callers name every member they set (a
+// designated initialiser): one object may serve as several ports.
+struct RunPorts {
+    SharedState& state;
+    Engine& engine;
+    MwstTabelle& mwst;
+    ErrorReporter& errors;
+    MessageBoxPort& messages;
+    RunYieldPort& yield;
+    PrintSurface& printer;
+    const FontList& fonts;
+    RunDisplay& display;
+    ExportForm form = ExportForm::frmZELSAP;
+    // Put in front of the SAP file's writes (a test seam); none in use.
+    ByteSinkWrapper sapWriter = {};
+    // Where a protocol kept as a file waits for the SAP file, to go in
+    // place with it; none: the run's own (nothing waits there).
+    OutputPair* outputPair = nullptr;
+    // The caller's life is this one run (the command line): what was
+    // reported since the run was opened counts as reported by the run.
+    bool singleRun = false;
+};
+
+class ExportRun {
+public:
+    explicit ExportRun(RunPorts ports);
+    ~ExportRun();
+
+    // Connects the client database and reads its settings and the output
+    // folder; returns the options a run starts from before any choice.
+    RunOptions open();
+    // One run of `options`; returns how it ended.
+    const RunOutcome& run(const RunOptions& options);
+    // The caller refused the run before it began (a printer that takes no
+    // job): the end of an earlier one is no news.
+    void refused();
+    // A confirmed cancel: the unit under way is finished, then the run
+    // stops and keeps what it wrote beside the earlier files.
+    void cancel();
+
+    const FormVariant& variant() const { return variante_; }
+    ErrorReporter& reporter() { return reporter_; }
+    bool running() const { return u_.state.gLaeuft; }
+    // True when the last run got as far as the object loop.
+    bool started() const { return laufGestartet_; }
+    const RunOutcome& outcome() const { return outcome_; }
+    // The field at fault of a refused run, for the form's focus.
+    std::optional<Steuerelement> fieldAtFault() const { return fieldAtFault_; }
+    const RunState& state() const { return r_.lauf; }
+    // Records and their sum written by the last run.
+    const SapExport::Bilanz& sapBalance() const { return r_.sapExport->bilanz(); }
+    // Findings of the plausibility check the last run made of its selection.
+    std::int64_t checkFindings() const { return checkFindings_; }
+    // The last finished run against the last finished run of its SAP file
+    // in the ledger: one line (empty when there is no earlier run), and
+    // the lines behind it.
+    const std::string& comparisonLine() const { return laufVergleichZeile_; }
+    const std::optional<LastRunComparison>& comparison() const { return laufVergleich_; }
+    // How far the run has come (read at its yields).
+    RunProgress progress();
+
+    // frmBeSAP: setting 350 as stored, which a chosen folder is compared with.
+    const std::string& storedFolder() const { return pfadGespeichert_; }
+    // Stores setting `number` at once; false when it could not be stored (reported).
+    bool storeSetting(std::int32_t number, const std::string& value, const std::string& location);
+    // The settings table's data control, for the options dialog.
+    const DataSource& settingsSource() const { return r_.AEData; }
+    // The message box of the run.
+    MessageBoxPort& messageBox() { return u_.messages; }
+
+private:
+    bool ObjekteAbfragen();
+    std::string objektBedingung();
+    std::string kontenEinheitenBedingung() const;
+    // The selection as the plausibility check takes it.
+    CheckSelection checkSelection() const;
+    // Refuses a run whose data it could only report errors about, before
+    // anything is written (run_preconditions.h); false when refused.
+    bool checkDataBeforeRun();
+    // The plausibility check of the selection runs beside the run; its
+    // findings are counted once the run is over.
+    void startPlausibilityCheck();
+    void finishPlausibilityCheck();
+    bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
+                           const std::string& hinweis, Steuerelement fokus);
+    void AESelect();
+    void EinstellungenSpeichern();
+    void performRun();
+    void resetRunCounters();
+    // Opens the work database and its table; false, with both closed again,
+    // when the run cannot go on.
+    bool openWorkTables();
+    // After the last object of a run that was not stopped.
+    void finishObjects();
+    // Sets the period of the current object; false when an object-status
+    // question stopped the run.
+    bool objectPeriod(Procedure& p, Date objStatus);
+    void objektSchleife();
+    void ObjVerarbeitung();
+    void BeVerarbeitung();
+    void VerarbeitungStart();
+    void VerarbeitungEnde();
+    void DruckEnde();
+    // The last lines of the protocol of a run the user stopped.
+    void AbgebrochenVermerken();
+    void SchreibfehlerAbbruch();
+    // What a confirmed cancel does, once the unit under way is done.
+    void abbruchVollziehen();
+    // Puts the SAP file and the protocol in place, or beside the earlier
+    // ones when the user stopped the run; false when the SAP file is not.
+    bool dateienUebernehmen();
+    OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
+    bool AusgabenVorbereiten();
+    void laufAbschliessen();
+    void determineOutcome();
+    // The run's entry in the ledger beside the SAP file, and the copy of the file.
+    void writeLedger(bool dateiUebernommen);
+    // The SAP file as the ledger names it.
+    std::string ledgerSapPath() const;
+    // Compares the records in `dateiDesLaufs` (the file, or a trial run's
+    // scratch file) with the last finished run's.
+    void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
+    std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
+    std::string outputFolder();
+
+    RunPorts u_;
+    // Every report of the run goes through it (see run_reporter.h).
+    RunReporter reporter_;
+    const FormVariant& variante_;
+    RunOptions o_;
+    SapFile sapFile_;
+    RunRecords r_;
+    std::unique_ptr<PageFrame> rahmen_;
+    std::unique_ptr<ProtocolContent> inhalt_;
+    OutputPair eigenesPaar_;
+    // Where the last run put its SAP file and protocol.
+    OutputPair::Placed abgelegt_;
+    // Held from the check of the output files until they are in place.
+    std::vector<OutputLock> sperren_;
+    RunOutcome outcome_;
+    std::optional<Steuerelement> fieldAtFault_;
+    std::optional<LastRunComparison> laufVergleich_;
+    std::string laufVergleichZeile_;
+    Database workDb_;
+
+    ZinslisteEinstellungen gespeichert_;
+    // frmBeSAP: setting 350 as stored.
+    std::string pfadGespeichert_;
+    // frmBeSAP: the units the accounts of the run name, by object; an
+    // object not listed is taken with every unit.
+    std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
+    bool laufGestartet_ = false;
+    // The run was stopped by an object-status question answered "Ja".
+    bool durchFrageAngehalten_ = false;
+    // A cancel is confirmed and waits for the unit under way to end.
+    bool abbruchOffen_ = false;
+    std::int64_t checkFindings_ = 0;
+    std::unique_ptr<BackgroundCheck> check_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,102 @@
+// The beginning and end of a run's objects, and how a cancel or a failed
+// write ends them.
+#include "export/export_run.h"
+
+#include "protocol/printer_selection.h"
+
+namespace zelsap {
+
+void ExportRun::VerarbeitungStart()
+{
+    SharedState& s = u_.state;
+    s.gLaeuft = true;
+    u_.display.runStarts();
+
+    r_.lauf.startPrinting();
+    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.programm());
+    s.gAbbruch = false;
+    r_.lauf.BeZaehler = 0;
+    r_.lauf.gSeitenNr = 0;
+    r_.lauf.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+}
+
+void ExportRun::VerarbeitungEnde()
+{
+    SharedState& s = u_.state;
+    u_.display.runEnds();
+    // A run stopped by a failed write has reported that failure.
+    if (s.gAbbruch && !reporter_.stoppingError())
+        u_.messages.show("Verarbeitung durch Anwender abgebrochen");
+    DruckEnde();
+    s.gLaeuft = false;
+}
+
+void ExportRun::DruckEnde()
+{
+    Procedure p(reporter_, ort("DruckEnde"));
+    p.step([&] { u_.printer.endDoc(); });
+}
+
+void ExportRun::AbgebrochenVermerken()
+{
+    // A line, the mark and what it means; on a page of its own when the
+    // page has no room for them.
+    constexpr double VermerkHoeheMm = 20;
+    Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
+    p.step([&] {
+        PrintSurface& d = u_.printer;
+        const bool seiteBegonnen = r_.lauf.gSeitenNr > 0;
+        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
+            d.newPage();
+        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
+            d.setCurrentY(0);
+        d.setCurrentX(0);
+        d.print("", PrintSurface::LineEnd::EndLine);
+        d.setFontBold(true);
+        d.print("ABGEBROCHEN", PrintSurface::LineEnd::EndLine);
+        d.setFontBold(false);
+        d.print("Verarbeitung durch Anwender abgebrochen. Die SAP-Datei zu diesem Protokoll enthält nur die "
+                    "Sätze bis hierher (" + std::to_string(r_.sapExport->bilanz().saetze) + ").",
+                PrintSurface::LineEnd::EndLine);
+    });
+}
+
+void ExportRun::SchreibfehlerAbbruch()
+{
+    // As a cancel answered "Ja", without the question: the printed document
+    // is discarded and the loops end at their next test.
+    SharedState& s = u_.state;
+    s.gAbbruch = true;
+    s.gObjEnde = true;
+    r_.lauf.gUeberschriftLaeuft = true;
+    r_.lauf.gDruckUnterdrueckt = true;
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    p.step([&] { u_.printer.killDoc(); });
+    if (s.gLaeuft)
+        VerarbeitungEnde();
+}
+
+void ExportRun::abbruchVollziehen()
+{
+    if (!abbruchOffen_)
+        return;
+    abbruchOffen_ = false;
+    // A failed write has stopped the run and discarded the protocol already.
+    if (reporter_.stoppingError())
+        return;
+    SharedState& s = u_.state;
+    r_.lauf.gUeberschriftLaeuft = true;
+    // A protocol file is kept with the records so far; a printer gets
+    // nothing of a run whose printing was cancelled.
+    if (!u_.printer.outputFile().empty()) {
+        AbgebrochenVermerken();
+    } else {
+        Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
+        p.step([&] { u_.printer.killDoc(); });
+    }
+    r_.lauf.gDruckUnterdrueckt = true;
+    s.gObjEnde = true;
+    VerarbeitungEnde();
+}
+
+} // namespace zelsap

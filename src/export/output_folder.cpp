@@ -1,0 +1,73 @@
+// The folder a clerk names for the SAP file, on frmBeSAP's path button or
+// on the command line.
+#include "export/output_folder.h"
+
+#include "values/runtime_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelsap {
+namespace {
+
+constexpr std::int32_t PfadZugriffsfehler = 75;
+
+// Probes the folder by opening the file "Test.dat" in it for reading: true
+// when the folder exists (the file need not), false when it does not. Any
+// other failure is an error.
+bool ordnerVorhanden(const std::string& ordner)
+{
+    const std::string datei = ordner + "Test.dat";
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    const int fehler = errno;
+    struct stat st {};
+    if (fehler == ENOENT)
+        return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (fehler == ENOTDIR)
+        return false;
+    throw RuntimeError(PfadZugriffsfehler,
+                       "Fehler beim Zugriff auf Pfad/Datei: " + datei + " (" + std::strerror(fehler) + ")");
+}
+
+// Letters compared without regard to case: ASCII and the Latin-1 letters
+// (Ä, Ö, Ü, É ...), which is what a folder name of a clerk holds.
+std::string kleinGeschrieben(std::string text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            text[i] = static_cast<char>(c + 0x20);
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                text[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string namedOutputFolder(const std::string& answer, ErrorReporter& errors, MessageBoxPort& messages)
+{
+    const std::string ordner = answer.back() == '/' ? answer : answer + '/';
+    // The folder stands even when it is missing; the user is told.
+    Procedure probe(errors, "rdnÜberwAusgabe, in cmdPfadSpez_Click");
+    probe.step([&] {
+        if (!ordnerVorhanden(ordner))
+            messages.show("Pfad nicht gefunden");
+    });
+    return ordner;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) { return kleinGeschrieben(a) == kleinGeschrieben(b); }
+
+} // namespace zelsap

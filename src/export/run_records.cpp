@@ -1,0 +1,117 @@
+// The run's data controls and what the protocol reads of them.
+#include "export/run_records.h"
+
+#include "protocol/content_text.h"
+
+namespace zelsap {
+
+RunRecords::RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, MessageBoxPort& messages,
+                       RunYieldPort& yield, RunDisplay& display, ErrorReporter& reporter, const FormVariant& variant,
+                       const RunOptions& options, SapFile& sapFile)
+    : BE_Data(engine, "BE_Data"), BN_Data(engine, "BN_Data"), OP_Data(engine, "OP_Data"),
+      WrkOP_Data(engine, "WrkOP_Data"), OP2_Data(engine, "OP2_Data"), OO_Data(engine, "OO_Data"),
+      MA_Data(engine, "MA_Data"), SL_Data(engine, "SL_Data"), SL2_Data(engine, "SL2_Data"),
+      ALLGSchlData(engine, "ALLGSchlData"), NFLSL_Data(engine, "NFLSL_Data"), PO_Data(engine, "PO_Data"),
+      EZ_Data(engine, "EZ_Data"), VO_Data1(engine, "VO_Data1"), VO_Data2(engine, "VO_Data2"),
+      AEData(engine, "AEData"), VS_Data(engine, "VS_Data"), KK_Data(engine, "KK_Data"), euro(messages, reporter),
+      state_(state), mwst_(mwst), messages_(messages), yield_(yield), display_(display), reporter_(reporter),
+      variante_(variant), o_(options)
+{
+    sammlung = std::make_unique<ChargeCollection>(lauf, mwst_, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData},
+                                                  reporter_, messages_, yield_, variante_.programm());
+    sapExport = std::make_unique<SapExport>(sapFile, BN_Data, PO_Data, reporter_);
+}
+
+RunRecords::~RunRecords() = default;
+
+std::vector<DataSource*> RunRecords::datenquellen()
+{
+    std::vector<DataSource*> quellen{&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data,
+                                     &MA_Data, &SL_Data, &SL2_Data, &ALLGSchlData, &NFLSL_Data, &PO_Data,
+                                     &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
+    if (variante_.konten())
+        quellen.push_back(&KK_Data);
+    return quellen;
+}
+
+namespace {
+
+Variant feld(const DataSource& quelle, std::string_view name)
+{
+    auto& q = const_cast<DataSource&>(quelle);
+    try {
+        Recordset& r = q.recordset();
+        if (r.eof() || r.bof() || !r.hasField(name))
+            return Variant::null();
+        return r.field(name);
+    } catch (const RuntimeError&) {
+        // No query run yet: the control has no current row.
+        return Variant::null();
+    }
+}
+
+} // namespace
+
+Variant RunRecords::BeFeld(std::string_view name) const { return feld(BE_Data, name); }
+Variant RunRecords::ObjFeld(std::string_view name) const { return feld(OO_Data, name); }
+Variant RunRecords::MandFeld(std::string_view name) const { return feld(MA_Data, name); }
+
+Database& RunRecords::clientDatabase() { return VO_Data1.database(); }
+
+ObjektKopfDaten RunRecords::objekt() const
+{
+    ObjektKopfDaten o;
+    o.ObjAnschrift = ObjFeld("ObjAnschrift");
+    o.ObjOrt = ObjFeld("ObjOrt");
+    o.ObjPlz = ObjFeld("ObjPlz");
+    o.ObjUID = ObjFeld("ObjUID");
+    o.Objrename = ObjFeld("ObjReName");
+    o.Objrestr = ObjFeld("ObjReStr");
+    o.ObjRepost = ObjFeld("ObjRePost");
+    o.Objreort = ObjFeld("ObjReOrt");
+    return o;
+}
+
+ClientHeaderData RunRecords::mandant() const
+{
+    ClientHeaderData m;
+    m.MandName = MandFeld("MandName");
+    m.MandName2 = MandFeld("MandName2");
+    m.MandName3 = MandFeld("MandName3");
+    m.MandAnschrift = MandFeld("MandAnschrift");
+    m.MandNation = MandFeld("MandNation");
+    m.MandPlz = MandFeld("MandPlz");
+    m.MandOrt = MandFeld("MandOrt");
+    return m;
+}
+
+EinheitSchluessel RunRecords::einheit() const
+{
+    return {BeFeld("BeObjNr"), BeFeld("BnBeNr"), BeFeld("BeAktuellBnNr")};
+}
+
+void RunRecords::PeriodeVoSelect()
+{
+    sammlung->PeriodeVoSelect();
+    // A unit gathered after a confirmed cancel writes nothing more.
+    if (state_.gAbbruch)
+        return;
+    sapExport->einheitSchreiben(sammlung->ZliRecordset(), einheit(), ObjFeld("ObjRdStatusDatum").isNull()
+                                     ? Date() : ObjFeld("ObjRdStatusDatum").asDate(),
+                                 [this] { return sammlung->ortVoPostenRstTabSchreiben(); },
+                                 sammlung->nichtBewertetePosten());
+}
+
+ExportSpaltenWerte RunRecords::ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent)
+{
+    Procedure p(reporter_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
+    ExportSpaltenWerte w;
+    w.persnr = w.aktpas = w.lohncode = Variant::null();
+    p.step([&] {
+        w = sapExport->spalten(einheit(), objPoNr);
+        w.geschrieben = sapExport->satzGeschrieben(einheit(), objPoNr, voPoMwstProzent);
+    });
+    return w;
+}
+
+} // namespace zelsap

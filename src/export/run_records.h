@@ -1,0 +1,125 @@
+#pragma once
+// What the protocol reads of a running export (RunContext): the run's
+// data controls positioned on the object, unit and client of the moment,
+// its counters and totals, the charges it gathers and the SAP records it
+// writes. The run drives it; the protocol only reads and counts.
+#include "common/error_reporter.h"
+#include "common/euro_ausweis.h"
+#include "common/mwst_tabelle.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+#include "export/charge_collection.h"
+#include "export/form_variant.h"
+#include "export/run_display.h"
+#include "export/run_options.h"
+#include "export/run_yield.h"
+#include "export/sap_export.h"
+#include "export/sap_file.h"
+#include "protocol/run_context.h"
+#include "protocol/run_state.h"
+#include "ui/message_box.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelsap {
+
+class RunRecords : public RunContext {
+public:
+    RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, MessageBoxPort& messages, RunYieldPort& yield,
+               RunDisplay& display, ErrorReporter& reporter, const FormVariant& variant, const RunOptions& options,
+               SapFile& sapFile);
+    ~RunRecords() override;
+
+    // Every data control of the run, the account master's on frmBeSAP.
+    std::vector<DataSource*> datenquellen();
+
+    // --- RunContext ---
+    std::string FormKuerzel() const override { return variante_.kuerzel; }
+    ErrorReporter& errors() override { return reporter_; }
+    MessageBoxPort& messageBox() override { return messages_; }
+    std::string ObjNrText() const override { return lauf.ObjNrText; }
+    std::string BeNrText() const override { return lauf.BeNrText; }
+    std::string BnNrText() const override { return lauf.BnNrText; }
+    Currency BeMwst() const override { return lauf.BeMwst; }
+    Variant BeFeld(std::string_view name) const override;
+    Variant ObjFeld(std::string_view name) const override;
+    Variant MandFeld(std::string_view name) const override;
+    Date AllgStatusDatum() const override { return lauf.AllgStatusDatum; }
+    Date ObjStatusDatum() const override { return lauf.ObjStatusDatum; }
+    bool LeerBefristet() const override { return emptyFixedTerm == 1; }
+    bool VersandadrDrucken() const override { return o_.dispatchAddress == 1; }
+    bool PoNrDrucken() const override { return state_.PoNrDrucken; }
+    bool EuroAusweisen() const override { return state_.EuroAusweisen; }
+    bool GesSummeDrucken() const override { return o_.grandTotals == 1; }
+    bool OhneBeAnzahl() const override { return state_.gOhneBeAnzahl; }
+    std::string VonObjNrText() const override { return fromNumber; }
+    std::string BisObjNrText() const override { return toNumber; }
+    bool Abbruch() const override { return state_.gAbbruch; }
+    void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
+    {
+        sammlung->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
+    }
+    std::int32_t& BeZaehler() override { return lauf.BeZaehler; }
+    std::int32_t& ObjBeZaehler() override { return lauf.ObjBeZaehler; }
+    std::int32_t& GedruckteBeZaehler() override { return lauf.GedruckteBeZaehler; }
+    std::int32_t ObjZaehler() const override { return lauf.ObjZaehler; }
+    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { display_.printedUnits(anzahl); }
+    void MauszeigerNormal() override { display_.normalPointer(); }
+    void DoEvents() override { yield_.DoEvents(); }
+    ProtocolTotals& Summen() override { return lauf.summen; }
+    void setBeZeilenLaufen(bool laeuft) override { lauf.beZeilenLaufen = laeuft; }
+    void setObjSummenLaufen(bool laeuft) override { lauf.objSummenLaufen = laeuft; }
+    Database& clientDatabase() override;
+    Recordset& ZliRecordset() override { return sammlung->ZliRecordset(); }
+    void PeriodeVoSelect() override;
+    void ObjPeriodeVoSelect() override { sammlung->ObjPeriodeVoSelect(); }
+    Recordset ZliNachSchluessel() override { return sammlung->ZliNachSchluessel(); }
+    Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung->AllgSchlDataSelect(schlNr); }
+    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
+    MwstTabelle& mwstTabelle() override { return mwst_; }
+    EuroAusw& euroAusw() override { return euro; }
+
+    // --- ProtocolHeaderSource, the base of RunContext ---
+    PeriodenOption periodenOption() const override { return lauf.modus; }
+    Date periodeVon() const override { return lauf.PeriodeVon; }
+    Date periodeBis() const override { return lauf.PeriodeBis; }
+    bool rechnungsDuplikat() const override { return o_.invoiceDuplicate == 1; }
+    int bsstModus() const override { return separateBlocks; }
+    ObjektKopfDaten objekt() const override;
+    ClientHeaderData mandant() const override;
+    bool objektSummenLaufen() const override { return lauf.objSummenLaufen; }
+    bool beZeilenLaufen() const override { return lauf.beZeilenLaufen; }
+    bool probelauf() const override { return o_.trial; }
+
+
+    RunState lauf;
+    mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
+        ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
+    // frmBeSAP: the accounts of the run.
+    DataSource KK_Data;
+    EuroAusw euro;
+    std::unique_ptr<ChargeCollection> sammlung;
+    std::unique_ptr<SapExport> sapExport;
+    std::int16_t separateBlocks = 0; // the run's Block/Stiege/Stock/Tür mode
+    std::int16_t emptyFixedTerm = 0;
+    // The range as checked.
+    std::string fromNumber;
+    std::string toNumber;
+
+private:
+    EinheitSchluessel einheit() const;
+
+    SharedState& state_;
+    MwstTabelle& mwst_;
+    MessageBoxPort& messages_;
+    RunYieldPort& yield_;
+    RunDisplay& display_;
+    ErrorReporter& reporter_;
+    const FormVariant& variante_;
+    const RunOptions& o_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,56 @@
+#pragma once
+// The checks of a run's selection before anything is opened or written:
+// the range must be whole numbers in order, the period fields months in
+// order, after the first month of the VAT table. A month beyond the status
+// month is asked about. The clerk is told why through the message box;
+// the check names the field at fault, for the form to put the focus on.
+#include "common/mwst_tabelle.h"
+#include "export/export_form_view.h"
+#include "export/form_variant.h"
+#include "export/run_options.h"
+#include "protocol/run_state.h"
+#include "ui/message_box.h"
+#include "values/date.h"
+
+#include <optional>
+#include <string>
+
+namespace zelsap {
+
+class SelectionCheck {
+public:
+    // Sets the run's range of units, its period and its status date in `lauf`.
+    SelectionCheck(const RunOptions& options, const FormVariant& variant, RunState& lauf, MessageBoxPort& messages,
+                   MwstTabelle& mwst, Date statusMonth)
+        : o_(options), variante_(variant), lauf_(lauf), messages_(messages), mwst_(mwst), statusMonat_(statusMonth)
+    {
+    }
+
+    // None when the selection may run; else the field at fault (the clerk
+    // was told why, or answered that the run stops).
+    std::optional<Steuerelement> run();
+    // The range as checked, without blanks.
+    const std::string& fromNumber() const { return from_; }
+    const std::string& toNumber() const { return to_; }
+
+private:
+    enum class Pruefung { Weiter, Abbruch };
+    Pruefung AuswahlPruefen();
+    Pruefung PeriodePruefen();
+    // The to-month of a period selection, once the from-month `von` passed.
+    Pruefung periodEndCheck(Date von, Date status);
+    Pruefung refuse(const std::string& text, Steuerelement fokus, const std::string& titel = {});
+    // Asks whether to stop (the answer "Ja" stops at the field).
+    bool stopAsked(const std::string& text, Steuerelement fokus);
+
+    const RunOptions& o_;
+    const FormVariant& variante_;
+    RunState& lauf_;
+    MessageBoxPort& messages_;
+    MwstTabelle& mwst_;
+    Date statusMonat_;
+    std::optional<Steuerelement> fieldAtFault_;
+    std::string from_, to_;
+};
+
+} // namespace zelsap

@@ -1,0 +1,133 @@
+// The window and the command line hand the same options to the run: what
+// they write and print must not depend on which of them asked.
+#include "export/export_options.h"
+#include "export/support/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zelsap::test {
+namespace {
+
+// Two objects, one with two rows of one item at different rates, the
+// other with a tenant whose VAT is not shown: not the demo client.
+void zweiObjekte(ExportFixture& f)
+{
+    f.objekt(105, "2005-03-31");
+    f.objekt(107, "2005-03-31");
+    f.posten(3, "Hauptmiete", 10, "815");
+    f.posten(4, "Lift", 20, "816");
+    f.objPosten(105, 3, 1);
+    f.objPosten(105, 4, 2);
+    f.objPosten(107, 3, 1);
+    f.einheit(105, 1, 1);
+    f.tenant(105, 1, 1, "Huber Anna", "4711");
+    f.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 1, 4, 100, 10, "2005-01-01", "2005-12-31");
+    f.vorschreibung(105, 1, 4, 50, 20, "2005-02-01", "2005-12-31");
+    f.einheit(107, 2, 1);
+    f.tenant(107, 2, 1, "Berger Karl", "4712", 1, 10, 0);
+    f.vorschreibung(107, 2, 3, 420, 10, "2005-01-01", "2005-12-31");
+}
+
+std::vector<std::string> gedruckt(const ExportFixture& f)
+{
+    std::vector<std::string> texte;
+    for (const auto& op : f.drucker.printedTexts())
+        texte.push_back(op.text);
+    return texte;
+}
+
+TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
+{
+    struct Fall {
+        const char* name;
+        ExportOptions::Modus modus;
+        const char* monat;
+        const char* monatBis;
+    };
+    const Fall faelle[] = {
+        {"standard", ExportOptions::Modus::Standard, "", ""},
+        {"monat", ExportOptions::Modus::Monat, "03.05", ""},
+        {"periode", ExportOptions::Modus::Periode, "01.05", "03.05"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ExportFixture fenster(std::string("wege_fenster_") + fall.name);
+        zweiObjekte(fenster);
+        FrmZelsap& form = fenster.form();
+        switch (fall.modus) {
+        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
+        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        }
+        form.inpAuswPeriode = fall.monat;
+        form.inpAuswPeriodeBis = fall.monatBis;
+        form.chkGesSummeDrucken = 1;
+        form.chkVersandadrDrucken = 1;
+        form.cmdOK_Click();
+
+        ExportFixture befehl(std::string("wege_befehl_") + fall.name);
+        zweiObjekte(befehl);
+        ExportRun& run = befehl.exportRun();
+        ExportOptions o;
+        o.vonObjekt = "0";
+        o.bisObjekt = "99999";
+        o.modus = fall.modus;
+        o.monatVon = fall.monat;
+        o.monatBis = fall.monatBis;
+        o.gesamtSummen = true;
+        o.versandadresse = true;
+        run.run(exportRunOptions(o, befehl.startOptions, run, befehl.state, false));
+
+        ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << form.runOutcome().text();
+        EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
+        ASSERT_TRUE(fenster.sapFile());
+        EXPECT_EQ(befehl.sapFile(), fenster.sapFile());
+        EXPECT_FALSE(gedruckt(fenster).empty());
+        EXPECT_EQ(gedruckt(befehl), gedruckt(fenster));
+        EXPECT_EQ(befehl.messages.texts(), fenster.messages.texts());
+    }
+}
+
+TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
+{
+    struct Fall {
+        const char* name;
+        const char* von;
+        const char* bis;
+        PeriodenOption period;
+        const char* monat;
+        const char* monatBis;
+        Steuerelement feld;
+    };
+    const Fall faelle[] = {
+        {"von keine Zahl", "1a", "9", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
+        {"bis zu lang", "1", "1234567890", PeriodenOption::Standard, "", "", Steuerelement::inpBisObnr},
+        {"bis kleiner von", "9", "1", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
+        {"Monat leer", "0", "9", PeriodenOption::Monatsauswahl, "", "", Steuerelement::inpAuswPeriode},
+        {"bis kein Monat", "0", "9", PeriodenOption::Periodenauswahl, "01.05", "13.05",
+         Steuerelement::inpAuswPeriodeBis},
+        {"bis vor von", "0", "9", PeriodenOption::Periodenauswahl, "03.05", "01.05", Steuerelement::inpAuswPeriode},
+        {"keine Objekte", "900", "901", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
+    };
+    ExportFixture f("wege_verweigert");
+    zweiObjekte(f);
+    ExportRun& run = f.exportRun();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        RunOptions o = f.startOptions;
+        o.fromNumber = fall.von;
+        o.toNumber = fall.bis;
+        o.period = fall.period;
+        o.periodFrom = fall.monat;
+        o.periodTo = fall.monatBis;
+        const RunOutcome& outcome = run.run(o);
+        EXPECT_EQ(outcome.art, RunOutcome::Art::NichtGestartet);
+        EXPECT_EQ(outcome.exitStatus(), 1);
+        EXPECT_EQ(run.fieldAtFault(), fall.feld);
+        EXPECT_FALSE(f.sapFile());
+    }
+}
+
+} // namespace
+} // namespace zelsap::test
