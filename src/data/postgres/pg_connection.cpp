@@ -407,6 +407,13 @@ void PgConnection::close()
     asked_.clear();
 }
 
+bool PgConnection::inTransaction() const
+{
+    // A broken connection has none: the server drops it with the session.
+    const PGTransactionStatusType status = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
 PGconn* PgConnection::handle() const
 {
     if (!conn_)
