@@ -15,7 +15,7 @@
 #include "data/database.h"
 #include "dialogs/cancel_dialog.h"
 #include "dialogs/zelsap_optionen.h"
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 #include "dialogs/perioden_auswahl.h"
 #include "export/background_check.h"
 #include "export/export_form_view.h"
