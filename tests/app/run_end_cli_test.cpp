@@ -4,7 +4,7 @@
 #include "support/sap_mandant.h"
 
 #include "data/client_connection.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include <gtest/gtest.h>
 
