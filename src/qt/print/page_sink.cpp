@@ -1,8 +1,8 @@
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include "values/runtime_error.h"
 #include "protocol/page_frame.h"
-#include "qt/pdf_pages.h"
+#include "qt/print/pdf_pages.h"
 
 #include <QPageLayout>
 #include <QPageSize>

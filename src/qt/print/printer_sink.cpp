@@ -1,10 +1,10 @@
 // The protocol on a printer of the print system: drawn into a scratch PDF,
 // sent as one job when the document ends.
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include "protocol/page_frame.h"
 #include "protocol/printable_area.h"
-#include "qt/pdf_pages.h"
+#include "qt/print/pdf_pages.h"
 
 #include <string_view>
 
