@@ -8,7 +8,7 @@
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 #include "data/client_location.h"
 
 #include <filesystem>

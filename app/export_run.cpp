@@ -18,8 +18,8 @@
 #include "data/mwst_laden.h"
 #include "export/export_run.h"
 #include "export/run_preconditions.h"
-#include "qt/qt_font_list.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_font_list.h"
+#include "qt/print/qt_print_surface.h"
 #include "ui/error_message_program.h"
 #include "data/client_location.h"
 

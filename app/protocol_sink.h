@@ -2,7 +2,7 @@
 // The protocol PDF of a batch run lies beside the SAP file, whose folder
 // the export form knows only once it has loaded (setting 350 on the
 // account form): the file is named when the document begins.
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include <functional>
 #include <memory>

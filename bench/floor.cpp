@@ -10,8 +10,8 @@
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/sql_connection.h"
-#include "qt/page_sink.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/page_sink.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <QGuiApplication>
 

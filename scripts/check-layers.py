@@ -31,7 +31,11 @@ ALLOWED = {
     "protocol": {"values", "files", "ui", "common", "component", "data", "payroll"},
     "dialogs": {"values", "files", "ui", "common", "component", "data"},
     "export": {"values", "files", "ui", "common", "component", "data", "payroll", "protocol", "dialogs"},
-    "qt": {"values", "files", "ui", "common", "component", "data", "payroll", "protocol", "dialogs", "export"},
+    # The print engine on Qt, a folder of src/qt: it draws the protocol and
+    # knows no window.
+    "qt/print": {"values", "files", "ui", "common", "component", "data", "payroll", "protocol"},
+    "qt": {"values", "files", "ui", "common", "component", "data", "payroll", "protocol", "dialogs", "export",
+           "qt/print"},
     # The C interface gets its windows when the shared library is linked,
     # not by including them.
     "abi": {"values", "files", "ui", "common", "component"},
@@ -40,7 +44,7 @@ ALLOWED = {
 # The program on top may use every layer.
 ALLOWED_FROM_APP = set(ALLOWED)
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"/]+/)?')
 # Where an export is started without the window, and what it must not do there.
 RUN_CALLERS = ("app", "src/abi", "src/component")
 FORM_HEADER = re.compile(r'^\s*#\s*include\s+"export/frm_zelsap\.h"')
@@ -60,6 +64,8 @@ def check(root):
             layer, allowed = "app", ALLOWED_FROM_APP
         else:
             layer = rel.parts[1] if len(rel.parts) > 2 else "src"
+            if len(rel.parts) > 3 and "/".join(rel.parts[1:3]) in ALLOWED:
+                layer = "/".join(rel.parts[1:3])
             if layer not in ALLOWED:
                 faults.append(f"{rel}: the folder {rel.parent} is not in the layer table of scripts/check-layers.py")
                 continue
@@ -70,8 +76,12 @@ def check(root):
                 if run_caller and (FORM_HEADER.match(line) or FORM_EVENT.search(line.split("//")[0])):
                     faults.append(f"{rel}:{number}: drives the export form instead of calling ExportRun: {line.strip()}")
                 match = INCLUDE.match(line)
-                if match and match.group(1) not in allowed:
-                    target = match.group(1)
+                if not match:
+                    continue
+                target = match.group(1)
+                if match.group(2) and f"{target}/{match.group(2)[:-1]}" in ALLOWED:
+                    target = f"{target}/{match.group(2)[:-1]}"
+                if target not in allowed:
                     why = "goes up" if target in ALLOWED else "is no layer"
                     faults.append(f"{rel}:{number}: {layer} -> {target}: the include {why}: {line.strip()}")
     return faults

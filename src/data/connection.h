@@ -23,6 +23,9 @@ public:
     // any password.
     virtual const std::string& name() const = 0;
     virtual void close() = 0;
+    // Whether a transaction is open: begun and neither committed, rolled
+    // back, nor dropped by the engine after an error.
+    virtual bool inTransaction() const = 0;
 
     // The dialect's translation of a Jet text, remembered.
     virtual const TranslatedSql& translate(std::string_view jetSql) = 0;

@@ -112,6 +112,8 @@ const std::string& Database::name() const
 
 bool Database::onServer() const { return connection_ && connection_->dialect() == SqlDialect::Postgres; }
 
+bool Database::inTransaction() const { return connection_ && connection_->inTransaction(); }
+
 void Database::execute(std::string_view jetSql)
 {
     Connection& connection = openConnection(connection_);

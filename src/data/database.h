@@ -33,6 +33,9 @@ public:
     // True on a PostgreSQL server.
     bool onServer() const;
 
+    // Whether a transaction is open on the connection (data/transaction.h).
+    bool inTransaction() const;
+
     // Runs a DDL or DML statement (Jet SQL). Error 3376 for DROP TABLE of a
     // missing table, 3010 for CREATE TABLE of an existing one.
     void execute(std::string_view jetSql);

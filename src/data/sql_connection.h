@@ -59,6 +59,7 @@ public:
     sqlite3* handle() const;  // error 3420 when closed
     const OpenRequest& request() const { return request_; }
     void close() override;
+    bool inTransaction() const override { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
     const TranslatedSql& translate(std::string_view jetSql) override;
     std::int64_t execute(const TranslatedSql& sql) override;

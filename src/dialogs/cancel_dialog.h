@@ -11,11 +11,6 @@ namespace zelsap {
 
 class CancelDialog {
 public:
-    static constexpr const char* Caption = "Verarbeitung Abbrechen";
-    static constexpr const char* Frage = "Laufende Verarbeitung abbrechen?";
-    static constexpr const char* JaCaption = "Ja";
-    static constexpr const char* NeinCaption = "Nein";
-
     explicit CancelDialog(SharedState& state) : state_(state) {}
 
     void Form_Load() { state_.gAbbruch = false; }

@@ -1,6 +1,6 @@
 #include "dialogs/zelsap_optionen.h"
 
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 
 namespace zelsap {
 

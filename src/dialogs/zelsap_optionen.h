@@ -15,10 +15,6 @@ namespace zelsap {
 
 class ZelsapOptionen {
 public:
-    static constexpr const char* Caption = "Zinsliste Optionen";
-    static constexpr const char* PoNrCaption = "Postennummern in Zinsliste mitdrucken";
-    static constexpr const char* KontrollsummenCaption = "Kontrollsummen je Lohnart drucken";
-
     // `aeData` is the dialog's own data source on the client database.
     ZelsapOptionen(SharedState& state, DataSource& aeData, ErrorReporter& errors)
         : state_(state), aeData_(aeData), errors_(errors) {}

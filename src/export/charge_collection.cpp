@@ -110,7 +110,7 @@ void ChargeCollection::sammeln(const std::string& ortText, Umfang umfang, MakeSq
         ungueltigeDatenMelden(p);
     // One transaction for the whole gathering instead of one per written line.
     std::optional<Transaction> transaktion;
-    p.step([&] { transaktion.emplace(workDb_); });
+    p.step([&] { transaktion.emplace(workDb_, errors_, ortText); });
     ZliTabelleLeeren();
     std::int16_t nrVon = 0;
     std::int16_t nrBis = 0;

@@ -10,7 +10,7 @@
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 #include "export/background_check.h"
 #include "export/export_form_view.h"
 #include "export/form_variant.h"

@@ -5,7 +5,7 @@
 #include "values/regional_settings.h"
 #include "payroll/ledger.h"
 #include "payroll/sap_file_reader.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include <filesystem>
 

@@ -4,6 +4,7 @@
 #include "values/field_text.h"
 #include "values/format.h"
 #include "values/runtime_error.h"
+#include "payroll/sap_record_layout.h"
 
 namespace zelsap {
 
@@ -26,14 +27,18 @@ bool zerstoertSatz(const std::string& feldUtf8)
 
 std::string SapRecordZeile(const SapRecord& record, const RegionalSettings& settings)
 {
-    const Date datum = record.statusDatum;
-    std::string zeile = Format(datum, "DD", settings);
-    zeile += std::to_string(datum.month() - 1);
-    zeile += Format(datum, "YY", settings);
-    zeile += record.persnr.asText();
-    zeile += Format(record.betrag, "0000000000.00", settings);
-    zeile += codeText(record.lohncode, settings);
-    zeile += isTrueFlag(record.aktpas) ? "1" : "0";
+    std::string zeile;
+    for (const SapField field : SapRecordFields) {
+        switch (field) {
+        case SapField::StatusDay:
+        case SapField::DeductionMonth:
+        case SapField::StatusYear: zeile += sapDateFieldText(field, record.statusDatum); break;
+        case SapField::PersonnelNumber: zeile += record.persnr.asText(); break;
+        case SapField::Amount: zeile += Format(record.betrag, SapAmountPattern, settings); break;
+        case SapField::WageCode: zeile += codeText(record.lohncode, settings); break;
+        case SapField::ActiveFlag: zeile += isTrueFlag(record.aktpas) ? SapActive : SapPassive; break;
+        }
+    }
     return zeile;
 }
 

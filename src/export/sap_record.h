@@ -1,9 +1,8 @@
 #pragma once
-// One wage-deduction record of the SAP import file: day, deduction month and
-// year of the object's status date, personnel number, net amount, wage code
-// and the active flag, written one after the other without separators.
-// Whether a personnel number or wage code is present, and how a code is
-// written, are the rules of values/field_text.h that the protocol shares.
+// One wage-deduction record of the SAP import file, written field by field
+// in the layout of payroll/sap_record_layout.h. Whether a personnel number
+// or wage code is present, and how a code is written, are the rules of
+// values/field_text.h that the protocol shares.
 #include "values/currency.h"
 #include "values/date.h"
 #include "values/regional_settings.h"
@@ -21,8 +20,7 @@ struct SapRecord {
     Variant aktpas;    // tenant flag; Null counts as passive
 };
 
-// The record line without its line end (UTF-8). The deduction month is the
-// status month minus one, so a January status date gives 0 in the same year.
+// The record line without its line end (UTF-8).
 std::string SapRecordZeile(const SapRecord& record,
                            const RegionalSettings& settings = RegionalSettings::current());
 

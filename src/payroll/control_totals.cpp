@@ -1,7 +1,7 @@
 #include "payroll/control_totals.h"
 
 #include "values/format.h"
-#include "payroll/text_table.h"
+#include "values/text_table.h"
 
 namespace zelsap {
 

@@ -5,7 +5,7 @@
 #include "files/output_folder.h"
 #include "files/scratch_file.h"
 #include "values/runtime_error.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

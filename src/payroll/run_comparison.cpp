@@ -3,7 +3,7 @@
 #include "values/format.h"
 #include "values/runtime_error.h"
 #include "payroll/sap_difference.h"
-#include "payroll/text_table.h"
+#include "values/text_table.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "values/format.h"
 #include "payroll/control_totals.h"
-#include "payroll/text_table.h"
+#include "values/text_table.h"
 
 namespace zelsap {
 namespace {

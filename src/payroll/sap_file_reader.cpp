@@ -2,6 +2,7 @@
 
 #include "values/ansi_text.h"
 #include "values/runtime_error.h"
+#include "payroll/sap_record_layout.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,7 +10,14 @@
 namespace zelsap {
 namespace {
 
-constexpr std::size_t Ganzzahlstellen = 10;
+// Records are split from both ends towards the amount, the one field that
+// can be told apart by its shape; the order of the layout is what makes
+// that work, so a change to it has to come here too.
+static_assert(SapRecordFields.size() == 7 && isSapDateField(SapRecordFields[0]) && isSapDateField(SapRecordFields[1])
+                  && isSapDateField(SapRecordFields[2]) && SapRecordFields[3] == SapField::PersonnelNumber
+                  && SapRecordFields[4] == SapField::Amount && SapRecordFields[5] == SapField::WageCode
+                  && SapRecordFields[6] == SapField::ActiveFlag,
+              "the reader splits a record in the order of the layout");
 
 bool ziffern(const std::string& text, std::size_t von, std::size_t anzahl)
 {
@@ -20,19 +28,12 @@ bool ziffern(const std::string& text, std::size_t von, std::size_t anzahl)
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "DD", the deduction month without leading zero, "YY".
-std::string datumsteil(Date d)
-{
-    auto zwei = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
-    return zwei(d.day()) + std::to_string(d.month() - 1) + zwei(d.year() % 100);
-}
-
 // The longest date part of the recorded status dates the line starts with.
 std::optional<std::size_t> datumslaenge(const std::string& zeile, const std::vector<Date>& stichtage)
 {
     std::optional<std::size_t> laenge;
     for (Date d : stichtage) {
-        const std::string teil = datumsteil(d);
+        const std::string teil = sapDatePrefix(d);
         if (zeile.starts_with(teil) && (!laenge || teil.size() > *laenge))
             laenge = teil.size();
     }
@@ -44,7 +45,7 @@ std::optional<std::size_t> datumslaenge(const std::string& zeile, const std::vec
 std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
                                            const std::string& dezimaltrenner)
 {
-    if (zeile.empty() || (zeile.back() != '0' && zeile.back() != '1') || dezimaltrenner.empty())
+    if (zeile.empty() || (zeile.back() != SapPassive && zeile.back() != SapActive) || dezimaltrenner.empty())
         return std::nullopt;
     const auto datum = datumslaenge(zeile, stichtage);
     if (!datum)
@@ -52,23 +53,25 @@ std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::ve
     const std::string mitte = zeile.substr(*datum, zeile.size() - *datum - 1);
     // The first separator after ten digits and before two: a personnel
     // number ending in digits runs into the amount, which always has ten.
-    for (std::size_t i = mitte.find(dezimaltrenner, Ganzzahlstellen); i != std::string::npos;
+    constexpr std::size_t integerDigits = SapAmountIntegerDigits;
+    constexpr std::size_t decimalDigits = SapAmountDecimals;
+    for (std::size_t i = mitte.find(dezimaltrenner, integerDigits); i != std::string::npos;
          i = mitte.find(dezimaltrenner, i + 1)) {
         const std::size_t dezimalen = i + dezimaltrenner.size();
-        if (!ziffern(mitte, i - Ganzzahlstellen, Ganzzahlstellen) || !ziffern(mitte, dezimalen, 2))
+        if (!ziffern(mitte, i - integerDigits, integerDigits) || !ziffern(mitte, dezimalen, decimalDigits))
             continue;
-        std::size_t beginn = i - Ganzzahlstellen;
+        std::size_t beginn = i - integerDigits;
         const bool negativ = beginn > 0 && mitte[beginn - 1] == '-';
         if (negativ)
             --beginn;
         ParsedRecord satz;
         satz.persnr = fromWindows1252(mitte.substr(0, beginn));
-        satz.lohncode = fromWindows1252(mitte.substr(dezimalen + 2));
+        satz.lohncode = fromWindows1252(mitte.substr(dezimalen + decimalDigits));
         if (satz.persnr.empty() || satz.lohncode.empty())
             return std::nullopt;
-        satz.betrag = Currency::parse((negativ ? "-" : "") + mitte.substr(i - Ganzzahlstellen, Ganzzahlstellen) + "."
-                                      + mitte.substr(dezimalen, 2));
-        satz.aktiv = zeile.back() == '1';
+        satz.betrag = Currency::parse((negativ ? "-" : "") + mitte.substr(i - integerDigits, integerDigits) + "."
+                                      + mitte.substr(dezimalen, decimalDigits));
+        satz.aktiv = zeile.back() == SapActive;
         return satz;
     }
     return std::nullopt;

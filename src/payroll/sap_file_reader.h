@@ -1,9 +1,10 @@
 #pragma once
 // Reads the records back from a SAP file, for the difference between two
-// runs. A record has no separators: the date fields (day, deduction month
-// of one or two digits, year) are told from the personnel number by the
-// status dates the run recorded, the amount by its ten integer digits, the
-// decimal separator and two decimals, and the flag is the last character.
+// runs, by the layout of payroll/sap_record_layout.h. A record has no
+// separators: the date fields (day, deduction month of one or two digits,
+// year) are told from the personnel number by the status dates the run
+// recorded, the amount by its ten integer digits, the decimal separator and
+// two decimals, and the flag is the last character.
 #include "values/currency.h"
 #include "values/date.h"
 #include "payroll/record_sums.h"

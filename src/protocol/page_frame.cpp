@@ -152,7 +152,7 @@ void PageFrame::Ueberschriften()
 
 std::string PageFrame::titleWithPeriod(bool duplikat) const
 {
-    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : "Protokoll zum SAP-Export";
+    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : ProtocolTitle;
     if (header_.probelauf())
         titel = "PROBELAUF  " + titel;
     switch (header_.periodenOption()) {

@@ -17,6 +17,10 @@
 
 namespace zelsap {
 
+// The protocol's name: its page title, and the name the PDF file and the
+// print job carry.
+inline constexpr const char* ProtocolTitle = "Protokoll zum SAP-Export";
+
 class PageFrame {
 public:
     PageFrame(PrintSurface& surface, RunState& state, const ProtocolHeaderSource& header);

@@ -5,7 +5,7 @@
 #include "support/sample_client.h"
 
 #include "data/client_connection.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include <gtest/gtest.h>
 

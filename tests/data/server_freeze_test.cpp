@@ -2,10 +2,13 @@
 // SIGSTOP) never keeps a caller waiting without end: a statement gives up
 // after the bound set for it, Ctrl-C ends the wait at once, a new
 // connection gives up after its connect time, and each says which server.
+// A rollback that gives up so is reported where the transaction was used.
 #include "support/shell.h"
 
+#include "common/error_reporter.h"
 #include "data/database.h"
 #include "data/jet_error.h"
+#include "data/transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,28 @@ TEST_F(ServerFreeze, aNewConnectionGivesUpAfterItsConnectTime)
     const RuntimeError error = failureOf([&] { engine.openDatabase(address("?connect_timeout=2")); });
     EXPECT_EQ(error.number(), jet_error::ConnectionFailed) << error.description();
     EXPECT_NE(error.description().find("antwortet nicht"), std::string::npos) << error.description();
+}
+
+TEST_F(ServerFreeze, aRollbackThatGivesUpIsReportedUnderTheLocation)
+{
+    Engine engine;
+    Database db = engine.openDatabase(address());
+    RecordingErrorReporter errors;
+    {
+        Transaction transaction(db, errors, "Test, in Sammeln");
+        ASSERT_EQ(db.openRecordset("SELECT 1 AS n").field("n").asLong(), 1);
+    }
+    EXPECT_TRUE(errors.entries.empty()) << "a rollback that works is no error";
+    {
+        Transaction transaction(db, errors, "Test, in Sammeln");
+        freeze();
+    }
+    ASSERT_EQ(errors.entries.size(), 1u);
+    const RecordingErrorReporter::Entry& entry = errors.entries[0];
+    EXPECT_EQ(entry.location, "Test, in Sammeln");
+    EXPECT_EQ(entry.number, jet_error::ConnectionFailed);
+    EXPECT_EQ(entry.description.rfind("Die Transaktion konnte nicht zurückgenommen werden: ", 0), 0u) << entry.description;
+    EXPECT_NE(entry.description.find("antwortet seit 3 s nicht"), std::string::npos) << entry.description;
 }
 
 } // namespace

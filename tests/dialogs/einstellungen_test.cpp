@@ -3,7 +3,7 @@
 #include "data/client_schema.h"
 #include "data/data_source.h"
 #include "dialogs/cancel_dialog.h"
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 #include "dialogs/month_field.h"
 #include "dialogs/zelsap_optionen.h"
 #include "support/files.h"

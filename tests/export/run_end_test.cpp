@@ -2,7 +2,7 @@
 // ledger entry, the summary, the closing message and the status label.
 #include "export/support/export_fixture.h"
 #include "payroll/ledger.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>

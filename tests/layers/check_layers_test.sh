@@ -27,6 +27,22 @@ grep -q '^src/values/currency.h:3: values -> export' "$tmp/out" || fail "header 
 grep -q '^src/export/sap_file.cpp:5: export -> qt' "$tmp/out" || fail "source not named: $(cat "$tmp/out")"
 [ "$(wc -l <"$tmp/out")" = 2 ] || fail "more than the two faults named: $(cat "$tmp/out")"
 
+# The print engine, a folder of src/qt, may not include the windows, nor
+# may a layer below src/qt include it.
+rm "$tmp/src/values/currency.h" "$tmp/src/export/sap_file.cpp"
+mkdir -p "$tmp/src/qt/print" "$tmp/src/qt/forms" "$tmp/src/protocol"
+printf '#include "qt/forms/frm_kill.h"\n#include "protocol/page_frame.h"\n' >"$tmp/src/qt/print/page_sink.cpp"
+printf '#include "qt/print/page_sink.h"\n' >"$tmp/src/qt/forms/frm_kill.cpp"
+printf '#include "qt/print/page_sink.h"\n' >"$tmp/src/protocol/page_frame.cpp"
+status=0
+"$script" "$tmp" 2>"$tmp/out" || status=$?
+[ "$status" = 1 ] || fail "exit $status for includes that go up from or into the print engine"
+grep -q '^src/qt/print/page_sink.cpp:1: qt/print -> qt:' "$tmp/out" || fail "print engine -> windows not named: $(cat "$tmp/out")"
+grep -q '^src/protocol/page_frame.cpp:1: protocol -> qt/print:' "$tmp/out" || fail "protocol -> print engine not named: $(cat "$tmp/out")"
+[ "$(wc -l <"$tmp/out")" = 2 ] || fail "more than the two faults named: $(cat "$tmp/out")"
+rm -r "$tmp/src/qt" "$tmp/src/protocol"
+touch "$tmp/src/values/currency.h" "$tmp/src/export/sap_file.cpp"
+
 # A folder the table does not know is refused until it is given a place.
 rm "$tmp/src/values/currency.h" "$tmp/src/export/sap_file.cpp"
 mkdir "$tmp/src/neu"

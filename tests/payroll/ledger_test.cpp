@@ -1,6 +1,6 @@
 #include "payroll/ledger.h"
 #include "payroll/run_comparison.h"
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include "values/runtime_error.h"
 #include "support/files.h"

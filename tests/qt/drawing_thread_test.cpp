@@ -1,4 +1,4 @@
-#include "qt/drawing_thread.h"
+#include "qt/print/drawing_thread.h"
 
 #include "values/runtime_error.h"
 

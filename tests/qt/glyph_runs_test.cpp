@@ -1,7 +1,7 @@
 // Cached glyph runs put on the page what drawText puts there.
 #include "qt/support/run_tool.h"
 
-#include "qt/glyph_runs.h"
+#include "qt/print/glyph_runs.h"
 #include "support/files.h"
 
 #include <QFontMetricsF>

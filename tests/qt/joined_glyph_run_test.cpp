@@ -2,9 +2,9 @@
 // each text drawn on its own.
 #include "qt/support/run_tool.h"
 
-#include "qt/glyph_runs.h"
-#include "qt/joined_glyph_run.h"
-#include "qt/page_sink.h"
+#include "qt/print/glyph_runs.h"
+#include "qt/print/joined_glyph_run.h"
+#include "qt/print/page_sink.h"
 #include "support/files.h"
 
 #include <QPdfWriter>

@@ -7,8 +7,8 @@
 #include "common/error_reporter.h"
 #include "values/runtime_error.h"
 #include "protocol/printer_selection.h"
-#include "qt/qt_font_list.h"
-#include "qt/qt_printer_collection.h"
+#include "qt/print/qt_font_list.h"
+#include "qt/print/qt_printer_collection.h"
 
 #include <gtest/gtest.h>
 

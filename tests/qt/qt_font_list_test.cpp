@@ -1,6 +1,6 @@
-#include "qt/qt_font_list.h"
+#include "qt/print/qt_font_list.h"
 
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <gtest/gtest.h>
 

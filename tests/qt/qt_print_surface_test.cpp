@@ -1,7 +1,7 @@
 #include "qt/support/qt_frame.h"
 #include "qt/support/run_tool.h"
 
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>

@@ -272,6 +272,18 @@ std::atomic<std::uint64_t> writes{0};
 // again at once for the next values of the other parameters.
 constexpr int ReadAheadRowLimit = 20000;
 
+// A read ahead costs one round trip and reads the rows of every value of
+// the changing parameters; each ask it answers saves one. Once a read has
+// answered two asks it has paid for itself, and the text is read ahead for
+// the next values of the other parameters too.
+constexpr std::size_t AnswersThatPay = 2;
+// A read that answered one ask only cost more than the ask alone: its rows
+// for the other values were read for nothing. One now and then is the price
+// of trying (an object of one unit); three in a row, with no write between
+// that dropped them, show that the text is not asked in runs, and it is
+// asked as it is from then on.
+constexpr int WastedReadsToGiveUp = 3;
+
 // The rows of `read` by the values of the fields showing `columns` (each
 // value followed by a separator); false when a column is not shown as a
 // whole number. Rows with a Null there answer no ask.
@@ -405,6 +417,13 @@ void PgConnection::close()
     prepared_.clear();
     tables_.clear();
     asked_.clear();
+}
+
+bool PgConnection::inTransaction() const
+{
+    // A broken connection has none: the server drops it with the session.
+    const PGTransactionStatusType status = conn_ ? PQtransactionStatus(conn_) : PQTRANS_UNKNOWN;
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
 PGconn* PgConnection::handle() const
@@ -649,12 +668,10 @@ bool PgConnection::readAhead(Asked& asked, const std::string& sql, const Bound& 
     if (asked.read && asked.readGeneration == writes && groupOf(asked.varying) == asked.group)
         return true;
     if (asked.read) {
-        // A read that answered one ask may have cost more than that ask:
-        // after three such in a row the text is asked without.
-        if (asked.answered >= 2) {
+        if (asked.answered >= AnswersThatPay) {
             asked.proven = true;
             asked.wasted = 0;
-        } else if (asked.readGeneration == writes && ++asked.wasted >= 3) {
+        } else if (asked.readGeneration == writes && ++asked.wasted >= WastedReadsToGiveUp) {
             asked.shape.conditions.clear();
             asked.read.reset();
             return false;

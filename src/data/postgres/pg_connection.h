@@ -36,6 +36,7 @@ public:
     bool isOpen() const override { return conn_ != nullptr; }
     const std::string& name() const override { return name_; }
     void close() override;
+    bool inTransaction() const override;
 
     const TranslatedSql& translate(std::string_view jetSql) override;
     std::int64_t execute(const TranslatedSql& sql) override;

@@ -3,7 +3,7 @@
 // accounts in a list with a search field. Return or a double click takes the marked row,
 // Esc leaves without a choice; the arrow keys move through the list while
 // the search field has the focus.
-#include "dialogs/selection_list.h"
+#include "data/selection_list.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 #include "values/runtime_error.h"
 #include "protocol/difference_list.h"
 #include "qt/client_file_dialog.h"
-#include "qt/cups_print_system.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/cups_print_system.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

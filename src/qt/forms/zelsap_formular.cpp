@@ -8,7 +8,7 @@
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_help_viewer.h"
 #include "qt/qt_siblings.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <QComboBox>
 #include <QLabel>

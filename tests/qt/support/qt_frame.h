@@ -6,8 +6,8 @@
 #include "protocol/printer_selection.h"
 #include "protocol/recording_surface.h"
 #include "protocol/support/sample_header.h"
-#include "qt/qt_font_list.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_font_list.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <memory>
 

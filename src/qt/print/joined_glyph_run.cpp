@@ -1,4 +1,4 @@
-#include "qt/joined_glyph_run.h"
+#include "qt/print/joined_glyph_run.h"
 
 #include <QPainter>
 #include <QPainterPath>

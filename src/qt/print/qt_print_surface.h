@@ -4,7 +4,7 @@
 // real face (metric-compatible faces standing in for the Windows fonts).
 // Output goes to a PDF file or to a printer (see page_sink.h).
 #include "protocol/basic_print_surface.h"
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -27,7 +27,7 @@ public:
     ~QtPrintSurface() override;  // an unfinished document is discarded
 
     // Where the pages are drawn: on the caller's thread, or on a drawing
-    // thread of their own while the caller goes on (qt/drawing_thread.h).
+    // thread of their own while the caller goes on (qt/print/drawing_thread.h).
     enum class Drawing { Direct, OwnThread };
 
     // A PDF file at `path` (written when the document ends).

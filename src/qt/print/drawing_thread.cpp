@@ -4,7 +4,7 @@
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#include "qt/drawing_thread.h"
+#include "qt/print/drawing_thread.h"
 
 #include <algorithm>
 #include <atomic>

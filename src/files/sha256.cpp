@@ -1,4 +1,4 @@
-#include "payroll/sha256.h"
+#include "files/sha256.h"
 
 #include "values/digits.h"
 #include "values/runtime_error.h"

@@ -1,9 +1,9 @@
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_print_surface.h"
 
 #include "values/runtime_error.h"
 
-#include "qt/drawing_thread.h"
-#include "qt/qt_font_list.h"
+#include "qt/print/drawing_thread.h"
+#include "qt/print/qt_font_list.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -1,4 +1,4 @@
-#include "dialogs/einstellungen.h"
+#include "data/einstellungen.h"
 
 #include "data/database.h"
 #include "data/client_location.h"

@@ -1,7 +1,8 @@
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include "values/runtime_error.h"
-#include "qt/pdf_pages.h"
+#include "protocol/page_frame.h"
+#include "qt/print/pdf_pages.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,8 +12,6 @@
 namespace zelsap {
 
 namespace {
-
-const char* const DocumentTitle = "Protokoll zum SAP-Export";
 
 QPageLayout protocolLayout()
 {
@@ -71,7 +70,7 @@ void setUpProtocolPage(QPdfWriter& writer)
 {
     writer.setResolution(DeviceDpi);
     writer.setPageLayout(protocolLayout());
-    writer.setTitle(DocumentTitle);
+    writer.setTitle(ProtocolTitle);
 }
 
 } // namespace zelsap

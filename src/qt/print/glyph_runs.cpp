@@ -1,4 +1,4 @@
-#include "qt/glyph_runs.h"
+#include "qt/print/glyph_runs.h"
 
 #include <QPaintDevice>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "dialogs/selection_list.h"
+#include "data/selection_list.h"
 
 #include "values/field_text.h"
 #include "values/format.h"

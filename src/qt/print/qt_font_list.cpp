@@ -1,4 +1,4 @@
-#include "qt/qt_font_list.h"
+#include "qt/print/qt_font_list.h"
 
 #include <QFontDatabase>
 #include <QStringList>

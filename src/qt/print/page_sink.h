@@ -4,8 +4,8 @@
 // the printable area.
 #include "files/byte_sink.h"
 #include "files/output_pair.h"
-#include "qt/cups_print_system.h"
-#include "qt/pdf_pages.h"
+#include "qt/print/cups_print_system.h"
+#include "qt/print/pdf_pages.h"
 
 #include <QFont>
 #include <QRectF>

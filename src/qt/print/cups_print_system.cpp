@@ -1,4 +1,4 @@
-#include "qt/cups_print_system.h"
+#include "qt/print/cups_print_system.h"
 
 #include "values/runtime_error.h"
 

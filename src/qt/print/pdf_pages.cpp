@@ -1,7 +1,7 @@
-#include "qt/pdf_pages.h"
+#include "qt/print/pdf_pages.h"
 
 #include "values/runtime_error.h"
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include <QFontMetricsF>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #pragma once
 // The protocol's pages drawn on a thread of their own, so that a run's data
 // work and its drawing share the two cores instead of taking turns on one.
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "payroll/text_table.h"
+#include "values/text_table.h"
 
 #include <algorithm>
 

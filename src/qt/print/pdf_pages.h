@@ -6,8 +6,8 @@
 #include "files/scratch_file.h"
 #include "files/private_scratch_file.h"
 #include "values/runtime_error.h"
-#include "qt/glyph_runs.h"
-#include "qt/joined_glyph_run.h"
+#include "qt/print/glyph_runs.h"
+#include "qt/print/joined_glyph_run.h"
 
 #include <QFont>
 #include <QRectF>

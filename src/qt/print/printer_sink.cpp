@@ -1,17 +1,16 @@
 // The protocol on a printer of the print system: drawn into a scratch PDF,
 // sent as one job when the document ends.
-#include "qt/page_sink.h"
+#include "qt/print/page_sink.h"
 
+#include "protocol/page_frame.h"
 #include "protocol/printable_area.h"
-#include "qt/pdf_pages.h"
+#include "qt/print/pdf_pages.h"
 
 #include <string_view>
 
 namespace zelsap {
 
 namespace {
-
-const char* const JobTitle = "Protokoll zum SAP-Export";
 
 // Whether `utf8` puts ink on the paper: anything but white space.
 bool hasInk(std::string_view utf8)
@@ -63,7 +62,7 @@ public:
         if (const auto margins = cups::unprintableMargins(queue_.name)) {
             warn(unprintableMarginWarning(queue_.name, ink_, *margins));
         }
-        job_ = cups::submitPdf(queue_.name, spooled, JobTitle);
+        job_ = cups::submitPdf(queue_.name, spooled, ProtocolTitle);
         warn(job_->heldWarning());
     }
 

@@ -3,7 +3,7 @@
 // printer current. Without a print system the list is empty and the
 // protocol goes to a PDF file.
 #include "protocol/printer_selection.h"
-#include "qt/qt_print_surface.h"
+#include "qt/print/qt_print_surface.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "qt/qt_printer_collection.h"
+#include "qt/print/qt_printer_collection.h"
 
 #include "values/runtime_error.h"
-#include "qt/cups_print_system.h"
+#include "qt/print/cups_print_system.h"
 
 namespace zelsap {
 
