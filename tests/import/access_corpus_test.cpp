@@ -12,6 +12,7 @@
 #include "support/imported_file.h"
 #include "support/mdb_export.h"
 #include "support/mdb_test_files.h"
+#include "support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ protected:
     // The file imported with its links resolved in `folders`.
     static fs::path imported(const fs::path& mdb, ImportReport& report, const std::vector<std::string>& folders = {})
     {
-        const fs::path out = test::freshFolder("import/korpus_einzeln") / "neu.db";
+        // A folder per test: ctest runs the tests of this fixture at once.
+        const fs::path out = test::freshFolder("import/korpus_" + test::testName()) / "neu.db";
         MdbSource source(mdb.string(), readJetHeader(mdb.string()));
         LinkedTables withLinks(source, mdb.string(), folders, std::nullopt);
         test::QuietObserver quiet;
