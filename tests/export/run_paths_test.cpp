@@ -12,21 +12,21 @@ namespace {
 // other with a tenant whose VAT is not shown: not the demo client.
 void zweiObjekte(ExportFixture& f)
 {
-    f.objekt(105, "2005-03-31");
-    f.objekt(107, "2005-03-31");
-    f.posten(3, "Hauptmiete", 10, "815");
-    f.posten(4, "Lift", 20, "816");
-    f.objPosten(105, 3, 1);
-    f.objPosten(105, 4, 2);
-    f.objPosten(107, 3, 1);
-    f.einheit(105, 1, 1);
+    f.object(105, "2005-03-31");
+    f.object(107, "2005-03-31");
+    f.item(3, "Hauptmiete", 10, "815");
+    f.item(4, "Lift", 20, "816");
+    f.objectItem(105, 3, 1);
+    f.objectItem(105, 4, 2);
+    f.objectItem(107, 3, 1);
+    f.unit(105, 1, 1);
     f.tenant(105, 1, 1, "Huber Anna", "4711");
-    f.vorschreibung(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
-    f.vorschreibung(105, 1, 4, 100, 10, "2005-01-01", "2005-12-31");
-    f.vorschreibung(105, 1, 4, 50, 20, "2005-02-01", "2005-12-31");
-    f.einheit(107, 2, 1);
+    f.charge(105, 1, 3, 350, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 1, 4, 100, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 1, 4, 50, 20, "2005-02-01", "2005-12-31");
+    f.unit(107, 2, 1);
     f.tenant(107, 2, 1, "Berger Karl", "4712", 1, 10, 0);
-    f.vorschreibung(107, 2, 3, 420, 10, "2005-01-01", "2005-12-31");
+    f.charge(107, 2, 3, 420, 10, "2005-01-01", "2005-12-31");
 }
 
 std::vector<std::string> gedruckt(const ExportFixture& f)
