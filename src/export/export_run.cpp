@@ -82,7 +82,9 @@ void ExportRun::laufAbschliessen()
     }
     determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
-    mitLetztemLaufVergleichen(uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad());
+    using Art = RunOutcome::Art;
+    ledger_.compare(outcome_.art == Art::Fertig || outcome_.art == Art::FertigMitAuslassungen, o_.sapPath(),
+                    uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad(), r_.sapExport->bilanz().stichtage);
     paar().dropProtocol();
     sapFile_.verwerfen();
     if (laufGestartet_ && !o_.trial) {
@@ -101,6 +103,31 @@ bool ExportRun::dateienUebernehmen()
     if (const auto fehler = abgelegt_.protocolFailure)
         p.step([&] { throw *fehler; });
     return true;
+}
+
+void ExportRun::writeLedger(bool dateiUebernommen)
+{
+    LedgerRun lauf;
+    lauf.sapPath = o_.sapPath();
+    if (outcome_.art == RunOutcome::Art::Angehalten) {
+        lauf.keptSap = abgelegt_.sap;
+        lauf.keptProtocol = abgelegt_.protocol;
+    }
+    lauf.failed = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
+    lauf.fileInPlace = dateiUebernommen;
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    p.step([&] { lauf.workstation = u_.state.gAufrufParameter[53].asText(); });
+    lauf.period = o_.period;
+    lauf.periodFrom = r_.lauf.PeriodeVon;
+    lauf.periodTo = r_.lauf.PeriodeBis;
+    lauf.accounts = variante_.konten();
+    lauf.fromNumber = r_.fromNumber;
+    lauf.toNumber = r_.toNumber;
+    lauf.balance = &r_.sapExport->bilanz();
+    ledger_.write(lauf, [this]() -> const RunOutcome& {
+        determineOutcome();
+        return outcome_;
+    });
 }
 
 void ExportRun::determineOutcome()

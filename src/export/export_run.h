@@ -18,13 +18,13 @@
 #include "export/run_options.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
+#include "export/run_ledger.h"
 #include "export/run_records.h"
 #include "export/run_reporter.h"
 #include "export/run_yield.h"
 #include "export/sap_export.h"
 #include "export/sap_file.h"
 #include "files/output_lock.h"
-#include "payroll/run_comparison.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_surface.h"
 #include "protocol/protocol_content.h"
@@ -95,11 +95,9 @@ public:
     const SapExport::Bilanz& sapBalance() const { return r_.sapExport->bilanz(); }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t checkFindings() const { return checkFindings_; }
-    // The last finished run against the last finished run of its SAP file
-    // in the ledger: one line (empty when there is no earlier run), and
-    // the lines behind it.
-    const std::string& comparisonLine() const { return laufVergleichZeile_; }
-    const std::optional<LastRunComparison>& comparison() const { return laufVergleich_; }
+    // The ledger of the last run: its comparison with the last finished run
+    // of its SAP file.
+    const RunLedger& ledger() const { return ledger_; }
     // How far the run has come (read at its yields).
     RunProgress progress();
 
@@ -159,11 +157,6 @@ private:
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
-    // The SAP file as the ledger names it.
-    std::string ledgerSapPath() const;
-    // Compares the records in `dateiDesLaufs` (the file, or a trial run's
-    // scratch file) with the last finished run's.
-    void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     std::string outputFolder();
 
@@ -183,8 +176,7 @@ private:
     std::vector<OutputLock> sperren_;
     RunOutcome outcome_;
     std::optional<Steuerelement> fieldAtFault_;
-    std::optional<LastRunComparison> laufVergleich_;
-    std::string laufVergleichZeile_;
+    RunLedger ledger_;
     Database workDb_;
 
     ZinslisteEinstellungen gespeichert_;

@@ -11,7 +11,8 @@ namespace zelsap {
 ExportRun::ExportRun(RunPorts ports)
     : u_(ports), reporter_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
       sapFile_(u_.sapWriter),
-      r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variante_, o_, sapFile_)
+      r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variante_, o_, sapFile_),
+      ledger_(reporter_, ort("cmdOK_Click"))
 {
     o_.form = u_.form;
     rahmen_ = std::make_unique<PageFrame>(u_.printer, r_.lauf, r_);
