@@ -20,6 +20,7 @@
 #include "export/run_progress.h"
 #include "export/run_ledger.h"
 #include "export/run_records.h"
+#include "export/run_settings.h"
 #include "export/run_reporter.h"
 #include "export/run_yield.h"
 #include "export/sap_export.h"
@@ -101,12 +102,9 @@ public:
     // How far the run has come (read at its yields).
     RunProgress progress();
 
-    // frmBeSAP: setting 350 as stored, which a chosen folder is compared with.
-    const std::string& storedFolder() const { return pfadGespeichert_; }
-    // Stores setting `number` at once; false when it could not be stored (reported).
-    bool storeSetting(std::int32_t number, const std::string& value, const std::string& location);
-    // The settings table's data control, for the options dialog.
-    const DataSource& settingsSource() const { return r_.AEData; }
+    // The client's settings: the stored folder, a setting stored at once,
+    // the settings table for the options dialog.
+    RunSettings& settings() { return settings_; }
     // The message box of the run.
     MessageBoxPort& messageBox() { return u_.messages; }
 
@@ -125,8 +123,6 @@ private:
     void finishPlausibilityCheck();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
-    void AESelect();
-    void EinstellungenSpeichern();
     void performRun();
     void resetRunCounters();
     // Opens the work database and its table; false, with both closed again,
@@ -158,7 +154,6 @@ private:
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
-    std::string outputFolder();
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).
@@ -177,11 +172,9 @@ private:
     RunOutcome outcome_;
     std::optional<Steuerelement> fieldAtFault_;
     RunLedger ledger_;
+    RunSettings settings_;
     Database workDb_;
 
-    ZinslisteEinstellungen gespeichert_;
-    // frmBeSAP: setting 350 as stored.
-    std::string pfadGespeichert_;
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
