@@ -214,7 +214,7 @@ private:
         if (const auto auftrag = drucker->printJob())
             ergebnis_.druckAuftrag = auftrag->description();
         ergebnis_.findings = run.checkFindings();
-        ergebnis_.vergleich = run.comparisonLine();
+        ergebnis_.vergleich = run.ledger().comparisonLine();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an

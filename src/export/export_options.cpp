@@ -28,7 +28,7 @@ RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run
 {
     if (!o.ausgabeOrdner.empty() && !folderPreset && run.variant().konten()) {
         r.folder = namedOutputFolder(o.ausgabeOrdner, run.reporter(), run.messageBox());
-        if (!sameFolder(r.folder, run.storedFolder()))
+        if (!sameFolder(r.folder, run.settings().storedFolder()))
             r.settingsToStore[350] = r.folder;
     }
     // The box holds for this run's protocol even when it cannot be stored.

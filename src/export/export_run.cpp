@@ -82,7 +82,9 @@ void ExportRun::laufAbschliessen()
     }
     determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
-    mitLetztemLaufVergleichen(uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad());
+    using Art = RunOutcome::Art;
+    ledger_.compare(outcome_.art == Art::Fertig || outcome_.art == Art::FertigMitAuslassungen, o_.sapPath(),
+                    uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad(), r_.sapExport->bilanz().stichtage);
     paar().dropProtocol();
     sapFile_.verwerfen();
     if (laufGestartet_ && !o_.trial) {
@@ -101,6 +103,31 @@ bool ExportRun::dateienUebernehmen()
     if (const auto fehler = abgelegt_.protocolFailure)
         p.step([&] { throw *fehler; });
     return true;
+}
+
+void ExportRun::writeLedger(bool dateiUebernommen)
+{
+    LedgerRun lauf;
+    lauf.sapPath = o_.sapPath();
+    if (outcome_.art == RunOutcome::Art::Angehalten) {
+        lauf.keptSap = abgelegt_.sap;
+        lauf.keptProtocol = abgelegt_.protocol;
+    }
+    lauf.failed = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
+    lauf.fileInPlace = dateiUebernommen;
+    Procedure p(reporter_, ort("cmdOK_Click"));
+    p.step([&] { lauf.workstation = u_.state.gAufrufParameter[53].asText(); });
+    lauf.period = o_.period;
+    lauf.periodFrom = r_.lauf.PeriodeVon;
+    lauf.periodTo = r_.lauf.PeriodeBis;
+    lauf.accounts = variante_.konten();
+    lauf.fromNumber = r_.fromNumber;
+    lauf.toNumber = r_.toNumber;
+    lauf.balance = &r_.sapExport->bilanz();
+    ledger_.write(lauf, [this]() -> const RunOutcome& {
+        determineOutcome();
+        return outcome_;
+    });
 }
 
 void ExportRun::determineOutcome()
@@ -196,7 +223,7 @@ void ExportRun::performRun()
     const FlagRestore euroZurueck(s.EuroAusweisen, o_.trial);
 
     resetRunCounters();
-    EinstellungenSpeichern();
+    settings_.storeForRun(o_, ort("cmdOK_Click"));
     s.EuroAusweisen = o_.euro == 1;
     r_.euro.EuroAusweisen = s.EuroAusweisen;
     r_.separateBlocks = o_.separateBlocks == 1 ? 1 : 0;
@@ -298,57 +325,6 @@ void ExportRun::objektSchleife()
                 p.step([&] { oo.moveLast(); });
                 p.step([&] { inhalt_->GesamtSelect(); });
             }
-        }
-    }
-}
-
-void ExportRun::EinstellungenSpeichern()
-{
-    // A trial run leaves the client's settings as they are.
-    if (o_.trial)
-        return;
-    // The settings are no output of the run: one that cannot be stored is
-    // reported and the run goes on with the boxes as they are.
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
-    if (u_.singleRun)
-        for (const auto& z : ZinslisteEinstellungsZeilen)
-            speichern([&] { EinstellungFinden(r_.AEData, z.nummer, u_.state.gDbName); });
-    for (const auto& vorgemerkt : o_.settingsToStore) {
-        // Named parts, not structured bindings: the lambda below captures them.
-        const auto nummer = vorgemerkt.first;
-        const auto& wert = vorgemerkt.second;
-        if (!speichern([&] { EinstellungSetzen(r_.AEData, nummer, wert); }))
-            continue;
-        if (nummer == 350)
-            pfadGespeichert_ = wert;
-        if (nummer == 12)
-            gespeichert_.poNrDrucken = wert == "1";
-    }
-    // Setting 10 gets the value the box has after the run: the grand
-    // totals are never kept for the next run.
-    const std::pair<std::int16_t, std::int16_t> paare[] = {
-        {0, gespeichert_.gesSummeDrucken},
-        {o_.euro, static_cast<std::int16_t>(u_.state.EuroAusweisen ? 1 : 0)},
-        {o_.dispatchAddress, gespeichert_.versandadrDrucken},
-        {o_.separateBlocks, gespeichert_.bsstSeperat},
-        {o_.emptyFixedTerm, EinstellungAlsZahl(gespeichert_.leerBefristet)},
-    };
-    const std::int32_t nummern[] = {10, 11, 13, 201, 204};
-    for (std::size_t i = 0; i < std::size(nummern); ++i) {
-        if (paare[i].first == paare[i].second)
-            continue;
-        if (!speichern([&] { EinstellungSchreiben(r_.AEData, nummern[i], std::to_string(paare[i].first)); }))
-            continue;
-        // What is stored now is the value the next run compares with, so that
-        // changing a box back is stored too.
-        const std::int16_t wert = paare[i].first;
-        switch (nummern[i]) {
-        case 10: gespeichert_.gesSummeDrucken = wert; break;
-        case 13: gespeichert_.versandadrDrucken = wert; break;
-        case 201: gespeichert_.bsstSeperat = wert; break;
-        case 204: gespeichert_.leerBefristet = wert; break;
-        default: break; // the Euro flag follows the box after every run
         }
     }
 }

@@ -10,21 +10,21 @@
 #include "component/shared_state.h"
 #include "data/data_source.h"
 #include "data/database.h"
-#include "data/einstellungen.h"
 #include "export/background_check.h"
 #include "export/export_form_view.h"
 #include "export/form_variant.h"
 #include "export/run_display.h"
+#include "export/run_ledger.h"
 #include "export/run_options.h"
 #include "export/run_outcome.h"
 #include "export/run_progress.h"
 #include "export/run_records.h"
 #include "export/run_reporter.h"
+#include "export/run_settings.h"
 #include "export/run_yield.h"
 #include "export/sap_export.h"
 #include "export/sap_file.h"
 #include "files/output_lock.h"
-#include "payroll/run_comparison.h"
 #include "protocol/page_frame.h"
 #include "protocol/print_surface.h"
 #include "protocol/protocol_content.h"
@@ -95,20 +95,15 @@ public:
     const SapExport::Bilanz& sapBalance() const { return r_.sapExport->bilanz(); }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t checkFindings() const { return checkFindings_; }
-    // The last finished run against the last finished run of its SAP file
-    // in the ledger: one line (empty when there is no earlier run), and
-    // the lines behind it.
-    const std::string& comparisonLine() const { return laufVergleichZeile_; }
-    const std::optional<LastRunComparison>& comparison() const { return laufVergleich_; }
+    // The ledger of the last run: its comparison with the last finished run
+    // of its SAP file.
+    const RunLedger& ledger() const { return ledger_; }
     // How far the run has come (read at its yields).
     RunProgress progress();
 
-    // frmBeSAP: setting 350 as stored, which a chosen folder is compared with.
-    const std::string& storedFolder() const { return pfadGespeichert_; }
-    // Stores setting `number` at once; false when it could not be stored (reported).
-    bool storeSetting(std::int32_t number, const std::string& value, const std::string& location);
-    // The settings table's data control, for the options dialog.
-    const DataSource& settingsSource() const { return r_.AEData; }
+    // The client's settings: the stored folder, a setting stored at once,
+    // the settings table for the options dialog.
+    RunSettings& settings() { return settings_; }
     // The message box of the run.
     MessageBoxPort& messageBox() { return u_.messages; }
 
@@ -127,8 +122,6 @@ private:
     void finishPlausibilityCheck();
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Steuerelement fokus);
-    void AESelect();
-    void EinstellungenSpeichern();
     void performRun();
     void resetRunCounters();
     // Opens the work database and its table; false, with both closed again,
@@ -159,13 +152,7 @@ private:
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
-    // The SAP file as the ledger names it.
-    std::string ledgerSapPath() const;
-    // Compares the records in `dateiDesLaufs` (the file, or a trial run's
-    // scratch file) with the last finished run's.
-    void mitLetztemLaufVergleichen(const std::string& dateiDesLaufs);
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
-    std::string outputFolder();
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).
@@ -183,13 +170,10 @@ private:
     std::vector<OutputLock> sperren_;
     RunOutcome outcome_;
     std::optional<Steuerelement> fieldAtFault_;
-    std::optional<LastRunComparison> laufVergleich_;
-    std::string laufVergleichZeile_;
+    RunLedger ledger_;
+    RunSettings settings_;
     Database workDb_;
 
-    ZinslisteEinstellungen gespeichert_;
-    // frmBeSAP: setting 350 as stored.
-    std::string pfadGespeichert_;
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;

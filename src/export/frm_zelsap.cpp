@@ -133,7 +133,7 @@ void FrmZelsap::cmdOptionen_Click()
 {
     if (!u_.optionenDialog || variante_.konten())
         return;
-    const DataSource& einstellungen = run_.settingsSource();
+    const DataSource& einstellungen = run_.settings().source();
     DataSource aeData(u_.engine, "AeData");
     aeData.setDatabaseName(einstellungen.databaseName());
     aeData.setConnect(einstellungen.connect());

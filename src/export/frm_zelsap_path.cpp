@@ -26,8 +26,8 @@ void FrmZelsap::cmd_pfad_Click()
         AusgabePfad = namedOutputFolder(antwort, run_.reporter(), u_.messages);
         // Compared with what is stored now, so that a folder changed and
         // changed back is stored again.
-        if (!sameFolder(AusgabePfad, run_.storedFolder()))
-            run_.storeSetting(350, AusgabePfad, ort("cmd_pfad_Click"));
+        if (!sameFolder(AusgabePfad, run_.settings().storedFolder()))
+            run_.settings().store(350, AusgabePfad, ort("cmd_pfad_Click"));
     }
     txt_dateiname_Change();
 }

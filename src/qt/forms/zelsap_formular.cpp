@@ -194,12 +194,12 @@ void ZelsapFormular::reportRunOutcome()
     for (const std::string& zeile : outcome.reportLines())
         text += zeile + "\n";
     text += checkSummaryText(logik_->exportRun().checkFindings());
-    if (!logik_->exportRun().comparisonLine().empty())
-        text += "\n" + logik_->exportRun().comparisonLine();
+    if (!logik_->exportRun().ledger().comparisonLine().empty())
+        text += "\n" + logik_->exportRun().ledger().comparisonLine();
     const MsgIcon icon = outcome.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
                          : outcome.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
-    const auto& vergleich = logik_->exportRun().comparison();
+    const auto& vergleich = logik_->exportRun().ledger().comparison();
     if (!vergleich || vergleich->differenz.zeilen.empty())
         messages_->show(text, MsgButtons::OK, icon, "SAP Export");
     else if (messages_->showWithButton(text, icon, "SAP Export", "Unterschiede anzeigen …"))

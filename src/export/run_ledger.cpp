@@ -1,0 +1,109 @@
+// The ledger entry of a run that wrote a SAP file: what payroll needs to
+// know which file was sent when, and to compare it with the next one.
+#include "export/run_ledger.h"
+
+#include "values/regional_settings.h"
+#include "payroll/ledger.h"
+#include "files/sha256.h"
+
+#include <filesystem>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace zelsap {
+namespace {
+
+const char* modusText(PeriodenOption modus)
+{
+    switch (modus) {
+    case PeriodenOption::Standard: return "Standard";
+    case PeriodenOption::Monatsauswahl: return "Monat";
+    case PeriodenOption::Periodenauswahl: return "Periode";
+    }
+    return "";
+}
+
+// A file as the ledger names it.
+std::string absolut(const std::string& pfad)
+{
+    return std::filesystem::absolute(pfad).lexically_normal().string();
+}
+
+} // namespace
+
+RunLedger::RunLedger(ErrorReporter& reporter, std::string location) : reporter_(reporter), ort_(std::move(location))
+{
+}
+
+void RunLedger::compare(bool finished, const std::string& sapPath, const std::string& runFile,
+                        const std::set<Date>& cutoffs)
+{
+    vergleich_.reset();
+    zeile_.clear();
+    if (!finished)
+        return;
+    // The run's pages are drawn and freed by now; what the C library keeps
+    // of them goes back before the two files' tables are built, so the peak
+    // of a large run is the run's or the comparison's, not both.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    // Only a hint for the clerk: what cannot be compared is said, and the
+    // run stands as it ended.
+    try {
+        const std::string sapPfad = absolut(sapPath);
+        const std::string& trenner = RegionalSettings::current().decimalSeparator;
+        vergleich_ = mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, runFile,
+                                               std::vector<Date>(cutoffs.begin(), cutoffs.end()), trenner);
+        if (vergleich_)
+            zeile_ = vergleichZeile(*vergleich_);
+    } catch (const RuntimeError& e) {
+        zeile_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
+    }
+}
+
+void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome&()>& endOfRun)
+{
+    Procedure p(reporter_, ort_);
+    // A stopped run names the files it kept beside the earlier ones.
+    const bool beiseite = !run.keptSap.empty();
+    const std::string sapPfad = beiseite ? absolut(run.keptSap) : absolut(run.sapPath);
+    const std::string buch = ledgerPathFor(sapPfad);
+
+    LedgerEntry e;
+    e.zeit = ledgerTimeNow();
+    e.arbeitsplatz = run.workstation;
+    e.benutzer = anmeldename();
+    e.modus = modusText(run.period);
+    if (run.period != PeriodenOption::Standard) {
+        e.periodeVon = run.periodFrom;
+        e.periodeBis = run.periodTo;
+    }
+    e.bereichArt = run.accounts ? "Konten" : "Objekte";
+    e.bereichVon = run.fromNumber;
+    e.bereichBis = run.toNumber;
+    e.datei = sapPfad;
+    if (beiseite && !run.keptProtocol.empty())
+        e.protokoll = absolut(run.keptProtocol);
+    if (!run.failed && run.balance) {
+        e.controlTotals = run.balance->controlTotals;
+        e.stichtage.assign(run.balance->stichtage.begin(), run.balance->stichtage.end());
+    }
+    // The SAP file is in place by now: an error of the ledger is reported as
+    // an error of the run, never as one that undoes it.
+    if (run.fileInPlace
+        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
+        && !e.sha256.empty())
+        p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
+    const RunOutcome& ende = endOfRun();
+    e.saetze = ende.saetze;
+    e.summe = ende.summe;
+    e.ende = ende.ledgerEnd();
+    e.fehler = ende.fehler;
+    p.step([&] { withoutStoppingRun([&] { appendToLedger(buch, e); }); });
+}
+
+} // namespace zelsap
