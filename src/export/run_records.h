@@ -37,18 +37,13 @@ public:
     std::vector<DataSource*> datenquellen();
 
     // --- RunContext ---
+    RunState& state() override { return lauf; }
     std::string FormKuerzel() const override { return variante_.kuerzel; }
     ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return messages_; }
-    std::string ObjNrText() const override { return lauf.ObjNrText; }
-    std::string BeNrText() const override { return lauf.BeNrText; }
-    std::string BnNrText() const override { return lauf.BnNrText; }
-    Currency BeMwst() const override { return lauf.BeMwst; }
     Variant BeFeld(std::string_view name) const override;
     Variant ObjFeld(std::string_view name) const override;
     Variant MandFeld(std::string_view name) const override;
-    Date AllgStatusDatum() const override { return lauf.AllgStatusDatum; }
-    Date ObjStatusDatum() const override { return lauf.ObjStatusDatum; }
     bool LeerBefristet() const override { return emptyFixedTerm == 1; }
     bool VersandadrDrucken() const override { return o_.dispatchAddress == 1; }
     bool PoNrDrucken() const override { return state_.PoNrDrucken; }
@@ -62,16 +57,9 @@ public:
     {
         sammlung->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
     }
-    std::int32_t& BeZaehler() override { return lauf.BeZaehler; }
-    std::int32_t& ObjBeZaehler() override { return lauf.ObjBeZaehler; }
-    std::int32_t& GedruckteBeZaehler() override { return lauf.GedruckteBeZaehler; }
-    std::int32_t ObjZaehler() const override { return lauf.ObjZaehler; }
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { display_.printedUnits(anzahl); }
     void MauszeigerNormal() override { display_.normalPointer(); }
     void DoEvents() override { yield_.DoEvents(); }
-    ProtocolTotals& Summen() override { return lauf.summen; }
-    void setBeZeilenLaufen(bool laeuft) override { lauf.beZeilenLaufen = laeuft; }
-    void setObjSummenLaufen(bool laeuft) override { lauf.objSummenLaufen = laeuft; }
     Database& clientDatabase() override;
     Recordset& ZliRecordset() override { return sammlung->ZliRecordset(); }
     void PeriodeVoSelect() override;
@@ -90,8 +78,6 @@ public:
     int bsstModus() const override { return separateBlocks; }
     ObjektKopfDaten objekt() const override;
     ClientHeaderData mandant() const override;
-    bool objektSummenLaufen() const override { return lauf.objSummenLaufen; }
-    bool beZeilenLaufen() const override { return lauf.beZeilenLaufen; }
     bool probelauf() const override { return o_.trial; }
 
 

@@ -46,8 +46,8 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     });
     const bool satzErmittelt = !unbekannt && p.step([&] {
         mwst.MwstKennz = zli.field("PoMwstProz").asCurrency();
-        mwst.BeMwst = ctx_.BeMwst();
-        mwst.MwstProzentErmitteln(ctx_.AllgStatusDatum());
+        mwst.BeMwst = ctx_.state().BeMwst;
+        mwst.MwstProzentErmitteln(ctx_.state().AllgStatusDatum);
     });
     if (satzErmittelt)
         p.step([&] {
@@ -69,7 +69,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     p.step([&] {
         const Variant ausweis = ctx_.BeFeld("BnMwstAusweis");
         if (ausweis.isNull() || ausweis.asCurrency() != Currency::fromUnits(1))
-            ctx_.Summen().mwstNichtAusgewiesen += vatAmount;
+            ctx_.state().summen.mwstNichtAusgewiesen += vatAmount;
     });
 
     exportColumns(p, zeile);

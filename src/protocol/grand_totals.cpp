@@ -11,9 +11,9 @@ using inhalt::mm;
 
 void GrandTotals::GesamtSelect()
 {
-    if (!ctx_.GesSummeDrucken() || ctx_.ObjZaehler() < 2)
+    if (!ctx_.GesSummeDrucken() || ctx_.state().ObjZaehler < 2)
         return;
-    const auto& zeilen = ctx_.Summen().gesamtPosten;
+    const auto& zeilen = ctx_.state().summen.gesamtPosten;
     if (zeilen.empty())
         return;
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "GesamtSelect"));
@@ -45,7 +45,7 @@ void GrandTotals::GesamtSelect()
 void GrandTotals::GesamtSummenUeberschr()
 {
     SeitenUeberschrift(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
-    ProtocolTotals& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto = Currency();
     summen.objMwst = Currency();
     summen.objBrutto = Currency();
@@ -58,7 +58,7 @@ void GrandTotals::GesamtZeile(const GesamtPosten& zeile, Currency satz)
     betragsSpaltenDrucken(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
     frame_.DruckText("", mm(155));
 
-    ProtocolTotals& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto += zeile.netto;
     summen.objMwst += zeile.mwst;
     summen.objBrutto += zeile.brutto;
@@ -76,7 +76,7 @@ void GrandTotals::PostenSummeDrucken()
 
 void GrandTotals::AlleObjekteZeile()
 {
-    const ProtocolTotals& summen = ctx_.Summen();
+    const ProtocolTotals& summen = ctx_.state().summen;
     GesamtBetraegeDrucken(frame_, "Alle Objekte gesamt:", summen, {});
     frame_.FettAus();
 }

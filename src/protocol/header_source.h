@@ -1,8 +1,8 @@
 #pragma once
 // What the page header needs of the export form: the period, the check
-// boxes it looks at, the object and client records positioned by the run,
-// and the two continuation flags. The form implements it; tests fill a
-// plain struct.
+// boxes it looks at and the object and client records positioned by the
+// run. The two continuation flags are run state the page frame holds. The
+// run implements it; tests fill a plain struct.
 #include "values/date.h"
 #include "values/variant.h"
 
@@ -53,9 +53,6 @@ public:
     // The records of the object being printed and of the client.
     virtual ObjektKopfDaten objekt() const = 0;
     virtual ClientHeaderData mandant() const = 0;
-    // Set while the object totals print / while a unit's charge lines print.
-    virtual bool objektSummenLaufen() const = 0;
-    virtual bool beZeilenLaufen() const = 0;
     // A trial run writes nothing into the client database; every page says
     // so in its title line.
     virtual bool probelauf() const = 0;
@@ -70,8 +67,6 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     int bsst = 0;
     ObjektKopfDaten objektDaten;
     ClientHeaderData clientData;
-    bool objektSummen = false;
-    bool beZeilen = false;
     bool probe = false;
 
     PeriodenOption periodenOption() const override { return option; }
@@ -81,8 +76,6 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     int bsstModus() const override { return bsst; }
     ObjektKopfDaten objekt() const override { return objektDaten; }
     ClientHeaderData mandant() const override { return clientData; }
-    bool objektSummenLaufen() const override { return objektSummen; }
-    bool beZeilenLaufen() const override { return beZeilen; }
     bool probelauf() const override { return probe; }
 };
 

@@ -81,7 +81,7 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
 
     NflObjSummeBilden();
     ObjSummenUeberschr();
-    ctx_.setObjSummenLaufen(true);
+    ctx_.state().objSummenLaufen = true;
     bool erster = true;
 
     bool weiter = p.step([&] { zli.moveFirst(); });
@@ -147,7 +147,7 @@ void ObjectTotals::postenSchluesselSuchen(std::int32_t objPoNr)
     schlPos_ = 0;
     schlNr_ = 0;
     Recordset op = ctx_.clientDatabase().openRecordset(
-        postenSchluesselSql(ctx_.ObjNrText(), objPoNr, ctx_.ObjStatusDatum()));
+        postenSchluesselSql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDatum));
     if (op.recordCount() == 0)
         return;
     const Variant pos = op.field("ObjPoSchlPos");
@@ -163,7 +163,7 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
     schluesselSumme_ = Currency();
     p.step([&] {
         Recordset sl = ctx_.clientDatabase().openRecordset(
-            schluesselSummenSql(ctx_.ObjNrText(), schlPos_, ctx_.ObjStatusDatum()));
+            schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDatum));
         if (sl.recordCount() == 0)
             return;
         for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
@@ -181,7 +181,7 @@ void ObjectTotals::NflObjSummeBilden()
         if (nflSchlNr.isNull() || nflSchlNr.isEmpty())
             return;
         Recordset nfl = ctx_.clientDatabase().openRecordset(
-            nutzflaechenSql(ctx_.ObjNrText(), nflSchlNr.asLong(), ctx_.ObjStatusDatum()));
+            nutzflaechenSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDatum));
         if (nfl.recordCount() > 0)
             nflSumme_ = betragOderNull(nfl.field("NflSchlüsselSumme"));
     });
@@ -208,7 +208,7 @@ void ObjectTotals::ObjSummenUeberschr()
     });
     std::int32_t anzahl = 0;
     p.step([&] {
-        Recordset be = ctx_.clientDatabase().openRecordset(beAnzahlSql(ctx_.ObjNrText()));
+        Recordset be = ctx_.clientDatabase().openRecordset(beAnzahlSql(ctx_.state().ObjNrText));
         if (be.recordCount() > 0 && !be.field("AnzBe").isNull())
             anzahl = be.field("AnzBe").asLong();
     });
@@ -245,7 +245,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
     p.step([&] { frame_.DruckTextRechts(schluesselBetrag, mm(185)); });
 
-    ProtocolTotals& summen = ctx_.Summen();
+    ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto += satz.netto;
     summen.objMwst += satz.mwst;
     summen.objBrutto += brutto;
@@ -278,11 +278,11 @@ void ObjectTotals::ObjPoSummenZeile()
 
 void ObjectTotals::ObjGesamtZeile()
 {
-    const ProtocolTotals& summen = ctx_.Summen();
+    const ProtocolTotals& summen = ctx_.state().summen;
     GesamtBetraegeDrucken(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
         EuroAusw& euro = ctx_.euroAusw();
-        euro.EuroJahr = static_cast<std::int16_t>(ctx_.periodeBis().year());
+        euro.EuroJahr = static_cast<std::int16_t>(ctx_.state().PeriodeBis.year());
         euro.EuroAusweis({ctx_.MandFeld("MandMonStatusDatum"), ctx_.MandFeld("MandEurKurs")}, summen.objBrutto);
         frame_.DruckTextRechts(euro.EuroText, mm(185));
     } else {

@@ -140,8 +140,8 @@ void PageFrame::Ueberschriften()
 
     SpaltenKopf();
 
-    const char* fortsetzung = header_.objektSummenLaufen() ? "Fortsetzung Objekt-Summenzeilen"
-                              : header_.beZeilenLaufen()   ? "Fortsetzung Be-Zeilen"
+    const char* fortsetzung = state_.objSummenLaufen ? "Fortsetzung Objekt-Summenzeilen"
+                              : state_.beZeilenLaufen   ? "Fortsetzung Be-Zeilen"
                                                            : nullptr;
     if (fortsetzung) {
         DruckText("");

@@ -26,6 +26,7 @@ class Recordset;
 class ErrorReporter;
 class MessageBoxPort;
 class MwstTabelle;
+struct RunState;
 class EuroAusw;
 
 // The export columns of one work-table line: what the SAP record writer
@@ -62,6 +63,11 @@ struct ProtocolTotals {
 class RunContext : public ProtocolHeaderSource {
 public:
 
+    // The keys of the object, unit and tenant being printed, the status
+    // dates, the counters, the totals and the two continuation flags the
+    // page header reads: the run's own state, read and counted in place.
+    virtual RunState& state() = 0;
+
     // "ZELSAP" or "BeSAP": the form part of the error locations ("rdnZELSAP, in ...").
     virtual std::string FormKuerzel() const = 0;
     // Where failed steps are reported.
@@ -69,26 +75,12 @@ public:
     // The message box of the run (EuroAusweis may ask it).
     virtual MessageBoxPort& messageBox() = 0;
 
-    // Current object number, 5 digits ("00000").
-    virtual std::string ObjNrText() const = 0;
-    // Current unit number, 4 digits ("0000").
-    virtual std::string BeNrText() const = 0;
-    // Current tenant number (BeAktuellBnNr), 2 digits ("00").
-    virtual std::string BnNrText() const = 0;
-    // VAT percent of the current tenant (BnMwstProzent), input of the VAT lookup.
-    virtual Currency BeMwst() const = 0;
-
     // Field of the current unit row with its tenant (BE_Data), e.g. BnName, BeStrasse, BnMwstAusweis.
     virtual Variant BeFeld(std::string_view name) const = 0;
     // Field of the current object row (OO_Data), e.g. ObjAnschrift, ObjRdStatusDatum, ObjNutzflSchlNr.
     virtual Variant ObjFeld(std::string_view name) const = 0;
     // Field of the client record (MA_Data), e.g. MandMonStatusDatum, MandEurKurs.
     virtual Variant MandFeld(std::string_view name) const = 0;
-
-    // The client's status month (MandMonStatusDatum).
-    virtual Date AllgStatusDatum() const = 0;
-    // Key date of the current object.
-    virtual Date ObjStatusDatum() const = 0;
 
     // Empty-and-fixed-term mode of the run (chkLeer).
     virtual bool LeerBefristet() const = 0;
@@ -112,28 +104,12 @@ public:
     // and, unless it is a trial, writes them so once the object is done.
     virtual void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
 
-    // Run's unit counter (32-bit).
-    virtual std::int32_t& BeZaehler() = 0;
-    // Object's unit counter (32-bit).
-    virtual std::int32_t& ObjBeZaehler() = 0;
-    // Printed-unit counter of the form (32-bit).
-    virtual std::int32_t& GedruckteBeZaehler() = 0;
-    // ObjZaehler: objects of the run that had at least one unit.
-    virtual std::int32_t ObjZaehler() const = 0;
     // Shows the printed-unit counter as the caption of lblAnzEinzelBe and refreshes it.
     virtual void AnzEinzelBeAnzeigen(std::int32_t anzahl) = 0;
     // Sets the screen's mouse pointer back to the default.
     virtual void MauszeigerNormal() = 0;
     // Lets pending window events run (the cancel button acts here).
     virtual void DoEvents() = 0;
-
-    // The run's amount accumulators.
-    virtual ProtocolTotals& Summen() = 0;
-
-    // Unit-lines-running flag the page header reads ("Fortsetzung Be-Zeilen").
-    virtual void setBeZeilenLaufen(bool laeuft) = 0;
-    // Object-totals-running flag the page header reads ("Fortsetzung Objekt-Summenzeilen").
-    virtual void setObjSummenLaufen(bool laeuft) = 0;
 
     // The component's VAT-rate table (its BeMwst is the current tenant's).
     virtual MwstTabelle& mwstTabelle() = 0;

@@ -69,12 +69,12 @@ std::string UnitBlock::versandSql(const std::string& objNrText, const std::strin
 void UnitBlock::BeZinslistendruck()
 {
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
-    p.step([&] { hochzaehlen(ctx_.BeZaehler()); });
-    p.step([&] { hochzaehlen(ctx_.ObjBeZaehler()); });
-    ctx_.setBeZeilenLaufen(false);
+    p.step([&] { hochzaehlen(ctx_.state().BeZaehler); });
+    p.step([&] { hochzaehlen(ctx_.state().ObjBeZaehler); });
+    ctx_.state().beZeilenLaufen = false;
     p.step([&] { seiteFuerEinheit(); });
     p.step([&] {
-        ctx_.AnzEinzelBeAnzeigen(ctx_.GedruckteBeZaehler());
+        ctx_.AnzEinzelBeAnzeigen(ctx_.state().GedruckteBeZaehler);
         ctx_.MauszeigerNormal();
     });
     p.step([&] {
@@ -93,7 +93,7 @@ void UnitBlock::seiteFuerEinheit()
 {
     if (frame_.state().gDruckUnterdrueckt)
         return;
-    hochzaehlen(ctx_.GedruckteBeZaehler());
+    hochzaehlen(ctx_.state().GedruckteBeZaehler);
     PrintSurface& s = frame_.surface();
     if (s.currentY() > LetzterEinheitsBeginnMm)
         s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
@@ -104,8 +104,8 @@ void UnitBlock::einheitZeile()
 {
     PrintSurface& s = frame_.surface();
     const bool bsst = ctx_.bsstModus() == 1;
-    frame_.DruckText(ctx_.BeNrText(), mm(0), "GL");
-    frame_.DruckText(ctx_.BnNrText(), frame_.state().gBnSpalte, "GL");
+    frame_.DruckText(ctx_.state().BeNrText, mm(0), "GL");
+    frame_.DruckText(ctx_.state().BnNrText, frame_.state().gBnSpalte, "GL");
 
     frame_.FettAn();
     const double gemerkteGroesse = s.fontSize();
@@ -145,7 +145,7 @@ void UnitBlock::einheitAnschrift()
 void UnitBlock::versandAnschrift()
 {
     Recordset vs = ctx_.clientDatabase().openRecordset(
-        versandSql(ctx_.ObjNrText(), ctx_.BeNrText(), ctx_.BnNrText()));
+        versandSql(ctx_.state().ObjNrText, ctx_.state().BeNrText, ctx_.state().BnNrText));
     if (vs.recordCount() == 0)
         return;
     frame_.DruckText("Versandadresse: " + getrimmt(vs.field("VersandName")) + ", "
@@ -163,7 +163,7 @@ void UnitBlock::vorschreibungsZeilen()
     // of the period had charges).
     if (zli.recordCount() == 0 || ctx_.Abbruch())
         return;
-    ctx_.setBeZeilenLaufen(true);
+    ctx_.state().beZeilenLaufen = true;
     zli.moveFirst();
     while (!zli.eof()) {
         zeilen_.BeVorschrZeilendruck();

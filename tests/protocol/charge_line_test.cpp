@@ -173,12 +173,12 @@ TEST(ChargeLine, VatOfTenantsWithoutVatStatementIsRecomputedFromTheNetAmount)
         SCOPED_TRACE(fall.netto);
         ContentFixture f("zeile_noaust");
         f.ctx->be["BnMwstAusweis"] = fall.ausweis;
-        f.ctx->summen.mwstNichtAusgewiesen = Currency::fromUnits(1);
+        f.ctx->state().summen.mwstNichtAusgewiesen = Currency::fromUnits(1);
         // The work table's VAT (here deliberately wrong) is not what counts.
         f.zeile(1, 3, "Miete", fall.netto, fall.code, fall.code, 999, Date::serial(2005, 3, 1),
                 Date::serial(2005, 3, 31));
         ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
-        EXPECT_EQ(f.ctx->summen.mwstNichtAusgewiesen, Currency::fromUnits(1) + fall.erwartet);
+        EXPECT_EQ(f.ctx->state().summen.mwstNichtAusgewiesen, Currency::fromUnits(1) + fall.erwartet);
     }
 }
 

@@ -338,8 +338,8 @@ TEST(PageFrame, ContinuationNoteAndUnitColumnHeading)
     };
     for (const auto& c : cases) {
         FrameFixture f;
-        f.header.objektSummen = c.objektSummen;
-        f.header.beZeilen = c.beZeilen;
+        f.state.objSummenLaufen = c.objektSummen;
+        f.state.beZeilenLaufen = c.beZeilen;
         f.header.bsst = c.bsst;
         f.frame.SeitenwechselPruefen();
 

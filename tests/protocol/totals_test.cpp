@@ -49,7 +49,7 @@ struct ObjektFixture : ContentFixture {
 TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
 {
     ObjektFixture f("summen_objekt");
-    f.ctx->summen.mwstNichtAusgewiesen = Currency::parse("12.34");
+    f.ctx->state().summen.mwstNichtAusgewiesen = Currency::parse("12.34");
     f.ctx->aufObjektSammeln = [&f] {
         f.leeren();
         f.linie(1, 3, "Hauptmiete ", 500, 99, 0, 0);
@@ -76,8 +76,8 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
         "Objekt gesamt:", "1.550,00", "155,00", "1.705,00",
         "Objekt n.o.a.Ust:", "12,34"}));
     EXPECT_TRUE(f.frame.errors.entries.empty());
-    EXPECT_TRUE(f.frame.header.objektSummen);
-    EXPECT_EQ(f.ctx->summen.objBrutto, Currency::fromUnits(1705));
+    EXPECT_TRUE(f.frame.state.objSummenLaufen);
+    EXPECT_EQ(f.ctx->state().summen.objBrutto, Currency::fromUnits(1705));
 
     const auto texte = f.frame.surface.printedTexts();
     const double lh = FrameFixture::lh;
@@ -127,7 +127,7 @@ TEST(ObjectTotals, AnObjectWithoutChargeLinesPrintsNothing)
     f.inhalt->ObjektSummenBildenAlleBe();
     EXPECT_EQ(f.ctx->objPeriodeVoSelects, 1);
     EXPECT_TRUE(f.frame.surface.operations().empty());
-    EXPECT_FALSE(f.frame.header.objektSummen);
+    EXPECT_FALSE(f.frame.state.objSummenLaufen);
 }
 
 TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
@@ -162,7 +162,7 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
         f.ctx->euro = true;
         f.ctx->euroModul.EuroAusweisen = true;
         f.ctx->ohneBeAnzahl = true;
-        f.ctx->bis = Date::serial(fall.jahr, 12, 31);
+        f.ctx->state().PeriodeBis = Date::serial(fall.jahr, 12, 31);
         f.ctx->aufObjektSammeln = [&f] {
             f.leeren();
             f.linie(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
@@ -180,7 +180,7 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
 TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
 {
     ObjektFixture f("summen_fehler");
-    f.ctx->objNr = "105 105";
+    f.ctx->state().ObjNrText = "105 105";
     f.ctx->aufObjektSammeln = [&f] {
         f.leeren();
         f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
@@ -201,7 +201,7 @@ struct GesamtFixture : ContentFixture {
     explicit GesamtFixture(const std::string& name) : ContentFixture(name)
     {
         auto zeile = [this](std::int32_t nr, int satz, const char* text, const char* netto, const char* mwst) {
-            ctx->summen.gesamtPosten[{nr, Currency::fromUnits(satz)}] = {
+            ctx->state().summen.gesamtPosten[{nr, Currency::fromUnits(satz)}] = {
                 Variant(std::string(text)), Currency::parse(netto), Currency::parse(mwst),
                 Currency::parse(netto) + Currency::parse(mwst)};
         };
@@ -209,7 +209,7 @@ struct GesamtFixture : ContentFixture {
         zeile(3, 20, "Hauptmiete", "33.33", "6.67");
         zeile(3, 10, " Hauptmiete", "300.15", "30.02");
         ctx->gesSumme = true;
-        ctx->objZaehler = 2;
+        ctx->state().ObjZaehler = 2;
         frame.frame.SeitenwechselPruefen();
         frame.surface.clear();
     }
@@ -218,7 +218,7 @@ struct GesamtFixture : ContentFixture {
 TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
 {
     GesamtFixture f("gesamt");
-    f.ctx->summen.objNetto = Currency::fromUnits(999);
+    f.ctx->state().summen.objNetto = Currency::fromUnits(999);
     f.frame.surface.setCurrentY(40);
 
     f.inhalt->GesamtSelect();
@@ -236,7 +236,7 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
         "333,48", "36,69", "370,17",
         "Heizung", "50,00", "00", "0,00", "50,00",
         "Alle Objekte gesamt:", "383,48", "36,69", "420,17"}));
-    EXPECT_EQ(f.ctx->summen.objNetto, Currency::parse("383.48"));
+    EXPECT_EQ(f.ctx->state().summen.objNetto, Currency::parse("383.48"));
     EXPECT_TRUE(f.frame.errors.entries.empty());
     const auto& alle = f.frame.surface.find("Alle Objekte gesamt:");
     EXPECT_TRUE(alle.bold);
@@ -254,9 +254,9 @@ TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
         SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.zeilen));
         GesamtFixture f("gesamt_nicht");
         f.ctx->gesSumme = fall.angehakt;
-        f.ctx->objZaehler = fall.objekte;
+        f.ctx->state().ObjZaehler = fall.objekte;
         if (!fall.zeilen)
-            f.ctx->summen.gesamtPosten.clear();
+            f.ctx->state().summen.gesamtPosten.clear();
         f.inhalt->GesamtSelect();
         EXPECT_TRUE(f.frame.surface.operations().empty());
         EXPECT_EQ(f.frame.device.pages, 1);

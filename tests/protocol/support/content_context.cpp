@@ -55,6 +55,14 @@ ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& 
            {"ObjNutzflSchlNr", Variant(std::int32_t{1})}};
     mand = {{"MandMonStatusDatum", Variant(Date::serial(2005, 3, 31))},
             {"MandEurKurs", Variant(Currency::parse("13.7603"))}};
+    RunState& lauf = frame_.state;
+    lauf.BeNrText = "0012";
+    lauf.BnNrText = "01";
+    lauf.BeMwst = Currency::fromUnits(20);
+    lauf.AllgStatusDatum = Date::serial(2005, 3, 31);
+    lauf.ObjStatusDatum = Date::serial(2005, 3, 31);
+    lauf.PeriodeVon = Date::serial(2005, 3, 1);
+    lauf.PeriodeBis = Date::serial(2005, 3, 31);
 }
 
 Variant ContentContext::feld(const std::map<std::string, Variant>& werte, std::string_view name)
@@ -104,8 +112,10 @@ ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr, const Var
     werte.beSchluesselVorhanden = isPresent(BeFeld("BnBeNr")) && isPresent(BeFeld("BeObjNr"));
     if (!werte.beSchluesselVorhanden)
         return werte;
-    Recordset bn = client_.openRecordset("SELECT persnr, aktpas FROM BestandnehmerDaten WHERE BnObjNr = " + objNr
-                                         + " AND BnBeNr = " + beNr + " AND BnBnNr = " + bnNr);
+    const RunState& lauf = frame_.state;
+    Recordset bn = client_.openRecordset("SELECT persnr, aktpas FROM BestandnehmerDaten WHERE BnObjNr = "
+                                         + lauf.ObjNrText + " AND BnBeNr = " + lauf.BeNrText
+                                         + " AND BnBnNr = " + lauf.BnNrText);
     if (bn.recordCount() > 0) {
         werte.persnr = bn.field("persnr");
         werte.aktpas = bn.field("aktpas");

@@ -26,19 +26,12 @@ struct ContentContext : RunContext {
     ContentContext(FrameFixture& frame, Database& client, Database& work, Recordset& zli, Engine& engine,
                    std::string clientPath);
 
-    // --- the run's values, as the test sets them ---
+    // --- the run's values, as the test sets them (the keys, counters,
+    // totals and period of the run are in state()) ---
     std::string kuerzel = "ZELSAP";
-    std::string objNr = "00105";
-    std::string beNr = "0012";
-    std::string bnNr = "01";
-    Currency beMwst = Currency::fromUnits(20);
     std::map<std::string, Variant> be;   // unit row with tenant (BE_Data)
     std::map<std::string, Variant> obj;  // object row (OO_Data)
     std::map<std::string, Variant> mand; // client record (MA_Data)
-    Date allgStatus = Date::serial(2005, 3, 31);
-    Date objStatus = Date::serial(2005, 3, 31);
-    Date von = Date::serial(2005, 3, 1);
-    Date bis = Date::serial(2005, 3, 31);
     bool bsst = false;
     bool versand = false;
     bool poNr = false;
@@ -49,11 +42,6 @@ struct ContentContext : RunContext {
     std::string bisObj = "106";
     bool abbruch = false;
     bool probe = false;
-    std::int32_t beZaehler = 0;
-    std::int32_t objBeZaehler = 0;
-    std::int32_t gedruckt = 0;
-    std::int32_t objZaehler = 0;
-    ProtocolTotals summen;
 
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
@@ -74,18 +62,14 @@ struct ContentContext : RunContext {
     EuroAusw euroModul;
 
     // --- RunContext ---
+    // The page frame's run state, as a run shares one with its frame.
+    RunState& state() override { return frame_.state; }
     std::string FormKuerzel() const override { return kuerzel; }
     ErrorReporter& errors() override { return reporter; }
     MessageBoxPort& messageBox() override { return messages; }
-    std::string ObjNrText() const override { return objNr; }
-    std::string BeNrText() const override { return beNr; }
-    std::string BnNrText() const override { return bnNr; }
-    Currency BeMwst() const override { return beMwst; }
     Variant BeFeld(std::string_view name) const override { return feld(be, name); }
     Variant ObjFeld(std::string_view name) const override { return feld(obj, name); }
     Variant MandFeld(std::string_view name) const override { return feld(mand, name); }
-    Date AllgStatusDatum() const override { return allgStatus; }
-    Date ObjStatusDatum() const override { return objStatus; }
     bool LeerBefristet() const override { return false; }
     bool VersandadrDrucken() const override { return versand; }
     bool PoNrDrucken() const override { return poNr; }
@@ -99,16 +83,9 @@ struct ContentContext : RunContext {
     {
         mwstKorrekturen.emplace_back(objPoNr, ab, prozent);
     }
-    std::int32_t& BeZaehler() override { return beZaehler; }
-    std::int32_t& ObjBeZaehler() override { return objBeZaehler; }
-    std::int32_t& GedruckteBeZaehler() override { return gedruckt; }
-    std::int32_t ObjZaehler() const override { return objZaehler; }
     void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
     void MauszeigerNormal() override { ++mauszeigerNormal; }
     void DoEvents() override { ++doEvents; }
-    ProtocolTotals& Summen() override { return summen; }
-    void setBeZeilenLaufen(bool laeuft) override { frame_.header.beZeilen = laeuft; }
-    void setObjSummenLaufen(bool laeuft) override { frame_.header.objektSummen = laeuft; }
     MwstTabelle& mwstTabelle() override { return mwst; }
     EuroAusw& euroAusw() override { return euroModul; }
     Database& clientDatabase() override { return client_; }
@@ -119,17 +96,15 @@ struct ContentContext : RunContext {
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
 
-    // --- ProtocolHeaderSource: the run's values above; what only the page
-    // header reads, from the page frame's header ---
-    PeriodenOption periodenOption() const override { return PeriodenOption::Standard; }
-    Date periodeVon() const override { return von; }
-    Date periodeBis() const override { return bis; }
+    // --- ProtocolHeaderSource: what only the page header reads, from the
+    // page frame's header ---
+    PeriodenOption periodenOption() const override { return frame_.header.periodenOption(); }
+    Date periodeVon() const override { return frame_.header.periodeVon(); }
+    Date periodeBis() const override { return frame_.header.periodeBis(); }
     bool rechnungsDuplikat() const override { return frame_.header.rechnungsDuplikat(); }
     int bsstModus() const override { return bsst ? 1 : 0; }
     ObjektKopfDaten objekt() const override { return frame_.header.objekt(); }
     ClientHeaderData mandant() const override { return frame_.header.mandant(); }
-    bool objektSummenLaufen() const override { return frame_.header.objektSummenLaufen(); }
-    bool beZeilenLaufen() const override { return frame_.header.beZeilenLaufen(); }
     bool probelauf() const override { return probe; }
 
 private:
