@@ -21,11 +21,11 @@ TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
     f.employee();
-    f.form().cmdOK_Click();
+    f.exportRun().run(f.startOptions);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(alleMeldungen(f), "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-    EXPECT_EQ(f.form().exportRun().sapBalance().saetze, 1);
+    EXPECT_EQ(f.exportRun().sapBalance().saetze, 1);
 }
 
 } // namespace
@@ -152,7 +152,7 @@ TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
         f.charge(105, be, 3, 350, 10, "2005-01-01", "2005-12-31");
         f.charge(105, be, 4, 20, 10, "2005-01-01", "2005-12-31");
     }
-    f.form().cmdOK_Click();
+    f.exportRun().run(f.startOptions);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     std::vector<std::string> spalte;
     for (const auto& op : f.drucker.printedTexts())
@@ -259,7 +259,7 @@ TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
         f.tenant(obj, 1, 1, "Mieter " + std::to_string(obj), std::to_string(obj));
         f.charge(obj, 1, 3, 100, 10, "2005-01-01", "2005-12-31");
     }
-    f.form().cmdOK_Click();
+    f.exportRun().run(f.startOptions);
 
     int seitenMitHinweis = 0;
     for (const auto& op : f.drucker.operations())
