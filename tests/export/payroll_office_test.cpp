@@ -163,8 +163,7 @@ TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
     clientWithCorrection(f);
     WriteFaults volleplatte(1);
     f.sapSchreiber = volleplatte.wrapper();
-    f.form().cmdOK_Click();
-    ASSERT_EQ(f.form().runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
+    ASSERT_EQ(f.exportRun().run(f.startOptions).art, RunOutcome::Art::Fehlgeschlagen);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Fehlgeschlagen);
