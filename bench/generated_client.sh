@@ -10,3 +10,22 @@ generated_client() {
     "$build/zelsap_bench_gen" "$dir/mandant.db" --units "$units" >/dev/null
   fi
 }
+
+# Starts a private PostgreSQL server in the caller's folder $server (whose
+# EXIT trap stops it) and copies the client $db onto it; sets $url. The
+# copy's messages go to $1/copy, their end shown when it fails; $2 names
+# the script in the message of a server that does not start.
+client_on_private_server() {
+  local scratch=$1 script=$2 port
+  port=$("$root/tests/support/pg_server.sh" start "$server") || {
+    echo "$script: $port" >&2
+    exit 1
+  }
+  export PGPASSWORD=${ZELSAP_TEST_PG_PASSWORD:-zelsap-test}
+  psql -q -h "$server" -p "$port" -U zelsap -d postgres -c "CREATE DATABASE bench" >/dev/null
+  url="postgresql://zelsap@127.0.0.1:$port/bench"
+  "$zelsap" copy-db "$db" "$url" >/dev/null 2>"$scratch/copy" || {
+    tail -5 "$scratch/copy" >&2
+    exit 1
+  }
+}

@@ -9,17 +9,7 @@ stop_server() {
 }
 trap stop_server EXIT
 
-port=$("$root/tests/support/pg_server.sh" start "$server") || {
-  echo "bench/run.sh: $port" >&2
-  exit 1
-}
-export PGPASSWORD=${ZELSAP_TEST_PG_PASSWORD:-zelsap-test}
-psql -q -h "$server" -p "$port" -U zelsap -d postgres -c "CREATE DATABASE bench" >/dev/null
-url="postgresql://zelsap@127.0.0.1:$port/bench"
-"$zelsap" copy-db "$db" "$url" >/dev/null 2>"$log/copy" || {
-  tail -5 "$log/copy" >&2
-  exit 1
-}
+client_on_private_server "$log" "bench/run.sh"
 pgdir=$dir/postgres
 rm -rf "$pgdir"
 mkdir -p "$pgdir/transfer"

@@ -42,17 +42,7 @@ stop_server() {
   rm -rf "$work"
 }
 trap stop_server EXIT
-port=$("$root/tests/support/pg_server.sh" start "$server") || {
-  echo "bench/workstations.sh: $port" >&2
-  exit 1
-}
-export PGPASSWORD=${ZELSAP_TEST_PG_PASSWORD:-zelsap-test}
-psql -q -h "$server" -p "$port" -U zelsap -d postgres -c "CREATE DATABASE bench" >/dev/null
-url="postgresql://zelsap@127.0.0.1:$port/bench"
-"$zelsap" copy-db "$db" "$url" >/dev/null 2>"$work/copy" || {
-  tail -5 "$work/copy" >&2
-  exit 1
-}
+client_on_private_server "$work" "bench/workstations.sh"
 
 # The generator numbers its objects from 100, 100 units each.
 objects=$(((units + 99) / 100))
