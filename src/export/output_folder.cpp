@@ -17,11 +17,12 @@ constexpr std::int32_t PfadZugriffsfehler = 75;
 
 // Probes the folder by opening the file "Test.dat" in it for reading: true
 // when the folder exists (the file need not), false when it does not. Any
-// other failure is an error.
+// other failure is an error. Never waits: a FIFO of that name would hold
+// the open until someone writes to it.
 bool ordnerVorhanden(const std::string& ordner)
 {
     const std::string datei = ordner + "Test.dat";
-    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::close(fd);
         return true;
