@@ -119,6 +119,12 @@ void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& w
     r.update();
 }
 
+void selectSettingRow(DataSource& aeData, std::int32_t nummer)
+{
+    aeData.setRecordSource("SELECT * FROM AllgEinstellungen WHERE AllgEinstNr = " + std::to_string(nummer));
+    aeData.refresh();
+}
+
 ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
                                           const std::string& ort, bool anlegen)
 {

@@ -60,6 +60,10 @@ void EinstellungenAnlegen(Database& db);
 // Throws the engine's errors.
 void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName);
 
+// Points the data source at the one settings row `nummer` (the options
+// dialog reads and writes only its own row). Throws the engine's errors.
+void selectSettingRow(DataSource& aeData, std::int32_t nummer);
+
 // Finds the row of the setting in the data source's current result and
 // writes the value. Throws the engine's errors.
 void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert);

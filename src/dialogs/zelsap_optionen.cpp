@@ -7,10 +7,7 @@ namespace zelsap {
 void ZelsapOptionen::AeSelect()
 {
     Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeSelect");
-    if (!p.step([&] {
-            aeData_.setRecordSource(std::string("SELECT * ") + " FROM AllgEinstellungen" + " WHERE AllgEinstNr = 12");
-            aeData_.refresh();
-        }))
+    if (!p.step([&] { selectSettingRow(aeData_, 12); }))
         return;
     if (!p.step([&] { EinstellungFinden(aeData_, 12, aeData_.databaseName()); }))
         return;
