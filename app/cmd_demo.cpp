@@ -3,6 +3,7 @@
 #include "command.h"
 #include "key_file_option.h"
 #include "export_run.h"
+#include "printable_output.h"
 
 #include "cli/parser.h"
 #include "values/runtime_error.h"
@@ -75,7 +76,7 @@ int runDemo(const std::filesystem::path& ordner)
         std::cerr << "zelsap demo: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
     } catch (const std::filesystem::filesystem_error& error) {
-        std::cerr << "zelsap demo: Fehler beim Zugriff auf Pfad/Datei: " << error.path1().string() << " ("
+        std::cerr << "zelsap demo: Fehler beim Zugriff auf Pfad/Datei: " << zelsap::app::sameLine(error.path1().string()) << " ("
                   << std::strerror(error.code().value()) << ")\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 // component's tables, optionally with a demo client in it.
 #include "command.h"
 #include "key_file_option.h"
+#include "printable_output.h"
 
 #include "cli/parser.h"
 #include "values/runtime_error.h"
@@ -57,7 +58,7 @@ int runInitDb(const std::string& path, bool demo)
     if (!zelsap::app::clientKeyUsable("init-db", path))
         return 1;
     if (client.occupied()) {
-        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << zelsap::redactedAddress(path) << '\n';
+        std::cerr << "zelsap init-db: Datei existiert bereits, nichts geändert: " << zelsap::app::sameLine(zelsap::redactedAddress(path)) << '\n';
         return 1;
     }
     try {
@@ -66,7 +67,7 @@ int runInitDb(const std::string& path, bool demo)
         std::cerr << "zelsap init-db: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
     }
-    std::cout << "Mandantendatenbank angelegt: " << zelsap::redactedAddress(path) << (demo ? " (mit Beispieldaten)" : "") << '\n';
+    std::cout << "Mandantendatenbank angelegt: " << zelsap::app::sameLine(zelsap::redactedAddress(path)) << (demo ? " (mit Beispieldaten)" : "") << '\n';
     return 0;
 }
 

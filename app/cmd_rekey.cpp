@@ -4,6 +4,7 @@
 #include "command.h"
 #include "interrupt_scope.h"
 #include "key_file_option.h"
+#include "printable_output.h"
 
 #include "cli/parser.h"
 #include "values/runtime_error.h"
@@ -41,9 +42,9 @@ int runRekey(const RekeyOptions& o)
         zelsap::Engine engine;
         const std::string file = zelsap::rekeyClientDatabase(
             engine, o.db, oldKey.key, newKey.key, [] { return zelsap::app::InterruptScope::interrupted().load(); });
-        std::cout << "Mandantendatenbank neu verschlüsselt: " << file;
+        std::cout << "Mandantendatenbank neu verschlüsselt: " << zelsap::app::sameLine(file);
         if (file != o.db)
-            std::cout << " (über den Link " << o.db << ", der bleibt, wie er ist)";
+            std::cout << " (über den Link " << zelsap::app::sameLine(o.db) << ", der bleibt, wie er ist)";
         std::cout << " (Schlüssel: " << newKey.source << ")\n";
         return 0;
     } catch (const zelsap::RekeyedError& error) {

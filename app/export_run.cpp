@@ -1,5 +1,6 @@
 #include "export_run.h"
 
+#include "printable_output.h"
 #include "progress_display.h"
 #include "protocol_sink.h"
 #include "stderr_message_box.h"
@@ -310,13 +311,13 @@ BatchQtApplication::~BatchQtApplication() = default;
 void printResult(const ExportResult& e, std::ostream& out)
 {
     if (e.outcome.probelauf)
-        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << e.sapPfad << ")\n";
+        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << sameLine(e.sapPfad) << ")\n";
     else
-        out << "SAP-Datei: " << e.sapPfad << '\n';
+        out << "SAP-Datei: " << sameLine(e.sapPfad) << '\n';
     if (!e.protokollPfad.empty())
-        out << "Protokoll: " << e.protokollPfad << '\n';
+        out << "Protokoll: " << sameLine(e.protokollPfad) << '\n';
     if (!e.druckAuftrag.empty())
-        out << "Protokoll: " << e.druckAuftrag << '\n';
+        out << "Protokoll: " << sameLine(e.druckAuftrag) << '\n';
     out << "Sätze: " << e.saetze << '\n';
     out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
     out << "Kontrollsummen:\n";

@@ -21,6 +21,21 @@ std::string escape(unsigned char c)
 
 } // namespace
 
+std::string sameLine(std::string_view name)
+{
+    std::string line;
+    line.reserve(name.size());
+    for (const char c : name) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\t')
+            line += "\\t";
+        else
+            line += c;
+    }
+    return line;
+}
+
 PrintableBuffer::int_type PrintableBuffer::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))

@@ -8,8 +8,15 @@
 #include <iosfwd>
 #include <memory>
 #include <streambuf>
+#include <string>
+#include <string_view>
 
 namespace zelsap::app {
+
+// A name printed inside a line, its line breaks and tabs escaped ("\n",
+// "\t"): the filter leaves those alone as the output's own, and a file
+// named "x\nSAP-Datei: y" would otherwise print a line of its own making.
+std::string sameLine(std::string_view name);
 
 // A stream buffer that hands everything on to `ziel`, control characters escaped.
 class PrintableBuffer : public std::streambuf {

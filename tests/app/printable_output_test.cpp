@@ -51,5 +51,17 @@ TEST(PrintableOutput, ACommandNamesAFileWithAnEscapeSequenceEscaped)
     EXPECT_NE(e.err.find("rot\\x1b[31m.db"), std::string::npos) << e.err;
 }
 
+TEST(PrintableOutput, AFileNameWithALineBreakStaysOnItsLine)
+{
+    EXPECT_EQ(app::sameLine("a\nSAP-Datei: b\tc.txt"), "a\\nSAP-Datei: b\\tc.txt");
+    EXPECT_EQ(app::sameLine("/ü/ä.db"), "/ü/ä.db");
+
+    const std::filesystem::path dir = freshFolder("app/zeilenumbruch");
+    const std::string db = (dir / "m\nSAP-Datei: falsch.db").string();
+    const Ergebnis e = zelsap({"init-db", db}, dir);
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out, "Mandantendatenbank angelegt: " + (dir / "m").string() + "\\nSAP-Datei: falsch.db\n");
+}
+
 } // namespace
 } // namespace zelsap::test
