@@ -154,6 +154,7 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
     Recordset& op = q_.OP_Data.recordset();
     if (op.recordCount() == 0)
         return;
+    zliSchluesselLesen();
     while (!op.eof()) {
         if (zeileZaehlt(p)) {
             VoPostenSummeBilden();
@@ -379,21 +380,33 @@ void ChargeCollection::VoPostenRstTabSchreiben()
 
     Variant mwstProzent;
     bool keinBetrag = false;
+    bool neueZeile = false;
     if (!p.step([&] {
             mwstProzent = zeilenMwstProzent();
             // Reported when the row was priced (betragLesen): without a
             // percentage there is no line to fold it into.
-            keinBetrag = !mwstProzent.isNull() && zahlText(mwstProzent, std::nothrow).empty();
+            std::optional<std::string> prozentText;
+            if (!mwstProzent.isNull()) {
+                prozentText = zahlText(mwstProzent, std::nothrow);
+                keinBetrag = prozentText->empty();
+            }
             if (keinBetrag)
                 return;
-            const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
-                                                               : "VoPoMwstProzent = " + zahlText(mwstProzent);
-            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
+            const std::int64_t poNr = op.field("VoPoNr").asLong();
+            if (const auto zeile = zliZeileSuchen(prozentText, poNr)) {
+                neueZeile = *zeile < 0;
+                if (!neueZeile)
+                    z.setBookmark(*zeile);
+                return;
+            }
+            const std::string kriterium = prozentText ? "VoPoMwstProzent = " + *prozentText : "VoPoMwstProzent Is Null";
+            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(poNr));
+            neueZeile = z.noMatch();
         })
         || keinBetrag)
         return;
     if (!p.step([&] {
-            if (z.noMatch())
+            if (neueZeile)
                 z.addNew();
             else
                 z.edit();
@@ -418,10 +431,101 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
     for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
         p.step([&] { z.setField(feld, op.field(feld)); });
-    if (p.step([&] { z.update(); }))
-        p.step([&] { z.setBookmark(z.lastModified()); });
-    else if (z.editing())
+    if (p.step([&] { z.update(); })) {
+        if (p.step([&] { z.setBookmark(z.lastModified()); }))
+            zliSchluesselMerken();
+        else
+            zliSchluesselSicher_ = false;
+    } else if (z.editing()) {
         z.cancelUpdate();
+    }
+}
+
+namespace {
+
+// A field as the criteria compare it with a number: Null, or a number;
+// nothing for anything they would compare otherwise.
+std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
+{
+    switch (wert.kind()) {
+    case Variant::Kind::Null: return std::optional<double>();
+    case Variant::Kind::Byte:
+    case Variant::Kind::Integer:
+    case Variant::Kind::Long:
+    case Variant::Kind::Currency:
+    case Variant::Kind::Double: return std::optional<double>(wert.asDouble());
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void ChargeCollection::zliSchluesselLesen()
+{
+    zliSchluessel_.clear();
+    zliSchluesselSicher_ = false;
+    try {
+        bool sicher = true;
+        if (zli_.recordCount() > 0) {
+            for (zli_.moveFirst(); sicher && !zli_.eof(); zli_.moveNext()) {
+                const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
+                const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
+                sicher = prozent && poNr;
+                if (sicher)
+                    zliSchluessel_.push_back({*prozent, *poNr});
+            }
+            // Where the requery left it, for the location of an error before the first write.
+            zli_.moveFirst();
+        }
+        zliSchluesselSicher_ = sicher;
+    } catch (const RuntimeError&) {
+        // findFirst searches, and reports what fails.
+    }
+}
+
+void ChargeCollection::zliSchluesselMerken()
+{
+    if (!zliSchluesselSicher_)
+        return;
+    zliSchluesselSicher_ = false;
+    try {
+        const auto zeile = static_cast<std::size_t>(zli_.bookmark());
+        const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
+        const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
+        if (!prozent || !poNr || zeile > zliSchluessel_.size())
+            return;
+        if (zeile == zliSchluessel_.size())
+            zliSchluessel_.push_back({*prozent, *poNr});
+        else
+            zliSchluessel_[zeile] = {*prozent, *poNr};
+        zliSchluesselSicher_ = true;
+    } catch (const RuntimeError&) {
+    }
+}
+
+std::optional<std::int64_t> ChargeCollection::zliZeileSuchen(const std::optional<std::string>& prozentText,
+                                                             std::int64_t poNr) const
+{
+    if (!zliSchluesselSicher_)
+        return std::nullopt;
+    // The number as the criteria read it from the text.
+    std::optional<double> prozent;
+    if (prozentText) {
+        double zahl = 0;
+        const char* ende = prozentText->data() + prozentText->size();
+        if (std::from_chars(prozentText->data(), ende, zahl).ptr != ende)
+            return std::nullopt;
+        prozent = zahl;
+    }
+    const auto gesuchteNr = static_cast<double>(poNr);
+    // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
+    for (std::size_t i = 0; i < zliSchluessel_.size(); ++i) {
+        const ZliSchluessel& k = zliSchluessel_[i];
+        if (k.prozent.has_value() == prozent.has_value() && (!prozent || *k.prozent == *prozent) && k.poNr
+            && *k.poNr == gesuchteNr)
+            return static_cast<std::int64_t>(i);
+    }
+    return -1;
 }
 
 void ChargeCollection::MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)

@@ -22,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace zelsap {
 
@@ -137,6 +138,15 @@ private:
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
     // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
     Variant zeilenMwstProzent() const;
+    // The work line a charge row folds into: what findFirst with the
+    // criteria "VoPoMwstProzent = <prozentText> AND ObjPoNr = <poNr>" (or
+    // "Is Null") finds, answered from zliSchluessel_ when it can be; -1 for
+    // none; nothing when only findFirst can tell.
+    std::optional<std::int64_t> zliZeileSuchen(const std::optional<std::string>& prozentText, std::int64_t poNr) const;
+    // Reads the keys of the work table's lines anew (a slice starts).
+    void zliSchluesselLesen();
+    // Keeps the key of the line just written, at the recordset's position.
+    void zliSchluesselMerken();
 
     RunState& lauf_;
     MwstTabelle& mwst_;
@@ -147,6 +157,16 @@ private:
     std::string komponente_;
     Database workDb_;
     Recordset zli_;
+    // The fold's criteria, evaluated per line, took a sixth of the fold; the
+    // two fields they compare are kept per line, as the recordset holds
+    // them, by position. Only values compared as numbers (or Null) are
+    // kept; anything else leaves the search to findFirst.
+    struct ZliSchluessel {
+        std::optional<double> prozent; // nothing: Null
+        std::optional<double> poNr;
+    };
+    std::vector<ZliSchluessel> zliSchluessel_;
+    bool zliSchluesselSicher_ = false;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
     // The run's VAT corrections by object, unit, item and start date, not
