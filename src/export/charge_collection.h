@@ -15,6 +15,7 @@
 #include "protocol/run_state.h"
 #include "ui/message_box.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -147,6 +148,12 @@ private:
     void zliSchluesselLesen();
     // Keeps the key of the line just written, at the recordset's position.
     void zliSchluesselMerken();
+    // Folds the current charge row into the line at `zeile` in memory
+    // (zliOffen_); false where only the recordset can tell what the line
+    // would hold, which then folds it as written.
+    bool zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
+    // Writes the lines folded in memory into the work table.
+    void zliOffeneSchreiben();
 
     RunState& lauf_;
     MwstTabelle& mwst_;
@@ -167,6 +174,14 @@ private:
     };
     std::vector<ZliSchluessel> zliSchluessel_;
     bool zliSchluesselSicher_ = false;
+    // Lines folded into in memory since they were last written, by
+    // position: an UPDATE for each charge row of an object was a third of
+    // the fold. Their fields in the order a fold sets them; written once
+    // the slice is read, or before the recordset reads or writes a line.
+    struct ZliOffen {
+        std::array<Variant, 10> werte;
+    };
+    std::map<std::int64_t, ZliOffen> zliOffen_;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
     // The run's VAT corrections by object, unit, item and start date, not
