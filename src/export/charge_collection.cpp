@@ -448,6 +448,12 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
     for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
         p.step([&] { z.setField(feld, op.field(feld)); });
+    zliZeileSchreiben(p);
+}
+
+void ChargeCollection::zliZeileSchreiben(Procedure& p)
+{
+    Recordset& z = zli_;
     if (p.step([&] { z.update(); })) {
         if (p.step([&] { z.setBookmark(z.lastModified()); }))
             zliSchluesselMerken();
@@ -473,21 +479,6 @@ bool sicherGespeichert(Currency betrag)
     return betrag < grenze && Currency() - grenze < betrag;
 }
 
-// A number the line's kept key equals after it is written: whole numbers,
-// amounts, and a double that is the number its criteria text reads as.
-bool schluesselBleibt(const Variant& wert, const std::optional<double>& schluessel)
-{
-    switch (wert.kind()) {
-    case Variant::Kind::Null: return !schluessel;
-    case Variant::Kind::Byte:
-    case Variant::Kind::Integer:
-    case Variant::Kind::Long:
-    case Variant::Kind::Currency:
-    case Variant::Kind::Double: return schluessel && wert.asDouble() == *schluessel;
-    default: return false;
-    }
-}
-
 // A field as the criteria compare it with a number: Null, or a number;
 // nothing for anything they would compare otherwise.
 std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
@@ -501,6 +492,14 @@ std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
     case Variant::Kind::Double: return std::optional<double>(wert.asDouble());
     default: return std::nullopt;
     }
+}
+
+// Whether the line's kept key stays as it is when `wert` is written over
+// it: Null over Null, or a whole number, amount or double of its value.
+bool schluesselBleibt(const Variant& wert, const std::optional<double>& schluessel)
+{
+    const auto zahl = alsKriteriumsZahl(wert);
+    return zahl && *zahl == schluessel;
 }
 
 } // namespace
@@ -560,14 +559,7 @@ void ChargeCollection::zliOffeneSchreiben()
             continue;
         for (std::size_t i = 0; i < ZliFelder.size(); ++i)
             p.step([&] { z.setField(ZliFelder[i], offen.werte[i]); });
-        if (p.step([&] { z.update(); })) {
-            if (p.step([&] { z.setBookmark(z.lastModified()); }))
-                zliSchluesselMerken();
-            else
-                zliSchluesselSicher_ = false;
-        } else if (z.editing()) {
-            z.cancelUpdate();
-        }
+        zliZeileSchreiben(p);
     }
     zliOffen_.clear();
 }

@@ -154,6 +154,8 @@ private:
     bool zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
     // Writes the lines folded in memory into the work table.
     void zliOffeneSchreiben();
+    // Writes the line being edited or added, and keeps its key.
+    void zliZeileSchreiben(Procedure& p);
 
     RunState& lauf_;
     MwstTabelle& mwst_;
@@ -164,7 +166,7 @@ private:
     std::string komponente_;
     Database workDb_;
     Recordset zli_;
-    // The fold's criteria, evaluated per line, took a sixth of the fold; the
+    // The fold's criteria, evaluated per line, took a seventh of the fold; the
     // two fields they compare are kept per line, as the recordset holds
     // them, by position. Only values compared as numbers (or Null) are
     // kept; anything else leaves the search to findFirst.
@@ -175,8 +177,8 @@ private:
     std::vector<ZliSchluessel> zliSchluessel_;
     bool zliSchluesselSicher_ = false;
     // Lines folded into in memory since they were last written, by
-    // position: an UPDATE for each charge row of an object was a third of
-    // the fold. Their fields in the order a fold sets them; written once
+    // position: an UPDATE for each charge row of an object was nearly a
+    // third of the fold. Their fields in the order a fold sets them; written once
     // the slice is read, or before the recordset reads or writes a line.
     struct ZliOffen {
         std::array<Variant, 10> werte;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace zelsap::test {
 namespace {
 
@@ -164,10 +167,16 @@ TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
     const std::vector<Zeile> erwartet = {
         {1, 1, "900.0300", "90.0000", "10.0000", "2005-01-01"},
-        {2, 2, "90.0000", "9.4500", "10.5000", "2005-01-01"},
         {2, 2, "2400000000.0000", "480000000.0000", "20.0000", "2005-01-01"},
+        {2, 2, "90.0000", "9.4500", "10.5000", "2005-01-01"},
     };
-    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    // Rows the unit's query sorts alike come in the engine's order, and
+    // so do item 2's two lines (by their amount's text here).
+    std::vector<Zeile> zeilen = s.einheit("00105", "0012");
+    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+        return std::tie(a.poNr, a.netto) < std::tie(b.poNr, b.netto);
+    });
+    EXPECT_EQ(zeilen, erwartet);
     // The next unit starts from an empty table.
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
