@@ -5,7 +5,9 @@
 # beside them.
 #
 # The client is generated as for bench/run.sh (kept in ZELSAP_BENCH_DIR,
-# default /tmp/zelsap-bench/UNITS) and copied onto the tests' private
+# default /tmp/zelsap-bench/UNITS; a client of fewer than 400 units is made
+# with fewer units per object, so that each workstation has an object of
+# its own, in /tmp/zelsap-bench/UNITS-per-N) and copied onto the tests' private
 # PostgreSQL server (tests/support/pg_server.sh), which is removed at the
 # end. Measured: one run over all objects, each quarter alone, then the four
 # quarters and the trial run started together. Printed: the wall time of
@@ -20,11 +22,23 @@ units=${1:-50000}
 case "$units" in
   ''|*[!0-9]*) echo "Aufruf: bench/workstations.sh [EINHEITEN]" >&2; exit 2 ;;
 esac
+if [ "$units" -lt 4 ]; then
+  echo "bench/workstations.sh: vier Arbeitsplätze brauchen mindestens 4 Einheiten" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELSAP_BENCH_BUILD:-$root/build-bench}
 # shellcheck source=bench/generated_client.sh
 source "$root/bench/generated_client.sh"
-dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units}
+# The generator numbers its objects from 100, 100 units each unless told
+# otherwise; four workstations need four objects at least.
+per_object=100
+[ "$units" -ge 400 ] || per_object=$((units / 4))
+if [ "$per_object" = 100 ]; then
+  dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units}
+else
+  dir=${ZELSAP_BENCH_DIR:-/tmp/zelsap-bench/$units-per-$per_object}
+fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -33,7 +47,7 @@ fi
 cmake --build "$build" -j2 --target zelsap zelsap_bench_gen >/dev/null
 zelsap=${ZELSAP_BENCH_ZELSAP:-$build/zelsap}
 db=$dir/mandant.db
-generated_client "$dir" "$units"
+generated_client "$dir" "$units" "$per_object"
 
 server=$(mktemp -d /tmp/zelsap-bench-pg-XXXXXX)
 work=$(mktemp -d /tmp/zelsap-bench-ws-XXXXXX)
@@ -44,15 +58,12 @@ stop_server() {
 trap stop_server EXIT
 client_on_private_server "$work" "bench/workstations.sh"
 
-# The generator numbers its objects from 100, 100 units each.
-objects=$(((units + 99) / 100))
-quarter=$(((objects + 3) / 4))
+# Each quarter a run of whole objects, none empty: rounding every quarter up
+# left the last one without objects (2 objects: 100-100, 101-101, 102-101).
+objects=$(((units + per_object - 1) / per_object))
 ranges=()
 for ((q = 0; q < 4; q++)); do
-  from=$((100 + q * quarter))
-  to=$((100 + (q + 1) * quarter - 1))
-  [ "$to" -lt $((100 + objects - 1)) ] || to=$((100 + objects - 1))
-  ranges+=("$from-$to")
+  ranges+=("$((100 + q * objects / 4))-$((100 + (q + 1) * objects / 4 - 1))")
 done
 
 ticks=$(getconf CLK_TCK)

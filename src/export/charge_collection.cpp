@@ -10,6 +10,7 @@
 #include "export/invalid_dates.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <charconv>
 #include <optional>
@@ -50,6 +51,7 @@ ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen qu
 void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
+    zliOffen_.clear();
     mwstKorrekturen_.clear();
     listungen_ = ListingState();
     gemeldeteListungen_.clear();
@@ -72,6 +74,7 @@ void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 
 void ChargeCollection::endRun()
 {
+    zliOffen_.clear();
     zli_.close();
     workDb_ = Database();
 }
@@ -81,6 +84,7 @@ Recordset ChargeCollection::ZliNachSchluessel() { return workDb_.openRecordset(Z
 void ChargeCollection::ZliTabelleLeeren()
 {
     Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");
+    zliOffen_.clear();
     p.step([&] { workDb_.execute("DELETE * FROM ZliVorschreibungen"); });
     p.step([&] { zli_.requery(); });
 }
@@ -154,6 +158,7 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
     Recordset& op = q_.OP_Data.recordset();
     if (op.recordCount() == 0)
         return;
+    zliSchluesselLesen();
     while (!op.eof()) {
         if (zeileZaehlt(p)) {
             VoPostenSummeBilden();
@@ -168,6 +173,7 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
             break;
         yield_.DoEvents();
     }
+    zliOffeneSchreiben();
     p.step([&] { zli_.requery(); });
 }
 
@@ -379,21 +385,45 @@ void ChargeCollection::VoPostenRstTabSchreiben()
 
     Variant mwstProzent;
     bool keinBetrag = false;
+    bool neueZeile = false;
+    bool aufgeschoben = false;
     if (!p.step([&] {
             mwstProzent = zeilenMwstProzent();
             // Reported when the row was priced (betragLesen): without a
             // percentage there is no line to fold it into.
-            keinBetrag = !mwstProzent.isNull() && zahlText(mwstProzent, std::nothrow).empty();
+            std::optional<std::string> prozentText;
+            if (!mwstProzent.isNull()) {
+                prozentText = zahlText(mwstProzent, std::nothrow);
+                keinBetrag = prozentText->empty();
+            }
             if (keinBetrag)
                 return;
-            const std::string kriterium = mwstProzent.isNull() ? "VoPoMwstProzent Is Null"
-                                                               : "VoPoMwstProzent = " + zahlText(mwstProzent);
-            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(op.field("VoPoNr").asLong()));
+            const std::int64_t poNr = op.field("VoPoNr").asLong();
+            auto zeile = zliZeileSuchen(prozentText, poNr);
+            if (zeile && *zeile >= 0) {
+                z.setBookmark(*zeile);
+                aufgeschoben = zliFaltenAufschieben(*zeile, mwstProzent, poNr);
+                if (aufgeschoben)
+                    return;
+            }
+            // A line read or written through the recordset must hold all
+            // that was folded into it so far.
+            zliOffeneSchreiben();
+            zeile = zliZeileSuchen(prozentText, poNr);
+            if (zeile) {
+                neueZeile = *zeile < 0;
+                if (!neueZeile)
+                    z.setBookmark(*zeile);
+                return;
+            }
+            const std::string kriterium = prozentText ? "VoPoMwstProzent = " + *prozentText : "VoPoMwstProzent Is Null";
+            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(poNr));
+            neueZeile = z.noMatch();
         })
-        || keinBetrag)
+        || keinBetrag || aufgeschoben)
         return;
     if (!p.step([&] {
-            if (z.noMatch())
+            if (neueZeile)
                 z.addNew();
             else
                 z.edit();
@@ -418,10 +448,188 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
     for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
         p.step([&] { z.setField(feld, op.field(feld)); });
-    if (p.step([&] { z.update(); }))
-        p.step([&] { z.setBookmark(z.lastModified()); });
-    else if (z.editing())
+    zliZeileSchreiben(p);
+}
+
+void ChargeCollection::zliZeileSchreiben(Procedure& p)
+{
+    Recordset& z = zli_;
+    if (p.step([&] { z.update(); })) {
+        if (p.step([&] { z.setBookmark(z.lastModified()); }))
+            zliSchluesselMerken();
+        else
+            zliSchluesselSicher_ = false;
+    } else if (z.editing()) {
         z.cancelUpdate();
+    }
+}
+
+namespace {
+
+// The work line's fields in the order a fold sets them.
+constexpr std::array<const char*, 10> ZliFelder = {"ObjPoPlazierungNr", "ObjPoNr", "VoPoBetrag", "VoPoMwstBetrag",
+                                                   "VoPoMwstProzent", "ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum",
+                                                   "VoPoBisDatum", "PoKurzBezeich"};
+
+// Sums a fold keeps in memory: a Currency this far from the limits reads
+// back from the table's column as the very same amount.
+bool sicherGespeichert(Currency betrag)
+{
+    const Currency grenze = Currency::fromUnits(1'000'000'000);
+    return betrag < grenze && Currency() - grenze < betrag;
+}
+
+// A field as the criteria compare it with a number: Null, or a number;
+// nothing for anything they would compare otherwise.
+std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
+{
+    switch (wert.kind()) {
+    case Variant::Kind::Null: return std::optional<double>();
+    case Variant::Kind::Byte:
+    case Variant::Kind::Integer:
+    case Variant::Kind::Long:
+    case Variant::Kind::Currency:
+    case Variant::Kind::Double: return std::optional<double>(wert.asDouble());
+    default: return std::nullopt;
+    }
+}
+
+// Whether the line's kept key stays as it is when `wert` is written over
+// it: Null over Null, or a whole number, amount or double of its value.
+bool schluesselBleibt(const Variant& wert, const std::optional<double>& schluessel)
+{
+    const auto zahl = alsKriteriumsZahl(wert);
+    return zahl && *zahl == schluessel;
+}
+
+} // namespace
+
+bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr)
+{
+    if (!zliSchluesselSicher_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliSchluessel_.size())
+        return false;
+    const ZliSchluessel& schluessel = zliSchluessel_[static_cast<std::size_t>(zeile)];
+    try {
+        const Recordset& op = q_.OP_Data.recordset();
+        const Variant voPoNr = op.field("VoPoNr");
+        // Folded in memory only where writing it leaves the line's key as
+        // it is, so that it is found as before.
+        if (!schluesselBleibt(mwstProzent, schluessel.prozent)
+            || !(voPoNr.kind() == Variant::Kind::Long || voPoNr.kind() == Variant::Kind::Integer
+                 || voPoNr.kind() == Variant::Kind::Byte)
+            || !schluesselBleibt(voPoNr, schluessel.poNr) || voPoNr.asLong() != poNr)
+            return false;
+        const auto offen = zliOffen_.find(zeile);
+        const Variant altBetrag = offen != zliOffen_.end() ? offen->second.werte[2] : zli_.field("VoPoBetrag");
+        const Variant altMwst = offen != zliOffen_.end() ? offen->second.werte[3] : zli_.field("VoPoMwstBetrag");
+        const Currency betrag = altBetrag.isNull() ? PostenNetto : altBetrag.asCurrency() + PostenNetto;
+        const Currency mwst = altMwst.isNull() ? PostenMwst : altMwst.asCurrency() + PostenMwst;
+        if (!sicherGespeichert(betrag) || !sicherGespeichert(mwst))
+            return false;
+        std::array<Variant, ZliFelder.size()> werte;
+        werte[0] = op.field("ObjPoPlazierungNr");
+        werte[1] = voPoNr;
+        werte[2] = Variant(betrag);
+        werte[3] = Variant(mwst);
+        werte[4] = mwstProzent;
+        for (std::size_t i = 5; i < ZliFelder.size(); ++i)
+            werte[i] = op.field(ZliFelder[i]);
+        // Counted only now that nothing can fail: the written way counts it again.
+        if (werte[0].isNull())
+            werte[0] = Variant(++lauf_.PlazierungZaehler);
+        zliOffen_[zeile].werte = std::move(werte);
+        return true;
+    } catch (const RuntimeError&) {
+        return false; // the written way reports it
+    }
+}
+
+void ChargeCollection::zliOffeneSchreiben()
+{
+    if (zliOffen_.empty())
+        return;
+    BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    Procedure p(reporter, {});
+    Recordset& z = zli_;
+    for (const auto& [zeile, offen] : zliOffen_) {
+        if (!p.step([&] {
+                z.setBookmark(zeile);
+                z.edit();
+            }))
+            continue;
+        for (std::size_t i = 0; i < ZliFelder.size(); ++i)
+            p.step([&] { z.setField(ZliFelder[i], offen.werte[i]); });
+        zliZeileSchreiben(p);
+    }
+    zliOffen_.clear();
+}
+
+void ChargeCollection::zliSchluesselLesen()
+{
+    zliSchluessel_.clear();
+    zliSchluesselSicher_ = false;
+    try {
+        bool sicher = true;
+        if (zli_.recordCount() > 0) {
+            for (zli_.moveFirst(); sicher && !zli_.eof(); zli_.moveNext()) {
+                const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
+                const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
+                sicher = prozent && poNr;
+                if (sicher)
+                    zliSchluessel_.push_back({*prozent, *poNr});
+            }
+            // Where the requery left it, for the location of an error before the first write.
+            zli_.moveFirst();
+        }
+        zliSchluesselSicher_ = sicher;
+    } catch (const RuntimeError&) {
+        // findFirst searches, and reports what fails.
+    }
+}
+
+void ChargeCollection::zliSchluesselMerken()
+{
+    if (!zliSchluesselSicher_)
+        return;
+    zliSchluesselSicher_ = false;
+    try {
+        const auto zeile = static_cast<std::size_t>(zli_.bookmark());
+        const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
+        const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
+        if (!prozent || !poNr || zeile > zliSchluessel_.size())
+            return;
+        if (zeile == zliSchluessel_.size())
+            zliSchluessel_.push_back({*prozent, *poNr});
+        else
+            zliSchluessel_[zeile] = {*prozent, *poNr};
+        zliSchluesselSicher_ = true;
+    } catch (const RuntimeError&) {
+    }
+}
+
+std::optional<std::int64_t> ChargeCollection::zliZeileSuchen(const std::optional<std::string>& prozentText,
+                                                             std::int64_t poNr) const
+{
+    if (!zliSchluesselSicher_)
+        return std::nullopt;
+    // The number as the criteria read it from the text.
+    std::optional<double> prozent;
+    if (prozentText) {
+        double zahl = 0;
+        const char* ende = prozentText->data() + prozentText->size();
+        if (std::from_chars(prozentText->data(), ende, zahl).ptr != ende)
+            return std::nullopt;
+        prozent = zahl;
+    }
+    const auto gesuchteNr = static_cast<double>(poNr);
+    // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
+    for (std::size_t i = 0; i < zliSchluessel_.size(); ++i) {
+        const ZliSchluessel& k = zliSchluessel_[i];
+        if (k.prozent.has_value() == prozent.has_value() && (!prozent || *k.prozent == *prozent) && k.poNr
+            && *k.poNr == gesuchteNr)
+            return static_cast<std::int64_t>(i);
+    }
+    return -1;
 }
 
 void ChargeCollection::MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)

@@ -15,6 +15,7 @@
 #include "protocol/run_state.h"
 #include "ui/message_box.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace zelsap {
 
@@ -137,6 +139,23 @@ private:
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
     // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
     Variant zeilenMwstProzent() const;
+    // The work line a charge row folds into: what findFirst with the
+    // criteria "VoPoMwstProzent = <prozentText> AND ObjPoNr = <poNr>" (or
+    // "Is Null") finds, answered from zliSchluessel_ when it can be; -1 for
+    // none; nothing when only findFirst can tell.
+    std::optional<std::int64_t> zliZeileSuchen(const std::optional<std::string>& prozentText, std::int64_t poNr) const;
+    // Reads the keys of the work table's lines anew (a slice starts).
+    void zliSchluesselLesen();
+    // Keeps the key of the line just written, at the recordset's position.
+    void zliSchluesselMerken();
+    // Folds the current charge row into the line at `zeile` in memory
+    // (zliOffen_); false where only the recordset can tell what the line
+    // would hold, which then folds it as written.
+    bool zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
+    // Writes the lines folded in memory into the work table.
+    void zliOffeneSchreiben();
+    // Writes the line being edited or added, and keeps its key.
+    void zliZeileSchreiben(Procedure& p);
 
     RunState& lauf_;
     MwstTabelle& mwst_;
@@ -147,6 +166,24 @@ private:
     std::string komponente_;
     Database workDb_;
     Recordset zli_;
+    // The fold's criteria, evaluated per line, took a seventh of the fold; the
+    // two fields they compare are kept per line, as the recordset holds
+    // them, by position. Only values compared as numbers (or Null) are
+    // kept; anything else leaves the search to findFirst.
+    struct ZliSchluessel {
+        std::optional<double> prozent; // nothing: Null
+        std::optional<double> poNr;
+    };
+    std::vector<ZliSchluessel> zliSchluessel_;
+    bool zliSchluesselSicher_ = false;
+    // Lines folded into in memory since they were last written, by
+    // position: an UPDATE for each charge row of an object was nearly a
+    // third of the fold. Their fields in the order a fold sets them; written once
+    // the slice is read, or before the recordset reads or writes a line.
+    struct ZliOffen {
+        std::array<Variant, 10> werte;
+    };
+    std::map<std::int64_t, ZliOffen> zliOffen_;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
     // The run's VAT corrections by object, unit, item and start date, not

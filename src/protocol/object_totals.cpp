@@ -73,6 +73,7 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
     std::int32_t gemerktePostenNr = KeinPosten;
+    schluesselSummenJeSql_.clear();
     p.step([&] { ctx_.ObjPeriodeVoSelect(); });
     // Key order keeps one item's lines together, so each item gets its total.
     Recordset zli;
@@ -162,12 +163,16 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
     klassenSummen_ = {};
     schluesselSumme_ = Currency();
     p.step([&] {
-        Recordset sl = ctx_.clientDatabase().openRecordset(
-            schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDatum));
-        if (sl.recordCount() == 0)
+        std::string sql = schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDatum);
+        if (const auto gelesen = schluesselSummenJeSql_.find(sql); gelesen != schluesselSummenJeSql_.end()) {
+            klassenSummen_ = gelesen->second;
             return;
-        for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
-            klassenSummen_[static_cast<std::size_t>(i)] = betragOderNull(sl.field(i + 1));
+        }
+        Recordset sl = ctx_.clientDatabase().openRecordset(sql);
+        if (sl.recordCount() > 0)
+            for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
+                klassenSummen_[static_cast<std::size_t>(i)] = betragOderNull(sl.field(i + 1));
+        schluesselSummenJeSql_.emplace(std::move(sql), klassenSummen_);
     });
 }
 

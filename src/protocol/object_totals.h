@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace zelsap {
@@ -56,6 +57,10 @@ private:
     std::int32_t schlPos_ = 0;
     std::int32_t schlNr_ = 0;
     std::array<Currency, 3> klassenSummen_{}; // key sums of the tenants at 0 %, 10 %, 20 %
+    // The key sums of the object being totalled, by the text that asked for
+    // them: most items of an object share a key position, and each line
+    // asked for the same sums again (a grouped join over the object's units).
+    std::map<std::string, std::array<Currency, 3>> schluesselSummenJeSql_;
     Currency schluesselSumme_;
     Currency anwendbareSumme_;
     Currency nflSumme_;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace zelsap::test {
 namespace {
 
@@ -143,6 +146,42 @@ Sammeln& periode(Sammeln& s, Date von, Date bis)
     s.lauf.PeriodeVon = von;
     s.lauf.PeriodeBis = bis;
     return s;
+}
+
+TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
+{
+    ExportFixture f("sammlung_viele");
+    zweiPosten(f);
+    // Item 1: three rows into one line, the second between lines of item 2.
+    f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 10, 10.5, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 1, 0.01, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 400000000, 20, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 1, 200, 10, "2005-01-01", "2005-12-31");
+    // A percentage with decimals, and sums too large to be kept in memory
+    // (1.2 and 2.4 billion): they are written at each row.
+    f.charge(105, 12, 2, 20, 10.5, "2005-01-01", "2005-12-31");
+    f.charge(105, 12, 2, 400000000, 20, "2005-01-01", "2005-12-31");
+
+    Sammeln s(f);
+    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    const std::vector<Zeile> erwartet = {
+        {1, 1, "900.0300", "90.0000", "10.0000", "2005-01-01"},
+        {2, 2, "2400000000.0000", "480000000.0000", "20.0000", "2005-01-01"},
+        {2, 2, "90.0000", "9.4500", "10.5000", "2005-01-01"},
+    };
+    // Rows the unit's query sorts alike come in the engine's order, and
+    // so do item 2's two lines (by their amount's text here).
+    std::vector<Zeile> zeilen = s.einheit("00105", "0012");
+    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+        return std::tie(a.poNr, a.netto) < std::tie(b.poNr, b.netto);
+    });
+    EXPECT_EQ(zeilen, erwartet);
+    // The next unit starts from an empty table.
+    f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
+    f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
+    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_TRUE(f.errors.entries.empty());
 }
 
 // Half a cent of VAT per month rounds up before the months multiply it.
