@@ -116,7 +116,10 @@ TEST(CheckCli, DemoClientHasNoFindings)
         EXPECT_EQ(e.status, 0) << e.out << e.err;
         EXPECT_EQ(e.out, "Keine Befunde.\n");
     }
-    EXPECT_EQ(zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir).status, 1);
+    const Ergebnis fehlt = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
+    EXPECT_EQ(fehlt.status, 1);
+    EXPECT_NE(fehlt.err.find("Fehler 3024: Datei nicht gefunden: " + (dir / "fehlt.db").string()), std::string::npos)
+        << fehlt.err;
 }
 
 // Units of kind 99 and above are left out of the status month's run only,

@@ -142,7 +142,10 @@ TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
     ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
     const Ergebnis e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_GT(std::filesystem::file_size(dir / "Output.txt"), 0u);
+    // Accounts 1000 and 2000 cover every demo unit with a personnel number
+    // and records (420 of account 3000 is left out of monthly processing),
+    // so the file is the demo's own, in the same order.
+    EXPECT_EQ(readFile(dir / "Output.txt"), goldenFile("demo.txt"));
     const std::string protokoll = pdfText(dir / "Output.pdf");
     for (const char* erwartet : {"Protokoll zum SAP-Export", "Objekt-Nr: 00105", "Objekt-Nr: 00210", "Objekt-Nr: 00318",
                                  "Müller Johann", "Gößweiner Brigitte"})

@@ -34,7 +34,7 @@ protected:
 TEST_F(RecordsetTest, navigationAroundBothEnds)
 {
     Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
-    EXPECT_GT(rs.recordCount(), 0);
+    EXPECT_EQ(rs.recordCount(), 3);
     EXPECT_FALSE(rs.eof());
     rs.moveLast();
     EXPECT_EQ(test::shown(rs.field("Nr")), "3");
