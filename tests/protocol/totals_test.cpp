@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelsap::test {
 namespace {
 
@@ -241,6 +243,29 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
     const auto& alle = f.frame.surface.find("Alle Objekte gesamt:");
     EXPECT_TRUE(alle.bold);
     EXPECT_NEAR(f.frame.surface.find("420,17").right(), 132, 1e-3);
+}
+
+// The item total comes when the next item starts and, for the last item,
+// after the loop: a last item at two rates needs that line too.
+TEST(GrandTotals, TheLastItemAtTwoRatesGetsItsTotalLine)
+{
+    GesamtFixture f("gesamt_letzter");
+    f.ctx->state().summen.gesamtPosten[{5, Currency::fromUnits(20)}] = {
+        Variant(std::string("Heizung")), Currency::parse("10"), Currency::parse("2"), Currency::parse("12")};
+
+    f.inhalt->GesamtSelect();
+
+    std::vector<std::string> printed = gedruckteTexte(f.frame.surface);
+    printed.erase(printed.begin(), std::find(printed.begin(), printed.end(), "(alle gedruckten Objekte):") + 1);
+    EXPECT_EQ(printed, (std::vector<std::string>{
+        "Hauptmiete", "300,15", "10", "30,02", "330,17",
+        "Hauptmiete", "33,33", "20", "6,67", "40,00",
+        "333,48", "36,69", "370,17",
+        "Heizung", "50,00", "00", "0,00", "50,00",
+        "Heizung", "10,00", "20", "2,00", "12,00",
+        "60,00", "2,00", "62,00",
+        "Alle Objekte gesamt:", "393,48", "38,69", "432,17"}));
+    EXPECT_TRUE(f.frame.errors.entries.empty());
 }
 
 TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
