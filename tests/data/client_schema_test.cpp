@@ -120,7 +120,10 @@ TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
     EXPECT_EQ(column(db, "SELECT MandEurKurs FROM AllgMandDaten", "MandEurKurs"), Rows{"13.7603"});
     // Mailing addresses of two tenants, four key amounts for each of the ten
     // units, and names with umlauts kept as written.
-    EXPECT_EQ(column(db, "SELECT VersandObjNr || '/' || VersandBeNr || '/' || VersandBnNr AS k FROM Versandadressen ORDER BY k", "k"),
+    EXPECT_EQ(column(db,
+                     "SELECT VersandObjNr || '/' || VersandBeNr || '/' || VersandBnNr AS k FROM Versandadressen "
+                     "ORDER BY k",
+                     "k"),
               (Rows{"105/3/1", "210/1/1"}));
     EXPECT_EQ(column(db, "SELECT COUNT(*) AS n FROM BeSchlDaten", "n"), Rows{"40"});
     EXPECT_EQ(column(db, "SELECT BnName FROM BestandnehmerDaten WHERE BnName LIKE '%ö%' ORDER BY BnName", "BnName"),
