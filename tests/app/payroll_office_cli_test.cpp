@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string zeileMit(const std::string& text, const std::string& anfang)
+std::string lineStartingWith(const std::string& text, const std::string& anfang)
 {
     const auto pos = text.find(anfang);
     return pos == std::string::npos ? std::string() : text.substr(pos, text.find('\n', pos) - pos);
@@ -79,10 +79,10 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
     const Ergebnis echt = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(echt.status, 0) << echt.err;
     // The demo's 19 records of tests/app/golden/demo.txt, added up.
-    EXPECT_EQ(zeileMit(echt.out, "Sätze: "), "Sätze: 19");
-    EXPECT_EQ(zeileMit(echt.out, "Summe: "), "Summe: 2.777,75");
-    EXPECT_EQ(zeileMit(probe.out, "Sätze: "), zeileMit(echt.out, "Sätze: "));
-    EXPECT_EQ(zeileMit(probe.out, "Summe: "), zeileMit(echt.out, "Summe: "));
+    EXPECT_EQ(lineStartingWith(echt.out, "Sätze: "), "Sätze: 19");
+    EXPECT_EQ(lineStartingWith(echt.out, "Summe: "), "Summe: 2.777,75");
+    EXPECT_EQ(lineStartingWith(probe.out, "Sätze: "), lineStartingWith(echt.out, "Sätze: "));
+    EXPECT_EQ(lineStartingWith(probe.out, "Summe: "), lineStartingWith(echt.out, "Summe: "));
     EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), echt.out.substr(echt.out.find("Kontrollsummen:")));
 }
 
@@ -180,7 +180,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     }
     const Ergebnis zweiter = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
-    EXPECT_TRUE(std::regex_match(zeileMit(zweiter.out, "Gegenüber"),
+    EXPECT_TRUE(std::regex_match(lineStartingWith(zweiter.out, "Gegenüber"),
                                  std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
                                             "1 geändert, Summe \\+10,00")))
         << zweiter.out;
