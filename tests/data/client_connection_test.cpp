@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class ClientConnection : public ::testing::Test {
@@ -272,4 +272,4 @@ TEST_F(ClientConnection, theCopyOfADeadRewriteIsRemovedWhenTheFormConnectsUnless
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

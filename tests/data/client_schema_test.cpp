@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class ClientSchema : public ::testing::Test {
@@ -139,4 +139,4 @@ TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class RecordsetTest : public ::testing::Test {
@@ -301,9 +301,9 @@ TEST_F(RecordsetTest, aReaderOfItsOwnIsWaitedForBeforeTheFirstWrite)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 // A data source runs a text of the same shape again on its recordset: the
@@ -347,4 +347,4 @@ TEST_F(RecordsetTest, refreshWithOtherLiteralsStartsAfresh)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test
