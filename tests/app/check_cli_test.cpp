@@ -116,7 +116,10 @@ TEST(CheckCli, DemoClientHasNoFindings)
         EXPECT_EQ(e.status, 0) << e.out << e.err;
         EXPECT_EQ(e.out, "Keine Befunde.\n");
     }
-    EXPECT_EQ(zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir).status, 1);
+    const Ergebnis fehlt = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
+    EXPECT_EQ(fehlt.status, 1);
+    EXPECT_NE(fehlt.err.find("Fehler 3024: Datei nicht gefunden: " + (dir / "fehlt.db").string()), std::string::npos)
+        << fehlt.err;
 }
 
 // Units of kind 99 and above are left out of the status month's run only,
@@ -139,7 +142,7 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
 
 // The first line of each error the program reported ("Fehler N: text"),
 // without the note on repeats.
-std::vector<std::string> berichte(const std::string& err)
+std::vector<std::string> errorReports(const std::string& err)
 {
     std::vector<std::string> texte;
     for (const std::string& zeile : lines(err)) {
@@ -154,7 +157,7 @@ std::vector<std::string> berichte(const std::string& err)
 }
 
 // The place a text begins with ("Objekt 00105, Einheit 0003, Posten 3"), in parts.
-std::vector<std::string> ortTeile(const std::string& text)
+std::vector<std::string> placeParts(const std::string& text)
 {
     std::vector<std::string> teile;
     const auto ende = text.find(": ");
@@ -168,13 +171,13 @@ std::vector<std::string> ortTeile(const std::string& text)
 
 // A report is listed when the check has its very text, or a finding about
 // its place: the same unit, or the same item.
-bool gelistet(const std::string& bericht, const std::vector<std::string>& findings)
+bool isListed(const std::string& bericht, const std::vector<std::string>& findings)
 {
-    const std::vector<std::string> berichtOrt = ortTeile(bericht);
+    const std::vector<std::string> berichtOrt = placeParts(bericht);
     for (const std::string& finding : findings) {
         if (finding == bericht)
             return true;
-        const std::vector<std::string> ort = ortTeile(finding);
+        const std::vector<std::string> ort = placeParts(finding);
         if (!ort.empty()
             && std::all_of(ort.begin(), ort.end(), [&](const std::string& teil) {
                    return std::find(berichtOrt.begin(), berichtOrt.end(), teil) != berichtOrt.end();
@@ -187,7 +190,7 @@ bool gelistet(const std::string& bericht, const std::vector<std::string>& findin
 // What the export refused to run for: the lines of its refusal, and the
 // text of an error that stopped it before the run ("zelsap export: Fehler
 // N: text").
-std::vector<std::string> ablehnungen(const std::string& err)
+std::vector<std::string> refusals(const std::string& err)
 {
     std::vector<std::string> texte;
     bool inAblehnung = false;
@@ -204,7 +207,7 @@ std::vector<std::string> ablehnungen(const std::string& err)
     return texte;
 }
 
-void vorschreibungMitLeeremFeld(ClientFolder& m, const std::string& feld)
+void chargeWithEmptyField(ClientFolder& m, const std::string& feld)
 {
     m.charge(105, 12, 3, 20, 10, "2005-02-01", "2005-11-30");
     m.sql("UPDATE Vorschreibungen SET " + feld + " = NULL WHERE VoPoBetrag = 20");
@@ -249,10 +252,10 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         {"name_zu_lang",
          [](ClientFolder& m) { m.sql("UPDATE BestandnehmerDaten SET BnName = '" + std::string(40000, 'x') + "'"); },
          "Namen, die länger als ihr Feld sind", 0},
-        {"betrag_leer", [](ClientFolder& m) { vorschreibungMitLeeremFeld(m, "VoPoBetrag"); },
+        {"betrag_leer", [](ClientFolder& m) { chargeWithEmptyField(m, "VoPoBetrag"); },
          "Vorschreibungen ohne Betrag oder Datum", 0,
          "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
-        {"beginn_leer", [](ClientFolder& m) { vorschreibungMitLeeremFeld(m, "VoPoAbDatum"); },
+        {"beginn_leer", [](ClientFolder& m) { chargeWithEmptyField(m, "VoPoAbDatum"); },
          "Vorschreibungen ohne Betrag oder Datum", 0,
          "1 Vorschreibung ohne Betrag oder Datum übergangen (zelsap check listet sie).\n"},
         {"mwst_tabelle_leer", [](ClientFolder& m) { m.sql("DELETE FROM AllgMwstDaten"); },
@@ -319,12 +322,12 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
             writeFile(m.transfer() / "wsasap.txt", frueher);
         const Ergebnis exp = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(exp.status, f.exportStatus) << exp.err;
-        std::vector<std::string> gemeldet = berichte(exp.err);
-        for (std::string& text : ablehnungen(exp.err))
+        std::vector<std::string> gemeldet = errorReports(exp.err);
+        for (std::string& text : refusals(exp.err))
             gemeldet.push_back(std::move(text));
         EXPECT_EQ(gemeldet.empty(), f.exportStatus == 0) << exp.err;
         for (const std::string& bericht : gemeldet)
-            EXPECT_TRUE(gelistet(bericht, findings)) << bericht << "\n" << check.out;
+            EXPECT_TRUE(isListed(bericht, findings)) << bericht << "\n" << check.out;
         EXPECT_NE(exp.out.find(f.ausgabe), std::string::npos) << exp.out;
         if (f.exportStatus == 1) {
             EXPECT_EQ(m.sapFile(), frueher);

@@ -12,7 +12,7 @@ namespace zelsap::test {
 namespace {
 
 // One record of item 3 (wage code 815) for March 2005.
-std::string satz(const std::string& persnr, const std::string& betrag)
+std::string sapRecord(const std::string& persnr, const std::string& betrag)
 {
     return "31205" + persnr + betrag + "0815" + "1\r\n";
 }
@@ -59,15 +59,15 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     const Case cases[] = {
         {"standard: a unit subset, all units, kind 99 left out",
          {"--accounts", "500-600"},
-         satz("1011", "0000000100,00") + satz("1013", "0000000300,00") + satz("1021", "0000000400,00")},
+         sapRecord("1011", "0000000100,00") + sapRecord("1013", "0000000300,00") + sapRecord("1021", "0000000400,00")},
         {"month: kind 99 included", {"--accounts", "500-600", "--month", "03.05"},
-         satz("1011", "0000000100,00") + satz("1013", "0000000300,00") + satz("1021", "0000000400,00")
-             + satz("1022", "0000000050,00")},
+         sapRecord("1011", "0000000100,00") + sapRecord("1013", "0000000300,00") + sapRecord("1021", "0000000400,00")
+             + sapRecord("1022", "0000000050,00")},
         {"period of two months", {"--accounts", "500-600", "--period", "02.05-03.05"},
-         satz("1011", "0000000200,00") + satz("1013", "0000000600,00") + satz("1021", "0000000800,00")
-             + satz("1022", "0000000100,00")},
+         sapRecord("1011", "0000000200,00") + sapRecord("1013", "0000000600,00") + sapRecord("1021", "0000000800,00")
+             + sapRecord("1022", "0000000100,00")},
         {"one unit, and an object left out of monthly processing", {"--accounts", "600-700", "--month", "03.05"},
-         satz("1021", "0000000400,00")},
+         sapRecord("1021", "0000000400,00")},
     };
     const auto ausgabe = m.dir() / "Output.txt";
     for (const Case& fall : cases) {
@@ -119,12 +119,12 @@ TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
                                     m.transfer().string(), "--file", "lohn.txt"},
                                    m.dir());
     ASSERT_EQ(erster.status, 0) << erster.err;
-    EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
 
     const Ergebnis zweiter = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
-    EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), satz("1021", "0000000400,00"));
+    EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
 
     // A folder that does not exist is named, and nothing runs.
@@ -142,7 +142,10 @@ TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
     ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
     const Ergebnis e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_GT(std::filesystem::file_size(dir / "Output.txt"), 0u);
+    // Accounts 1000 and 2000 cover every demo unit with a personnel number
+    // and records (420 of account 3000 is left out of monthly processing),
+    // so the file is the demo's own, in the same order.
+    EXPECT_EQ(readFile(dir / "Output.txt"), goldenFile("demo.txt"));
     const std::string protokoll = pdfText(dir / "Output.pdf");
     for (const char* erwartet : {"Protokoll zum SAP-Export", "Objekt-Nr: 00105", "Objekt-Nr: 00210", "Objekt-Nr: 00318",
                                  "Müller Johann", "Gößweiner Brigitte"})

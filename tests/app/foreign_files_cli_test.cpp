@@ -101,8 +101,13 @@ TEST_F(ForeignFilesCli, RekeyNamesWhatIsNoFileAndReKeysTheFileALinkNames)
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_TRUE(contains(e.out, "über den Link")) << e.out;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_NE(run({"check", "--db", db(), "--key-file", key}).status, 1);
-    EXPECT_EQ(run({"check", "--db", db()}).status, 1);
+    const Ergebnis withKey = run({"check", "--db", db(), "--key-file", key});
+    EXPECT_EQ(withKey.status, 0) << withKey.err;
+    EXPECT_EQ(withKey.out, "Keine Befunde.\n");
+    const Ergebnis withoutKey = run({"check", "--db", db()});
+    EXPECT_EQ(withoutKey.status, 1);
+    EXPECT_TRUE(contains(withoutKey.err, "Fehler 3031: Der Schlüssel passt nicht zu dieser Mandantendatenbank"))
+        << withoutKey.err;
 }
 
 } // namespace

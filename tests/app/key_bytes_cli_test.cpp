@@ -62,8 +62,8 @@ TEST_F(KeyBytesCli, EveryCommandTakesTheKeyWhole)
         EXPECT_EQ(exported.status, 0) << exported.err;
         EXPECT_TRUE(fs::exists(dir / "hv" / "transfer" / "wsasap.txt"));
         const Ergebnis checked = run({"check", "--db", db, "--key-file", k}, dir);
-        EXPECT_NE(checked.status, 1) << checked.err;
-        EXPECT_NE(checked.status, 2) << checked.err;
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_EQ(checked.out, "Keine Befunde.\n");
 
         const std::string copy = (dir / "kopie.db").string();
         const Ergebnis copied = run({"copy-db", db, copy, "--key-file", k}, dir);
@@ -78,7 +78,9 @@ TEST_F(KeyBytesCli, EveryCommandTakesTheKeyWhole)
         const Ergebnis back = run({"rekey", "--db", db, "--new-key-file", k}, dir);
         EXPECT_EQ(back.status, 0) << back.err;
         opensWithTheWholeKeyOnly(db, key);
-        EXPECT_NE(run({"check", "--db", db, "--key-file", k}, dir).status, 1);
+        const Ergebnis checkedAgain = run({"check", "--db", db, "--key-file", k}, dir);
+        EXPECT_EQ(checkedAgain.status, 0) << checkedAgain.err;
+        EXPECT_EQ(checkedAgain.out, "Keine Befunde.\n");
 
         if (!mdbTestData().empty()) {
             const std::string imported = (dir / "import.db").string();

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string zeileMit(const std::string& text, const std::string& anfang)
+std::string lineStartingWith(const std::string& text, const std::string& anfang)
 {
     const auto pos = text.find(anfang);
     return pos == std::string::npos ? std::string() : text.substr(pos, text.find('\n', pos) - pos);
@@ -78,9 +78,11 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 
     const Ergebnis echt = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(echt.status, 0) << echt.err;
-    EXPECT_FALSE(zeileMit(echt.out, "Sätze: ").empty());
-    EXPECT_EQ(zeileMit(probe.out, "Sätze: "), zeileMit(echt.out, "Sätze: "));
-    EXPECT_EQ(zeileMit(probe.out, "Summe: "), zeileMit(echt.out, "Summe: "));
+    // The demo's 19 records of tests/app/golden/demo.txt, added up.
+    EXPECT_EQ(lineStartingWith(echt.out, "Sätze: "), "Sätze: 19");
+    EXPECT_EQ(lineStartingWith(echt.out, "Summe: "), "Summe: 2.777,75");
+    EXPECT_EQ(lineStartingWith(probe.out, "Sätze: "), lineStartingWith(echt.out, "Sätze: "));
+    EXPECT_EQ(lineStartingWith(probe.out, "Summe: "), lineStartingWith(echt.out, "Summe: "));
     EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), echt.out.substr(echt.out.find("Kontrollsummen:")));
 }
 
@@ -178,7 +180,7 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     }
     const Ergebnis zweiter = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
-    EXPECT_TRUE(std::regex_match(zeileMit(zweiter.out, "Gegenüber"),
+    EXPECT_TRUE(std::regex_match(lineStartingWith(zweiter.out, "Gegenüber"),
                                  std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
                                             "1 geändert, Summe \\+10,00")))
         << zweiter.out;
@@ -239,8 +241,13 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
     EXPECT_EQ(text[3].rfind(" 1  ", 0), 0u) << runs.out;
     EXPECT_NE(text[3].find("beendet"), std::string::npos) << text[3];
 
-    EXPECT_EQ(m.zelsap({"runs"}).status, 2);
-    EXPECT_EQ(m.zelsap({"diff", "--db", m.db(), "--from", "x"}).status, 2);
+    const Ergebnis ohneMandant = m.zelsap({"runs"});
+    EXPECT_EQ(ohneMandant.status, 2);
+    EXPECT_NE(ohneMandant.err.find("--db oder --ledger angeben"), std::string::npos) << ohneMandant.err;
+    const Ergebnis keineZahl = m.zelsap({"diff", "--db", m.db(), "--from", "x"});
+    EXPECT_EQ(keineZahl.status, 2);
+    EXPECT_NE(keineZahl.err.find("--from erwartet eine Zahl von 1 bis 999999999, nicht 'x'"), std::string::npos)
+        << keineZahl.err;
     const Ergebnis unbekannt = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
     EXPECT_EQ(unbekannt.status, 1);
     EXPECT_NE(unbekannt.err.find("Lauf 3 steht nicht im Laufbuch"), std::string::npos) << unbekannt.err;

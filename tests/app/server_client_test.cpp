@@ -61,7 +61,10 @@ TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
     EXPECT_EQ(pdfText(aufServer / "transfer" / "wsasap.pdf"), pdfText(datei / "transfer" / "wsasap.pdf"));
 
     // Into a new target only: neither the file nor the server's client is touched.
-    EXPECT_EQ(zelsapIn(zurueck, {"copy-db", address, "mandant.db"}).status, 1);
+    const Ergebnis vorhanden = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
+    EXPECT_EQ(vorhanden.status, 1);
+    EXPECT_NE(vorhanden.err.find("Ziel existiert bereits, nichts geändert: mandant.db"), std::string::npos)
+        << vorhanden.err;
     const Ergebnis nochmal = zelsapIn(datei, {"copy-db", "mandant.db", address});
     EXPECT_EQ(nochmal.status, 1);
     EXPECT_NE(nochmal.err.find("bereits die Tabellen eines Mandanten"), std::string::npos) << nochmal.err;
@@ -222,7 +225,10 @@ TEST(ServerClientCli, runsAndDiffFindTheLedgerInTheWorkstationsFolder)
     EXPECT_EQ(refused.status, 1) << refused.err;
     EXPECT_NE(refused.err.find("sslpassword=***"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.err.find(secret), std::string::npos) << refused.err;
-    EXPECT_EQ(zelsapIn(anderswo, {"runs", "--db", "mandant.db", "--output-dir", platz.string()}).status, 2);
+    const Ergebnis datei = zelsapIn(anderswo, {"runs", "--db", "mandant.db", "--output-dir", platz.string()});
+    EXPECT_EQ(datei.status, 2);
+    EXPECT_NE(datei.err.find("--output-dir gilt nur für einen Mandanten auf einem Datenbankserver"), std::string::npos)
+        << datei.err;
 }
 
 } // namespace

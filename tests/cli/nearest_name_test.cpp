@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap::cli {
+namespace zelsap::test {
+using namespace zelsap::cli;
 namespace {
 
 TEST(NearestName, ATypoOrABeginningNamesTheKnownNameAndNonsenseNone)
@@ -24,4 +25,4 @@ TEST(NearestName, ATypoOrABeginningNamesTheKnownNameAndNonsenseNone)
 }
 
 } // namespace
-} // namespace zelsap::cli
+} // namespace zelsap::test

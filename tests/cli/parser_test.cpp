@@ -5,7 +5,8 @@
 
 #include <sstream>
 
-namespace zelsap::cli {
+namespace zelsap::test {
+using namespace zelsap::cli;
 namespace {
 
 struct Values {
@@ -134,4 +135,4 @@ TEST(Parser, HelpGoesToStandardOutputWithOneLinePerOptionAndNeedsNoRequiredOptio
 }
 
 } // namespace
-} // namespace zelsap::cli
+} // namespace zelsap::test

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelsap;
-
+namespace zelsap::test {
 namespace {
 
 const char* const KursNullMeldung = "Gemäß Mandantenstamm soll ein Euro-2fach-Ausweis erfolgen.\n"
@@ -96,3 +95,5 @@ TEST(EuroAusweis, UnreadableValuesAreReportedAndTheCallGoesOn)
     EXPECT_EQ(f.messages.shown().size(), 1u) << "the rate counts as zero";
     EXPECT_EQ(f.euro.EuroText, "(=EUR 100,00)");
 }
+
+} // namespace zelsap::test

@@ -4,8 +4,7 @@
 
 #include <sstream>
 
-using namespace zelsap;
-
+namespace zelsap::test {
 namespace {
 
 // Records the calls the report makes on it, in their order.
@@ -169,3 +168,5 @@ TEST(SiblingRegistry, CreatesByNameWithoutRegardToCase)
     siblings.remove("RDNmandstamm");
     EXPECT_FALSE(siblings.has("rdnMandStamm"));
 }
+
+} // namespace zelsap::test

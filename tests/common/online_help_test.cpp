@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace zelsap;
-
+namespace zelsap::test {
 namespace {
 
 struct Fixture {
@@ -72,3 +71,5 @@ TEST(OnlineHelp, UnreadableParameterIsReportedAndMeansNoHelp)
     f.hilfe.HilfeZeigen(1);
     EXPECT_TRUE(f.viewer.opened.empty());
 }
+
+} // namespace zelsap::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace zelsap::test {
 namespace {
 
 struct HostForms {
@@ -119,3 +120,5 @@ TEST(CInterface, WithoutAModalCallbackTheComponentShowsItsOwnForms)
               (std::vector<std::string>{"showModal frmZELSAP", "unload frmZELSAP", "showModal frmBeSAP",
                                         "show frmZELSAP", "unload frmZELSAP"}));
 }
+
+} // namespace zelsap::test

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelsap;
-using zelsap::test::hostParameters;
+namespace zelsap::test {
 
 TEST(rdnZELSAP, EntryCallStoresTheParametersAndShowsItsFormModally)
 {
@@ -176,3 +175,5 @@ TEST(rdnZELSAP, HelpContextsComeFromElementSixty)
     EXPECT_THROW(HilfeKontexteLaden(state), RuntimeError);
     EXPECT_EQ(state.gHilfeKontexte[1], 0);
 }
+
+} // namespace zelsap::test

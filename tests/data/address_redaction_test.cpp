@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 TEST(AddressRedaction, everyPasswordPartIsReplacedAndTheRestKept)
@@ -83,4 +83,4 @@ TEST(AddressRedaction, theEngineNeverShowsThePasswordOfAnAddressItCannotUse)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class ClientConnection : public ::testing::Test {
@@ -65,7 +65,7 @@ TEST_F(ClientConnection, connectPrefixIsKeptOnlyForAccess2000AndWrittenBack)
         EXPECT_EQ(vo.connect(), c.prefix + "pwd=wandertasche5;");
         be.setRecordSource("SELECT * FROM ObjDaten");
         be.refresh();
-        EXPECT_GT(be.recordset().recordCount(), 0);
+        EXPECT_EQ(be.recordset().recordCount(), 3); // objects 105, 106 and 107
     }
     EXPECT_TRUE(reporter.entries.empty());
     EXPECT_TRUE(messages.shown().empty());
@@ -272,4 +272,4 @@ TEST_F(ClientConnection, theCopyOfADeadRewriteIsRemovedWhenTheFormConnectsUnless
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,4 +269,4 @@ TEST_F(ClientKeyTest, aFileReplacedUnderTheSameNameIsOpenedByItsOwnKey)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,4 +120,4 @@ TEST_F(ClientRekey, whatIsNoFileIsNamed)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

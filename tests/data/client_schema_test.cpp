@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class ClientSchema : public ::testing::Test {
@@ -118,9 +118,17 @@ TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
     EXPECT_EQ(column(db, "SELECT MwstValidFrom FROM AllgMwstDaten WHERE MwstValidFrom > '2024-01-01'", "MwstValidFrom"),
               Rows{"2024-07-01"});
     EXPECT_EQ(column(db, "SELECT MandEurKurs FROM AllgMandDaten", "MandEurKurs"), Rows{"13.7603"});
-    EXPECT_GT(db.openRecordset("SELECT * FROM Versandadressen").recordCount(), 0);
-    EXPECT_GT(db.openRecordset("SELECT * FROM BeSchlDaten").recordCount(), 0);
-    EXPECT_GT(db.openRecordset("SELECT * FROM BestandnehmerDaten WHERE BnName LIKE '%ö%'").recordCount(), 0);
+    // Mailing addresses of two tenants, four key amounts for each of the ten
+    // units, and names with umlauts kept as written.
+    EXPECT_EQ(column(db,
+                     "SELECT VersandObjNr || '/' || VersandBeNr || '/' || VersandBnNr AS k FROM Versandadressen "
+                     "ORDER BY k",
+                     "k"),
+              (Rows{"105/3/1", "210/1/1"}));
+    EXPECT_EQ(column(db, "SELECT COUNT(*) AS n FROM BeSchlDaten", "n"), Rows{"40"});
+    EXPECT_EQ(column(db, "SELECT BnName FROM BestandnehmerDaten WHERE BnName LIKE '%ö%' ORDER BY BnName", "BnName"),
+              (Rows{"Bäckerei Schön OG", "Größbauer Maria", "Gößweiner Brigitte", "Pröll Günther",
+                    "Würstelstand Zöchling KG"}));
     // Accounts over a unit subset, a whole object, and an object left out
     // of monthly processing.
     EXPECT_EQ(column(db,
@@ -131,4 +139,4 @@ TEST_F(ClientSchema, demoClientCoversWhatTheExportDistinguishes)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -16,7 +16,7 @@
 #include <functional>
 #include <map>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class EngineErrors : public ::testing::Test {
@@ -170,4 +170,4 @@ TEST_F(EngineErrors, exclusiveOpenAndSharedOpenExcludeEachOther)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 Currency c(const char* text) { return Currency::parse(text); }
@@ -233,4 +233,4 @@ TEST_F(MwstLaden, aRateThatIsNoneIsShownWithItsRowAndColumn)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 // The conditions as "parameter:column" ('+' for one the select list shows).
@@ -70,4 +70,4 @@ TEST(ReadAheadShape, theReadKeepsEveryParameterAndDropsOnlyTheChangingConditions
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

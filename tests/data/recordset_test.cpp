@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class RecordsetTest : public ::testing::Test {
@@ -34,7 +34,7 @@ protected:
 TEST_F(RecordsetTest, navigationAroundBothEnds)
 {
     Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
-    EXPECT_GT(rs.recordCount(), 0);
+    EXPECT_EQ(rs.recordCount(), 3);
     EXPECT_FALSE(rs.eof());
     rs.moveLast();
     EXPECT_EQ(test::shown(rs.field("Nr")), "3");
@@ -301,9 +301,9 @@ TEST_F(RecordsetTest, aReaderOfItsOwnIsWaitedForBeforeTheFirstWrite)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 // A data source runs a text of the same shape again on its recordset: the
@@ -347,4 +347,4 @@ TEST_F(RecordsetTest, refreshWithOtherLiteralsStartsAfresh)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class WrittenRowTest : public ::testing::Test {
@@ -148,4 +148,4 @@ TEST_F(WrittenRowTest, whatOnlyTheDatabaseKnowsIsReadBack)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

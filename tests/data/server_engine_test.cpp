@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 using Rows = std::vector<std::string>;
@@ -319,4 +319,4 @@ TEST(ServerEngine, moneyComputedInFloatingPointIsCopiedAsTheAmountItStandsFor)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 const std::string Script = std::string(ZELSAP_SOURCE_DIR) + "/tests/support/pg_server.sh";
@@ -175,4 +175,4 @@ TEST_F(ServerFreeze, aRollbackThatGivesUpIsReportedUnderTheLocation)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

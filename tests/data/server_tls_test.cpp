@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 const std::string Script = std::string(ZELSAP_SOURCE_DIR) + "/tests/support/pg_server.sh";
@@ -118,4 +118,4 @@ TEST_F(ServerTls, offThisMachineWithoutSslmodeTheCertificateIsCheckedInFull)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 using test::dump;
@@ -352,4 +352,4 @@ TEST_P(SystemQueries, workTableIsCreatedWithMoneyAsRealAndItsKeyEnforced)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -16,7 +16,7 @@
 
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -294,4 +294,4 @@ TEST_F(WorkDatabase, oneInUseByAnotherRunLeadsToTheAlternativeNames)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -14,7 +14,7 @@
 
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 void changeCharges(Engine& engine, const std::string& path)
@@ -63,4 +63,4 @@ TEST(WriteFailure, EachFailingWriteOrSyncLeavesTheClientDatabaseWhole)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

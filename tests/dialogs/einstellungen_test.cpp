@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 class EinstellungenTest : public ::testing::Test {
@@ -150,4 +150,4 @@ TEST(MonatsFeld, ValueOfTheMonthField)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 const std::string stammdaten = "Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden "
@@ -78,4 +78,4 @@ TEST(ScriptedPeriodenDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -1,4 +1,5 @@
 #include "export/support/export_fixture.h"
+#include "support/error_entries.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,13 @@
 namespace zelsap::test {
 namespace {
 
-std::string alleMeldungen(const ExportFixture& f)
-{
-    std::string out;
-    for (const auto& e : f.errors.entries)
-        out += e.location + ": " + std::to_string(e.number) + " " + e.description + "\n";
-    return out;
-}
-
 TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
 {
     ExportFixture f("beispiel");
     f.employee();
     f.exportRun().run(f.startOptions);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    EXPECT_EQ(alleMeldungen(f), "");
+    EXPECT_EQ(entryTexts(f.errors), std::vector<std::string>{});
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(f.exportRun().sapBalance().saetze, 1);
 }
@@ -210,7 +203,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     f.sapSchreiber = volleplatte.wrapper();
     FrmZelsap& form = f.form();
     form.cmdOK_Click();
-    ASSERT_EQ(f.errors.entries.size(), 1u) << alleMeldungen(f);
+    ASSERT_EQ(f.errors.entries.size(), 1u) << testing::PrintToString(entryTexts(f.errors));
     EXPECT_EQ(f.errors.entries[0].number, 57);
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
                                             "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
@@ -233,7 +226,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     // The next run without the fault writes the whole file.
     volleplatte.reset(0);
     form.cmdOK_Click();
-    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << alleMeldungen(f);
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << testing::PrintToString(entryTexts(f.errors));
     EXPECT_EQ(form.runOutcome().saetze, 3);
     EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export beendet");
     // A click the selection refuses leaves no word of an earlier run.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace zelsap::test {
 namespace {
@@ -135,7 +137,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(e.stichtage, std::vector<Date>{Date::serial(2005, 3, 31)});
     EXPECT_EQ(e.modus, "Standard");
     EXPECT_EQ(e.bereichArt, "Objekte");
-    EXPECT_FALSE(e.benutzer.empty());
+    EXPECT_EQ(e.benutzer, ::getpwuid(::geteuid())->pw_name); // who ran it
     EXPECT_EQ(sha256Datei(archivPfad(buch, e.sha256)), e.sha256);
 
     // A trial run adds nothing; a cancelled run is recorded as cancelled.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 struct RecordedReports {
@@ -92,4 +92,4 @@ TEST(RunOutcome, FailedRunNamesItsCauseInOneSentence)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,4 +103,4 @@ TEST(SapFile, MissingFolderCannotBeOpened)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 struct RecordCase {
@@ -98,4 +98,4 @@ TEST(SapRecordZeile, TheReaderGetsBackWhatTheWriterWrote)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

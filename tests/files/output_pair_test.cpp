@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST(OutputPair, WithoutAnEarlierProtocol)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

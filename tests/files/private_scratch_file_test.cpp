@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ TEST(PrivateScratchFile, FilesOfDeadRunsAreRemovedAndOthersKept)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,4 +94,4 @@ TEST(ScratchFile, ScratchNamesAndTheirJournalsAreKnownAsSuch)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,4 +59,4 @@ TEST(SharedFolderFiles, ALockFileMadeAnewBetweenOpenAndLockNeverGivesTwoHolders)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

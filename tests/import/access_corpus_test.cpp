@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <iostream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,4 +205,4 @@ TEST_F(AccessCorpus, LinkedTablesAreTakenFromTheirFilesOrNamedWithTheirTarget)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -15,7 +15,7 @@
 
 #include <fstream>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -219,4 +219,4 @@ TEST(AccessImport, Jet3TextIsReadInTheHeadersCodePage)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 TEST(JetDate, RawNumbersAsIsoTexts)
@@ -40,4 +40,4 @@ TEST(JetDate, NumbersThatAreNoDate)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

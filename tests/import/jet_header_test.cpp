@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 using test::mdbTestData;
@@ -61,4 +61,4 @@ TEST(JetHeader, ANonAccessFileIsRefused)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

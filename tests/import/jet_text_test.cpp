@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 std::string decoded(const std::vector<unsigned char>& bytes) { return jet4Text(bytes.data(), bytes.size()); }
@@ -89,4 +89,4 @@ TEST(AttachmentContent, TheFileBehindItsHeaderOrNothingWhenTheFormIsWrong)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

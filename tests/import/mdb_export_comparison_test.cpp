@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST(MdbImport, NothingIsLostOfTextsMemosAndPictures)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 bool walks(const std::vector<std::pair<std::uint32_t, unsigned>>& steps, std::uint64_t pagesInFile = 100)
@@ -28,4 +28,4 @@ TEST(PageWalk, goesOnlyForward)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 StoredValue null() { return std::monostate{}; }
@@ -74,4 +74,4 @@ TEST(ValueFit, NewColumnsGetTypesFromTheirJetTypes)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

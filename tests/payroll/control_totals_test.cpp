@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 Currency eur(const char* text) { return Currency::parse(text); }
@@ -45,4 +45,4 @@ TEST(ControlTotals, TextHasOneLinePerCodeAndATotal)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

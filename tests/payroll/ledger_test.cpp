@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -281,4 +281,4 @@ TEST(LaufListe, NewestFirst)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 Currency eur(const char* text) { return Currency::parse(text); }
@@ -143,4 +143,4 @@ TEST(RecordSums, ReadsAFileIntoSumsAndUnreadableLineNumbers)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 Currency eur(const char* text) { return Currency::parse(text); }
@@ -116,4 +116,4 @@ TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 // Ink of a protocol page: 15 mm from the left, 10.6 mm from the top, up to
@@ -45,4 +45,4 @@ TEST(PrintableArea, WarnsOfEachMarginTheInkReachesIntoAndOfNoOther)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

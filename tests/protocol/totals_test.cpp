@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelsap::test {
 namespace {
 
-std::vector<std::string> gedruckteTexte(const RecordingSurface& s)
+std::vector<std::string> printedStrings(const RecordingSurface& s)
 {
     std::vector<std::string> out;
     for (const auto& t : s.printedTexts())
@@ -15,8 +17,8 @@ std::vector<std::string> gedruckteTexte(const RecordingSurface& s)
 
 // Object 105 with three units whose tenants are in the VAT classes 0, 10
 // and 20 %, one apportionment key (also the usable-area key) and three items.
-struct ObjektFixture : ContentFixture {
-    explicit ObjektFixture(const std::string& name) : ContentFixture(name)
+struct ObjectFixture : ContentFixture {
+    explicit ObjectFixture(const std::string& name) : ContentFixture(name)
     {
         for (int be = 1; be <= 3; ++be) {
             sql("INSERT INTO BestandseinheitsDaten (BeObjNr, BeBeNr, BeAktuellBnNr) VALUES (105, " + std::to_string(be)
@@ -48,7 +50,7 @@ struct ObjektFixture : ContentFixture {
 
 TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
 {
-    ObjektFixture f("summen_objekt");
+    ObjectFixture f("summen_objekt");
     f.ctx->state().summen.mwstNichtAusgewiesen = Currency::parse("12.34");
     f.ctx->aufObjektSammeln = [&f] {
         f.leeren();
@@ -63,7 +65,7 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
 
     f.inhalt->ObjektSummenBildenAlleBe();
 
-    EXPECT_EQ(gedruckteTexte(f.frame.surface), (std::vector<std::string>{
+    EXPECT_EQ(printedStrings(f.frame.surface), (std::vector<std::string>{
         "O B J E K T - S U M M E N", "(über alle 3 Bestandseinheiten des Objektes)", "Nutzfl", "121,25",
         "Hauptmiete", "500,00", "00", "0,00", "500,00", "Nutzfläche", "50,50",
         "Hauptmiete", "400,00", "10", "40,00", "440,00", "Nutzfläche", "70,25",
@@ -101,7 +103,7 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
 
 TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
 {
-    ObjektFixture f("summen_9999");
+    ObjectFixture f("summen_9999");
     f.ctx->aufObjektSammeln = [&f] {
         f.leeren();
         f.linie(1, 3, "Hauptmiete", 500, 20, 10, 50);
@@ -115,7 +117,7 @@ TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
     };
     f.frame.surface.clear();
     f.inhalt->ObjektSummenBildenAlleBe();
-    const auto texte = gedruckteTexte(f.frame.surface);
+    const auto texte = printedStrings(f.frame.surface);
     ASSERT_GE(texte.size(), 17u);
     EXPECT_EQ(std::vector<std::string>(texte.begin() + 14, texte.begin() + 17),
               (std::vector<std::string>{"30,00", "5,00", "35,00"}));
@@ -123,7 +125,7 @@ TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
 
 TEST(ObjectTotals, AnObjectWithoutChargeLinesPrintsNothing)
 {
-    ObjektFixture f("summen_leer");
+    ObjectFixture f("summen_leer");
     f.inhalt->ObjektSummenBildenAlleBe();
     EXPECT_EQ(f.ctx->objPeriodeVoSelects, 1);
     EXPECT_TRUE(f.frame.surface.operations().empty());
@@ -134,7 +136,7 @@ TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
 {
     for (double start : {230.0, 230.1}) {
         SCOPED_TRACE(start);
-        ObjektFixture f("summen_seite");
+        ObjectFixture f("summen_seite");
         f.ctx->aufObjektSammeln = [&f] {
             f.leeren();
             f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
@@ -158,7 +160,7 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
     };
     for (const auto& fall : {Case{2001, "(=EUR 100,00)"}, Case{2002, "(=ATS 18.934,59)"}}) {
         SCOPED_TRACE(fall.jahr);
-        ObjektFixture f("summen_euro");
+        ObjectFixture f("summen_euro");
         f.ctx->euro = true;
         f.ctx->euroModul.EuroAusweisen = true;
         f.ctx->ohneBeAnzahl = true;
@@ -168,7 +170,7 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
             f.linie(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
         };
         f.inhalt->ObjektSummenBildenAlleBe();
-        const auto texte = gedruckteTexte(f.frame.surface);
+        const auto texte = printedStrings(f.frame.surface);
         ASSERT_GE(texte.size(), 2u);
         EXPECT_EQ(texte[1], "Hauptmiete"); // no unit count, no area
         EXPECT_EQ(texte.back(), fall.text);
@@ -179,7 +181,7 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
 
 TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
 {
-    ObjektFixture f("summen_fehler");
+    ObjectFixture f("summen_fehler");
     f.ctx->state().ObjNrText = "105 105";
     f.ctx->aufObjektSammeln = [&f] {
         f.leeren();
@@ -197,8 +199,8 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
 }
 
 // What the object totals of two objects printed: item 3 at two rates, item 5 at one.
-struct GesamtFixture : ContentFixture {
-    explicit GesamtFixture(const std::string& name) : ContentFixture(name)
+struct GrandTotalsFixture : ContentFixture {
+    explicit GrandTotalsFixture(const std::string& name) : ContentFixture(name)
     {
         auto zeile = [this](std::int32_t nr, int satz, const char* text, const char* netto, const char* mwst) {
             ctx->state().summen.gesamtPosten[{nr, Currency::fromUnits(satz)}] = {
@@ -217,14 +219,14 @@ struct GesamtFixture : ContentFixture {
 
 TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
 {
-    GesamtFixture f("gesamt");
+    GrandTotalsFixture f("gesamt");
     f.ctx->state().summen.objNetto = Currency::fromUnits(999);
     f.frame.surface.setCurrentY(40);
 
     f.inhalt->GesamtSelect();
 
     EXPECT_EQ(f.frame.device.pages, 2);
-    EXPECT_EQ(gedruckteTexte(f.frame.surface), (std::vector<std::string>{
+    EXPECT_EQ(printedStrings(f.frame.surface), (std::vector<std::string>{
         "Protokoll zum SAP-Export  per  03.2026", "Datum: 02.04.2026", "Seite:  2",
         "Wohnbau Muster GmbH", "Personalabteilung", "Lohnverrechnung", "Ringstraße 1", "A-1010 Wien",
         "Liegenschaft:", "Hauptplatz 7,  8010 Graz", "Objekt-Nr:  00105",
@@ -243,6 +245,29 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
     EXPECT_NEAR(f.frame.surface.find("420,17").right(), 132, 1e-3);
 }
 
+// The item total comes when the next item starts and, for the last item,
+// after the loop: a last item at two rates needs that line too.
+TEST(GrandTotals, TheLastItemAtTwoRatesGetsItsTotalLine)
+{
+    GrandTotalsFixture f("gesamt_letzter");
+    f.ctx->state().summen.gesamtPosten[{5, Currency::fromUnits(20)}] = {
+        Variant(std::string("Heizung")), Currency::parse("10"), Currency::parse("2"), Currency::parse("12")};
+
+    f.inhalt->GesamtSelect();
+
+    std::vector<std::string> printed = printedStrings(f.frame.surface);
+    printed.erase(printed.begin(), std::find(printed.begin(), printed.end(), "(alle gedruckten Objekte):") + 1);
+    EXPECT_EQ(printed, (std::vector<std::string>{
+        "Hauptmiete", "300,15", "10", "30,02", "330,17",
+        "Hauptmiete", "33,33", "20", "6,67", "40,00",
+        "333,48", "36,69", "370,17",
+        "Heizung", "50,00", "00", "0,00", "50,00",
+        "Heizung", "10,00", "20", "2,00", "12,00",
+        "60,00", "2,00", "62,00",
+        "Alle Objekte gesamt:", "393,48", "38,69", "432,17"}));
+    EXPECT_TRUE(f.frame.errors.entries.empty());
+}
+
 TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
 {
     struct Case {
@@ -252,7 +277,7 @@ TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
     };
     for (const auto& fall : {Case{false, 2, true}, Case{true, 1, true}, Case{true, 2, false}}) {
         SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.zeilen));
-        GesamtFixture f("gesamt_nicht");
+        GrandTotalsFixture f("gesamt_nicht");
         f.ctx->gesSumme = fall.angehakt;
         f.ctx->state().ObjZaehler = fall.objekte;
         if (!fall.zeilen)

@@ -107,18 +107,25 @@ TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
     std::ostringstream batch;
     registerQtErrorMessageProgram(registry, batch);
 
+    const auto report = [&registry] {
+        auto programm = registry.createAs<ErrorMessageProgram>(AllgErrorName);
+        programm->setFehlerNr(3078);
+        programm->setFehlerText("Tabelle 'ObjDaten' nicht gefunden");
+        programm->setProgrammName("rdnZELSAP");
+        programm->setFehlerOrt("rdnZELSAP, in cmdOK_Click");
+        return programm;
+    };
+
     // No window up: the report goes to the batch stream.
-    registry.createAs<ErrorMessageProgram>(AllgErrorName)->anzeigen();
-    EXPECT_FALSE(batch.str().empty());
+    report()->anzeigen();
+    EXPECT_EQ(batch.str(), "Fehler 3078: Tabelle 'ObjDaten' nicht gefunden\n"
+                           "  Ort: rdnZELSAP, in cmdOK_Click\n"
+                           "  Programm: rdnZELSAP\n");
     batch.str({});
 
     QWidget form;
     form.show();
-    auto programm = registry.createAs<ErrorMessageProgram>(AllgErrorName);
-    programm->setFehlerNr(3078);
-    programm->setFehlerText("Tabelle 'ObjDaten' nicht gefunden");
-    programm->setProgrammName("rdnZELSAP");
-    programm->setFehlerOrt("rdnZELSAP, in cmdOK_Click");
+    auto programm = report();
     waehrendModal([](QWidget& fenster) {
         auto& box = static_cast<QMessageBox&>(fenster);
         EXPECT_EQ(box.objectName().toStdString(), "frmAllgError");

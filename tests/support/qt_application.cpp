@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+namespace zelsap::test {
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -33,3 +34,4 @@ private:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 } // namespace
+} // namespace zelsap::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelsap;
+namespace zelsap::test {
 
 TEST(AnsiText, ConvertsGermanTextAndTheHighBlockBothWays)
 {
@@ -61,3 +61,5 @@ TEST(AnsiText, IstBuchstabeFollowsTheWindows1252Letters)
     for (const Case& c : cases)
         EXPECT_EQ(IstBuchstabe(c.text), c.letter) << "'" << c.text << "'";
 }
+
+} // namespace zelsap::test

@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-using zelsap::Currency;
-using zelsap::test::errorOf;
+namespace zelsap::test {
 
 TEST(Currency, FromDoubleRoundsHalvesAwayFromZero)
 {
@@ -120,3 +119,5 @@ TEST(Currency, DivisionByZeroAndNonFiniteValuesAreErrors)
     EXPECT_EQ((Currency::parse("2") / 3).toPlainText(), "0.6667");
     EXPECT_EQ((Currency::parse("1.0001") * Currency::parse("0.5")).toPlainText(), "0.5001");
 }
+
+} // namespace zelsap::test

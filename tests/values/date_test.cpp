@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using zelsap::Date;
+namespace zelsap::test {
 
 TEST(Date, SerialCountsFromTheSystemsEpochAndRollsOver)
 {
@@ -70,3 +70,5 @@ TEST(Date, MonthsCoveredByACharge)
     }
     EXPECT_THROW(zelsap::coveredMonths(Date::serial(100, 1, 1), Date::serial(9999, 12, 31)), zelsap::RuntimeError);
 }
+
+} // namespace zelsap::test

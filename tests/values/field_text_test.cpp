@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 TEST(FieldText, TrimTakesBlanksOnly)
@@ -45,4 +45,4 @@ TEST(FieldText, PresentFlagAndCodeAgreeOnEveryKindOfStoredValue)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test

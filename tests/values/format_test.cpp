@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelsap;
-using zelsap::test::errorOf;
+namespace zelsap::test {
 
 TEST(Format, AmountPatterns)
 {
@@ -108,3 +107,5 @@ TEST(Format, PatternThatDoesNotFitFails)
     EXPECT_EQ(errorOf([] { Format(Currency::parse("1"), "0.0"); }), vb_error::InvalidProcedureCall);
     EXPECT_EQ(errorOf([] { Format(Date::serial(2024, 1, 1), "hh:nn"); }), vb_error::InvalidProcedureCall);
 }
+
+} // namespace zelsap::test

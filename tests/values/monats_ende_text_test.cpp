@@ -5,7 +5,7 @@
 
 #include <map>
 
-using namespace zelsap;
+namespace zelsap::test {
 
 TEST(LetzterMonatsTag, LastDayOfTheMonth)
 {
@@ -90,3 +90,5 @@ TEST(TextKuerzen, MeasuresWithoutTrailingBlanksAndRoundsHalvesToEven)
     EXPECT_EQ(wider, "A");
     EXPECT_EQ(measure.measured.back(), "A");
 }
+
+} // namespace zelsap::test

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace zelsap;
-
+namespace zelsap::test {
 namespace {
 
 std::string iniFile(const std::string& name, const std::string& content)
@@ -153,3 +152,5 @@ TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
     EXPECT_EQ(arial.name, "Arial");
     EXPECT_DOUBLE_EQ(arial.groesse, 10.0);
 }
+
+} // namespace zelsap::test

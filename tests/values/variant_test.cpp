@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelsap;
-using zelsap::test::errorOf;
+namespace zelsap::test {
 
 TEST(Variant, AsText)
 {
@@ -82,3 +81,5 @@ TEST(Variant, FollowsTheRegionalDecimalSeparator)
     EXPECT_EQ(Variant("3/7/2024").asDate(), Date::serial(2024, 3, 7));
     EXPECT_EQ(Variant(Date::serial(2024, 3, 7)).asText(), "3/7/2024");
 }
+
+} // namespace zelsap::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelsap {
+namespace zelsap::test {
 namespace {
 
 TEST(MwstAufCent, RoundsHalfACentAwayFromZero)
@@ -22,4 +22,4 @@ TEST(MwstAufCent, RoundsHalfACentAwayFromZero)
 }
 
 } // namespace
-} // namespace zelsap
+} // namespace zelsap::test
