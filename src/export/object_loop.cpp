@@ -31,7 +31,7 @@ Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
 ObjectLoop::ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords& records, const RunOptions& options,
                        SapFile& sapFile)
     : u_(ports), reporter_(reporter), r_(records), o_(options), sapFile_(sapFile), variante_(formVariant(ports.form)),
-      rahmen_(std::make_unique<PageFrame>(u_.printer, r_.lauf, r_)),
+      kopf_(records, options), rahmen_(std::make_unique<PageFrame>(u_.printer, r_.lauf, kopf_)),
       inhalt_(std::make_unique<ProtocolContent>(r_, *rahmen_))
 {
 }

@@ -4,6 +4,7 @@
 // unit's block and writes its records, and how the loop begins and ends —
 // after the last object, at a cancel, at a failed write or at an
 // object-status question answered "Ja". ExportRun drives it.
+#include "export/run_header.h"
 #include "export/run_ports.h"
 
 #include <cstdint>
@@ -28,8 +29,9 @@ enum class Steuerelement;
 
 class ObjectLoop {
 public:
-    // Prints through the ports' printer onto a page frame of its own and
-    // reads and counts in `records`; reports through `reporter`.
+    // Prints through the ports' printer onto a page frame of its own, whose
+    // header reads `records` and `options`; the content reads and counts in
+    // `records`. Reports through `reporter`.
     ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords& records, const RunOptions& options,
                SapFile& sapFile);
     ~ObjectLoop();
@@ -80,6 +82,7 @@ private:
     const RunOptions& o_;
     SapFile& sapFile_;
     const FormVariant& variante_;
+    RunHeader kopf_;
     std::unique_ptr<PageFrame> rahmen_;
     std::unique_ptr<ProtocolContent> inhalt_;
 
