@@ -1,10 +1,13 @@
 // One export run: its checks, its preparation and its end.
 #include "export/export_run.h"
 
+#include "component/shared_state.h"
 #include "data/work_database.h"
+#include "export/background_check.h"
 #include "export/plausibility_check.h"
 #include "export/run_guards.h"
 #include "export/selection_check.h"
+#include "files/output_lock.h"
 
 namespace zelsap {
 
@@ -48,6 +51,8 @@ void ExportRun::refused()
 }
 
 void ExportRun::cancel() { loop_.cancel(); }
+
+bool ExportRun::running() const { return u_.state.gLaeuft; }
 
 void ExportRun::laufAbschliessen()
 {

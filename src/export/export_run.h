@@ -6,16 +6,10 @@
 // window and the command line build the options and call it; what it
 // shows while it runs goes out through RunDisplay. The protocol reads the
 // run through its RunRecords.
-#include "common/error_reporter.h"
-#include "common/mwst_tabelle.h"
-#include "component/shared_state.h"
-#include "data/data_source.h"
 #include "data/database.h"
-#include "export/background_check.h"
 #include "export/export_form_view.h"
 #include "export/form_variant.h"
 #include "export/object_loop.h"
-#include "export/run_display.h"
 #include "export/run_ledger.h"
 #include "export/run_options.h"
 #include "export/run_outcome.h"
@@ -24,26 +18,20 @@
 #include "export/run_records.h"
 #include "export/run_reporter.h"
 #include "export/run_settings.h"
-#include "export/run_yield.h"
 #include "export/sap_export.h"
 #include "export/sap_file.h"
-#include "files/output_lock.h"
-#include "protocol/page_frame.h"
-#include "protocol/print_surface.h"
-#include "protocol/protocol_content.h"
-#include "protocol/run_state.h"
-#include "ui/font_list.h"
-#include "ui/message_box.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace zelsap {
+
+class BackgroundCheck;
+class OutputLock;
+struct CheckSelection;
 
 class ExportRun {
 public:
@@ -64,7 +52,7 @@ public:
 
     const FormVariant& variant() const { return variante_; }
     ErrorReporter& reporter() { return reporter_; }
-    bool running() const { return u_.state.gLaeuft; }
+    bool running() const;
     // True when the last run got as far as the object loop.
     bool started() const { return laufGestartet_; }
     const RunOutcome& outcome() const { return outcome_; }

@@ -4,6 +4,8 @@
 #include "component/entry_parameters.h"
 #include "data/client_connection.h"
 #include "data/work_database.h"
+#include "export/background_check.h"
+#include "files/output_lock.h"
 
 namespace zelsap {
 
