@@ -1,29 +1,21 @@
-// One export run: its checks, the object and unit steps and its end.
+// One export run: its checks, its preparation and its end.
 #include "export/export_run.h"
 
-#include "values/field_text.h"
-#include "values/format.h"
-#include "values/letzter_monatstag.h"
+#include "component/shared_state.h"
 #include "data/work_database.h"
-#include "export/finding.h"
+#include "export/background_check.h"
 #include "export/plausibility_check.h"
 #include "export/run_guards.h"
 #include "export/selection_check.h"
-#include "protocol/control_totals_page.h"
+#include "files/output_lock.h"
 
 namespace zelsap {
-namespace {
-
-Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
-
-} // namespace
 
 const RunOutcome& ExportRun::run(const RunOptions& options)
 {
     o_ = options;
     laufGestartet_ = false;
-    durchFrageAngehalten_ = false;
-    abbruchOffen_ = false;
+    loop_.beginRun();
     fieldAtFault_.reset();
     outcome_ = RunOutcome();
     r_.lauf.PlazierungZaehler = 30;
@@ -35,13 +27,17 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
     fieldAtFault_ = auswahl.run();
     r_.fromNumber = auswahl.fromNumber();
     r_.toNumber = auswahl.toNumber();
-    if (fieldAtFault_ || !ObjekteAbfragen() || !checkDataBeforeRun() || !AusgabenVorbereiten())
+    if (!fieldAtFault_ && !loop_.ObjekteAbfragen())
+        fieldAtFault_ = Steuerelement::inpVonObnr; // no object in the range
+    if (fieldAtFault_ || !checkDataBeforeRun() || !AusgabenVorbereiten())
         return outcome_;
     startPlausibilityCheck();
     reporter_.beginRun(u_.singleRun);
     Procedure p(reporter_, ort("cmdOK_Click"));
     if (p.step([&] { sapFile_.oeffnen(o_.sapPath()); }))
         performRun();
+    // An object-status question answered "Ja" points at the period it asked about.
+    fieldAtFault_ = loop_.questionField();
     finishPlausibilityCheck();
     laufAbschliessen();
     return outcome_;
@@ -54,16 +50,9 @@ void ExportRun::refused()
     outcome_ = RunOutcome();
 }
 
-void ExportRun::cancel()
-{
-    if (!u_.state.gLaeuft)
-        return;
-    // The unit under way is printed to its end before the run stops
-    // (abbruchVollziehen): its records are in the file already, and the
-    // protocol kept with them must show every one.
-    u_.state.gAbbruch = true;
-    abbruchOffen_ = true;
-}
+void ExportRun::cancel() { loop_.cancel(); }
+
+bool ExportRun::running() const { return u_.state.gLaeuft; }
 
 void ExportRun::laufAbschliessen()
 {
@@ -139,7 +128,7 @@ void ExportRun::determineOutcome()
     outcome_.ausgelassen = bilanz.ausgelassen;
     outcome_.meldungen = reporter_.reportCount();
     outcome_.fehler = reporter_.reportedErrors();
-    outcome_.durchFrage = durchFrageAngehalten_;
+    outcome_.durchFrage = loop_.questionField().has_value();
     if (const auto& fehler = reporter_.stoppingError()) {
         outcome_.art = Art::Fehlgeschlagen;
         outcome_.ursache = fehler->description();
@@ -184,34 +173,6 @@ void ExportRun::finishPlausibilityCheck()
     check_.reset();
 }
 
-bool ExportRun::ObjekteAbfragen()
-{
-    SharedState& s = u_.state;
-    s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    const bool abfrageOk = p.step([&] {
-        r_.OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
-                                + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
-                                + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
-                                + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
-                                + "FROM ObjDaten" + " WHERE " + objektBedingung() + " AND ObjMonübKz <> 1 "
-                                + "ORDER By ObjNummer");
-        r_.OO_Data.refresh();
-    });
-    u_.yield.DoEvents();
-    u_.display.normalPointer();
-    const bool leer = !abfrageOk || r_.OO_Data.recordset().recordCount() == 0;
-    if (!leer && !s.gAbbruch)
-        return true;
-    s.gObjEnde = true;
-    if (leer) {
-        u_.display.normalPointer();
-        u_.messages.show("Keine Objekte zum Exportieren gefunden");
-    }
-    fieldAtFault_ = Steuerelement::inpVonObnr;
-    return false;
-}
-
 void ExportRun::performRun()
 {
     SharedState& s = u_.state;
@@ -240,13 +201,7 @@ void ExportRun::performRun()
     laufGestartet_ = true;
     if (!openWorkTables())
         return;
-    VerarbeitungStart();
-    p.step([&] { u_.printer.setCurrentY((r_.lauf.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
-    objektSchleife();
-    abbruchVollziehen();
-    if (!s.gAbbruch)
-        finishObjects();
-    abbruchVollziehen();
+    loop_.process();
     r_.sammlung->endRun();
     p.step([&] { closeAndRemoveWorkDatabase(workDb_); });
     s.gLaeuft = false;
@@ -284,165 +239,6 @@ bool ExportRun::openWorkTables()
     r_.sammlung->endRun();
     closeAndRemoveWorkDatabase(workDb_);
     return false;
-}
-
-void ExportRun::finishObjects()
-{
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    if (r_.lauf.BeZaehler == 0 && r_.lauf.ObjZaehler == 0)
-        u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-    if (u_.state.KontrollsummenDrucken && !reporter_.stoppingError()) {
-        // A page of its own, continuing neither the units nor the totals.
-        r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
-        p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->bilanz().controlTotals); });
-    }
-    // The records are on the disk before the protocol is handed on.
-    p.step([&] { sapFile_.sichern(); });
-    if (!u_.state.gAbbruch)
-        VerarbeitungEnde();
-}
-
-void ExportRun::objektSchleife()
-{
-    SharedState& s = u_.state;
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    Recordset& oo = r_.OO_Data.recordset();
-    s.gObjEnde = false;
-    p.step([&] { oo.moveFirst(); });
-    while (!s.gObjEnde) {
-        ObjVerarbeitung();
-        // Only once the object is done, so that its units and totals read
-        // the rows as a trial does; a trial writes nothing.
-        if (!o_.trial)
-            r_.sammlung->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
-        if (s.gAbbruch)
-            break;
-        p.step([&] { oo.moveNext(); });
-        u_.yield.DoEvents();
-        if (oo.eof()) {
-            s.gObjEnde = true;
-            if (r_.lauf.BeZaehler > 0 && !s.gAbbruch) {
-                p.step([&] { oo.moveLast(); });
-                p.step([&] { inhalt_->GesamtSelect(); });
-            }
-        }
-    }
-}
-
-bool ExportRun::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                                  const std::string& hinweis, Steuerelement fokus)
-{
-    const std::string text = "Objekt-Nr: " + r_.lauf.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
-        + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
-        + "Nicht Abbrechen ... \"NEIN\" klicken";
-    if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
-        return false;
-    fieldAtFault_ = fokus;
-    u_.state.gObjEnde = true;
-    u_.state.gAbbruch = true;
-    durchFrageAngehalten_ = true;
-    AbgebrochenVermerken();
-    VerarbeitungEnde();
-    return true;
-}
-
-void ExportRun::ObjVerarbeitung()
-{
-    Procedure p(reporter_, ort("ObjVerarbeitung"));
-    Recordset& oo = r_.OO_Data.recordset();
-    p.step([&] { r_.lauf.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
-    Date objStatus;
-    p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
-    if (!objectPeriod(p, objStatus))
-        return;
-    u_.display.position(r_.lauf.ObjNrText, "");
-
-    r_.lauf.ObjBeZaehler = 0;
-    // The previous object's totals are over: its continuation note must not
-    // head this object's first page.
-    r_.lauf.objSummenLaufen = false;
-    r_.lauf.summen.mwstNichtAusgewiesen = Currency();
-    p.step([&] { rahmen_->ObjektBeginnen(); });
-    p.step([&] { r_.sammlung->PostenSummenVorbereiten(); });
-
-    if (!p.step([&] {
-            r_.BE_Data.setRecordSource(unitsOfObjectSql(o_.period, r_.lauf.ObjNrText, o_.fromUnit, o_.toUnit,
-                                                     kontenEinheitenBedingung()));
-            r_.BE_Data.refresh();
-        }))
-        return;
-    Recordset& be = r_.BE_Data.recordset();
-    if (be.recordCount() > 0) {
-        ++r_.lauf.ObjZaehler;
-        // A confirmed cancel stops at the next unit.
-        while (!be.eof() && !u_.state.gAbbruch) {
-            BeVerarbeitung();
-            if (!p.step([&] { be.moveNext(); }))
-                break;
-            u_.yield.DoEvents();
-        }
-    }
-    if (!u_.state.gAbbruch && r_.lauf.ObjBeZaehler > 0) {
-        r_.lauf.objSummenVerarb = true;
-        p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
-        r_.lauf.objSummenVerarb = false;
-    }
-}
-
-bool ExportRun::objectPeriod(Procedure& p, Date objStatus)
-{
-    r_.lauf.modus = o_.period;
-    if (o_.period == PeriodenOption::Standard) {
-        r_.lauf.ObjStatusDatum = objStatus;
-        r_.lauf.PeriodeVon = objStatus;
-        p.step([&] { r_.lauf.PeriodeBis = letzterTag(objStatus); });
-        return true;
-    }
-    if (r_.lauf.PeriodeVon > objStatus
-        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
-                             r_.lauf.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriode))
-        return false;
-    if (o_.period == PeriodenOption::Periodenauswahl && r_.lauf.PeriodeBis > letzterTag(objStatus)
-        && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                             r_.lauf.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriodeBis))
-        return false;
-    return true;
-}
-
-void ExportRun::BeVerarbeitung()
-{
-    Procedure p(reporter_, ort("BeVerarbeitung"));
-    Recordset& be = r_.BE_Data.recordset();
-    p.step([&] { r_.lauf.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
-    p.step([&] { r_.lauf.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
-    p.step([&] {
-        const long beNr = std::stol(r_.lauf.BeNrText);
-        r_.lauf.gDruckUnterdrueckt = beNr < r_.lauf.VonBeNr || beNr > r_.lauf.BisBeNr;
-    });
-    p.step([&] {
-        const Variant mwst = be.field("BnMwstProzent");
-        r_.lauf.BeMwst = Currency();
-        u_.mwst.BeMwst = r_.lauf.BeMwst;
-        try {
-            r_.lauf.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
-        } catch (const RuntimeError&) {
-            throw findingError(betragUngueltigText("Objekt " + r_.lauf.ObjNrText + ", Einheit " + r_.lauf.BeNrText + ": ",
-                                                   "BnMwstProzent", mwst));
-        }
-        u_.mwst.BeMwst = r_.lauf.BeMwst;
-    });
-    u_.display.position(r_.lauf.ObjNrText, r_.lauf.BeNrText);
-    p.step([&] { r_.lauf.BeMwstText = Format(r_.lauf.BeMwst, "00"); });
-    p.step([&] {
-        const Variant name = be.field("BnName");
-        r_.lauf.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
-    });
-    p.step([&] { inhalt_->BeZinslistendruck(); });
-    // After a confirmed cancel nothing is printed any more.
-    if (!u_.state.gAbbruch)
-        r_.lauf.gDruckUnterdrueckt = false;
 }
 
 } // namespace zelsap

@@ -1,69 +1,37 @@
 #pragma once
 // One export run: from a plain RunOptions value to its RunOutcome. It
 // checks the selection, asks what the run must ask through the message
-// box, gathers and writes the records, draws the protocol, puts the files
-// in place and writes the ledger entry. The window and the command line
-// build the options and call it; what it shows while it runs goes out
-// through RunDisplay. The protocol reads the run through its RunRecords.
-#include "common/error_reporter.h"
-#include "common/mwst_tabelle.h"
-#include "component/shared_state.h"
-#include "data/data_source.h"
+// box, lets its ObjectLoop gather and write the records and draw the
+// protocol, puts the files in place and writes the ledger entry. The
+// window and the command line build the options and call it; what it
+// shows while it runs goes out through RunDisplay. The protocol reads the
+// run through its RunRecords.
 #include "data/database.h"
-#include "export/background_check.h"
 #include "export/export_form_view.h"
 #include "export/form_variant.h"
-#include "export/run_display.h"
+#include "export/object_loop.h"
 #include "export/run_ledger.h"
 #include "export/run_options.h"
 #include "export/run_outcome.h"
+#include "export/run_ports.h"
 #include "export/run_progress.h"
 #include "export/run_records.h"
 #include "export/run_reporter.h"
 #include "export/run_settings.h"
-#include "export/run_yield.h"
 #include "export/sap_export.h"
 #include "export/sap_file.h"
-#include "files/output_lock.h"
-#include "protocol/page_frame.h"
-#include "protocol/print_surface.h"
-#include "protocol/protocol_content.h"
-#include "protocol/run_state.h"
-#include "ui/font_list.h"
-#include "ui/message_box.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace zelsap {
 
-// What a run needs of its caller. Callers name every member they set (a
-// designated initialiser): one object may serve as several ports.
-struct RunPorts {
-    SharedState& state;
-    Engine& engine;
-    MwstTabelle& mwst;
-    ErrorReporter& errors;
-    MessageBoxPort& messages;
-    RunYieldPort& yield;
-    PrintSurface& printer;
-    const FontList& fonts;
-    RunDisplay& display;
-    ExportForm form = ExportForm::frmZELSAP;
-    // Put in front of the SAP file's writes (a test seam); none in use.
-    ByteSinkWrapper sapWriter = {};
-    // Where a protocol kept as a file waits for the SAP file, to go in
-    // place with it; none: the run's own (nothing waits there).
-    OutputPair* outputPair = nullptr;
-    // The caller's life is this one run (the command line): what was
-    // reported since the run was opened counts as reported by the run.
-    bool singleRun = false;
-};
+class BackgroundCheck;
+class OutputLock;
+struct CheckSelection;
 
 class ExportRun {
 public:
@@ -84,7 +52,7 @@ public:
 
     const FormVariant& variant() const { return variante_; }
     ErrorReporter& reporter() { return reporter_; }
-    bool running() const { return u_.state.gLaeuft; }
+    bool running() const;
     // True when the last run got as far as the object loop.
     bool started() const { return laufGestartet_; }
     const RunOutcome& outcome() const { return outcome_; }
@@ -108,9 +76,6 @@ public:
     MessageBoxPort& messageBox() { return u_.messages; }
 
 private:
-    bool ObjekteAbfragen();
-    std::string objektBedingung();
-    std::string kontenEinheitenBedingung() const;
     // The selection as the plausibility check takes it.
     CheckSelection checkSelection() const;
     // Refuses a run whose data it could only report errors about, before
@@ -120,29 +85,11 @@ private:
     // findings are counted once the run is over.
     void startPlausibilityCheck();
     void finishPlausibilityCheck();
-    bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                           const std::string& hinweis, Steuerelement fokus);
     void performRun();
     void resetRunCounters();
     // Opens the work database and its table; false, with both closed again,
     // when the run cannot go on.
     bool openWorkTables();
-    // After the last object of a run that was not stopped.
-    void finishObjects();
-    // Sets the period of the current object; false when an object-status
-    // question stopped the run.
-    bool objectPeriod(Procedure& p, Date objStatus);
-    void objektSchleife();
-    void ObjVerarbeitung();
-    void BeVerarbeitung();
-    void VerarbeitungStart();
-    void VerarbeitungEnde();
-    void DruckEnde();
-    // The last lines of the protocol of a run the user stopped.
-    void AbgebrochenVermerken();
-    void SchreibfehlerAbbruch();
-    // What a confirmed cancel does, once the unit under way is done.
-    void abbruchVollziehen();
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
     bool dateienUebernehmen();
@@ -161,8 +108,7 @@ private:
     RunOptions o_;
     SapFile sapFile_;
     RunRecords r_;
-    std::unique_ptr<PageFrame> rahmen_;
-    std::unique_ptr<ProtocolContent> inhalt_;
+    ObjectLoop loop_;
     OutputPair eigenesPaar_;
     // Where the last run put its SAP file and protocol.
     OutputPair::Placed abgelegt_;
@@ -173,15 +119,7 @@ private:
     RunLedger ledger_;
     RunSettings settings_;
     Database workDb_;
-
-    // frmBeSAP: the units the accounts of the run name, by object; an
-    // object not listed is taken with every unit.
-    std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
     bool laufGestartet_ = false;
-    // The run was stopped by an object-status question answered "Ja".
-    bool durchFrageAngehalten_ = false;
-    // A cancel is confirmed and waits for the unit under way to end.
-    bool abbruchOffen_ = false;
     std::int64_t checkFindings_ = 0;
     std::unique_ptr<BackgroundCheck> check_;
 };

@@ -4,19 +4,20 @@
 #include "component/entry_parameters.h"
 #include "data/client_connection.h"
 #include "data/work_database.h"
+#include "export/background_check.h"
+#include "files/output_lock.h"
 
 namespace zelsap {
 
 ExportRun::ExportRun(RunPorts ports)
-    : u_(ports), reporter_(u_.errors, [this] { SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
+    : u_(ports), reporter_(u_.errors, [this] { loop_.SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
       sapFile_(u_.sapWriter),
       r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variante_, o_, sapFile_),
+      loop_(u_, reporter_, r_, o_, sapFile_),
       ledger_(reporter_, ort("cmdOK_Click")),
       settings_(u_.state, r_.AEData, reporter_, variante_, u_.singleRun)
 {
     o_.form = u_.form;
-    rahmen_ = std::make_unique<PageFrame>(u_.printer, r_.lauf, r_);
-    inhalt_ = std::make_unique<ProtocolContent>(r_, *rahmen_);
 }
 
 ExportRun::~ExportRun() = default;

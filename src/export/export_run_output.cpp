@@ -3,8 +3,12 @@
 #include "export/output_check.h"
 #include "export/export_run.h"
 
+#include "component/shared_state.h"
+#include "files/output_lock.h"
 #include "files/scratch_file.h"
 #include "payroll/ledger.h"
+#include "protocol/print_surface.h"
+#include "ui/message_box.h"
 
 #include <filesystem>
 

@@ -58,33 +58,6 @@ Variant RunRecords::MandFeld(std::string_view name) const { return feld(MA_Data,
 
 Database& RunRecords::clientDatabase() { return VO_Data1.database(); }
 
-ObjektKopfDaten RunRecords::objekt() const
-{
-    ObjektKopfDaten o;
-    o.ObjAnschrift = ObjFeld("ObjAnschrift");
-    o.ObjOrt = ObjFeld("ObjOrt");
-    o.ObjPlz = ObjFeld("ObjPlz");
-    o.ObjUID = ObjFeld("ObjUID");
-    o.Objrename = ObjFeld("ObjReName");
-    o.Objrestr = ObjFeld("ObjReStr");
-    o.ObjRepost = ObjFeld("ObjRePost");
-    o.Objreort = ObjFeld("ObjReOrt");
-    return o;
-}
-
-ClientHeaderData RunRecords::mandant() const
-{
-    ClientHeaderData m;
-    m.MandName = MandFeld("MandName");
-    m.MandName2 = MandFeld("MandName2");
-    m.MandName3 = MandFeld("MandName3");
-    m.MandAnschrift = MandFeld("MandAnschrift");
-    m.MandNation = MandFeld("MandNation");
-    m.MandPlz = MandFeld("MandPlz");
-    m.MandOrt = MandFeld("MandOrt");
-    return m;
-}
-
 EinheitSchluessel RunRecords::einheit() const
 {
     return {BeFeld("BeObjNr"), BeFeld("BnBeNr"), BeFeld("BeAktuellBnNr")};

@@ -2,7 +2,8 @@
 // What the protocol reads of a running export (RunContext): the run's
 // data controls positioned on the object, unit and client of the moment,
 // its counters and totals, the charges it gathers and the SAP records it
-// writes. The run drives it; the protocol only reads and counts.
+// writes. The run drives it; the protocol only reads and counts. The page
+// header reads the run through a RunHeader over it.
 #include "common/error_reporter.h"
 #include "common/euro_ausweis.h"
 #include "common/mwst_tabelle.h"
@@ -44,6 +45,7 @@ public:
     Variant BeFeld(std::string_view name) const override;
     Variant ObjFeld(std::string_view name) const override;
     Variant MandFeld(std::string_view name) const override;
+    int bsstModus() const override { return separateBlocks; }
     bool LeerBefristet() const override { return emptyFixedTerm == 1; }
     bool VersandadrDrucken() const override { return o_.dispatchAddress == 1; }
     bool PoNrDrucken() const override { return state_.PoNrDrucken; }
@@ -69,17 +71,6 @@ public:
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
     MwstTabelle& mwstTabelle() override { return mwst_; }
     EuroAusw& euroAusw() override { return euro; }
-
-    // --- ProtocolHeaderSource, the base of RunContext ---
-    PeriodenOption periodenOption() const override { return lauf.modus; }
-    Date periodeVon() const override { return lauf.PeriodeVon; }
-    Date periodeBis() const override { return lauf.PeriodeBis; }
-    bool rechnungsDuplikat() const override { return o_.invoiceDuplicate == 1; }
-    int bsstModus() const override { return separateBlocks; }
-    ObjektKopfDaten objekt() const override;
-    ClientHeaderData mandant() const override;
-    bool probelauf() const override { return o_.trial; }
-
 
     RunState lauf;
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,

@@ -1,17 +1,16 @@
 #pragma once
 // What the printed content of the protocol (unit block, charge lines, object
 // and grand totals) reads from the running export and updates in it. The
-// export form implements it; the protocol library sits below the export
-// library and cannot see the form itself. The run's period, its trial-run
-// flag and its Block/Stiege/Stock/Tür mode are those the page header reads,
-// so they come from the header source it extends.
+// export run implements it; the protocol library sits below the export
+// library and cannot see the run itself. What only the page header reads
+// (the period, the trial-run flag, the object and client rows it prints)
+// comes from the header source the page frame is given.
 //
 // Field accessors return Null for a missing value, the way the form's data
 // controls hand out their current row.
 #include "values/currency.h"
 #include "values/date.h"
 #include "values/variant.h"
-#include "protocol/header_source.h"
 
 #include <cstdint>
 #include <map>
@@ -60,8 +59,9 @@ struct ProtocolTotals {
     std::map<std::pair<std::int32_t, Currency>, GesamtPosten> gesamtPosten;
 };
 
-class RunContext : public ProtocolHeaderSource {
+class RunContext {
 public:
+    virtual ~RunContext() = default;
 
     // The keys of the object, unit and tenant being printed, the status
     // dates, the counters, the totals and the two continuation flags the
@@ -82,6 +82,9 @@ public:
     // Field of the client record (MA_Data), e.g. MandMonStatusDatum, MandEurKurs.
     virtual Variant MandFeld(std::string_view name) const = 0;
 
+    // 1 when chkBSSTSeperat was ticked at the start of the run, else 0: the
+    // unit line then leaves room for the Block/Stiege/Stock/Tür column.
+    virtual int bsstModus() const = 0;
     // Empty-and-fixed-term mode of the run (chkLeer).
     virtual bool LeerBefristet() const = 0;
     // chkVersandadrDrucken ticked: print dispatch addresses.

@@ -41,7 +41,6 @@ struct ContentContext : RunContext {
     std::string vonObj = "105";
     std::string bisObj = "106";
     bool abbruch = false;
-    bool probe = false;
 
     // --- what the content did to the run ---
     std::vector<std::int32_t> angezeigt; // captions of lblAnzEinzelBe
@@ -70,6 +69,7 @@ struct ContentContext : RunContext {
     Variant BeFeld(std::string_view name) const override { return feld(be, name); }
     Variant ObjFeld(std::string_view name) const override { return feld(obj, name); }
     Variant MandFeld(std::string_view name) const override { return feld(mand, name); }
+    int bsstModus() const override { return bsst ? 1 : 0; }
     bool LeerBefristet() const override { return false; }
     bool VersandadrDrucken() const override { return versand; }
     bool PoNrDrucken() const override { return poNr; }
@@ -95,17 +95,6 @@ struct ContentContext : RunContext {
     Recordset ZliNachSchluessel() override;
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
     ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
-
-    // --- ProtocolHeaderSource: what only the page header reads, from the
-    // page frame's header ---
-    PeriodenOption periodenOption() const override { return frame_.header.periodenOption(); }
-    Date periodeVon() const override { return frame_.header.periodeVon(); }
-    Date periodeBis() const override { return frame_.header.periodeBis(); }
-    bool rechnungsDuplikat() const override { return frame_.header.rechnungsDuplikat(); }
-    int bsstModus() const override { return bsst ? 1 : 0; }
-    ObjektKopfDaten objekt() const override { return frame_.header.objekt(); }
-    ClientHeaderData mandant() const override { return frame_.header.mandant(); }
-    bool probelauf() const override { return probe; }
 
 private:
     static Variant feld(const std::map<std::string, Variant>& werte, std::string_view name);

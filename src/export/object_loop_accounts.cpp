@@ -1,11 +1,14 @@
 // Which objects and units a run exports. frmZELSAP takes the objects of the
 // number range; frmBeSAP takes the accounts of the range from the account
 // master and, through them, their objects and the units they name.
-#include "export/export_run.h"
+#include "export/object_loop.h"
+
+#include "export/form_variant.h"
+#include "export/run_records.h"
 
 namespace zelsap {
 
-std::string ExportRun::objektBedingung()
+std::string ObjectLoop::objektBedingung()
 {
     if (!variante_.konten())
         return "(ObjDaten.ObjNummer BETWEEN " + r_.fromNumber + " AND " + r_.toNumber + ")";
@@ -30,7 +33,7 @@ std::string ExportRun::objektBedingung()
     return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + konten + ")";
 }
 
-std::string ExportRun::kontenEinheitenBedingung() const
+std::string ObjectLoop::kontenEinheitenBedingung() const
 {
     if (!variante_.konten())
         return {};

@@ -1,12 +1,21 @@
 // The beginning and end of a run's objects, and how a cancel or a failed
 // write ends them.
-#include "export/export_run.h"
+#include "export/object_loop.h"
 
+#include "component/shared_state.h"
+#include "export/form_variant.h"
+#include "export/run_display.h"
+#include "export/run_records.h"
+#include "export/run_reporter.h"
+#include "export/sap_export.h"
+#include "protocol/print_surface.h"
 #include "protocol/printer_selection.h"
+#include "protocol/run_state.h"
+#include "ui/message_box.h"
 
 namespace zelsap {
 
-void ExportRun::VerarbeitungStart()
+void ObjectLoop::VerarbeitungStart()
 {
     SharedState& s = u_.state;
     s.gLaeuft = true;
@@ -20,7 +29,7 @@ void ExportRun::VerarbeitungStart()
     r_.lauf.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
 }
 
-void ExportRun::VerarbeitungEnde()
+void ObjectLoop::VerarbeitungEnde()
 {
     SharedState& s = u_.state;
     u_.display.runEnds();
@@ -31,13 +40,13 @@ void ExportRun::VerarbeitungEnde()
     s.gLaeuft = false;
 }
 
-void ExportRun::DruckEnde()
+void ObjectLoop::DruckEnde()
 {
     Procedure p(reporter_, ort("DruckEnde"));
     p.step([&] { u_.printer.endDoc(); });
 }
 
-void ExportRun::AbgebrochenVermerken()
+void ObjectLoop::AbgebrochenVermerken()
 {
     // A line, the mark and what it means; on a page of its own when the
     // page has no room for them.
@@ -61,7 +70,7 @@ void ExportRun::AbgebrochenVermerken()
     });
 }
 
-void ExportRun::SchreibfehlerAbbruch()
+void ObjectLoop::SchreibfehlerAbbruch()
 {
     // As a cancel answered "Ja", without the question: the printed document
     // is discarded and the loops end at their next test.
@@ -76,7 +85,18 @@ void ExportRun::SchreibfehlerAbbruch()
         VerarbeitungEnde();
 }
 
-void ExportRun::abbruchVollziehen()
+void ObjectLoop::cancel()
+{
+    if (!u_.state.gLaeuft)
+        return;
+    // The unit under way is printed to its end before the run stops
+    // (abbruchVollziehen): its records are in the file already, and the
+    // protocol kept with them must show every one.
+    u_.state.gAbbruch = true;
+    abbruchOffen_ = true;
+}
+
+void ObjectLoop::abbruchVollziehen()
 {
     if (!abbruchOffen_)
         return;
