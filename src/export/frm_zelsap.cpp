@@ -20,7 +20,9 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                         .sapWriter = u_.sapSchreiber,
                         .outputPair = u_.outputPair,
                     }),
-      variante_(run_.variant())
+      variante_(run_.variant()),
+      period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
+              u_.periodenDialog, variante_.programm())
 {
 }
 
@@ -63,7 +65,7 @@ void FrmZelsap::Form_Load()
     kontrollkaestchenZeigen();
     periodenAuswahl = PeriodenOption::Standard;
     u_.view.setWert(Steuerelement::OptZliStandard, 1);
-    periodenFelderZeigen();
+    period_.showFields();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     s.gFormGeladen = true;

@@ -14,6 +14,7 @@
 #include "export/export_form_view.h"
 #include "export/export_run.h"
 #include "export/form_variant.h"
+#include "export/frm_zelsap_period.h"
 #include "export/run_display.h"
 #include "export/run_options.h"
 #include "export/run_outcome.h"
@@ -164,11 +165,6 @@ private:
     void laufStatusZeigen();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void kontrollkaestchenZeigen();
-    void periodenKnopf(Steuerelement knopf, bool vonBis);
-    void periodenFelderZeigen();
-    void periodeSetzen(PeriodenOption option, const std::string& von, const std::string& bis);
-    void periodeAnzeigen();
-    void periodeBeenden(bool zurueck);
     template <typename Aufruf>
     void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
     void stammAufrufen(const char* prozedur, const char* programm, const char* anzeige);
@@ -181,17 +177,7 @@ private:
     const FormVariant& variante_;
     std::string ausgabePfadText_;
     bool geschlossen_ = false;
-    // The period a button's dialog put into the option buttons and fields,
-    // and what it replaced; none while no button is pressed.
-    struct PeriodenWahl {
-        PeriodenOption option = PeriodenOption::Standard;
-        std::string von, bis;
-    };
-    struct DialogPeriode {
-        Steuerelement knopf = Steuerelement::cmdMonatAuswahl;
-        PeriodenWahl gesetzt, vorher;
-    };
-    std::optional<DialogPeriode> dialogPeriode_;
+    PeriodControls period_;
     std::int32_t hilfeKontext_ = 0;
 };
 
