@@ -22,7 +22,9 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                     }),
       variante_(run_.variant()),
       period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
-              u_.periodenDialog, variante_.programm())
+              u_.periodenDialog, variante_.programm()),
+      hostButtons_({inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr}, u_.view, u_.state, u_.errors, u_.siblings,
+                   variante_)
 {
 }
 

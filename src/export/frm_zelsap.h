@@ -14,6 +14,7 @@
 #include "export/export_form_view.h"
 #include "export/export_run.h"
 #include "export/form_variant.h"
+#include "export/frm_zelsap_host.h"
 #include "export/frm_zelsap_period.h"
 #include "export/run_display.h"
 #include "export/run_options.h"
@@ -165,12 +166,6 @@ private:
     void laufStatusZeigen();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void kontrollkaestchenZeigen();
-    template <typename Aufruf>
-    void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
-    void stammAufrufen(const char* prozedur, const char* programm, const char* anzeige);
-    // frmBeSAP: the selection buttons choose an account; false on frmZELSAP.
-    bool kontoWaehlen(const char* prozedur, bool einheit);
-    void bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe);
 
     ExportFormHost u_;
     ExportRun run_;
@@ -178,6 +173,7 @@ private:
     std::string ausgabePfadText_;
     bool geschlossen_ = false;
     PeriodControls period_;
+    HostProgramButtons hostButtons_;
     std::int32_t hilfeKontext_ = 0;
 };
 
