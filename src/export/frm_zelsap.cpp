@@ -6,7 +6,7 @@
 namespace zelsap {
 
 FrmZelsap::FrmZelsap(ExportFormHost umgebung)
-    : u_(umgebung), run_(RunPorts{
+    : u_(umgebung), display_(u_.view), run_(RunPorts{
                         .state = u_.state,
                         .engine = u_.engine,
                         .mwst = u_.mwst,
@@ -15,7 +15,7 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                         .yield = u_.yield,
                         .printer = u_.drucker,
                         .fonts = u_.fonts,
-                        .display = *this,
+                        .display = display_,
                         .form = u_.form,
                         .sapWriter = u_.sapSchreiber,
                         .outputPair = u_.outputPair,
@@ -71,7 +71,7 @@ void FrmZelsap::Form_Load()
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     s.gFormGeladen = true;
-    MauszeigerNormal();
+    display_.MauszeigerNormal();
 }
 
 void FrmZelsap::kontrollkaestchenZeigen()
@@ -146,7 +146,5 @@ void FrmZelsap::cmdOptionen_Click()
     u_.optionenDialog->zeigen(dialog);
     dialog.Form_QueryUnload();
 }
-
-void FrmZelsap::MauszeigerNormal() { u_.view.setMousePointer(0); }
 
 } // namespace zelsap

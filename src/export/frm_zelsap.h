@@ -16,7 +16,7 @@
 #include "export/form_variant.h"
 #include "export/frm_zelsap_host.h"
 #include "export/frm_zelsap_period.h"
-#include "export/run_display.h"
+#include "export/frm_zelsap_run.h"
 #include "export/run_options.h"
 #include "export/run_outcome.h"
 #include "export/run_yield.h"
@@ -73,10 +73,10 @@ inline constexpr int KeyF1 = 112;
 inline constexpr int KeyF2 = 113;
 inline constexpr int KeyEscape = 27;
 
-class FrmZelsap : private RunDisplay {
+class FrmZelsap {
 public:
     explicit FrmZelsap(ExportFormHost umgebung);
-    ~FrmZelsap() override;
+    ~FrmZelsap();
 
     // --- values of the controls ---
     // The range: object numbers, or account numbers on frmBeSAP.
@@ -133,7 +133,6 @@ public:
     // job): the run did not start, and the end of an earlier one is no news.
     void laufVerweigert();
     void cmdDruckenAbbrechen_Click();
-    void MauszeigerNormal();
     // The controls as the options of a run.
     RunOptions optionen() const;
 
@@ -152,22 +151,11 @@ public:
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    // --- RunDisplay: the run's progress on the controls ---
-    void runStarts() override { VerarbeitungStart(); }
-    void runEnds() override { VerarbeitungEnde(); }
-    void position(const std::string& objekt, const std::string& einheit) override;
-    void printedUnits(std::int32_t anzahl) override;
-    void normalPointer() override { MauszeigerNormal(); }
-    // The form in run mode and back.
-    void VerarbeitungStart();
-    void VerarbeitungEnde();
-    // Once a run is over the progress label says how it ended, in the words
-    // of the closing message.
-    void laufStatusZeigen();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void kontrollkaestchenZeigen();
 
     ExportFormHost u_;
+    FormRunDisplay display_;
     ExportRun run_;
     const FormVariant& variante_;
     std::string ausgabePfadText_;
