@@ -129,8 +129,7 @@ void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
 
 void FrmZelsap::txt_dateiname_Change()
 {
-    ausgabePfadText_ = AusgabePfad + txt_dateiname;
-    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+    u_.view.setCaption(Steuerelement::lblEzPfadName, AusgabePfad + txt_dateiname);
 }
 
 void FrmZelsap::cmdOptionen_Click()

@@ -104,7 +104,6 @@ public:
     void Form_Initialize();
     void Form_Load();
     void Form_KeyDown(int keyCode, int shift = 0);
-    void escape() { Form_KeyDown(KeyEscape); }
     // Returns true when the form may close.
     bool Form_QueryUnload();
     void cmdBeenden_Click();
@@ -119,7 +118,6 @@ public:
     void cmd_pfad_Click();
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
-    std::int32_t hilfeKontext() const { return hilfeKontext_; }
     void cmdMonatAuswahl_Click();
     void cmdVonBisPeriodeAusw_Click();
     void cmdBeStamm_Click();
@@ -142,8 +140,6 @@ public:
 
     bool geschlossen() const { return geschlossen_; }
     bool laeuft() const { return run_.running(); }
-    // The output path shown in lblEzPfadName.
-    const std::string& ausgabePfadText() const { return ausgabePfadText_; }
     std::string protokollPdfPfad() const { return optionen().protocolPdfPath(); }
     // The run "Exportieren" starts, and what it did last.
     ExportRun& exportRun() { return run_; }
@@ -158,7 +154,6 @@ private:
     FormRunDisplay display_;
     ExportRun run_;
     const FormVariant& variante_;
-    std::string ausgabePfadText_;
     bool geschlossen_ = false;
     PeriodControls period_;
     HostProgramButtons hostButtons_;
