@@ -104,6 +104,8 @@ public:
     void Form_Initialize();
     void Form_Load();
     void Form_KeyDown(int keyCode, int shift = 0);
+    // Esc as the window hands it to a handler.
+    void escape() { Form_KeyDown(KeyEscape); }
     // Returns true when the form may close.
     bool Form_QueryUnload();
     void cmdBeenden_Click();
