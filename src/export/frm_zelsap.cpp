@@ -1,7 +1,14 @@
 #include "export/frm_zelsap.h"
 
-#include "values/format.h"
+#include "common/error_reporter.h"
+#include "common/online_help.h"
 #include "component/entry_parameters.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+#include "dialogs/zelsap_optionen.h"
+#include "export/export_form_view.h"
+#include "protocol/printer_selection.h"
+#include "values/format.h"
 
 namespace zelsap {
 

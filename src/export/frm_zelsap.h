@@ -4,35 +4,40 @@
 // "Exportieren" turns the controls into RunOptions, hands them to the
 // ExportRun and shows how it ended. What the window shows goes out through
 // ExportFormView; messages through the message box.
-#include "common/error_reporter.h"
-#include "common/mwst_tabelle.h"
-#include "common/online_help.h"
-#include "component/shared_state.h"
-#include "dialogs/cancel_dialog.h"
-#include "dialogs/perioden_auswahl.h"
-#include "dialogs/zelsap_optionen.h"
-#include "export/export_form_view.h"
 #include "export/export_run.h"
 #include "export/form_variant.h"
 #include "export/frm_zelsap_host.h"
 #include "export/frm_zelsap_period.h"
 #include "export/frm_zelsap_run.h"
 #include "export/run_options.h"
-#include "export/run_outcome.h"
-#include "export/run_yield.h"
-#include "protocol/print_surface.h"
-#include "protocol/printer_selection.h"
-#include "ui/font_list.h"
-#include "ui/input_box.h"
-#include "ui/message_box.h"
-#include "ui/sibling_components.h"
+#include "files/byte_sink.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace zelsap {
+
+// Held by reference only: whoever fills ExportFormHost includes what it
+// hands over.
+class CancelDialogPort;
+class Engine;
+class ErrorReporter;
+class ExportFormView;
+class FontList;
+class InputBoxPort;
+class MessageBoxPort;
+class MwstTabelle;
+class OnlineHelp;
+class OptionenDialogPort;
+class OutputPair;
+class PeriodenDialogPort;
+class PrintSurface;
+class PrinterComboBox;
+class PrinterSelection;
+class RunYieldPort;
+class SiblingRegistry;
+struct RunOutcome;
+struct SharedState;
 
 // What the form needs of its host. Hosts name every member they set (a
 // designated initialiser): one object may serve as several ports, and in

@@ -3,6 +3,8 @@
 // (frm_zelsap_run.h).
 #include "export/frm_zelsap_run.h"
 
+#include "component/shared_state.h"
+#include "dialogs/cancel_dialog.h"
 #include "export/export_form_view.h"
 #include "export/frm_zelsap.h"
 #include "export/run_outcome.h"
