@@ -1,12 +1,19 @@
 #include "export/frm_zelsap.h"
 
-#include "values/format.h"
+#include "common/error_reporter.h"
+#include "common/online_help.h"
 #include "component/entry_parameters.h"
+#include "component/shared_state.h"
+#include "data/data_source.h"
+#include "dialogs/zelsap_optionen.h"
+#include "export/export_form_view.h"
+#include "protocol/printer_selection.h"
+#include "values/format.h"
 
 namespace zelsap {
 
 FrmZelsap::FrmZelsap(ExportFormHost umgebung)
-    : u_(umgebung), run_(RunPorts{
+    : u_(umgebung), display_(u_.view), run_(RunPorts{
                         .state = u_.state,
                         .engine = u_.engine,
                         .mwst = u_.mwst,
@@ -15,12 +22,16 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                         .yield = u_.yield,
                         .printer = u_.drucker,
                         .fonts = u_.fonts,
-                        .display = *this,
+                        .display = display_,
                         .form = u_.form,
                         .sapWriter = u_.sapSchreiber,
                         .outputPair = u_.outputPair,
                     }),
-      variante_(run_.variant())
+      variante_(run_.variant()),
+      period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
+              u_.periodenDialog, variante_.programm()),
+      hostButtons_({inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr}, u_.view, u_.state, u_.errors, u_.siblings,
+                   variante_)
 {
 }
 
@@ -63,11 +74,11 @@ void FrmZelsap::Form_Load()
     kontrollkaestchenZeigen();
     periodenAuswahl = PeriodenOption::Standard;
     u_.view.setWert(Steuerelement::OptZliStandard, 1);
-    periodenFelderZeigen();
+    period_.showFields();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     s.gFormGeladen = true;
-    MauszeigerNormal();
+    display_.MauszeigerNormal();
 }
 
 void FrmZelsap::kontrollkaestchenZeigen()
@@ -125,8 +136,7 @@ void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
 
 void FrmZelsap::txt_dateiname_Change()
 {
-    ausgabePfadText_ = AusgabePfad + txt_dateiname;
-    u_.view.setCaption(Steuerelement::lblEzPfadName, ausgabePfadText_);
+    u_.view.setCaption(Steuerelement::lblEzPfadName, AusgabePfad + txt_dateiname);
 }
 
 void FrmZelsap::cmdOptionen_Click()
@@ -142,7 +152,5 @@ void FrmZelsap::cmdOptionen_Click()
     u_.optionenDialog->zeigen(dialog);
     dialog.Form_QueryUnload();
 }
-
-void FrmZelsap::MauszeigerNormal() { u_.view.setMousePointer(0); }
 
 } // namespace zelsap

@@ -4,33 +4,40 @@
 // "Exportieren" turns the controls into RunOptions, hands them to the
 // ExportRun and shows how it ended. What the window shows goes out through
 // ExportFormView; messages through the message box.
-#include "common/error_reporter.h"
-#include "common/mwst_tabelle.h"
-#include "common/online_help.h"
-#include "component/shared_state.h"
-#include "dialogs/cancel_dialog.h"
-#include "dialogs/perioden_auswahl.h"
-#include "dialogs/zelsap_optionen.h"
-#include "export/export_form_view.h"
 #include "export/export_run.h"
 #include "export/form_variant.h"
-#include "export/run_display.h"
+#include "export/frm_zelsap_host.h"
+#include "export/frm_zelsap_period.h"
+#include "export/frm_zelsap_run.h"
 #include "export/run_options.h"
-#include "export/run_outcome.h"
-#include "export/run_yield.h"
-#include "protocol/print_surface.h"
-#include "protocol/printer_selection.h"
-#include "ui/font_list.h"
-#include "ui/input_box.h"
-#include "ui/message_box.h"
-#include "ui/sibling_components.h"
+#include "files/byte_sink.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace zelsap {
+
+// Held by reference only: whoever fills ExportFormHost includes what it
+// hands over.
+class CancelDialogPort;
+class Engine;
+class ErrorReporter;
+class ExportFormView;
+class FontList;
+class InputBoxPort;
+class MessageBoxPort;
+class MwstTabelle;
+class OnlineHelp;
+class OptionenDialogPort;
+class OutputPair;
+class PeriodenDialogPort;
+class PrintSurface;
+class PrinterComboBox;
+class PrinterSelection;
+class RunYieldPort;
+class SiblingRegistry;
+struct RunOutcome;
+struct SharedState;
 
 // What the form needs of its host. Hosts name every member they set (a
 // designated initialiser): one object may serve as several ports, and in
@@ -71,10 +78,10 @@ inline constexpr int KeyF1 = 112;
 inline constexpr int KeyF2 = 113;
 inline constexpr int KeyEscape = 27;
 
-class FrmZelsap : private RunDisplay {
+class FrmZelsap {
 public:
     explicit FrmZelsap(ExportFormHost umgebung);
-    ~FrmZelsap() override;
+    ~FrmZelsap();
 
     // --- values of the controls ---
     // The range: object numbers, or account numbers on frmBeSAP.
@@ -102,6 +109,7 @@ public:
     void Form_Initialize();
     void Form_Load();
     void Form_KeyDown(int keyCode, int shift = 0);
+    // Esc as the window hands it to a handler.
     void escape() { Form_KeyDown(KeyEscape); }
     // Returns true when the form may close.
     bool Form_QueryUnload();
@@ -117,7 +125,6 @@ public:
     void cmd_pfad_Click();
     void cmdHilfe_Click();
     void HilfeKontextSetzen();
-    std::int32_t hilfeKontext() const { return hilfeKontext_; }
     void cmdMonatAuswahl_Click();
     void cmdVonBisPeriodeAusw_Click();
     void cmdBeStamm_Click();
@@ -131,7 +138,6 @@ public:
     // job): the run did not start, and the end of an earlier one is no news.
     void laufVerweigert();
     void cmdDruckenAbbrechen_Click();
-    void MauszeigerNormal();
     // The controls as the options of a run.
     RunOptions optionen() const;
 
@@ -141,8 +147,6 @@ public:
 
     bool geschlossen() const { return geschlossen_; }
     bool laeuft() const { return run_.running(); }
-    // The output path shown in lblEzPfadName.
-    const std::string& ausgabePfadText() const { return ausgabePfadText_; }
     std::string protokollPdfPfad() const { return optionen().protocolPdfPath(); }
     // The run "Exportieren" starts, and what it did last.
     ExportRun& exportRun() { return run_; }
@@ -150,48 +154,16 @@ public:
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    // --- RunDisplay: the run's progress on the controls ---
-    void runStarts() override { VerarbeitungStart(); }
-    void runEnds() override { VerarbeitungEnde(); }
-    void position(const std::string& objekt, const std::string& einheit) override;
-    void printedUnits(std::int32_t anzahl) override;
-    void normalPointer() override { MauszeigerNormal(); }
-    // The form in run mode and back.
-    void VerarbeitungStart();
-    void VerarbeitungEnde();
-    // Once a run is over the progress label says how it ended, in the words
-    // of the closing message.
-    void laufStatusZeigen();
     std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
     void kontrollkaestchenZeigen();
-    void periodenKnopf(Steuerelement knopf, bool vonBis);
-    void periodenFelderZeigen();
-    void periodeSetzen(PeriodenOption option, const std::string& von, const std::string& bis);
-    void periodeAnzeigen();
-    void periodeBeenden(bool zurueck);
-    template <typename Aufruf>
-    void hostProgrammAufrufen(const char* prozedur, Aufruf aufruf);
-    void stammAufrufen(const char* prozedur, const char* programm, const char* anzeige);
-    // frmBeSAP: the selection buttons choose an account; false on frmZELSAP.
-    bool kontoWaehlen(const char* prozedur, bool einheit);
-    void bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe);
 
     ExportFormHost u_;
+    FormRunDisplay display_;
     ExportRun run_;
     const FormVariant& variante_;
-    std::string ausgabePfadText_;
     bool geschlossen_ = false;
-    // The period a button's dialog put into the option buttons and fields,
-    // and what it replaced; none while no button is pressed.
-    struct PeriodenWahl {
-        PeriodenOption option = PeriodenOption::Standard;
-        std::string von, bis;
-    };
-    struct DialogPeriode {
-        Steuerelement knopf = Steuerelement::cmdMonatAuswahl;
-        PeriodenWahl gesetzt, vorher;
-    };
-    std::optional<DialogPeriode> dialogPeriode_;
+    PeriodControls period_;
+    HostProgramButtons hostButtons_;
     std::int32_t hilfeKontext_ = 0;
 };
 

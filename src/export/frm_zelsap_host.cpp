@@ -1,10 +1,17 @@
-// The export form's buttons into the host's programs: master data and the
-// selection program. A program that cannot be created is reported and
-// leaves the form as it was.
-#include "export/frm_zelsap.h"
+// The export form's buttons into the host's programs: their event
+// procedures and the calls behind them (frm_zelsap_host.h).
+#include "export/frm_zelsap_host.h"
 
+#include "common/error_reporter.h"
+#include "component/shared_state.h"
+#include "export/export_form_view.h"
+#include "export/form_variant.h"
+#include "export/frm_zelsap.h"
 #include "export/host_programs.h"
 #include "ui/selection_program.h"
+
+#include <memory>
+#include <utility>
 
 namespace zelsap {
 namespace {
@@ -33,93 +40,108 @@ std::unique_ptr<Programm> erzeugen(const SiblingRegistry* siblings, const char* 
 
 } // namespace
 
-template <typename Aufruf>
-void FrmZelsap::hostProgrammAufrufen(const char* prozedur, Aufruf aufruf)
-{
-    Procedure p(u_.errors, ort(prozedur));
-    u_.view.setMousePointer(11);
-    p.step(aufruf);
-    u_.view.setMousePointer(0);
-    u_.view.setDefault(Steuerelement::cmdOK);
-    u_.view.setFocus(Steuerelement::inpVonObnr);
-}
-
-void FrmZelsap::stammAufrufen(const char* prozedur, const char* programm, const char* anzeige)
-{
-    hostProgrammAufrufen(prozedur, [&] {
-        erzeugen<MasterDataProgram>(u_.siblings, programm, anzeige)->aufruf(u_.state.gAufrufParameter);
-    });
-}
-
-void FrmZelsap::cmdBeStamm_Click() { stammAufrufen("cmdBeStamm_Click", BeStammName, "BE-Stamm"); }
+void FrmZelsap::cmdBeStamm_Click() { hostButtons_.masterData("cmdBeStamm_Click", BeStammName, "BE-Stamm"); }
 
 void FrmZelsap::cmdMandStamm_Click()
 {
     u_.state.gProgrammName = MandStammName;
-    stammAufrufen("cmdMandStamm_Click", MandStammName, "Mandantendaten Stamm");
+    hostButtons_.masterData("cmdMandStamm_Click", MandStammName, "Mandantendaten Stamm");
 }
 
 void FrmZelsap::cmdPoStamm_Click()
 {
     u_.state.gProgrammName = PoSlStammName;
-    stammAufrufen("cmdPoStamm_Click", PoSlStammName, "Posten Stamm");
+    hostButtons_.masterData("cmdPoStamm_Click", PoSlStammName, "Posten Stamm");
 }
 
-void FrmZelsap::bereichSetzen(std::int32_t vonObj, std::int32_t bisObj, std::int32_t vonBe, std::int32_t bisBe)
+void FrmZelsap::cmdObjAusw_Click()
 {
-    const std::pair<std::string*, Steuerelement> felder[] = {{&inpVonObnr, Steuerelement::inpVonObnr},
-                                                             {&inpBisObnr, Steuerelement::inpBisObnr},
-                                                             {&inpVonBenr, Steuerelement::inpVonBenr},
-                                                             {&inpBisBenr, Steuerelement::inpBisBenr}};
-    const std::int32_t werte[] = {vonObj, bisObj, vonBe, bisBe};
+    u_.state.gProgrammName = variante_.programm();
+    hostButtons_.selectObject("cmdObjAusw_Click");
+}
+
+void FrmZelsap::cmdBeAusw_Click() { hostButtons_.selectUnit("cmdBeAusw_Click"); }
+
+HostProgramButtons::HostProgramButtons(FormRangeFields range, ExportFormView& view, SharedState& state,
+                                       ErrorReporter& errors, const SiblingRegistry* siblings,
+                                       const FormVariant& variant)
+    : range_(range), view_(view), state_(state), errors_(errors), siblings_(siblings), variant_(variant)
+{
+}
+
+template <typename Call>
+void HostProgramButtons::callProgram(const char* procedure, Call call)
+{
+    Procedure p(errors_, variant_.programm() + ", in " + procedure);
+    view_.setMousePointer(11);
+    p.step(call);
+    view_.setMousePointer(0);
+    view_.setDefault(Steuerelement::cmdOK);
+    view_.setFocus(Steuerelement::inpVonObnr);
+}
+
+void HostProgramButtons::masterData(const char* procedure, const char* program, const char* shownName)
+{
+    callProgram(procedure, [&] {
+        erzeugen<MasterDataProgram>(siblings_, program, shownName)->aufruf(state_.gAufrufParameter);
+    });
+}
+
+void HostProgramButtons::setRange(std::int32_t fromObject, std::int32_t toObject, std::int32_t fromUnit,
+                                  std::int32_t toUnit)
+{
+    const std::pair<std::string*, Steuerelement> fields[] = {{&range_.fromNumber, Steuerelement::inpVonObnr},
+                                                             {&range_.toNumber, Steuerelement::inpBisObnr},
+                                                             {&range_.fromUnit, Steuerelement::inpVonBenr},
+                                                             {&range_.toUnit, Steuerelement::inpBisBenr}};
+    const std::int32_t values[] = {fromObject, toObject, fromUnit, toUnit};
     for (std::size_t i = 0; i < 4; ++i) {
-        *felder[i].first = std::to_string(werte[i]);
-        u_.view.setCaption(felder[i].second, *felder[i].first);
+        *fields[i].first = std::to_string(values[i]);
+        view_.setCaption(fields[i].second, *fields[i].first);
     }
 }
 
 // On frmBeSAP the range fields hold account numbers: both selection buttons
 // list the accounts of the account master. The object button takes the
 // chosen account with all its units, the unit button the chosen row's unit.
-bool FrmZelsap::kontoWaehlen(const char* prozedur, bool einheit)
+bool HostProgramButtons::chooseAccount(const char* procedure, bool unit)
 {
-    if (!variante_.konten())
+    if (!variant_.konten())
         return false;
-    hostProgrammAufrufen(prozedur, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Konto Auswahlhilfe")
-                                      ->KontoAuswahl(u_.state.gAufrufParameter);
+    callProgram(procedure, [&] {
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "Konto Auswahlhilfe")
+                                      ->KontoAuswahl(state_.gAufrufParameter);
         if (e.ktoNr <= 0)
             return;
-        if (einheit && e.beNr > 0)
-            bereichSetzen(e.ktoNr, e.ktoNr, e.beNr, e.beNr);
+        if (unit && e.beNr > 0)
+            setRange(e.ktoNr, e.ktoNr, e.beNr, e.beNr);
         else
-            bereichSetzen(e.ktoNr, e.ktoNr, 1, 9999);
+            setRange(e.ktoNr, e.ktoNr, 1, 9999);
     });
     return true;
 }
 
-void FrmZelsap::cmdObjAusw_Click()
+void HostProgramButtons::selectObject(const char* procedure)
 {
-    u_.state.gProgrammName = variante_.programm();
-    if (kontoWaehlen("cmdObjAusw_Click", false))
+    if (chooseAccount(procedure, false))
         return;
-    hostProgrammAufrufen("cmdObjAusw_Click", [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "Objekt Auswahlhilfe")
-                                      ->ObjektAuswahl(u_.state.gAufrufParameter);
+    callProgram(procedure, [&] {
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "Objekt Auswahlhilfe")
+                                      ->ObjektAuswahl(state_.gAufrufParameter);
         if (e.objNr > 0)
-            bereichSetzen(e.objNr, e.objNr, 1, 9999);
+            setRange(e.objNr, e.objNr, 1, 9999);
     });
 }
 
-void FrmZelsap::cmdBeAusw_Click()
+void HostProgramButtons::selectUnit(const char* procedure)
 {
-    if (kontoWaehlen("cmdBeAusw_Click", true))
+    if (chooseAccount(procedure, true))
         return;
-    hostProgrammAufrufen("cmdBeAusw_Click", [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(u_.siblings, AuswahlProgrammName, "BE-Auswahlhilfe")
-                                      ->BeAuswahl(u_.state.gAufrufParameter);
+    callProgram(procedure, [&] {
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "BE-Auswahlhilfe")
+                                      ->BeAuswahl(state_.gAufrufParameter);
         if (e.objNr > 0)
-            bereichSetzen(e.objNr, e.objNr, e.beNr, e.beNr);
+            setRange(e.objNr, e.objNr, e.beNr, e.beNr);
     });
 }
 

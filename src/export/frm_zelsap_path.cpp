@@ -3,6 +3,7 @@
 #include "export/frm_zelsap.h"
 
 #include "export/output_folder.h"
+#include "ui/input_box.h"
 #include "values/field_text.h"
 
 namespace zelsap {

@@ -1,25 +1,26 @@
-// The period of the export form: the option buttons, the period fields,
-// the two period buttons and the caption. A month or period chosen through
-// a button's dialog is put into the option buttons and fields the run
-// reads, so the run exports what the caption announces. The button stays
-// pressed (light red, "Periode Auswahl beenden") while that choice stands;
-// pressing either button again gives back the option and fields of before.
-#include "export/frm_zelsap.h"
+// The period of the export form: its event procedures and the controls
+// behind them (frm_zelsap_period.h).
+#include "export/frm_zelsap_period.h"
 
-#include "values/format.h"
+#include "component/shared_state.h"
 #include "dialogs/month_field.h"
+#include "dialogs/perioden_auswahl.h"
+#include "export/frm_zelsap.h"
+#include "values/format.h"
+
+#include <utility>
 
 namespace zelsap {
 namespace {
 
 constexpr const char* PeriodenTitel = "   P E R I O D E - A U S W A H L  ";
 
-const char* knopfCaption(Steuerelement knopf)
+const char* buttonCaption(Steuerelement button)
 {
-    return knopf == Steuerelement::cmdMonatAuswahl ? "Monats- Auswahl" : "Periode Auswahl";
+    return button == Steuerelement::cmdMonatAuswahl ? "Monats- Auswahl" : "Periode Auswahl";
 }
 
-Steuerelement optionsKnopf(PeriodenOption option)
+Steuerelement optionButton(PeriodenOption option)
 {
     switch (option) {
     case PeriodenOption::Standard: return Steuerelement::OptZliStandard;
@@ -34,134 +35,138 @@ Steuerelement optionsKnopf(PeriodenOption option)
 void FrmZelsap::OptZliStandard_Click()
 {
     periodenAuswahl = PeriodenOption::Standard;
-    periodenFelderZeigen();
+    period_.showFields();
     u_.view.setFocus(Steuerelement::inpVonObnr);
-    periodeAnzeigen();
+    period_.showCaption();
 }
 
 void FrmZelsap::optZliMonAusw_Click()
 {
     periodenAuswahl = PeriodenOption::Monatsauswahl;
-    periodenFelderZeigen();
+    period_.showFields();
     u_.view.setFocus(Steuerelement::inpAuswPeriode);
-    periodeAnzeigen();
+    period_.showCaption();
 }
 
 void FrmZelsap::optZliPeriodeAusw_Click()
 {
     periodenAuswahl = PeriodenOption::Periodenauswahl;
-    periodenFelderZeigen();
+    period_.showFields();
     u_.view.setFocus(Steuerelement::inpAuswPeriode);
-    periodeAnzeigen();
+    period_.showCaption();
 }
 
-void FrmZelsap::inpAuswPeriode_Change() { periodeAnzeigen(); }
+void FrmZelsap::inpAuswPeriode_Change() { period_.showCaption(); }
 
-void FrmZelsap::inpAuswPeriodeBis_Change() { periodeAnzeigen(); }
+void FrmZelsap::inpAuswPeriodeBis_Change() { period_.showCaption(); }
 
-// The captions and fields of the selected option: none in the standard
-// mode, the month in the month mode, from- and to-month in the period mode.
-void FrmZelsap::periodenFelderZeigen()
+void FrmZelsap::cmdMonatAuswahl_Click() { period_.press(Steuerelement::cmdMonatAuswahl, false); }
+
+void FrmZelsap::cmdVonBisPeriodeAusw_Click() { period_.press(Steuerelement::cmdVonBisPeriodeAusw, true); }
+
+PeriodControls::PeriodControls(PeriodFields fields, ExportFormView& view, SharedState& state,
+                               MessageBoxPort& messages, PeriodenDialogPort* dialogs, std::string program)
+    : fields_(fields), view_(view), state_(state), messages_(messages), dialogs_(dialogs),
+      program_(std::move(program))
 {
-    ExportFormView& v = u_.view;
-    const bool monat = periodenAuswahl != PeriodenOption::Standard;
-    const bool bis = periodenAuswahl == PeriodenOption::Periodenauswahl;
-    if (monat)
-        v.setCaption(Steuerelement::inpAuswPeriodeTxt, bis ? "Auswahl von MM.JJ:" : "Auswahl MM.JJ:");
-    v.setVisible(Steuerelement::inpAuswPeriodeTxt, monat);
-    v.setVisible(Steuerelement::inpAuswPeriode, monat);
-    v.setVisible(Steuerelement::inpAuswPeriodeBisTxt, bis);
-    v.setVisible(Steuerelement::inpAuswPeriodeBis, bis);
 }
 
-void FrmZelsap::periodeSetzen(PeriodenOption option, const std::string& von, const std::string& bis)
+// None in the standard mode, the month in the month mode, from- and
+// to-month in the period mode.
+void PeriodControls::showFields()
 {
-    periodenAuswahl = option;
-    u_.view.setWert(optionsKnopf(option), 1);
-    periodenFelderZeigen();
-    inpAuswPeriode = von;
-    inpAuswPeriodeBis = bis;
-    u_.view.setCaption(Steuerelement::inpAuswPeriode, von);
-    u_.view.setCaption(Steuerelement::inpAuswPeriodeBis, bis);
+    const bool month = fields_.option != PeriodenOption::Standard;
+    const bool to = fields_.option == PeriodenOption::Periodenauswahl;
+    if (month)
+        view_.setCaption(Steuerelement::inpAuswPeriodeTxt, to ? "Auswahl von MM.JJ:" : "Auswahl MM.JJ:");
+    view_.setVisible(Steuerelement::inpAuswPeriodeTxt, month);
+    view_.setVisible(Steuerelement::inpAuswPeriode, month);
+    view_.setVisible(Steuerelement::inpAuswPeriodeBisTxt, to);
+    view_.setVisible(Steuerelement::inpAuswPeriodeBis, to);
+}
+
+void PeriodControls::set(PeriodenOption option, const std::string& from, const std::string& to)
+{
+    fields_.option = option;
+    view_.setWert(optionButton(option), 1);
+    showFields();
+    fields_.from = from;
+    fields_.to = to;
+    view_.setCaption(Steuerelement::inpAuswPeriode, from);
+    view_.setCaption(Steuerelement::inpAuswPeriodeBis, to);
 }
 
 // The caption names the period the run will export, whichever way it was
 // chosen; a button's period ends once the option or a field no longer is
 // what its dialog set.
-void FrmZelsap::periodeAnzeigen()
+void PeriodControls::showCaption()
 {
-    if (dialogPeriode_) {
-        const DialogPeriode& d = *dialogPeriode_;
-        const bool bisZaehlt = d.gesetzt.option == PeriodenOption::Periodenauswahl;
-        if (periodenAuswahl != d.gesetzt.option || inpAuswPeriode != d.gesetzt.von
-            || (bisZaehlt && inpAuswPeriodeBis != d.gesetzt.bis))
-            periodeBeenden(false);
+    if (buttonPeriod_) {
+        const ButtonPeriod& b = *buttonPeriod_;
+        const bool toCounts = b.chosen.option == PeriodenOption::Periodenauswahl;
+        if (fields_.option != b.chosen.option || fields_.from != b.chosen.from
+            || (toCounts && fields_.to != b.chosen.to))
+            end(false);
     }
     std::string caption = "SAP Export";
-    const auto von = monthFieldDate(inpAuswPeriode);
-    const auto bis = monthFieldDate(inpAuswPeriodeBis);
-    if (periodenAuswahl == PeriodenOption::Monatsauswahl && von)
-        caption += PeriodenTitel + Format(*von, "mm.yy");
-    else if (periodenAuswahl == PeriodenOption::Periodenauswahl && von && bis)
-        caption += PeriodenTitel + Format(*von, "mm.yy") + " - " + Format(*bis, "mm.yy");
-    u_.view.setCaption(Steuerelement::frmZELSAP, caption);
+    const auto from = monthFieldDate(fields_.from);
+    const auto to = monthFieldDate(fields_.to);
+    if (fields_.option == PeriodenOption::Monatsauswahl && from)
+        caption += PeriodenTitel + Format(*from, "mm.yy");
+    else if (fields_.option == PeriodenOption::Periodenauswahl && from && to)
+        caption += PeriodenTitel + Format(*from, "mm.yy") + " - " + Format(*to, "mm.yy");
+    view_.setCaption(Steuerelement::frmZELSAP, caption);
 }
 
-void FrmZelsap::periodeBeenden(bool zurueck)
+void PeriodControls::end(bool restore)
 {
-    const DialogPeriode d = *dialogPeriode_;
-    dialogPeriode_.reset();
-    u_.view.setCaption(d.knopf, knopfCaption(d.knopf));
-    u_.view.setColours(d.knopf, farbe::Schaltflaeche, farbe::Schaltflaechentext);
-    if (!zurueck)
+    const ButtonPeriod b = *buttonPeriod_;
+    buttonPeriod_.reset();
+    view_.setCaption(b.button, buttonCaption(b.button));
+    view_.setColours(b.button, farbe::Schaltflaeche, farbe::Schaltflaechentext);
+    if (!restore)
         return;
-    periodeSetzen(d.vorher.option, d.vorher.von, d.vorher.bis);
-    periodeAnzeigen();
+    set(b.before.option, b.before.from, b.before.to);
+    showCaption();
 }
 
-void FrmZelsap::cmdMonatAuswahl_Click() { periodenKnopf(Steuerelement::cmdMonatAuswahl, false); }
-
-void FrmZelsap::cmdVonBisPeriodeAusw_Click() { periodenKnopf(Steuerelement::cmdVonBisPeriodeAusw, true); }
-
-void FrmZelsap::periodenKnopf(Steuerelement knopf, bool vonBis)
+void PeriodControls::press(Steuerelement button, bool fromTo)
 {
-    SharedState& s = u_.state;
-    ExportFormView& v = u_.view;
     // Only the pressed button says "beenden"; the other one still offers
     // its dialog, and a period chosen there takes the pressed one's place.
-    if (dialogPeriode_ && dialogPeriode_->knopf == knopf) {
-        periodeBeenden(true);
+    if (buttonPeriod_ && buttonPeriod_->button == button) {
+        end(true);
         return;
     }
-    if (!u_.periodenDialog)
+    if (!dialogs_)
         return;
-    s.AufrufProgramm = variante_.programm();
-    if (vonBis) {
-        VonBisMMJJAuswahl dialog(s, u_.messages);
-        u_.periodenDialog->zeigen(dialog);
+    state_.AufrufProgramm = program_;
+    if (fromTo) {
+        VonBisMMJJAuswahl dialog(state_, messages_);
+        dialogs_->zeigen(dialog);
     } else {
-        PeriodeAuswahl dialog(s, u_.messages);
-        u_.periodenDialog->zeigen(dialog);
+        PeriodeAuswahl dialog(state_, messages_);
+        dialogs_->zeigen(dialog);
     }
-    if (!PeriodeGewaehlt(s))
+    if (!PeriodeGewaehlt(state_))
         return;
-    DialogPeriode d;
-    d.knopf = knopf;
-    d.vorher = {periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis};
-    if (dialogPeriode_) {
+    ButtonPeriod b;
+    b.button = button;
+    b.before = {fields_.option, fields_.from, fields_.to};
+    if (buttonPeriod_) {
         // Ending the new period gives back what stood before the first one.
-        d.vorher = dialogPeriode_->vorher;
-        periodeBeenden(false);
+        b.before = buttonPeriod_->before;
+        end(false);
     }
-    d.gesetzt = {vonBis ? PeriodenOption::Periodenauswahl : PeriodenOption::Monatsauswahl,
-                 Format(s.PeriodeVon, "mm.yy"), vonBis ? Format(s.PeriodeBis, "mm.yy") : inpAuswPeriodeBis};
-    periodeSetzen(d.gesetzt.option, d.gesetzt.von, d.gesetzt.bis);
-    dialogPeriode_ = d;
-    v.setCaption(knopf, "Periode Auswahl beenden");
-    v.setColours(knopf, farbe::Hellrot, farbe::Schaltflaechentext);
-    periodeAnzeigen();
-    v.setDefault(Steuerelement::cmdOK);
-    v.setFocus(Steuerelement::cmdOK);
+    b.chosen = {fromTo ? PeriodenOption::Periodenauswahl : PeriodenOption::Monatsauswahl,
+                Format(state_.PeriodeVon, "mm.yy"), fromTo ? Format(state_.PeriodeBis, "mm.yy") : fields_.to};
+    set(b.chosen.option, b.chosen.from, b.chosen.to);
+    buttonPeriod_ = b;
+    view_.setCaption(button, "Periode Auswahl beenden");
+    view_.setColours(button, farbe::Hellrot, farbe::Schaltflaechentext);
+    showCaption();
+    view_.setDefault(Steuerelement::cmdOK);
+    view_.setFocus(Steuerelement::cmdOK);
 }
 
 } // namespace zelsap

@@ -1,6 +1,13 @@
 // "Exportieren" on the export form: the controls become the options of a
-// run, the run is the form's ExportRun, and the form shows how it went.
+// run, the run is the form's ExportRun, and the form shows how it went
+// (frm_zelsap_run.h).
+#include "export/frm_zelsap_run.h"
+
+#include "component/shared_state.h"
+#include "dialogs/cancel_dialog.h"
+#include "export/export_form_view.h"
 #include "export/frm_zelsap.h"
+#include "export/run_outcome.h"
 
 namespace zelsap {
 
@@ -30,7 +37,7 @@ RunOptions FrmZelsap::optionen() const
 void FrmZelsap::cmdOK_Click()
 {
     run_.refused();
-    laufStatusZeigen(); // the end of an earlier run is no news for this one
+    display_.showOutcome(run_.outcome()); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
     u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
@@ -45,67 +52,13 @@ void FrmZelsap::cmdOK_Click()
     } else if (const auto feld = run_.fieldAtFault()) {
         u_.view.setFocus(*feld);
     }
-    laufStatusZeigen();
+    display_.showOutcome(run_.outcome());
 }
 
 void FrmZelsap::laufVerweigert()
 {
     run_.refused();
-    laufStatusZeigen();
-}
-
-void FrmZelsap::laufStatusZeigen()
-{
-    u_.view.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
-    u_.view.setCaption(Steuerelement::lblDruckLaeuft, run_.outcome().kurzText());
-}
-
-void FrmZelsap::VerarbeitungStart()
-{
-    ExportFormView& v = u_.view;
-    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
-                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
-                                  Steuerelement::cmdBeenden})
-        v.setVisible(c, false);
-    v.setEnabled(Steuerelement::cmdOK, false);
-    v.setVisible(Steuerelement::picLatsch, true);
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
-    v.refresh(Steuerelement::picLatsch);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
-    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
-    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
-}
-
-void FrmZelsap::VerarbeitungEnde()
-{
-    ExportFormView& v = u_.view;
-    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
-                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
-        v.setVisible(c, true);
-    v.setVisible(Steuerelement::picLatsch, false);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    v.setVisible(Steuerelement::cmdOK, true);
-    v.setEnabled(Steuerelement::cmdOK, true);
-    v.setDefault(Steuerelement::cmdOK);
-}
-
-void FrmZelsap::position(const std::string& objekt, const std::string& einheit)
-{
-    u_.view.setCaption(Steuerelement::lblObjNr, objekt);
-    u_.view.setCaption(Steuerelement::lblBeNr, einheit);
-    if (einheit.empty() && !objekt.empty()) {
-        u_.view.refresh(Steuerelement::lblObjNr);
-        u_.view.refresh(Steuerelement::lblBeNr);
-    }
-}
-
-void FrmZelsap::printedUnits(std::int32_t anzahl)
-{
-    u_.view.setCaption(Steuerelement::lblAnzEinzelBe, std::to_string(anzahl));
-    // The count before the first unit is set quietly; each unit's is shown at once.
-    if (anzahl > 0)
-        u_.view.refresh(Steuerelement::lblAnzEinzelBe);
+    display_.showOutcome(run_.outcome());
 }
 
 void FrmZelsap::cmdDruckenAbbrechen_Click()
@@ -128,5 +81,61 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
     v.setFocus(Steuerelement::cmdDruckenAbbrechen);
 }
+
+void FormRunDisplay::showOutcome(const RunOutcome& outcome)
+{
+    view_.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
+    view_.setCaption(Steuerelement::lblDruckLaeuft, outcome.kurzText());
+}
+
+void FormRunDisplay::VerarbeitungStart()
+{
+    ExportFormView& v = view_;
+    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
+                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
+                                  Steuerelement::cmdBeenden})
+        v.setVisible(c, false);
+    v.setEnabled(Steuerelement::cmdOK, false);
+    v.setVisible(Steuerelement::picLatsch, true);
+    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
+    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.refresh(Steuerelement::picLatsch);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
+    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
+    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+}
+
+void FormRunDisplay::VerarbeitungEnde()
+{
+    ExportFormView& v = view_;
+    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
+                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
+        v.setVisible(c, true);
+    v.setVisible(Steuerelement::picLatsch, false);
+    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
+    v.setVisible(Steuerelement::cmdOK, true);
+    v.setEnabled(Steuerelement::cmdOK, true);
+    v.setDefault(Steuerelement::cmdOK);
+}
+
+void FormRunDisplay::position(const std::string& object, const std::string& unit)
+{
+    view_.setCaption(Steuerelement::lblObjNr, object);
+    view_.setCaption(Steuerelement::lblBeNr, unit);
+    if (unit.empty() && !object.empty()) {
+        view_.refresh(Steuerelement::lblObjNr);
+        view_.refresh(Steuerelement::lblBeNr);
+    }
+}
+
+void FormRunDisplay::printedUnits(std::int32_t count)
+{
+    view_.setCaption(Steuerelement::lblAnzEinzelBe, std::to_string(count));
+    // The count before the first unit is set quietly; each unit's is shown at once.
+    if (count > 0)
+        view_.refresh(Steuerelement::lblAnzEinzelBe);
+}
+
+void FormRunDisplay::MauszeigerNormal() { view_.setMousePointer(0); }
 
 } // namespace zelsap

@@ -2,6 +2,8 @@
 // setting 350 and its path button.
 #include "export/support/export_fixture.h"
 
+#include "dialogs/zelsap_optionen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -53,18 +53,18 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
     };
     ExportFixture f("konten_auswahl");
     accountsClient(f);
-    FrmZelsap& form = f.form();
+    ExportRun& run = f.exportRun();
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.meldung);
         f.messages.clear();
-        form.inpVonObnr = fall.von;
-        form.inpBisObnr = fall.bis;
-        form.periodenAuswahl = fall.option;
-        form.cmdOK_Click();
+        f.startOptions.fromNumber = fall.von;
+        f.startOptions.toNumber = fall.bis;
+        f.startOptions.period = fall.option;
+        run.run(f.startOptions);
         ASSERT_EQ(f.messages.shown().size(), 1u);
         EXPECT_EQ(f.messages.shown()[0].text, fall.meldung);
         EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
-        EXPECT_FALSE(form.exportRun().started());
+        EXPECT_FALSE(run.started());
         EXPECT_FALSE(std::filesystem::exists(f.dir() / "Output.txt"));
     }
     EXPECT_TRUE(f.errors.entries.empty());
@@ -74,26 +74,27 @@ TEST(KontenLauf, ReportsNameTheAccountForm)
 {
     ExportFixture f("konten_fehler");
     accountsClient(f);
-    FrmZelsap& form = f.form();
-    form.inpVonObnr = "500";
-    form.inpBisObnr = "500";
+    const auto konto500 = [&f](ExportRun& run, const std::string& ordner) {
+        f.startOptions.fromNumber = "500";
+        f.startOptions.toNumber = "500";
+        f.startOptions.folder = ordner;
+        run.run(f.startOptions);
+    };
 
-    // A folder that is missing ends the click before the run.
-    form.AusgabePfad = (f.dir() / "fehlt").string() + "/";
-    form.cmdOK_Click();
+    // A folder that is missing ends the run before it starts.
+    konto500(f.exportRun(), (f.dir() / "fehlt").string() + "/");
     ASSERT_EQ(f.errors.entries.size(), 1u);
     EXPECT_EQ(f.errors.entries[0].location, "rdnBeSAP, in cmdOK_Click");
-    EXPECT_FALSE(form.exportRun().started());
+    EXPECT_FALSE(f.exportRun().started());
 
     // A personnel number the SAP file's code page cannot hold, then charge
     // items without a VAT code (reported by the gathering with its row; the
     // protocol line then takes it as a line without rate). The charge line's
     // own location is shown by the charge line's test.
-    form.AusgabePfad = f.dir().string() + "/";
     f.sql("UPDATE BestandnehmerDaten SET persnr = '4711漢' WHERE BnObjNr = 105 AND BnBeNr = 1");
-    form.cmdOK_Click();
+    konto500(f.nextExportRun(), f.dir().string() + "/");
     f.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL");
-    form.cmdOK_Click();
+    konto500(f.nextExportRun(), f.dir().string() + "/");
     std::set<std::string> orte;
     for (const auto& e : f.errors.entries) {
         const std::string ort = e.location.substr(0, e.location.find('\r'));

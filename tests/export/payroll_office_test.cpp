@@ -34,6 +34,16 @@ std::string wert(Database& db, const std::string& sql)
     return r.field(0).asText();
 }
 
+// The settings table, row by row.
+std::vector<std::string> einstellungen(Database& db)
+{
+    std::vector<std::string> zeilen;
+    for (Recordset r = db.openRecordset("SELECT AllgEinstNr, AllgEinstWert FROM AllgEinstellungen ORDER BY AllgEinstNr");
+         !r.eof(); r.moveNext())
+        zeilen.push_back(r.field(0).asText() + "=" + r.field(1).asText());
+    return zeilen;
+}
+
 std::vector<std::string> titelZeilen(const RecordingSurface& s)
 {
     std::vector<std::string> titel;
@@ -48,19 +58,20 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     ExportFixture f("probelauf");
     clientWithCorrection(f);
     std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n";
-    FrmZelsap& form = f.form();
-    form.chkEuroAusweisen = 1;
-    form.chkProbelauf = 1;
-    form.cmdOK_Click();
+    ExportRun& probelauf = f.exportRun();
+    const std::vector<std::string> einstellungenVorher = einstellungen(f.db());
+    f.startOptions.euro = 1;
+    f.startOptions.trial = true;
+    probelauf.run(f.startOptions);
 
     EXPECT_EQ(f.sapFile(), "alt\r\n");
     EXPECT_EQ(filesIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
-    EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "0");
+    EXPECT_EQ(einstellungen(f.db()), einstellungenVorher);
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
-    const SapExport::Bilanz probe = form.exportRun().sapBalance();
+    const SapExport::Bilanz probe = probelauf.sapBalance();
     EXPECT_EQ(probe.saetze, 2);
     EXPECT_EQ(probe.summe, Currency::parse("337.50"));
-    EXPECT_EQ(form.runOutcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
+    EXPECT_EQ(probelauf.outcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
     const auto titel = titelZeilen(f.drucker);
     ASSERT_FALSE(titel.empty());
     for (const std::string& t : titel)
@@ -68,11 +79,12 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
 
     // The real run after it: the same records, now written and recorded.
     f.drucker.clear();
-    form.chkProbelauf = 0;
-    form.cmdOK_Click();
-    EXPECT_EQ(form.exportRun().sapBalance().saetze, probe.saetze);
-    EXPECT_EQ(form.exportRun().sapBalance().summe, probe.summe);
-    EXPECT_EQ(form.exportRun().sapBalance().controlTotals, probe.controlTotals);
+    ExportRun& echt = f.nextExportRun();
+    f.startOptions.euro = 1;
+    echt.run(f.startOptions);
+    EXPECT_EQ(echt.sapBalance().saetze, probe.saetze);
+    EXPECT_EQ(echt.sapBalance().summe, probe.summe);
+    EXPECT_EQ(echt.sapBalance().controlTotals, probe.controlTotals);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
@@ -94,12 +106,12 @@ TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
         }
         return texte;
     };
-    f.form().cmdOK_Click();
+    f.exportRun().run(f.startOptions);
     EXPECT_EQ(seite(), std::vector<std::string>{});
 
     f.drucker.clear();
     f.state.KontrollsummenDrucken = true;
-    f.form().cmdOK_Click();
+    f.nextExportRun().run(f.startOptions);
     const std::vector<std::string> erwartet = {
         "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):",
         "Lohnart", "aktiv/passiv", "Sätze", "Summe",
@@ -122,8 +134,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
 {
     ExportFixture f("laufbuch_eintrag");
     clientWithCorrection(f);
-    FrmZelsap& form = f.form();
-    form.cmdOK_Click();
+    f.exportRun().run(f.startOptions);
     const std::string buch = (f.dir() / "transfer" / "wsasap.ledger").string();
     Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
@@ -133,7 +144,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
     EXPECT_EQ(e.summe, Currency::parse("337.50"));
-    EXPECT_EQ(e.controlTotals, form.exportRun().sapBalance().controlTotals);
+    EXPECT_EQ(e.controlTotals, f.exportRun().sapBalance().controlTotals);
     EXPECT_EQ(e.stichtage, std::vector<Date>{Date::serial(2005, 3, 31)});
     EXPECT_EQ(e.modus, "Standard");
     EXPECT_EQ(e.bereichArt, "Objekte");
@@ -141,14 +152,15 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(sha256Datei(archivPfad(buch, e.sha256)), e.sha256);
 
     // A trial run adds nothing; a cancelled run is recorded as cancelled.
-    form.chkProbelauf = 1;
-    form.cmdOK_Click();
-    form.chkProbelauf = 0;
+    ExportRun& probelauf = f.nextExportRun();
+    f.startOptions.trial = true;
+    probelauf.run(f.startOptions);
+    ExportRun& abgebrochen = f.nextExportRun();
     f.yield.setAction([&] {
-        if (form.exportRun().state().BeZaehler == 1 && !f.state.gAbbruch)
-            form.cmdDruckenAbbrechen_Click();
+        if (abgebrochen.state().BeZaehler == 1 && !f.state.gAbbruch)
+            abgebrochen.cancel();
     });
-    form.cmdOK_Click();
+    abgebrochen.run(f.startOptions);
     gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
@@ -177,11 +189,11 @@ TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
 {
     ExportFixture f("laufbuch_frage");
     clientWithCorrection(f);
-    FrmZelsap& form = f.form();
-    form.optZliMonAusw_Click();
-    form.inpAuswPeriode = "04.05"; // after the object's status month
+    ExportRun& run = f.exportRun();
+    f.startOptions.period = PeriodenOption::Monatsauswahl;
+    f.startOptions.periodFrom = "04.05"; // after the object's status month
     f.messages.script({MsgResult::No, MsgResult::Yes});
-    form.cmdOK_Click();
+    run.run(f.startOptions);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Angehalten);

@@ -160,13 +160,14 @@ TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
         }
         f.surface.file = (f.dir() / "protokoll.pdf").string();
         int yields = 0;
+        ExportRun& run = f.exportRun();
         f.yield.setAction([&] {
             if (f.state.gLaeuft && ++yields == moment)
-                f.form().cmdDruckenAbbrechen_Click();
+                run.cancel();
         });
-        f.form().cmdOK_Click();
-        if (f.form().runOutcome().art != RunOutcome::Art::Angehalten) {
-            EXPECT_GT(moment, 3) << f.form().runOutcome().text();
+        run.run(f.startOptions);
+        if (run.outcome().art != RunOutcome::Art::Angehalten) {
+            EXPECT_GT(moment, 3) << run.outcome().text();
             break;
         }
         const std::string datei = readFile(stoppedRunPath(f.sapPfad().string())).value_or("");
@@ -180,7 +181,7 @@ TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
         }
         EXPECT_EQ(ja, saetze) << datei;
         EXPECT_NE(vermerk.find("(" + std::to_string(saetze) + ")"), std::string::npos) << vermerk;
-        EXPECT_EQ(f.form().runOutcome().saetze, saetze);
+        EXPECT_EQ(run.outcome().saetze, saetze);
     }
 }
 

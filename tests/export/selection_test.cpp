@@ -125,12 +125,12 @@ TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
 {
     ExportFixture f("auswahl_bis", Date::serial(2005, 6, 30));
     f.object(105, "2005-03-31");
-    FrmZelsap& form = f.form();
-    form.periodenAuswahl = PeriodenOption::Periodenauswahl;
-    form.inpAuswPeriode = "01.05";
-    form.inpAuswPeriodeBis = "05.05";
+    ExportRun& run = f.exportRun();
+    f.startOptions.period = PeriodenOption::Periodenauswahl;
+    f.startOptions.periodFrom = "01.05";
+    f.startOptions.periodTo = "05.05";
     f.messages.script({MsgResult::Yes});
-    form.cmdOK_Click();
+    run.run(f.startOptions);
     ASSERT_GE(f.messages.shown().size(), 1u);
     EXPECT_EQ(f.messages.shown()[0].text,
               "Objekt-Nr: 00105\nObjekt-Status MM.JJ:  03.05\neingegebenes \"Auswahl bis MM.JJ:\"  05.05\n\n"
@@ -144,18 +144,19 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
     f.object(105, "2005-03-31");
     f.object(106, "2005-03-31", 1); // left out of monthly processing
     f.item(3, "Hauptmiete", 10, "815");
-    FrmZelsap& form = f.form();
-    form.inpVonObnr = "106";
-    form.inpBisObnr = "200";
+    ExportRun& run = f.exportRun();
+    f.startOptions.fromNumber = "106";
+    f.startOptions.toNumber = "200";
     { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
-    form.cmdOK_Click();
+    run.run(f.startOptions);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
-    EXPECT_FALSE(form.exportRun().started());
+    EXPECT_FALSE(run.started());
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
 
     f.messages.clear();
-    form.inpVonObnr = "0";
-    form.cmdOK_Click();
+    ExportRun& next = f.nextExportRun();
+    f.startOptions.toNumber = "200";
+    next.run(f.startOptions);
     EXPECT_EQ(f.messages.texts(),
               std::vector<std::string>{"Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden"});
     EXPECT_EQ(f.sapFile(), "");
@@ -171,15 +172,15 @@ TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
                                       std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
         SCOPED_TRACE(static_cast<int>(option));
         f.messages.clear();
-        FrmZelsap& form = f.form();
-        form.inpVonObnr = "105";
-        form.inpBisObnr = "105";
-        form.periodenAuswahl = option;
-        form.inpAuswPeriode = "03.05";
-        form.inpAuswPeriodeBis = bis;
-        form.cmdOK_Click();
+        ExportRun& run = f.nextExportRun();
+        f.startOptions.fromNumber = "105";
+        f.startOptions.toNumber = "105";
+        f.startOptions.period = option;
+        f.startOptions.periodFrom = "03.05";
+        f.startOptions.periodTo = bis;
+        run.run(f.startOptions);
         EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
-        EXPECT_TRUE(form.exportRun().started());
+        EXPECT_TRUE(run.started());
         EXPECT_EQ(f.sapFile(), "012054711""0000000350,00""0815""1\r\n");
     }
 }
@@ -189,11 +190,11 @@ TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
     ExportFixture f("auswahl_ordner");
     f.object(105, "2005-03-31");
     std::filesystem::remove_all(f.dir() / "transfer");
-    f.form().cmdOK_Click();
+    f.exportRun().run(f.startOptions);
     ASSERT_EQ(f.errors.entries.size(), 1u);
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in cmdOK_Click");
     EXPECT_EQ(f.errors.entries[0].number, 75);
-    EXPECT_FALSE(f.form().exportRun().started());
+    EXPECT_FALSE(f.exportRun().started());
     EXPECT_FALSE(std::filesystem::exists(f.dir() / "transfer"));
 }
 

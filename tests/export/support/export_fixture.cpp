@@ -128,6 +128,12 @@ ExportRun& ExportFixture::exportRun()
     return *run_;
 }
 
+ExportRun& ExportFixture::nextExportRun()
+{
+    run_.reset();
+    return exportRun();
+}
+
 std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPfad().string()); }
 
 } // namespace zelsap::test

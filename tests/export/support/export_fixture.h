@@ -46,6 +46,9 @@ public:
     // A run without a form, as the command line makes one (its life is one
     // run), opened on first use; `startOptions` holds what it starts from.
     ExportRun& exportRun();
+    // A new run on the same client, as the command line's next call makes
+    // one: the last run's object is gone, and startOptions are read anew.
+    ExportRun& nextExportRun();
     RunOptions startOptions;
     // The SAP file as bytes; nullopt when there is none.
     std::optional<std::string> sapFile() const;
