@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 # An include that goes up the layers fails before anything is built.
 scripts/check-layers.py
+# A German name of our own fails too (the original's names are listed).
+scripts/check-names.py
 cmake --preset test
 cmake --build build-test -j"$(nproc)"
 cd build-test
