@@ -9,7 +9,7 @@
 #include "data/address_redaction.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 #include "data/client_location.h"
 
 #include <filesystem>

@@ -16,7 +16,7 @@
 #include "data/client_connection.h"
 #include "data/database.h"
 #include "data/jet_error.h"
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 #include "export/export_run.h"
 #include "export/run_preconditions.h"
 #include "qt/print/qt_font_list.h"

@@ -2,7 +2,7 @@
 
 #include "cli/parser.h"
 #include "data/database.h"
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 #include "data/client_location.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "component/entry_parameters.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
-#include "dialogs/zelsap_optionen.h"
+#include "dialogs/options_dialog.h"
 #include "export/export_form_view.h"
 #include "protocol/printer_selection.h"
 #include "values/format.h"

@@ -4,7 +4,7 @@
 
 #include "component/shared_state.h"
 #include "dialogs/month_field.h"
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 #include "export/frm_zelsap.h"
 #include "values/format.h"
 

@@ -6,7 +6,7 @@
 #include "common/error_reporter.h"
 #include "component/shared_state.h"
 #include "data/data_source.h"
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 #include "export/form_variant.h"
 #include "export/run_options.h"
 

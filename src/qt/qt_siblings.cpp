@@ -1,7 +1,7 @@
 #include "qt/qt_siblings.h"
 
 #include "data/client_connection.h"
-#include "qt/forms/frm_auswahl.h"
+#include "qt/forms/selection_window.h"
 #include "qt/qt_error_message_program.h"
 #include "qt/qt_message_box.h"
 

@@ -2,7 +2,7 @@
 // setting 350 and its path button.
 #include "export/support/export_fixture.h"
 
-#include "dialogs/zelsap_optionen.h"
+#include "dialogs/options_dialog.h"
 
 #include <gtest/gtest.h>
 

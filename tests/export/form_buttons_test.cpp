@@ -5,7 +5,7 @@
 #include "export/support/export_fixture.h"
 #include "support/files.h"
 
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 #include "export/host_programs.h"
 #include "ui/selection_program.h"
 

@@ -1,7 +1,7 @@
 // The component's other ways into the real windows: einblenden and
 // ausblenden of the export form, and the account-number form frmBeSAP.
 #include "support/files.h"
-#include "support/formular_test.h"
+#include "support/export_form_test.h"
 
 #include <QApplication>
 #include <QInputDialog>

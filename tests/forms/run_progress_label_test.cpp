@@ -1,7 +1,7 @@
 // A run in the window says how far it has come (objects done of all) and,
 // once that can be told, how long it will still take, as the command line
 // does; idle, the label is empty.
-#include "support/formular_test.h"
+#include "support/export_form_test.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "qt/form_skalieren_qt.h"
 
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 #include "qt/forms/frm_periode_auswahl.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 // The window of frmPeriodeAuswahl: one month "MM.JJ".
-#include "qt/forms/period_window.h"
+#include "qt/forms/period_dialog_window.h"
 
 #include <memory>
 

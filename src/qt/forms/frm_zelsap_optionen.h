@@ -2,7 +2,7 @@
 // The window of frmZELSAPOptionen ("Zinsliste Optionen"): the check box of
 // setting 12, stored however the window is left (OK, Abbrechen, Esc, the
 // close box); F1 and "?" open the help.
-#include "dialogs/zelsap_optionen.h"
+#include "dialogs/options_dialog.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // (BeSAP_Aufruf) opens frmZELSAP (frmBeSAP) modally and returns when it is
 // closed; einblenden and ausblenden show and hide it.
 #include "component/form_port.h"
-#include "qt/forms/zelsap_formular.h"
+#include "qt/forms/export_form_assembly.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "values/ansi_text.h"
 #include "data/client_connection.h"
 #include "data/client_schema.h"
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 #include "support/files.h"
 #include "support/pg_server.h"
 

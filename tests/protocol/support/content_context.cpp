@@ -1,7 +1,7 @@
 #include "protocol/support/content_context.h"
 
 #include "data/client_schema.h"
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 #include "protocol/content_text.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "qt/forms/frm_zelsap_fenster.h"
+#include "qt/forms/frm_zelsap_window.h"
 
 #include "export/frm_zelsap.h"
 #include "qt/widgets/input_feld.h"
-#include "ui_frm_zelsap_fenster.h"
+#include "ui_frm_zelsap_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

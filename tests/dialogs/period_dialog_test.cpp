@@ -1,4 +1,4 @@
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "qt/forms/zelsap_formular.h"
+#include "qt/forms/export_form_assembly.h"
 
 #include "data/client_connection.h"
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 #include "export/frm_zelsap.h"
 #include "values/ini_lesen.h"
 #include "qt/form_skalieren_qt.h"

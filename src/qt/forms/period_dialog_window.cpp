@@ -1,4 +1,4 @@
-#include "qt/forms/period_window.h"
+#include "qt/forms/period_dialog_window.h"
 
 #include "qt/form_skalieren_qt.h"
 #include "qt/widgets/input_feld.h"

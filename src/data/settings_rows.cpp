@@ -1,4 +1,4 @@
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 
 #include "data/database.h"
 #include "data/client_location.h"

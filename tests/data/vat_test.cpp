@@ -6,7 +6,7 @@
 
 #include "common/mwst_tabelle.h"
 #include "data/client_schema.h"
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "qt/widgets/drucker_liste.h"
+#include "qt/widgets/printer_list.h"
 
 #include "values/runtime_error.h"
 

@@ -1,6 +1,6 @@
 // The export window as it loads, its option buttons, its scaling, its
 // buttons into the host's programs and its help.
-#include "support/formular_test.h"
+#include "support/export_form_test.h"
 
 #include "export/host_programs.h"
 #include "ui/selection_program.h"

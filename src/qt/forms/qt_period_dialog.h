@@ -1,6 +1,6 @@
 #pragma once
 // The period dialogs as windows, modal over their owner (the export form).
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "qt/forms/period_dialogs.h"
+#include "qt/forms/qt_period_dialog.h"
 
 #include "qt/forms/frm_periode_auswahl.h"
 #include "qt/forms/frm_von_bis_mmjj_auswahl.h"

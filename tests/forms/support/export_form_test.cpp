@@ -1,4 +1,4 @@
-#include "support/formular_test.h"
+#include "support/export_form_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "dialogs/zelsap_optionen.h"
+#include "dialogs/options_dialog.h"
 
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 
 namespace zelsap {
 

@@ -1,4 +1,4 @@
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 
 #include "values/letzter_monatstag.h"
 #include "dialogs/month_field.h"

@@ -1,4 +1,4 @@
-#include "data/mwst_laden.h"
+#include "data/vat_loading.h"
 
 #include "data/jet_error.h"
 

@@ -1,6 +1,6 @@
-#include "qt/forms/frm_auswahl.h"
+#include "qt/forms/selection_window.h"
 
-#include "ui_frm_auswahl.h"
+#include "ui_selection_window.h"
 
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>

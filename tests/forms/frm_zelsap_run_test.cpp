@@ -2,7 +2,7 @@
 // the ways a run is interrupted: Esc, "Drucken abbrechen" and the close box.
 #include "support/cups_server.h"
 #include "support/files.h"
-#include "support/formular_test.h"
+#include "support/export_form_test.h"
 
 #include "data/client_connection.h"
 #include "qt/forms/run_difference_window.h"

@@ -3,9 +3,9 @@
 #include "data/client_schema.h"
 #include "data/data_source.h"
 #include "dialogs/cancel_dialog.h"
-#include "data/einstellungen.h"
+#include "data/settings_rows.h"
 #include "dialogs/month_field.h"
-#include "dialogs/zelsap_optionen.h"
+#include "dialogs/options_dialog.h"
 #include "support/files.h"
 #include "support/test_name.h"
 

@@ -3,7 +3,7 @@
 // logic, OK keeping the window open with the focus in the field the logic
 // names, "Abbrechen" as cancel, and Esc or the close box as a close that
 // is not a cancel.
-#include "dialogs/perioden_auswahl.h"
+#include "dialogs/period_dialog.h"
 
 #include <QDialog>
 
