@@ -66,16 +66,16 @@ CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
     CheckSelection a;
     std::string fehler;
     if (t.objekte || t.konten) {
-        a.art = t.konten ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
+        a.art = t.konten ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
         fehler = bereich(t.konten ? "--accounts" : "--objects", t.konten ? *t.konten : *t.objekte, a);
     }
     if (fehler.empty() && t.monat) {
-        a.modus = zelsap::PeriodenOption::Monatsauswahl;
+        a.modus = zelsap::PeriodOption::MonthSelection;
         fehler = periode(*t.monat, *t.monat, a);
     }
     if (fehler.empty() && t.zeitraum) {
         const auto strich = t.zeitraum->find('-');
-        a.modus = zelsap::PeriodenOption::Periodenauswahl;
+        a.modus = zelsap::PeriodOption::PeriodRange;
         fehler = periode(t.zeitraum->substr(0, strich), t.zeitraum->substr(strich + 1), a);
     }
     if (!fehler.empty())

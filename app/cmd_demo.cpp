@@ -66,7 +66,7 @@ int runDemo(const std::filesystem::path& ordner)
         zelsap::ExportOptions o;
         o.db = db.string();
         const zelsap::app::ExportResult e = zelsap::app::runBatchExport(o);
-        if (e.outcome.art != zelsap::RunOutcome::Art::Fertig) {
+        if (e.outcome.art != zelsap::RunOutcome::Art::Done) {
             std::cerr << "zelsap demo: " << e.outcome.text() << '\n';
             return zelsap::app::exitStatus(e.outcome);
         }

@@ -16,11 +16,11 @@ namespace {
 
 using zelsap::cli::help;
 
-struct Laeufe {
+struct Runs {
     std::optional<std::int64_t> von, bis;
 };
 
-int runDiff(const zelsap::app::LedgerLocation& ort, const Laeufe& laeufe)
+int runDiff(const zelsap::app::LedgerLocation& ort, const Runs& laeufe)
 {
     try {
         const std::string ledger = ort.pfad();
@@ -41,7 +41,7 @@ int runDiff(const zelsap::app::LedgerLocation& ort, const Laeufe& laeufe)
 zelsap::CommandRun defineDiff(CLI::App& befehl)
 {
     auto ort = zelsap::app::addLedgerOptions(befehl);
-    auto laeufe = std::make_shared<Laeufe>();
+    auto laeufe = std::make_shared<Runs>();
     befehl.add_option("--from", laeufe->von, help("der ältere Lauf, Nummer wie zelsap runs sie listet", "der vorletzte beendete Lauf mit unveränderter Datei", "--from 12"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
     befehl.add_option("--to", laeufe->bis, help("der neuere Lauf", "der letzte beendete Lauf mit unveränderter Datei", "--to 14"))

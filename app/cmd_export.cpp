@@ -27,11 +27,11 @@ int runExport(const ExportOptions& o)
         using Art = zelsap::RunOutcome::Art;
         // A stopped run still says what it has written; a failed one has
         // written nothing.
-        if (e.outcome.art != Art::NichtGestartet && e.outcome.art != Art::Fehlgeschlagen)
+        if (e.outcome.art != Art::NotStarted && e.outcome.art != Art::Failed)
             zelsap::app::printResult(e, std::cout);
         if (e.protokollFehlgeschlagen)
             std::cerr << "zelsap export: das Protokoll wurde nicht gedruckt\n";
-        if (e.outcome.art != Art::Fertig)
+        if (e.outcome.art != Art::Done)
             std::cerr << "zelsap export: " << e.outcome.text() << '\n';
         return zelsap::app::exitStatus(e.outcome);
     } catch (const zelsap::RuntimeError& error) {
@@ -43,7 +43,7 @@ int runExport(const ExportOptions& o)
 using zelsap::cli::help;
 
 // Option values that become several fields of the export's options.
-struct Texte {
+struct Texts {
     zelsap::app::SelectionTexts auswahl;
     std::string antwort = "ja";
     bool still = false;   // --quiet
@@ -57,7 +57,7 @@ void teilen(const std::string& text, std::string& von, std::string& bis)
     bis = strich == std::string::npos ? von : text.substr(strich + 1);
 }
 
-const CLI::Validator DateiOhneOrdner(
+const CLI::Validator FileWithoutFolder(
     [](const std::string& wert) {
         return wert.empty() || wert.find('/') != std::string::npos ? "erwartet einen Dateinamen ohne Ordner" : "";
     },
@@ -81,11 +81,11 @@ void takeSelection(const zelsap::app::SelectionTexts& a, ExportOptions& o)
     if (a.objekte || a.konten)
         teilen(a.konten ? *a.konten : *a.objekte, o.vonObjekt, o.bisObjekt);
     if (a.monat) {
-        o.modus = ExportOptions::Modus::Monat;
+        o.modus = ExportOptions::Mode::Month;
         o.monatVon = *a.monat;
     }
     if (a.zeitraum) {
-        o.modus = ExportOptions::Modus::Periode;
+        o.modus = ExportOptions::Mode::Period;
         teilen(*a.zeitraum, o.monatVon, o.monatBis);
     }
 }
@@ -93,7 +93,7 @@ void takeSelection(const zelsap::app::SelectionTexts& a, ExportOptions& o)
 zelsap::CommandRun defineExport(CLI::App& befehl)
 {
     auto o = std::make_shared<ExportOptions>();
-    auto t = std::make_shared<Texte>();
+    auto t = std::make_shared<Texts>();
     befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
     zelsap::app::addSelectionOptions(befehl, t->auswahl, "Kontonummernbereich statt Objekten (Formular frmBeSAP, schreibt Output.txt)");
@@ -102,7 +102,7 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den die Komponente erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
         ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
     befehl.add_option("--file", o->datei, help("Name der SAP-Datei im Ordner transfer", "wsasap.txt", "--file maerz.txt"))
-        ->type_name("NAME")->check(DateiOhneOrdner);
+        ->type_name("NAME")->check(FileWithoutFolder);
     auto* pdf = befehl.add_option("--pdf", o->pdf, help("das Protokoll als PDF-Datei hierhin", "neben der SAP-Datei, gleicher Name", "--pdf protokoll.pdf"))
         ->type_name("PFAD");
     befehl.add_option("--printer", o->drucker, help("das Protokoll auf diesen CUPS-Drucker statt in eine PDF-Datei", "PDF-Datei", "--printer default"))

@@ -28,9 +28,9 @@ namespace {
 using zelsap::cli::help;
 
 // Entry 30 of the host's help-context table is the export form's context.
-constexpr std::int16_t HilfeKontextExport = 30;
+constexpr std::int16_t HelpContextExport = 30;
 
-struct GuiOptionen {
+struct GuiOptions {
     std::string db;
     std::string statusMonat;
     std::int32_t arbeitsplatz = 1;
@@ -52,9 +52,9 @@ std::string standardHilfe()
 
 // A message shown in its window and written to standard error as well, for
 // the one who started the window from a terminal.
-class MeldungAuchAufStderr : public zelsap::MessageBoxPort {
+class MessageAlsoOnStderr : public zelsap::MessageBoxPort {
 public:
-    explicit MeldungAuchAufStderr(zelsap::MessageBoxPort& fenster) : fenster_(fenster) {}
+    explicit MessageAlsoOnStderr(zelsap::MessageBoxPort& fenster) : fenster_(fenster) {}
     zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
                            const std::string& title) override
     {
@@ -74,7 +74,7 @@ std::string mandantDialog()
     return zelsap::ClientFileDialog(QDir::homePath()).choose();
 }
 
-int runGui(GuiOptionen o)
+int runGui(GuiOptions o)
 {
     if (o.db.empty() && !o.dbFragen)
         throw zelsap::cli::UsageError("--db fehlt");
@@ -95,7 +95,7 @@ int runGui(GuiOptionen o)
     // Started from a launcher as often as from a terminal: a client database
     // that does not open is said in a window, and on standard error.
     zelsap::QtMessageBox fenster;
-    MeldungAuchAufStderr meldungen(fenster);
+    MessageAlsoOnStderr meldungen(fenster);
     auto wahl = gefragt ? zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz)
                              : zelsap::app::openClient(o.db, meldungen, o.statusMonat, o.arbeitsplatz);
     if (!wahl) {
@@ -113,7 +113,7 @@ int runGui(GuiOptionen o)
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
         parameter[58] = std::int32_t{2};
         std::vector<std::int16_t> kontexte(201, 0);
-        kontexte[30] = HilfeKontextExport;
+        kontexte[30] = HelpContextExport;
         parameter[60] = kontexte;
         zelsap::QtFormPort formen;
         zelsap::rdnZELSAP komponente(formen);
@@ -134,7 +134,7 @@ int runGui(GuiOptionen o)
 
 zelsap::CommandRun defineGui(CLI::App& befehl)
 {
-    auto o = std::make_shared<GuiOptionen>();
+    auto o = std::make_shared<GuiOptions>();
     befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe außer mit --ask-db", "--db hv/mandant.db"))
         ->type_name("PFAD");
     befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));

@@ -26,7 +26,7 @@ int initServerDb(const std::string& address, bool demo)
 {
     zelsap::Engine engine;
     zelsap::Database db = zelsap::createClientDatabase(engine, address, {});
-    zelsap::EinstellungenAnlegen(db);
+    zelsap::CreateSettings(db);
     if (demo)
         zelsap::fillDemoData(db);
     return 0;
@@ -41,7 +41,7 @@ int initFileDb(const std::string& path, bool demo)
     zelsap::Engine engine;
     zelsap::Database db = zelsap::createClientDatabase(engine, path, zelsap::databasePassword());
     try {
-        zelsap::EinstellungenAnlegen(db);
+        zelsap::CreateSettings(db);
         if (demo)
             zelsap::fillDemoData(db);
     } catch (...) {

@@ -220,7 +220,7 @@ private:
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
-        if (ergebnis_.outcome.art == RunOutcome::Art::Angehalten && !o_.probelauf) {
+        if (ergebnis_.outcome.art == RunOutcome::Art::Paused && !o_.probelauf) {
             ergebnis_.sapPfad = ergebnis_.outcome.sapFile;
             ergebnis_.protokollPfad = ergebnis_.outcome.protokollDatei;
         } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
@@ -288,7 +288,7 @@ std::vector<Variant> callParametersFor(const std::string& db, const std::string&
         if (!luecken.empty())
             throw RuntimeError(jet_error::ItemNotFound, luecken);
     }
-    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    std::vector<Variant> parameter(CallParameterCount);
     parameter[0] = client.parameterName();
     parameter[2] = std::uint8_t{0};
     parameter[4] = std::string("Access 2000;");

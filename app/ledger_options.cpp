@@ -39,7 +39,7 @@ std::filesystem::path arbeitsOrdner(const LedgerLocation& ort)
     if (ordner.empty())
         ordner = gespeicherterOrdner(ort.db);
     if (ordner.empty())
-        ordner = EinstellungsPfadStandard(ort.db);
+        ordner = SettingsPathStandard(ort.db);
     return ordner;
 }
 

@@ -7,7 +7,7 @@
 namespace zelsap::app {
 namespace {
 
-constexpr const char ZeileLoeschen[] = "\r\x1b[K";
+constexpr const char DeleteLine[] = "\r\x1b[K";
 
 bool steuerzeichen(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
 
@@ -46,7 +46,7 @@ PrintableBuffer::int_type PrintableBuffer::overflow(int_type c)
 
 std::streamsize PrintableBuffer::xsputn(const char* s, std::streamsize n)
 {
-    if (n == static_cast<std::streamsize>(std::strlen(ZeileLoeschen)) && std::memcmp(s, ZeileLoeschen, n) == 0)
+    if (n == static_cast<std::streamsize>(std::strlen(DeleteLine)) && std::memcmp(s, DeleteLine, n) == 0)
         return ziel_->sputn(s, n);
     std::streamsize von = 0;
     for (std::streamsize i = 0; i < n; ++i) {

@@ -9,22 +9,22 @@ namespace {
 using namespace std::chrono_literals;
 
 // A terminal follows the run closely; a log gets a line now and then.
-constexpr auto TerminalTakt = 250ms;
-constexpr auto ProtokollTakt = 5s;
+constexpr auto TerminalTick = 250ms;
+constexpr auto ProtocolTick = 5s;
 
-const char* const ZeileLoeschen = "\r\x1b[K";
+const char* const DeleteLine = "\r\x1b[K";
 
 } // namespace
 
 // Stands between the stream and its buffer while a line is shown, and
 // clears the line before anything else is written.
-class ProgressDisplay::Zwischenpuffer : public std::streambuf {
+class ProgressDisplay::Clipboard : public std::streambuf {
 public:
-    explicit Zwischenpuffer(std::streambuf* ziel) : ziel_(ziel) {}
+    explicit Clipboard(std::streambuf* ziel) : ziel_(ziel) {}
     std::streambuf* ziel() const { return ziel_; }
     void zeile(const std::string& text)
     {
-        ziel_->sputn(ZeileLoeschen, 4);
+        ziel_->sputn(DeleteLine, 4);
         ziel_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
         ziel_->pubsync();
         steht_ = true;
@@ -32,7 +32,7 @@ public:
     void freimachen()
     {
         if (steht_)
-            ziel_->sputn(ZeileLoeschen, 4);
+            ziel_->sputn(DeleteLine, 4);
         steht_ = false;
     }
 
@@ -56,11 +56,11 @@ private:
 
 ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn)
     : out_(out), terminal_(terminal), beginn_(beginn),
-      naechste_(beginn + (terminal ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt)))
+      naechste_(beginn + (terminal ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick)))
 {
     if (terminal_) {
         out_.flush();
-        puffer_ = std::make_unique<Zwischenpuffer>(out_.rdbuf());
+        puffer_ = std::make_unique<Clipboard>(out_.rdbuf());
         out_.rdbuf(puffer_.get());
     }
 }
@@ -80,7 +80,7 @@ void ProgressDisplay::zeigen(const RunProgress& stand, Clock::time_point jetzt)
     } else {
         out_ << text << std::endl;
     }
-    naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTakt) : Clock::duration(ProtokollTakt));
+    naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
 }
 
 void ProgressDisplay::beenden()

@@ -31,13 +31,13 @@ public:
     static std::string zeile(const RunProgress& stand, Clock::duration vergangen);
 
 private:
-    class Zwischenpuffer;
+    class Clipboard;
 
     std::ostream& out_;
     bool terminal_;
     Clock::time_point beginn_;
     Clock::time_point naechste_;
-    std::unique_ptr<Zwischenpuffer> puffer_;
+    std::unique_ptr<Clipboard> puffer_;
 };
 
 } // namespace zelsap::app

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(satz->betrag.roundedToCents() == satz->betrag, "an amount with more than two decimals");
     std::string neu;
     try {
-        neu = toWindows1252(SapRecordZeile({stichtag, Variant(satz->persnr), satz->betrag, Variant(satz->lohncode),
+        neu = toWindows1252(SapRecordLine({stichtag, Variant(satz->persnr), satz->betrag, Variant(satz->lohncode),
                                             Variant(satz->aktiv ? 1 : 0)}));
     } catch (const RuntimeError&) {
         return 0; // not every text the reader takes is one the writer writes

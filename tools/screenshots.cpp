@@ -54,13 +54,13 @@ bool aufnehmen(const QString& pfad)
     std::stable_sort(fenster.begin(), fenster.end(), [](const QWidget* a, const QWidget* b) {
         return a != QApplication::activeModalWidget() && b == QApplication::activeModalWidget();
     });
-    constexpr int Titel = 26;
+    constexpr int Title = 26;
     constexpr int Abstand = 12;
     int breite = 0;
     int hoehe = 0;
     for (const QWidget* w : fenster) {
         breite = std::max(breite, w->width() + 2);
-        hoehe += w->height() + Titel + 2 + Abstand;
+        hoehe += w->height() + Title + 2 + Abstand;
     }
     QImage bild(breite, std::max(hoehe - Abstand, 1), QImage::Format_RGB32);
     bild.fill(Qt::white);
@@ -68,14 +68,14 @@ bool aufnehmen(const QString& pfad)
     int y = 0;
     for (const QWidget* w : fenster) {
         const QPixmap inhalt = QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-        maler.fillRect(0, y, w->width() + 2, Titel + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
+        maler.fillRect(0, y, w->width() + 2, Title + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
         maler.setPen(Qt::white);
         QFont titel("Arial", 9);
         titel.setBold(true);
         maler.setFont(titel);
-        maler.drawText(QRect(8, y, w->width() - 8, Titel), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-        maler.drawPixmap(1, y + Titel + 1, inhalt);
-        y += w->height() + Titel + 2 + Abstand;
+        maler.drawText(QRect(8, y, w->width() - 8, Title), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+        maler.drawPixmap(1, y + Title + 1, inhalt);
+        y += w->height() + Title + 2 + Abstand;
     }
     maler.end();
     const bool ok = !fenster.empty() && bild.save(pfad);
@@ -146,7 +146,7 @@ void optionen(const QString& pfad)
     Engine engine;
     DataSource ae(engine, "AeData");
     RecordingErrorReporter fehler;
-    ZelsapOptionen dialog(state, ae, fehler);
+    OptionsDialog dialog(state, ae, fehler);
     dialog.chkPoNrDrucken = true;
     FrmZelsapOptionen fenster(dialog, nullptr);
     fenster.show();
@@ -209,7 +209,7 @@ void kontenAuswahl(const QString& pfad)
         {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
         {{318, 0, 2000}, {"2000", "00318", "alle", "Hausbesorger Favoriten"}},
     };
-    FrmAuswahl fenster(SelectionKind::Konto, zeilen);
+    SelectionWindow fenster(SelectionKind::Account, zeilen);
     fenster.show();
     aufnehmen(pfad);
 }
@@ -221,7 +221,7 @@ void auswahl(const QString& pfad)
         {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
         {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},
     };
-    FrmAuswahl fenster(SelectionKind::Einheit, zeilen);
+    SelectionWindow fenster(SelectionKind::Unit, zeilen);
     fenster.show();
     QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), "0200");
     aufnehmen(pfad);
@@ -233,15 +233,15 @@ void laufDifferenz(const QString& pfad)
     LastRunComparison vergleich;
     vergleich.zeit = "2024-02-03T09:15:02+0100";
     auto& d = vergleich.differenz;
-    const auto zeile = [&d](Differenz::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
+    const auto zeile = [&d](DifferenceRow::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
         d.zeilen.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(neu)});
         d.altSumme += Currency::parse(alt);
         d.neuSumme += Currency::parse(neu);
     };
-    zeile(Differenz::Art::Neu, "003980", "7010", "0", "412.50");
-    zeile(Differenz::Art::Geaendert, "004711", "7020", "1234.56", "1244.56");
-    zeile(Differenz::Art::Geaendert, "004712", "7040", "61.15", "58.15");
-    zeile(Differenz::Art::Weg, "005120", "7080", "8", "0");
+    zeile(DifferenceRow::Art::Fresh, "003980", "7010", "0", "412.50");
+    zeile(DifferenceRow::Art::Changed, "004711", "7020", "1234.56", "1244.56");
+    zeile(DifferenceRow::Art::Changed, "004712", "7040", "61.15", "58.15");
+    zeile(DifferenceRow::Art::Away, "005120", "7080", "8", "0");
     RunDifferenceWindow fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
     fenster.show();
     aufnehmen(pfad);
@@ -284,7 +284,7 @@ void druckerWahl(const QString& pfad)
     LastRunComparison vergleich;
     vergleich.zeit = "2024-02-03T09:15:02+0100";
     vergleich.differenz.zeilen.push_back(
-        {Differenz::Art::Neu, "003980", "7010", Currency(), Currency::parse("412.50")});
+        {DifferenceRow::Art::Fresh, "003980", "7010", Currency(), Currency::parse("412.50")});
     RunDifferenceWindow fenster(vergleich, "PDF", "/tmp/wsasap-unterschiede.pdf");
     fenster.show();
     QTimer::singleShot(300, [pfad] {
@@ -346,7 +346,7 @@ std::vector<Variant> demoClient()
         Database d = createClientDatabase(engine, db, databasePassword());
         fillDemoData(d);
     }
-    std::vector<Variant> parameter(AufrufParameterAnzahl);
+    std::vector<Variant> parameter(CallParameterCount);
     parameter[0] = db;
     parameter[2] = std::uint8_t{0};
     parameter[5] = Date::serial(2024, 12, 31);
@@ -361,7 +361,7 @@ void exportFormular(const QString& leer, const QString& lauf, const QString& end
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende, danach] {
             aufnehmen(leer);
             auto* takt = new QTimer(&f.fenster());
@@ -392,7 +392,7 @@ void periodeGewaehlt(const QString& pfad)
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
             QTimer::singleShot(300, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
@@ -413,7 +413,7 @@ void kontenFormular(const QString& pfad)
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ZelsapFormular& f) {
+    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
         QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
             aufnehmen(pfad);
             f.fenster().close();

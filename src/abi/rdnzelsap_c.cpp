@@ -101,10 +101,10 @@ std::vector<Variant> toParameters(const rdnzelsap_value* parameters, std::size_t
 {
     if (!parameters && count != 0)
         throw RuntimeError(vb_error::InvalidProcedureCall, "Aufrufparameter fehlen (Nullzeiger)");
-    if (count > AufrufParameterAnzahl)
+    if (count > CallParameterCount)
         throw RuntimeError(vb_error::SubscriptOutOfRange,
                            "Das Feld der Aufrufparameter hat " + std::to_string(count) +
-                               " Elemente, erlaubt sind höchstens " + std::to_string(AufrufParameterAnzahl));
+                               " Elemente, erlaubt sind höchstens " + std::to_string(CallParameterCount));
     std::vector<Variant> out;
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i)

@@ -5,11 +5,11 @@
 namespace zelsap {
 namespace {
 
-const Currency FesterKurs = Currency::fromRaw(137603); // 13.7603 schilling per euro
+const Currency FixedRate = Currency::fromRaw(137603); // 13.7603 schilling per euro
 
 } // namespace
 
-void EuroAusw::EuroAusweis(const ClientEuroData& mandant, Currency betrag)
+void EuroSelection::EuroAusweis(const ClientEuroData& mandant, Currency betrag)
 {
     Procedure procedure(reporter_, "in mdlEuroAusw");
     EuroText.clear();
@@ -29,7 +29,7 @@ void EuroAusw::EuroAusweis(const ClientEuroData& mandant, Currency betrag)
                        "Der Euro-Kurs in Mandantenstamm ist jedoch Null.\n"
                        "Es wird der Euro-Kurs 13,7603 verwendet!",
                        MsgButtons::OK, MsgIcon::None, "");
-        kurs = FesterKurs;
+        kurs = FixedRate;
     }
     if (EuroJahr < 2002) {
         procedure.step([&] {

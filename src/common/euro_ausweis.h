@@ -18,9 +18,9 @@ struct ClientEuroData {
     Variant MandEurKurs;        // schilling per euro; may be Null
 };
 
-class EuroAusw {
+class EuroSelection {
 public:
-    EuroAusw(MessageBoxPort& messages, ErrorReporter& reporter) : messages_(messages), reporter_(reporter) {}
+    EuroSelection(MessageBoxPort& messages, ErrorReporter& reporter) : messages_(messages), reporter_(reporter) {}
 
     // Sets EuroText (empty when nothing is to be shown) and EuroBetrag or
     // AtsBetrag for `betrag`. With a zero or missing rate and the switch on,

@@ -12,7 +12,7 @@ void ErrorProgramReporter::FehlerMelden(const RuntimeError& error)
 {
     try {
         fehlerObjekt_.reset();
-        fehlerObjekt_ = siblings_.createAs<ErrorMessageProgram>(AllgErrorName);
+        fehlerObjekt_ = siblings_.createAs<ErrorMessageProgram>(GeneralErrorName);
         ErrorMessageProgram& object = *fehlerObjekt_;
         object.setFehlerNr(error.number());
         object.setFehlerText(error.description());

@@ -6,7 +6,7 @@ namespace zelsap {
 
 namespace {
 
-const char* const SatzNrOrt = "rdnZinslDru, in MwstSatzNrSuchen";
+const char* const RecordNoLocation = "rdnZinslDru, in MwstSatzNrSuchen";
 
 Currency prozent(int value) { return Currency::fromUnits(value); }
 
@@ -47,7 +47,7 @@ std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, cons
 {
     const std::string spalte = "MwstSatz" + std::to_string(slot);
     if (wert.isNull())
-        return zeileOrt + spalte + " ist leer. Bitte den Prozentsatz des " + std::to_string(MwstNominalSaetze.at(slot))
+        return zeileOrt + spalte + " ist leer. Bitte den Prozentsatz des " + std::to_string(VatNominalRecords.at(slot))
             + "-%-Satzes in der MwSt-Tabelle eintragen.";
     try {
         wert.asCurrency();
@@ -67,15 +67,15 @@ std::string mwstOhneSpalteText(Currency nominalProzent)
 MwstZeile mwstStandardZeile()
 {
     MwstZeile zeile;
-    for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
-        zeile.Satz[k] = prozent(MwstNominalSaetze[k]);
+    for (std::size_t k = 0; k < VatSlotCount; ++k)
+        zeile.Satz[k] = prozent(VatNominalRecords[k]);
     return zeile;
 }
 
 int mwstSlotVon(Currency nominalProzent)
 {
-    for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
-        if (nominalProzent == prozent(MwstNominalSaetze[k]))
+    for (std::size_t k = 0; k < VatSlotCount; ++k)
+        if (nominalProzent == prozent(VatNominalRecords[k]))
             return static_cast<int>(k);
     return -1;
 }
@@ -99,15 +99,15 @@ void MwstTabelle::ladenFallsNoetig()
     geladen_ = true;
 }
 
-std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Datum)
+std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Date)
 {
     ladenFallsNoetig();
     std::size_t i = 0;
-    while (i < tabelle_.size() && Datum < tabelle_[i].MwstValidFrom)
+    while (i < tabelle_.size() && Date < tabelle_[i].MwstValidFrom)
         ++i;
     if (i == tabelle_.size()) {
         // Before the oldest row: the oldest row is the best the callers can get.
-        Procedure(*reporter_, SatzNrOrt).step([] {
+        Procedure(*reporter_, RecordNoLocation).step([] {
             throw RuntimeError(vb_error::SubscriptOutOfRange, "Index außerhalb des gültigen Bereichs");
         });
         return static_cast<std::int16_t>(tabelle_.size() - 1);
@@ -121,25 +121,25 @@ Date MwstTabelle::ersterGueltigerTag()
     return tabelle_.back().MwstValidFrom;
 }
 
-MwstZeile MwstTabelle::MwstSatzSuchen(Date Datum)
+MwstZeile MwstTabelle::MwstSatzSuchen(Date Date)
 {
     ladenFallsNoetig();
     MwstZeile ergebnis = tabelle_[0];
     ergebnis.MwstValidTo = Date::serial(2099, 12, 31);
-    for (std::size_t i = 0; Datum < tabelle_[i].MwstValidFrom && i + 1 < tabelle_.size(); ++i) {
+    for (std::size_t i = 0; Date < tabelle_[i].MwstValidFrom && i + 1 < tabelle_.size(); ++i) {
         ergebnis = tabelle_[i + 1];
         ergebnis.MwstValidTo = tabelle_[i].MwstValidFrom.addDays(-1);
     }
     return ergebnis;
 }
 
-void MwstTabelle::MwstProzentErmitteln(Date Datum)
+void MwstTabelle::MwstProzentErmitteln(Date Date)
 {
     ladenFallsNoetig();
     MwstProzent = mwstNominalProzent(MwstKennz, BeMwst);
     // Strictly before: a date equal to MwstValidFrom still takes the older row.
     for (const MwstZeile& zeile : tabelle_) {
-        if (zeile.MwstValidFrom < Datum) {
+        if (zeile.MwstValidFrom < Date) {
             MwstSaetzeAkt = zeile.Satz;
             break;
         }

@@ -17,13 +17,13 @@
 
 namespace zelsap {
 
-inline constexpr std::size_t MwstSlotAnzahl = 7;
+inline constexpr std::size_t VatSlotCount = 7;
 // The nominal percentage each slot stands for (also the defaults of an
 // empty table).
-inline constexpr std::array<int, MwstSlotAnzahl> MwstNominalSaetze = {0, 10, 20, 15, 5, 7, 19};
+inline constexpr std::array<int, VatSlotCount> VatNominalRecords = {0, 10, 20, 15, 5, 7, 19};
 
 struct MwstZeile {
-    std::array<Currency, MwstSlotAnzahl> Satz{};
+    std::array<Currency, VatSlotCount> Satz{};
     Date MwstValidFrom;
     Date MwstValidTo; // filled only in results of MwstSatzSuchen
 };
@@ -75,23 +75,23 @@ public:
     // The row valid at Datum (a date equal to MwstValidFrom belongs to the
     // row) with MwstValidTo = the day before the next newer row, 31.12.2099
     // for the newest; a date before every row gives the oldest row.
-    MwstZeile MwstSatzSuchen(Date Datum);
+    MwstZeile MwstSatzSuchen(Date Date);
     // The index of the row valid at Datum (0 = newest). A date before every
     // row reports error 9 under "rdnZinslDru, in MwstSatzNrSuchen" and
     // returns the oldest row's index.
-    std::int16_t MwstSatzNrSuchen(Date Datum);
+    std::int16_t MwstSatzNrSuchen(Date Date);
     // From MwstKennz and BeMwst: MwstProzent (nominal), MwstSaetzeAkt (the
     // slots of the first row strictly before Datum; kept when none is) and
     // MwstSatzAkt (the slot of the nominal class; a percentage without slot
     // is its own rate, reported once).
-    void MwstProzentErmitteln(Date Datum);
+    void MwstProzentErmitteln(Date Date);
 
     // Inputs and results of MwstProzentErmitteln, as the callers use them.
     Currency MwstKennz;
     Currency BeMwst;
     Currency MwstProzent;
     Currency MwstSatzAkt;
-    std::array<Currency, MwstSlotAnzahl> MwstSaetzeAkt{};
+    std::array<Currency, VatSlotCount> MwstSaetzeAkt{};
 
 private:
     void ladenFallsNoetig();

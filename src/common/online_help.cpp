@@ -30,7 +30,7 @@ bool OnlineHelp::HilfeAufrufChk(const Variant& parameter7)
     return hilfeOk_;
 }
 
-void OnlineHelp::HilfeZeigen(std::int32_t kontext)
+void OnlineHelp::ShowHelp(std::int32_t kontext)
 {
     if (!hilfeOk_)
         return;

@@ -29,7 +29,7 @@ public:
 
     // What pressing F1 or the help button does after the check: opens the
     // help file at the context when HilfeOk.
-    void HilfeZeigen(std::int32_t kontext);
+    void ShowHelp(std::int32_t kontext);
 
 private:
     MessageBoxPort& messages_;

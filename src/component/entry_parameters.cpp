@@ -15,7 +15,7 @@ struct Element {
 constexpr Element DbName{0, "Pfad der Mandantendatenbank"};
 constexpr Element Parameter2{2, "Byte-Wert"};
 constexpr Element ConnectPrefix{4, "Verbindungstext der Mandantendatenbank"};
-constexpr Element StatusMonat{5, "Monatsstatus des Mandanten"};
+constexpr Element StatusMonth{5, "Monatsstatus des Mandanten"};
 constexpr Element Parameter39{39, "Wert 39"};
 
 std::string nameOf(const Element& e)
@@ -58,10 +58,10 @@ auto converted(const Element& e, Convert convert)
 
 EntryParameters readEntryParameters(const std::vector<Variant>& host, bool withConnectPrefix)
 {
-    if (host.size() > AufrufParameterAnzahl)
+    if (host.size() > CallParameterCount)
         throw RuntimeError(vb_error::SubscriptOutOfRange,
                            "Das Feld der Aufrufparameter hat " + std::to_string(host.size()) +
-                               " Elemente, erlaubt sind höchstens " + std::to_string(AufrufParameterAnzahl));
+                               " Elemente, erlaubt sind höchstens " + std::to_string(CallParameterCount));
     EntryParameters p;
     const Variant& db = required(host, DbName);
     if (db.kind() != Variant::Kind::String)
@@ -76,8 +76,8 @@ EntryParameters readEntryParameters(const std::vector<Variant>& host, bool withC
         p.connectPrefix = converted(ConnectPrefix, [&] { return prefix.asText(); });
         p.hasConnectPrefix = true;
     }
-    const Variant& month = required(host, StatusMonat);
-    p.statusMonat = converted(StatusMonat, [&] { return month.asDate(); });
+    const Variant& month = required(host, StatusMonth);
+    p.statusMonat = converted(StatusMonth, [&] { return month.asDate(); });
     p.parameter39 = present(host, Parameter39);
     std::copy(host.begin(), host.end(), p.all.begin());
     return p;
@@ -94,7 +94,7 @@ void storeEntryParameters(SharedState& state, EntryParameters parameters)
     state.gParameter39 = std::move(parameters.parameter39);
 }
 
-void HilfeKontexteLaden(SharedState& state)
+void LoadHelpContexts(SharedState& state)
 {
     state.gHilfeKontexte.fill(0);
     const std::vector<std::int16_t>& table = state.gAufrufParameter[60].asIntegerArray();

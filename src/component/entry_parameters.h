@@ -13,7 +13,7 @@
 namespace zelsap {
 
 struct EntryParameters {
-    AufrufParameter all;       // the host's array, padded with Empty to 101 elements
+    CallParameter all;       // the host's array, padded with Empty to 101 elements
     std::string dbName;        // element 0
     std::uint8_t parameter2 = 0;
     bool hasConnectPrefix = false;
@@ -41,6 +41,6 @@ void setOhneBeAnzahl(SharedState& state);
 // then filled with the first 201 entries (missing ones stay 0). Error 13,
 // with the table left cleared, when the element is no integer array; the
 // form load passes that over.
-void HilfeKontexteLaden(SharedState& state);
+void LoadHelpContexts(SharedState& state);
 
 } // namespace zelsap

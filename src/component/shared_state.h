@@ -10,11 +10,11 @@
 
 namespace zelsap {
 
-inline constexpr std::size_t AufrufParameterAnzahl = 101;
-using AufrufParameter = std::array<Variant, AufrufParameterAnzahl>;
+inline constexpr std::size_t CallParameterCount = 101;
+using CallParameter = std::array<Variant, CallParameterCount>;
 
 struct SharedState {
-    AufrufParameter gAufrufParameter;  // the host's call parameters 0..100
+    CallParameter gAufrufParameter;  // the host's call parameters 0..100
     std::string gDbName;               // parameter 0: client database path
     std::uint8_t gParameter2 = 0;      // parameter 2, kept, never read
     std::string gConnectPrefix;        // parameter 4 as read by BeSAP_Aufruf
@@ -36,7 +36,7 @@ struct SharedState {
     // is the folder of setting 350.
     std::string gLokalerOrdner;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
-    bool KontrollsummenDrucken = false; // options dialog, for the session: last page "Kontrollsummen"
+    bool PrintControlTotals = false; // options dialog, for the session: last page "Kontrollsummen"
     // Results of the period dialogs and the caller they were opened for.
     Date PeriodeVon;                   // first day of the chosen period; zero: none
     Date PeriodeBis;                   // last day of the chosen period; zero: none

@@ -29,7 +29,7 @@ std::int32_t zahl(const Recordset& r, const char* feld)
 }
 
 // An account without a unit stands for every unit of its object.
-std::vector<SelectionRow> KontenLesen(Database& db)
+std::vector<SelectionRow> ReadAccounts(Database& db)
 {
     std::vector<SelectionRow> zeilen;
     Recordset r = db.openRecordset(
@@ -52,19 +52,19 @@ std::vector<SelectionRow> KontenLesen(Database& db)
 std::vector<std::string> selectionHeadings(SelectionKind art)
 {
     switch (art) {
-    case SelectionKind::Objekt: return {"Obj-Nr", "Anschrift"};
-    case SelectionKind::Einheit: return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
-    case SelectionKind::Konto: return {"Konto-Nr", "Obj-Nr", "Be-Nr", "Bezeichnung"};
+    case SelectionKind::Object: return {"Obj-Nr", "Anschrift"};
+    case SelectionKind::Unit: return {"Obj-Nr", "Be-Nr", "Bestandnehmer"};
+    case SelectionKind::Account: return {"Konto-Nr", "Obj-Nr", "Be-Nr", "Bezeichnung"};
     }
     return {};
 }
 
 std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
 {
-    if (art == SelectionKind::Konto)
-        return KontenLesen(db);
+    if (art == SelectionKind::Account)
+        return ReadAccounts(db);
     std::vector<SelectionRow> zeilen;
-    if (art == SelectionKind::Objekt) {
+    if (art == SelectionKind::Object) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");
         for (; !r.eof(); r.moveNext()) {
             const std::int32_t obj = zahl(r, "ObjNummer");

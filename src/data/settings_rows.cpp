@@ -10,18 +10,18 @@
 namespace zelsap {
 namespace {
 
-const EinstellungsZeile& zeile(std::int32_t nummer)
+const SettingsRow& zeile(std::int32_t nummer)
 {
-    for (const auto& z : ZinslisteEinstellungsZeilen)
+    for (const auto& z : RentRollSettingsLines)
         if (z.nummer == nummer)
             return z;
-    return ZinslisteEinstellungsZeilen.front();
+    return RentRollSettingsLines.front();
 }
 
 Variant standardWert(std::int32_t nummer, const std::string& dbName)
 {
     if (nummer == 350)
-        return EinstellungsPfadStandard(dbName);
+        return SettingsPathStandard(dbName);
     return std::string(nummer == 204 ? "1" : "0");
 }
 
@@ -29,7 +29,7 @@ std::string kriterium(std::int32_t nummer) { return "AllgEinstNr = " + std::to_s
 
 } // namespace
 
-std::string EinstellungsPfadStandard(const std::string& dbName)
+std::string SettingsPathStandard(const std::string& dbName)
 {
     // A server database has no folder; the workstation's working folder
     // stands for it until setting 350 names one.
@@ -43,7 +43,7 @@ std::string EinstellungsPfadStandard(const std::string& dbName)
     return schnitt == std::string::npos ? std::string() : dbName.substr(0, schnitt + 1);
 }
 
-std::int16_t EinstellungAlsZahl(const Variant& wert)
+std::int16_t SettingAsNumber(const Variant& wert)
 {
     if (wert.isNull() || wert.isEmpty())
         return 0;
@@ -81,20 +81,20 @@ bool zeileFinden(Recordset& r, std::int32_t nummer, const std::string& dbName, b
 
 } // namespace
 
-void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
+void FindSetting(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
 {
     zeileFinden(aeData.recordset(), nummer, dbName, true);
 }
 
-void EinstellungenAnlegen(Database& db)
+void CreateSettings(Database& db)
 {
     Recordset r = db.openRecordset("SELECT * FROM AllgEinstellungen");
-    for (const auto& z : ZinslisteEinstellungsZeilen)
+    for (const auto& z : RentRollSettingsLines)
         if (z.nummer != 350)
             zeileFinden(r, z.nummer, {}, true);
 }
 
-void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
 {
     Recordset& r = aeData.recordset();
     r.findFirst(kriterium(nummer));
@@ -105,7 +105,7 @@ void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant
     r.update();
 }
 
-void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+void SetSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
 {
     Recordset& r = aeData.recordset();
     r.findFirst(kriterium(nummer));
@@ -125,10 +125,10 @@ void selectSettingRow(DataSource& aeData, std::int32_t nummer)
     aeData.refresh();
 }
 
-ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
+RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
                                           const std::string& ort, bool anlegen)
 {
-    ZinslisteEinstellungen e;
+    RentRollSettings e;
     Procedure p(errors, ort);
     if (!p.step([&] {
             aeData.setRecordSource(std::string("SELECT * FROM AllgEinstellungen")
@@ -138,18 +138,18 @@ ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string&
             aeData.refresh();
         }))
         return e;
-    for (const auto& z : ZinslisteEinstellungsZeilen) {
+    for (const auto& z : RentRollSettingsLines) {
         bool gefunden = false;
         if (!p.step([&] { gefunden = zeileFinden(aeData.recordset(), z.nummer, dbName, anlegen); }) || !gefunden)
             continue;
         p.step([&] {
             const Variant wert = aeData.recordset().field("AllgEinstWert");
             switch (z.nummer) {
-            case 10: e.gesSummeDrucken = EinstellungAlsZahl(wert); break;
-            case 11: e.euroAusweisen = EinstellungAlsZahl(wert) != 0; break;
-            case 12: e.poNrDrucken = EinstellungAlsZahl(wert) != 0; break;
-            case 13: e.versandadrDrucken = EinstellungAlsZahl(wert); break;
-            case 201: e.bsstSeperat = EinstellungAlsZahl(wert); break;
+            case 10: e.gesSummeDrucken = SettingAsNumber(wert); break;
+            case 11: e.euroAusweisen = SettingAsNumber(wert) != 0; break;
+            case 12: e.poNrDrucken = SettingAsNumber(wert) != 0; break;
+            case 13: e.versandadrDrucken = SettingAsNumber(wert); break;
+            case 201: e.bsstSeperat = SettingAsNumber(wert); break;
             case 204: e.leerBefristet = wert; break;
             case 350: e.sapPfad = wert.isNull() ? std::string() : wert.asText(); break;
             }

@@ -12,12 +12,12 @@
 
 namespace zelsap {
 
-struct EinstellungsZeile {
+struct SettingsRow {
     std::int32_t nummer;
     const char* text; // AllgEinstText of a new row
 };
 
-inline constexpr std::array<EinstellungsZeile, 7> ZinslisteEinstellungsZeilen = {{
+inline constexpr std::array<SettingsRow, 7> RentRollSettingsLines = {{
     {10, "Zinsliste Gesamtsummen drucken"},
     {11, "Zinsliste Euro ausweisen (1=ausweisen)"},
     {12, "Zinsliste PostenNr mitdrucken (1=mitdrucken)"},
@@ -28,7 +28,7 @@ inline constexpr std::array<EinstellungsZeile, 7> ZinslisteEinstellungsZeilen = 
 }};
 
 // The values as read (a row that could not be read keeps the default).
-struct ZinslisteEinstellungen {
+struct RentRollSettings {
     std::int16_t gesSummeDrucken = 0; // 10
     bool euroAusweisen = false;       // 11
     bool poNrDrucken = false;         // 12
@@ -40,13 +40,13 @@ struct ZinslisteEinstellungen {
 
 // The folder of the client database with its trailing separator: the
 // default of setting 350.
-std::string EinstellungsPfadStandard(const std::string& dbName);
+std::string SettingsPathStandard(const std::string& dbName);
 
 // AESelect: points the settings data source at the seven rows, creates the
 // missing ones (unless `anlegen` is false: they then read as their
 // defaults), and reads them all. Errors are reported under `ort` and the
 // next setting is read.
-ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
+RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
                                           const std::string& ort, bool anlegen = true);
 
 // The rows with their defaults and texts in a new client database; rows
@@ -54,11 +54,11 @@ ZinslisteEinstellungen EinstellungenLesen(DataSource& aeData, const std::string&
 // folder the database is used in, which a path stored at its making would
 // not follow when the file is moved or copied to a server. Throws the
 // engine's errors.
-void EinstellungenAnlegen(Database& db);
+void CreateSettings(Database& db);
 
 // Positions the data source on the setting's row, creating it when missing.
 // Throws the engine's errors.
-void EinstellungFinden(DataSource& aeData, std::int32_t nummer, const std::string& dbName);
+void FindSetting(DataSource& aeData, std::int32_t nummer, const std::string& dbName);
 
 // Points the data source at the one settings row `nummer` (the options
 // dialog reads and writes only its own row). Throws the engine's errors.
@@ -66,13 +66,13 @@ void selectSettingRow(DataSource& aeData, std::int32_t nummer);
 
 // Finds the row of the setting in the data source's current result and
 // writes the value. Throws the engine's errors.
-void EinstellungSchreiben(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert);
 
 // Writes the value into the setting's row, adding the row (number and
 // value, no descriptive text) when it is missing. Throws the engine's errors.
-void EinstellungSetzen(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+void SetSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert);
 
 // A stored flag value as an integer ("1", 1, "-1", Null -> 0).
-std::int16_t EinstellungAlsZahl(const Variant& wert);
+std::int16_t SettingAsNumber(const Variant& wert);
 
 } // namespace zelsap

@@ -12,12 +12,12 @@ namespace {
 // Loading reports each failing step in a message box and goes on; one kind
 // of error is shown once, so that a missing column does not raise a box per
 // row and field.
-class LadeSchritte {
+class LoadSteps {
 public:
-    explicit LadeSchritte(MessageBoxPort& messages) : messages_(messages) {}
+    explicit LoadSteps(MessageBoxPort& messages) : messages_(messages) {}
 
-    template <typename Schritt>
-    bool operator()(Schritt&& schritt)
+    template <typename Step>
+    bool operator()(Step&& schritt)
     {
         try {
             schritt();
@@ -51,7 +51,7 @@ private:
 std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientDbPath,
                                       const std::string& password, MessageBoxPort& messages)
 {
-    LadeSchritte schritt(messages);
+    LoadSteps schritt(messages);
     std::vector<MwstZeile> tabelle;
     Database db;
     Recordset rs;
@@ -60,7 +60,7 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
     if (gelesen && rs.recordCount() != 0) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             MwstZeile zeile;
-            for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
+            for (std::size_t k = 0; k < VatSlotCount; ++k)
                 schritt([&] {
                     const Variant satz = rs.field("MwstSatz" + std::to_string(k));
                     try {

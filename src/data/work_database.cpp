@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Ort = "WorkDbChkAnlRD, in WorkDbsCheckAnlegen";
+constexpr const char* Location = "WorkDbChkAnlRD, in WorkDbsCheckAnlegen";
 constexpr std::int64_t NameStep = 10;
 constexpr std::int64_t NameLimit = 10000;
 
@@ -189,7 +189,7 @@ void closeAndRemoveWorkDatabase(Database& db)
 
 void WorkDbsCheckAnlegen(SharedState& state, Engine& engine, ErrorReporter& reporter, MessageBoxPort& messages)
 {
-    Procedure procedure(reporter, Ort);
+    Procedure procedure(reporter, Location);
     std::int64_t workstation = 0;
     bool access2000 = false;
     procedure.step([&] {

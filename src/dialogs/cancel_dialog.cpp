@@ -7,9 +7,10 @@ void ScriptedCancelDialog::zeigen(CancelDialog& dialog)
     ++gefragt_;
     dialog.Form_Load();
     switch (antwort_) {
-    case Antwort::Ja: dialog.cmdAbbrechen_Click(); break;
-    case Antwort::Nein: dialog.cmdFortsetzen_Click(); break;
-    case Antwort::Schliessen: dialog.Form_QueryUnload(); break;
+    case MsgResult::Yes: dialog.cmdAbbrechen_Click(); break;
+    case MsgResult::No: dialog.cmdFortsetzen_Click(); break;
+    case MsgResult::OK:
+    case MsgResult::Cancel: dialog.Form_QueryUnload(); break;
     }
 }
 

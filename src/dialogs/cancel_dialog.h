@@ -4,6 +4,7 @@
 // dialog is closed any other way. A window, the batch host or a test shows
 // it through CancelDialogPort.
 #include "component/shared_state.h"
+#include "ui/message_box.h"
 
 #include <string>
 
@@ -38,13 +39,12 @@ public:
 // from a script; counts how often it was asked.
 class ScriptedCancelDialog : public CancelDialogPort {
 public:
-    enum class Antwort { Ja, Nein, Schliessen };
-    explicit ScriptedCancelDialog(Antwort antwort = Antwort::Ja) : antwort_(antwort) {}
+    explicit ScriptedCancelDialog(MsgResult antwort = MsgResult::Yes) : antwort_(antwort) {}
     void zeigen(CancelDialog& dialog) override;
     int gefragt() const { return gefragt_; }
 
 private:
-    Antwort antwort_;
+    MsgResult antwort_;
     int gefragt_ = 0;
 };
 

@@ -4,44 +4,44 @@
 
 namespace zelsap {
 
-void ZelsapOptionen::AeSelect()
+void OptionsDialog::AeSelect()
 {
     Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeSelect");
     if (!p.step([&] { selectSettingRow(aeData_, 12); }))
         return;
-    if (!p.step([&] { EinstellungFinden(aeData_, 12, aeData_.databaseName()); }))
+    if (!p.step([&] { FindSetting(aeData_, 12, aeData_.databaseName()); }))
         return;
     p.step([&] {
-        chkPoNrDrucken = EinstellungAlsZahl(aeData_.recordset().field("AllgEinstWert")) != 0;
+        chkPoNrDrucken = SettingAsNumber(aeData_.recordset().field("AllgEinstWert")) != 0;
         geladenerWert_ = chkPoNrDrucken;
     });
 }
 
-void ZelsapOptionen::AeUpdateCheck()
+void OptionsDialog::AeUpdateCheck()
 {
     Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeUpdateCheck");
     if (chkPoNrDrucken != geladenerWert_)
-        p.step([&] { EinstellungSchreiben(aeData_, 12, std::string(chkPoNrDrucken ? "1" : "0")); });
+        p.step([&] { WriteSetting(aeData_, 12, std::string(chkPoNrDrucken ? "1" : "0")); });
     p.step([&] {
         Recordset& r = aeData_.recordset();
         r.findFirst("AllgEinstNr = 12");
         if (!r.noMatch())
-            state_.PoNrDrucken = EinstellungAlsZahl(r.field("AllgEinstWert")) != 0;
+            state_.PoNrDrucken = SettingAsNumber(r.field("AllgEinstWert")) != 0;
     });
 }
 
-void ZelsapOptionen::cmdHilfe_Click(OnlineHelp& hilfe)
+void OptionsDialog::cmdHilfe_Click(OnlineHelp& hilfe)
 {
     if (hilfe.HilfeAufrufChk(state_.gAufrufParameter[7]))
-        hilfe.HilfeZeigen(state_.gHilfeKontexte[30]);
+        hilfe.ShowHelp(state_.gHilfeKontexte[30]);
 }
 
-void ZelsapOptionen::schliessen()
+void OptionsDialog::schliessen()
 {
     if (geschlossen_)
         return;
     AeUpdateCheck();
-    state_.KontrollsummenDrucken = chkKontrollsummen;
+    state_.PrintControlTotals = chkKontrollsummen;
     geschlossen_ = true;
 }
 

@@ -13,10 +13,10 @@
 
 namespace zelsap {
 
-class ZelsapOptionen {
+class OptionsDialog {
 public:
     // `aeData` is the dialog's own data source on the client database.
-    ZelsapOptionen(SharedState& state, DataSource& aeData, ErrorReporter& errors)
+    OptionsDialog(SharedState& state, DataSource& aeData, ErrorReporter& errors)
         : state_(state), aeData_(aeData), errors_(errors) {}
 
     // Connects nothing itself: the caller has pointed AeData at the client
@@ -24,7 +24,7 @@ public:
     void Form_Load()
     {
         AeSelect();
-        chkKontrollsummen = state_.KontrollsummenDrucken;
+        chkKontrollsummen = state_.PrintControlTotals;
     }
     void AeSelect();
     void AeUpdateCheck();
@@ -51,10 +51,10 @@ private:
 };
 
 // Shows the options dialog modally (the window, or a script in tests).
-class OptionenDialogPort {
+class OptionsDialogPort {
 public:
-    virtual ~OptionenDialogPort() = default;
-    virtual void zeigen(ZelsapOptionen& dialog) = 0;
+    virtual ~OptionsDialogPort() = default;
+    virtual void zeigen(OptionsDialog& dialog) = 0;
 };
 
 } // namespace zelsap

@@ -5,28 +5,28 @@
 
 namespace zelsap {
 
-void PeriodenDialog::Form_Load()
+void PeriodDialog::Form_Load()
 {
     state_.AuswAbgebrochen = false;
     state_.PeriodeVon = Date();
     state_.PeriodeBis = Date();
     felderLeeren();
-    lblInfoText = infoText(state_.AufrufProgramm == ZinslisteDruckProgramm);
+    lblInfoText = infoText(state_.AufrufProgramm == RentRollPrintProgram);
 }
 
-void PeriodenDialog::cmdAbbrechen_Click()
+void PeriodDialog::cmdAbbrechen_Click()
 {
     state_.AuswAbgebrochen = true;
     schliessen();
 }
 
-void PeriodenDialog::meldung(const std::string& text, PeriodenFeld feld)
+void PeriodDialog::meldung(const std::string& text, PeriodDialogField feld)
 {
     messages_.show(text, MsgButtons::OK, MsgIcon::None);
     fokus = feld;
 }
 
-std::string PeriodenDialog::stammdatenText()
+std::string PeriodDialog::stammdatenText()
 {
     return std::string("Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden sollen.")
         + "\n" + "Innerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen nicht möglich.";
@@ -48,10 +48,10 @@ void PeriodeAuswahl::cmdOK_Click()
     }
     const auto monat = monthFieldDate(inpAuswPeriode);
     if (!monat) {
-        meldung("Auswahlperiode ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
+        meldung("Auswahlperiode ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriode);
         return;
     }
-    if (*monat < PeriodenGrenze(state_.gStatusMonat)) {
+    if (*monat < PeriodLimit(state_.gStatusMonat)) {
         Date ende = *monat;
         state_.PeriodeVon = *monat;
         state_.PeriodeBis = LetzterMonatsTag(ende);
@@ -84,15 +84,15 @@ void VonBisMMJJAuswahl::cmdOK_Click()
         return;
     }
     if (vonLeer)
-        return meldung("\"Von-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriode);
+        return meldung("\"Von-MM.JJ:\" hat unzulässige Periode Null", PeriodDialogField::inpAuswPeriode);
     if (bisLeer)
-        return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", PeriodenFeld::inpAuswPeriodeBis);
+        return meldung("\"Bis-MM.JJ:\" hat unzulässige Periode Null", PeriodDialogField::inpAuswPeriodeBis);
     const auto von = monthFieldDate(inpAuswPeriode);
     if (!von)
-        return meldung("\"Von-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriode);
+        return meldung("\"Von-MM.JJ:\" ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriode);
     const auto bis = monthFieldDate(inpAuswPeriodeBis);
     if (!bis)
-        return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", PeriodenFeld::inpAuswPeriodeBis);
+        return meldung("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriodeBis);
     Date ende = *bis;
     const Date bisTag = LetzterMonatsTag(ende);
     if (bisTag >= *von) {
@@ -103,48 +103,48 @@ void VonBisMMJJAuswahl::cmdOK_Click()
     }
     // A refused pair is not kept, so leaving with Esc afterwards hands no
     // reversed period to the caller.
-    meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", PeriodenFeld::inpAuswPeriode);
+    meldung("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", PeriodDialogField::inpAuswPeriode);
 }
 
-Date PeriodenGrenze(Date statusMonat) { return Date::serial(statusMonat.year(), statusMonat.month() + 1, 1); }
+Date PeriodLimit(Date statusMonat) { return Date::serial(statusMonat.year(), statusMonat.month() + 1, 1); }
 
-bool PeriodeGewaehlt(const SharedState& state)
+bool PeriodChosen(const SharedState& state)
 {
     return !state.AuswAbgebrochen && (!state.PeriodeVon.isZero() || !state.PeriodeBis.isZero());
 }
 
-ScriptedPeriodenDialog::Eingabe ScriptedPeriodenDialog::naechste()
+ScriptedPeriodDialog::Input ScriptedPeriodDialog::naechste()
 {
     if (eingaben_.empty())
-        return {{}, {}, Ende::Esc};
-    Eingabe eingabe = std::move(eingaben_.front());
+        return {{}, {}, End::Esc};
+    Input eingabe = std::move(eingaben_.front());
     eingaben_.pop_front();
     return eingabe;
 }
 
-void ScriptedPeriodenDialog::verlassen(PeriodenDialog& dialog, Ende ende)
+void ScriptedPeriodDialog::verlassen(PeriodDialog& dialog, End ende)
 {
     infoTexte_.push_back(dialog.lblInfoText);
-    if (ende == Ende::OK)
+    if (ende == End::OK)
         dialog.cmdOK_Click();
-    else if (ende == Ende::Abbrechen)
+    else if (ende == End::Cancel)
         dialog.cmdAbbrechen_Click();
     if (!dialog.geschlossen())
         dialog.Form_QueryUnload();
 }
 
-void ScriptedPeriodenDialog::zeigen(PeriodeAuswahl& dialog)
+void ScriptedPeriodDialog::zeigen(PeriodeAuswahl& dialog)
 {
     dialog.Form_Load();
-    const Eingabe eingabe = naechste();
+    const Input eingabe = naechste();
     dialog.inpAuswPeriode = eingabe.von;
     verlassen(dialog, eingabe.ende);
 }
 
-void ScriptedPeriodenDialog::zeigen(VonBisMMJJAuswahl& dialog)
+void ScriptedPeriodDialog::zeigen(VonBisMMJJAuswahl& dialog)
 {
     dialog.Form_Load();
-    const Eingabe eingabe = naechste();
+    const Input eingabe = naechste();
     dialog.inpAuswPeriode = eingabe.von;
     dialog.inpAuswPeriodeBis = eingabe.bis;
     verlassen(dialog, eingabe.ende);

@@ -4,7 +4,7 @@
 // result back through PeriodeVon, PeriodeBis and AuswAbgebrochen of the
 // shared state; AufrufProgramm, set by the caller, chooses the text they
 // explain themselves with. A window, a script or a test shows them through
-// PeriodenDialogPort.
+// PeriodDialogPort.
 #include "component/shared_state.h"
 #include "ui/message_box.h"
 
@@ -15,14 +15,14 @@
 namespace zelsap {
 
 // The caller whose texts speak of the rent roll instead of master data.
-inline constexpr const char* ZinslisteDruckProgramm = "rdnZinslDru";
+inline constexpr const char* RentRollPrintProgram = "rdnZinslDru";
 
-enum class PeriodenFeld { inpAuswPeriode, inpAuswPeriodeBis };
+enum class PeriodDialogField { inpAuswPeriode, inpAuswPeriodeBis };
 
-class PeriodenDialog {
+class PeriodDialog {
 public:
-    PeriodenDialog(SharedState& state, MessageBoxPort& messages) : state_(state), messages_(messages) {}
-    virtual ~PeriodenDialog() = default;
+    PeriodDialog(SharedState& state, MessageBoxPort& messages) : state_(state), messages_(messages) {}
+    virtual ~PeriodDialog() = default;
 
     // Forgets any earlier period, clears the fields and sets the text.
     void Form_Load();
@@ -36,14 +36,14 @@ public:
     std::string inpAuswPeriode;
     std::string lblInfoText;
     // Where a refused entry puts the focus.
-    PeriodenFeld fokus = PeriodenFeld::inpAuswPeriode;
+    PeriodDialogField fokus = PeriodDialogField::inpAuswPeriode;
 
     bool geschlossen() const { return geschlossen_; }
 
 protected:
     virtual std::string infoText(bool zinsliste) const = 0;
     virtual void felderLeeren() { inpAuswPeriode.clear(); }
-    void meldung(const std::string& text, PeriodenFeld feld);
+    void meldung(const std::string& text, PeriodDialogField feld);
     void schliessen() { geschlossen_ = true; }
     static std::string stammdatenText();
 
@@ -55,9 +55,9 @@ private:
 };
 
 // frmPeriodeAuswahl: one month, up to the client's status month.
-class PeriodeAuswahl : public PeriodenDialog {
+class PeriodeAuswahl : public PeriodDialog {
 public:
-    using PeriodenDialog::PeriodenDialog;
+    using PeriodDialog::PeriodDialog;
     void cmdOK_Click() override;
 
 private:
@@ -65,9 +65,9 @@ private:
 };
 
 // frmVonBisMMJJAuswahl: a from-month and a to-month.
-class VonBisMMJJAuswahl : public PeriodenDialog {
+class VonBisMMJJAuswahl : public PeriodDialog {
 public:
-    using PeriodenDialog::PeriodenDialog;
+    using PeriodDialog::PeriodDialog;
     void cmdOK_Click() override;
 
     std::string inpAuswPeriodeBis;
@@ -79,17 +79,17 @@ private:
 
 // The first month frmPeriodeAuswahl refuses ("Vorschau in Zukunft nicht
 // möglich"): the month after the status month.
-Date PeriodenGrenze(Date statusMonat);
+Date PeriodLimit(Date statusMonat);
 
 // What the caller asks after the dialog has closed: not cancelled, and a
 // from-date or a to-date other than the zero date.
-bool PeriodeGewaehlt(const SharedState& state);
+bool PeriodChosen(const SharedState& state);
 
 // Shows a period dialog modally; runs its Form_Load first, as the window's
 // loading does, and returns when it has closed.
-class PeriodenDialogPort {
+class PeriodDialogPort {
 public:
-    virtual ~PeriodenDialogPort() = default;
+    virtual ~PeriodDialogPort() = default;
     virtual void zeigen(PeriodeAuswahl& dialog) = 0;
     virtual void zeigen(VonBisMMJJAuswahl& dialog) = 0;
 };
@@ -98,26 +98,26 @@ public:
 // dialog as scripted. A dialog that stays open after OK (a refused entry)
 // is then left with Esc; with the script used up, every dialog is left
 // with Esc at once.
-class ScriptedPeriodenDialog : public PeriodenDialogPort {
+class ScriptedPeriodDialog : public PeriodDialogPort {
 public:
-    enum class Ende { OK, Abbrechen, Esc };
-    struct Eingabe {
+    enum class End { OK, Cancel, Esc };
+    struct Input {
         std::string von;
         std::string bis;
-        Ende ende = Ende::OK;
+        End ende = End::OK;
     };
 
-    void script(std::vector<Eingabe> eingaben) { eingaben_.assign(eingaben.begin(), eingaben.end()); }
+    void script(std::vector<Input> eingaben) { eingaben_.assign(eingaben.begin(), eingaben.end()); }
     void zeigen(PeriodeAuswahl& dialog) override;
     void zeigen(VonBisMMJJAuswahl& dialog) override;
     // The explanatory texts of the dialogs shown, in turn.
     const std::vector<std::string>& infoTexte() const { return infoTexte_; }
 
 private:
-    void verlassen(PeriodenDialog& dialog, Ende ende);
-    Eingabe naechste();
+    void verlassen(PeriodDialog& dialog, End ende);
+    Input naechste();
 
-    std::deque<Eingabe> eingaben_;
+    std::deque<Input> eingaben_;
     std::vector<std::string> infoTexte_;
 };
 

@@ -40,7 +40,7 @@ std::string zahlText(const Variant& value, std::nothrow_t)
 
 } // namespace
 
-ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen quellen,
+ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Sources quellen,
                                                ErrorReporter& errors, MessageBoxPort& messages,
                                                RunYieldPort& yield, std::string komponente)
     : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
@@ -68,7 +68,7 @@ void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
                 throw;
         }
     });
-    p.step([&] { workDb_.execute(ZliTabelleCreateSql); });
+    p.step([&] { workDb_.execute(ZliTableCreateSql); });
     p.step([&] { zli_ = workDb_.openRecordset("SELECT * FROM ZliVorschreibungen"); });
 }
 
@@ -79,7 +79,7 @@ void ChargeCollection::endRun()
     workDb_ = Database();
 }
 
-Recordset ChargeCollection::ZliNachSchluessel() { return workDb_.openRecordset(ZliSchluesselOrdnungSql); }
+Recordset ChargeCollection::ZliAfterKey() { return workDb_.openRecordset(ZliKeyOrderSql); }
 
 void ChargeCollection::ZliTabelleLeeren()
 {
@@ -91,26 +91,26 @@ void ChargeCollection::ZliTabelleLeeren()
 
 void ChargeCollection::PeriodeVoSelect()
 {
-    sammeln(ort("PeriodeVoSelect"), Umfang::Einheit, [this](Date von, Date bis) {
+    sammeln(ort("PeriodeVoSelect"), Scope::Unit, [this](Date von, Date bis) {
         return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
     });
 }
 
 void ChargeCollection::ObjPeriodeVoSelect()
 {
-    sammeln(ort("ObjPeriodeVoSelect"), Umfang::Objekt, [this](Date von, Date bis) {
+    sammeln(ort("ObjPeriodeVoSelect"), Scope::Object, [this](Date von, Date bis) {
         return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
     });
 }
 
 template <typename MakeSql>
-void ChargeCollection::sammeln(const std::string& ortText, Umfang umfang, MakeSql makeSql)
+void ChargeCollection::sammeln(const std::string& ortText, Scope umfang, MakeSql makeSql)
 {
     gefunden_ = 0;
     nichtBewertet_.clear();
     umfang_ = umfang;
     Procedure p(errors_, ortText);
-    if (umfang == Umfang::Einheit)
+    if (umfang == Scope::Unit)
         ungueltigeDatenMelden(p);
     // One transaction for the whole gathering instead of one per written line.
     std::optional<Transaction> transaktion;
@@ -162,9 +162,9 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
     while (!op.eof()) {
         if (zeileZaehlt(p)) {
             VoPostenSummeBilden();
-            if (!PostenBewertet)
+            if (!ItemValued)
                 nichtBewertet_.insert(PostenNr);
-            if (PostenZaehlt) {
+            if (ItemCounts) {
                 VoPostenRstTabSchreiben();
                 ++gefunden_;
             }
@@ -183,8 +183,8 @@ void ChargeCollection::VoPostenSummeBilden()
     const Recordset& op = q_.OP_Data.recordset();
     PostenNetto = Currency();
     PostenMwst = Currency();
-    PostenZaehlt = true;
-    PostenBewertet = false;
+    ItemCounts = true;
+    ItemValued = false;
     std::int16_t monate = 0;
     Currency betrag;
     const bool monateBekannt = p.step([&] {
@@ -199,7 +199,7 @@ void ChargeCollection::VoPostenSummeBilden()
         const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, lauf_.PeriodeVon});
         if (ersterTag < lauf_.TeilperiodeVon)
             --monate;
-        PostenZaehlt = monate > 0;
+        ItemCounts = monate > 0;
     });
     const bool betragBekannt = betragLesen(p, "VoPoBetrag", betrag);
     Currency prozent;
@@ -208,7 +208,7 @@ void ChargeCollection::VoPostenSummeBilden()
             // The VAT is rounded per month before it is multiplied.
             PostenMwst = mwstAufCent(betrag, prozent) * static_cast<std::int64_t>(monate);
         });
-    PostenBewertet = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
+    ItemValued = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
         && betragBekannt;
     p.step([&] {
         const Variant text = op.field("PoKurzbezeich");
@@ -219,7 +219,7 @@ void ChargeCollection::VoPostenSummeBilden()
     if (postenBekannt(p) && betragLesen(p, "PoMwstProz", kennz))
         p.step([&] {
             mwst_.MwstKennz = kennz;
-            mwst_.MwstProzentErmitteln(lauf_.modus == PeriodenOption::Standard ? lauf_.AllgStatusDatum
+            mwst_.MwstProzentErmitteln(lauf_.modus == PeriodOption::Standard ? lauf_.AllgStatusDatum
                                                                                : lauf_.PeriodeBis);
             PostenMwstProzent = mwst_.MwstProzent;
         });
@@ -264,7 +264,7 @@ const std::map<std::int32_t, RepeatedListing>& ChargeCollection::mehrfachListung
         return l.mehrfach;
     l = {lauf_.ObjNrText, lauf_.TeilperiodeVon, lauf_.TeilperiodeBis, {}};
     p.step([&] {
-        l.mehrfach = MehrfachListungen(q_.OP_Data.database(), lauf_.ObjNrText, lauf_.TeilperiodeVon,
+        l.mehrfach = MultipleListings(q_.OP_Data.database(), lauf_.ObjNrText, lauf_.TeilperiodeVon,
                                        lauf_.TeilperiodeBis);
     });
     return l.mehrfach;
@@ -320,7 +320,7 @@ bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& bet
     std::string poNr;
     p.step([&] { poNr = std::to_string(op.field("VoPoNr").asLong()); });
     const std::string objektSchluessel = lauf_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
-    const std::string wo = umfang_ == Umfang::Einheit
+    const std::string wo = umfang_ == Scope::Unit
         ? "Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ", Posten " + poNr + ": "
         : "Objekt " + lauf_.ObjNrText + ", Posten " + poNr + ": ";
     einmalMelden(p, objektSchluessel, betragUngueltigText(wo, feld, wert));
@@ -329,7 +329,7 @@ bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& bet
 
 void ChargeCollection::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
 {
-    const bool neu = umfang_ == Umfang::Einheit ? gemeldeteBetraege_.insert(schluessel).second
+    const bool neu = umfang_ == Scope::Unit ? gemeldeteBetraege_.insert(schluessel).second
                                                 : !gemeldeteBetraege_.count(schluessel);
     if (neu && gemeldeteBetraege_.insert(text).second)
         p.step([&] { throw findingError(text); });
@@ -351,7 +351,7 @@ bool ChargeCollection::postenBekannt(Procedure& p)
         });
         it = bekanntePosten_.emplace(poNr, bekannt).first;
     }
-    if (!it->second && umfang_ == Umfang::Einheit)
+    if (!it->second && umfang_ == Scope::Unit)
         einmalMelden(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
                      postenUnbekanntText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
     return it->second;
@@ -467,7 +467,7 @@ void ChargeCollection::zliZeileSchreiben(Procedure& p)
 namespace {
 
 // The work line's fields in the order a fold sets them.
-constexpr std::array<const char*, 10> ZliFelder = {"ObjPoPlazierungNr", "ObjPoNr", "VoPoBetrag", "VoPoMwstBetrag",
+constexpr std::array<const char*, 10> ZliFields = {"ObjPoPlazierungNr", "ObjPoNr", "VoPoBetrag", "VoPoMwstBetrag",
                                                    "VoPoMwstProzent", "ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum",
                                                    "VoPoBisDatum", "PoKurzBezeich"};
 
@@ -508,7 +508,7 @@ bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& m
 {
     if (!zliSchluesselSicher_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliSchluessel_.size())
         return false;
-    const ZliSchluessel& schluessel = zliSchluessel_[static_cast<std::size_t>(zeile)];
+    const ZliKey& schluessel = zliSchluessel_[static_cast<std::size_t>(zeile)];
     try {
         const Recordset& op = q_.OP_Data.recordset();
         const Variant voPoNr = op.field("VoPoNr");
@@ -526,14 +526,14 @@ bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& m
         const Currency mwst = altMwst.isNull() ? PostenMwst : altMwst.asCurrency() + PostenMwst;
         if (!sicherGespeichert(betrag) || !sicherGespeichert(mwst))
             return false;
-        std::array<Variant, ZliFelder.size()> werte;
+        std::array<Variant, ZliFields.size()> werte;
         werte[0] = op.field("ObjPoPlazierungNr");
         werte[1] = voPoNr;
         werte[2] = Variant(betrag);
         werte[3] = Variant(mwst);
         werte[4] = mwstProzent;
-        for (std::size_t i = 5; i < ZliFelder.size(); ++i)
-            werte[i] = op.field(ZliFelder[i]);
+        for (std::size_t i = 5; i < ZliFields.size(); ++i)
+            werte[i] = op.field(ZliFields[i]);
         // Counted only now that nothing can fail: the written way counts it again.
         if (werte[0].isNull())
             werte[0] = Variant(++lauf_.PlazierungZaehler);
@@ -557,8 +557,8 @@ void ChargeCollection::zliOffeneSchreiben()
                 z.edit();
             }))
             continue;
-        for (std::size_t i = 0; i < ZliFelder.size(); ++i)
-            p.step([&] { z.setField(ZliFelder[i], offen.werte[i]); });
+        for (std::size_t i = 0; i < ZliFields.size(); ++i)
+            p.step([&] { z.setField(ZliFields[i], offen.werte[i]); });
         zliZeileSchreiben(p);
     }
     zliOffen_.clear();
@@ -624,7 +624,7 @@ std::optional<std::int64_t> ChargeCollection::zliZeileSuchen(const std::optional
     const auto gesuchteNr = static_cast<double>(poNr);
     // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
     for (std::size_t i = 0; i < zliSchluessel_.size(); ++i) {
-        const ZliSchluessel& k = zliSchluessel_[i];
+        const ZliKey& k = zliSchluessel_[i];
         if (k.prozent.has_value() == prozent.has_value() && (!prozent || *k.prozent == *prozent) && k.poNr
             && *k.poNr == gesuchteNr)
             return static_cast<std::int64_t>(i);
@@ -632,12 +632,12 @@ std::optional<std::int64_t> ChargeCollection::zliZeileSuchen(const std::optional
     return -1;
 }
 
-void ChargeCollection::MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
+void ChargeCollection::MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
 {
     mwstKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] = mwstProzent;
 }
 
-void ChargeCollection::MwstKorrekturenSchreiben(const std::string& ortText)
+void ChargeCollection::WriteVatCorrections(const std::string& ortText)
 {
     Procedure p(errors_, ortText);
     for (const auto& [schluessel, prozent] : mwstKorrekturen_) {

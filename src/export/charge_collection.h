@@ -32,28 +32,28 @@ std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& 
 std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
 // The statement of the object's units (BE_Data) for the period option;
 // `accountUnitsCondition` narrows it to the units of the chosen accounts.
-std::string unitsOfObjectSql(PeriodenOption modus, const std::string& objNrText, const std::string& vonBeNr,
+std::string unitsOfObjectSql(PeriodOption modus, const std::string& objNrText, const std::string& vonBeNr,
                              const std::string& bisBeNr, const std::string& accountUnitsCondition);
 
-inline constexpr const char* ZliTabelleCreateSql =
+inline constexpr const char* ZliTableCreateSql =
     "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
     "ObjPoNr Integer,VoPoBetrag Currency,PoMwstProz currency,VoPoMwstProzent Currency,"
     " VoPoMwstBetrag Currency,VoPoAbDatum Date,ObjPoSchlPos Long,VoPoBisDatum Date,"
     " PoKurzBezeich Text(20),"
     "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
 
-inline constexpr const char* ZliSchluesselOrdnungSql =
+inline constexpr const char* ZliKeyOrderSql =
     "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum";
 
 class ChargeCollection {
 public:
-    struct Quellen {
+    struct Sources {
         DataSource& OP_Data;
         DataSource& WrkOP_Data;
         DataSource& ALLGSchlData;
     };
 
-    ChargeCollection(RunState& lauf, MwstTabelle& mwst, Quellen quellen, ErrorReporter& errors,
+    ChargeCollection(RunState& lauf, MwstTabelle& mwst, Sources quellen, ErrorReporter& errors,
                            MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
 
     // --- per run ---
@@ -64,7 +64,7 @@ public:
     void endRun();
     Recordset& ZliRecordset() { return zli_; }
     // The work table's lines in the order of its primary key.
-    Recordset ZliNachSchluessel();
+    Recordset ZliAfterKey();
 
     // --- per object / unit ---
     void PostenSummenVorbereiten();
@@ -82,13 +82,13 @@ public:
     // The VAT percentage of the item for the charge rows of the current
     // unit, item and start date, each of which the run then reads with it.
     // The client's rows are not written here: a real run writes them once
-    // the object is done (MwstKorrekturenSchreiben), a trial never, so that
+    // the object is done (WriteVatCorrections), a trial never, so that
     // both read the same rows in the same order and print the same pages.
-    void MwstKorrekturVormerken(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
+    void MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
     // Writes the corrections kept so far into every charge row of their
     // unit, item and start date whose stored percentage differs, and
     // forgets them; errors are reported under `ort`.
-    void MwstKorrekturenSchreiben(const std::string& ort);
+    void WriteVatCorrections(const std::string& ort);
 
     // SchlKurzBezeich of a general key; Null when there is none.
     Variant AllgSchlDataSelect(std::int32_t schlNr);
@@ -108,14 +108,14 @@ public:
     std::string PostenText;
     Currency PostenMwstProzent;
     // False when the row has no month of its own in the slice.
-    bool PostenZaehlt = true;
+    bool ItemCounts = true;
     // False when its months or its amount could not be worked out.
-    bool PostenBewertet = true;
+    bool ItemValued = true;
 
 private:
-    enum class Umfang { Einheit, Objekt };
+    enum class Scope { Unit, Object };
     template <typename MakeSql>
-    void sammeln(const std::string& ort, Umfang umfang, MakeSql makeSql);
+    void sammeln(const std::string& ort, Scope umfang, MakeSql makeSql);
     void scheibeSammeln(const std::string& sql, const std::string& ort);
     // Whether the current row of OP_Data counts: not a second listing of
     // its item, not ending before it starts. What does not count is reported.
@@ -159,7 +159,7 @@ private:
 
     RunState& lauf_;
     MwstTabelle& mwst_;
-    Quellen q_;
+    Sources q_;
     ErrorReporter& errors_;
     MessageBoxPort& messages_;
     RunYieldPort& yield_;
@@ -170,20 +170,20 @@ private:
     // two fields they compare are kept per line, as the recordset holds
     // them, by position. Only values compared as numbers (or Null) are
     // kept; anything else leaves the search to findFirst.
-    struct ZliSchluessel {
+    struct ZliKey {
         std::optional<double> prozent; // nothing: Null
         std::optional<double> poNr;
     };
-    std::vector<ZliSchluessel> zliSchluessel_;
+    std::vector<ZliKey> zliSchluessel_;
     bool zliSchluesselSicher_ = false;
     // Lines folded into in memory since they were last written, by
     // position: an UPDATE for each charge row of an object was nearly a
     // third of the fold. Their fields in the order a fold sets them; written once
     // the slice is read, or before the recordset reads or writes a line.
-    struct ZliOffen {
+    struct ZliOpen {
         std::array<Variant, 10> werte;
     };
-    std::map<std::int64_t, ZliOffen> zliOffen_;
+    std::map<std::int64_t, ZliOpen> zliOffen_;
     std::int64_t gefunden_ = 0;
     std::set<std::int32_t> nichtBewertet_;
     // The run's VAT corrections by object, unit, item and start date, not
@@ -207,7 +207,7 @@ private:
         ReversedDates verkehrt;
     } ungueltigeDaten_;
     // The gathering under way: a unit's or the object's.
-    Umfang umfang_ = Umfang::Einheit;
+    Scope umfang_ = Scope::Unit;
     // Amounts that are none, as reported ("Objekt|Posten|Spalte|Wert" for the
     // units', so that the object's gathering does not report them again).
     std::set<std::string> gemeldeteBetraege_;

@@ -52,21 +52,21 @@ std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date b
 // The units of one object with their current tenant, in unit order. The
 // standard run leaves out units of kind 99 and above, the month selection
 // keeps them, and the period selection takes every unit of the object.
-std::string unitsOfObjectSql(PeriodenOption modus, const std::string& objNrText, const std::string& vonBeNr,
+std::string unitsOfObjectSql(PeriodOption modus, const std::string& objNrText, const std::string& vonBeNr,
                              const std::string& bisBeNr, const std::string& accountUnitsCondition)
 {
     std::string bedingung;
     switch (modus) {
-    case PeriodenOption::Standard:
+    case PeriodOption::Standard:
         bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
             + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") "
             + " AND Bestandseinheitsdaten.BeArt < 99";
         break;
-    case PeriodenOption::Monatsauswahl:
+    case PeriodOption::MonthSelection:
         bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
             + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") ";
         break;
-    case PeriodenOption::Periodenauswahl: bedingung = "BeObjNr = " + objNrText; break;
+    case PeriodOption::PeriodRange: bedingung = "BeObjNr = " + objNrText; break;
     }
     bedingung += accountUnitsCondition;
     return std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"

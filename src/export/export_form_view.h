@@ -9,7 +9,7 @@
 
 namespace zelsap {
 
-enum class Steuerelement {
+enum class Control {
     frmZELSAP, // the form itself (caption)
     inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr,
     OptZliStandard, optZliMonAusw, optZliPeriodeAusw,
@@ -27,44 +27,44 @@ enum class Steuerelement {
 
 // Windows colour values (0x00BBGGRR) as the form uses them.
 namespace farbe {
-inline constexpr std::uint32_t Dunkelblau = 0x800000;
-inline constexpr std::uint32_t Weiss = 0xFFFFFF;
-inline constexpr std::uint32_t Grau = 0x808080;
-inline constexpr std::uint32_t Hellgrau = 0xE0E0E0;
-inline constexpr std::uint32_t Hellrot = 0x9080FF;
+inline constexpr std::uint32_t DarkBlue = 0x800000;
+inline constexpr std::uint32_t White = 0xFFFFFF;
+inline constexpr std::uint32_t Gray = 0x808080;
+inline constexpr std::uint32_t LightGray = 0xE0E0E0;
+inline constexpr std::uint32_t LightRed = 0x9080FF;
 // System colours: the face and the text of buttons.
-inline constexpr std::uint32_t Schaltflaeche = 0x8000000F;
+inline constexpr std::uint32_t Button = 0x8000000F;
 inline constexpr std::uint32_t Schaltflaechentext = 0x80000012;
 } // namespace farbe
 
 class ExportFormView {
 public:
     virtual ~ExportFormView() = default;
-    virtual void setCaption(Steuerelement control, const std::string& text) = 0;
-    virtual void setVisible(Steuerelement control, bool visible) = 0;
-    virtual void setEnabled(Steuerelement control, bool enabled) = 0;
-    virtual void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) = 0;
-    virtual void setFocus(Steuerelement control) = 0;
-    virtual void setDefault(Steuerelement control) = 0;
+    virtual void setCaption(Control control, const std::string& text) = 0;
+    virtual void setVisible(Control control, bool visible) = 0;
+    virtual void setEnabled(Control control, bool enabled) = 0;
+    virtual void setColours(Control control, std::uint32_t back, std::uint32_t fore) = 0;
+    virtual void setFocus(Control control) = 0;
+    virtual void setDefault(Control control) = 0;
     // The value of a check box (0, 1) or an option button (1 selected).
-    virtual void setWert(Steuerelement control, int wert) = 0;
+    virtual void setWert(Control control, int wert) = 0;
     // Repaints the control at once (labels updated during a run).
-    virtual void refresh(Steuerelement control) = 0;
+    virtual void refresh(Control control) = 0;
     // 0 default, 11 hourglass.
     virtual void setMousePointer(int pointer) = 0;
 };
 
 // A form without a window: shows nothing.
-class StilleExportFormView : public ExportFormView {
+class SilentExportFormView : public ExportFormView {
 public:
-    void setCaption(Steuerelement, const std::string&) override {}
-    void setVisible(Steuerelement, bool) override {}
-    void setEnabled(Steuerelement, bool) override {}
-    void setColours(Steuerelement, std::uint32_t, std::uint32_t) override {}
-    void setFocus(Steuerelement) override {}
-    void setDefault(Steuerelement) override {}
-    void setWert(Steuerelement, int) override {}
-    void refresh(Steuerelement) override {}
+    void setCaption(Control, const std::string&) override {}
+    void setVisible(Control, bool) override {}
+    void setEnabled(Control, bool) override {}
+    void setColours(Control, std::uint32_t, std::uint32_t) override {}
+    void setFocus(Control) override {}
+    void setDefault(Control) override {}
+    void setWert(Control, int) override {}
+    void refresh(Control) override {}
     void setMousePointer(int) override {}
 };
 
@@ -72,7 +72,7 @@ public:
 // control, so a long run does not make it grow.
 class RecordingExportFormView : public ExportFormView {
 public:
-    struct Zustand {
+    struct State {
         std::string caption;
         bool visible = true;
         bool enabled = true;
@@ -81,31 +81,31 @@ public:
         int wert = 0;
     };
 
-    void setCaption(Steuerelement control, const std::string& text) override { controls_[control].caption = text; }
-    void setVisible(Steuerelement control, bool visible) override { controls_[control].visible = visible; }
-    void setEnabled(Steuerelement control, bool enabled) override { controls_[control].enabled = enabled; }
-    void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) override
+    void setCaption(Control control, const std::string& text) override { controls_[control].caption = text; }
+    void setVisible(Control control, bool visible) override { controls_[control].visible = visible; }
+    void setEnabled(Control control, bool enabled) override { controls_[control].enabled = enabled; }
+    void setColours(Control control, std::uint32_t back, std::uint32_t fore) override
     {
         controls_[control].back = back;
         controls_[control].fore = fore;
     }
-    void setFocus(Steuerelement control) override { focus = control; }
-    void setDefault(Steuerelement control) override { defaultButton = control; }
-    void setWert(Steuerelement control, int wert) override { controls_[control].wert = wert; }
-    void refresh(Steuerelement) override { ++refreshes; }
+    void setFocus(Control control) override { focus = control; }
+    void setDefault(Control control) override { defaultButton = control; }
+    void setWert(Control control, int wert) override { controls_[control].wert = wert; }
+    void refresh(Control) override { ++refreshes; }
     void setMousePointer(int pointer) override { mousePointer = pointer; }
 
-    const Zustand& zustand(Steuerelement control) { return controls_[control]; }
-    std::string caption(Steuerelement control) { return controls_[control].caption; }
-    bool visible(Steuerelement control) { return controls_[control].visible; }
+    const State& zustand(Control control) { return controls_[control]; }
+    std::string caption(Control control) { return controls_[control].caption; }
+    bool visible(Control control) { return controls_[control].visible; }
 
-    Steuerelement focus = Steuerelement::inpVonObnr;
-    Steuerelement defaultButton = Steuerelement::cmdOK;
+    Control focus = Control::inpVonObnr;
+    Control defaultButton = Control::cmdOK;
     int mousePointer = 0;
     long refreshes = 0;
 
 private:
-    std::map<Steuerelement, Zustand> controls_;
+    std::map<Control, State> controls_;
 };
 
 } // namespace zelsap

@@ -37,14 +37,14 @@ RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run
             r.settingsToStore[12] = *o.postenNr ? "1" : "0";
         state.PoNrDrucken = *o.postenNr;
     }
-    state.KontrollsummenDrucken = o.controlTotals;
+    state.PrintControlTotals = o.controlTotals;
     r.trial = o.probelauf;
     r.fromNumber = o.vonObjekt;
     r.toNumber = o.bisObjekt;
     switch (o.modus) {
-    case ExportOptions::Modus::Standard: r.period = PeriodenOption::Standard; break;
-    case ExportOptions::Modus::Monat: r.period = PeriodenOption::Monatsauswahl; break;
-    case ExportOptions::Modus::Periode: r.period = PeriodenOption::Periodenauswahl; break;
+    case ExportOptions::Mode::Standard: r.period = PeriodOption::Standard; break;
+    case ExportOptions::Mode::Month: r.period = PeriodOption::MonthSelection; break;
+    case ExportOptions::Mode::Period: r.period = PeriodOption::PeriodRange; break;
     }
     r.periodFrom = o.monatVon;
     r.periodTo = o.monatBis;

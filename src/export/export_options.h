@@ -20,7 +20,7 @@ struct ExportOptions {
     // The range: object numbers, or account numbers on the account form.
     std::string vonObjekt = "0";
     std::string bisObjekt = "99999";
-    enum class Modus { Standard, Monat, Periode } modus = Modus::Standard;
+    enum class Mode { Standard, Month, Period } modus = Mode::Standard;
     std::string monatVon;  // MM.JJ
     std::string monatBis;  // MM.JJ (period mode)
     std::string statusMonat; // MM.YYYY; empty: the client's status month

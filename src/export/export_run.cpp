@@ -27,9 +27,9 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
     fieldAtFault_ = auswahl.run();
     r_.fromNumber = auswahl.fromNumber();
     r_.toNumber = auswahl.toNumber();
-    if (!fieldAtFault_ && !loop_.ObjekteAbfragen())
-        fieldAtFault_ = Steuerelement::inpVonObnr; // no object in the range
-    if (fieldAtFault_ || !checkDataBeforeRun() || !AusgabenVorbereiten())
+    if (!fieldAtFault_ && !loop_.QueryObjects())
+        fieldAtFault_ = Control::inpVonObnr; // no object in the range
+    if (fieldAtFault_ || !checkDataBeforeRun() || !PrepareOutputs())
         return outcome_;
     startPlausibilityCheck();
     reporter_.beginRun(u_.singleRun);
@@ -72,7 +72,7 @@ void ExportRun::laufAbschliessen()
     determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
     using Art = RunOutcome::Art;
-    ledger_.compare(outcome_.art == Art::Fertig || outcome_.art == Art::FertigMitAuslassungen, o_.sapPath(),
+    ledger_.compare(outcome_.art == Art::Done || outcome_.art == Art::DoneWithOmissions, o_.sapPath(),
                     uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad(), r_.sapExport->bilanz().stichtage);
     paar().dropProtocol();
     sapFile_.verwerfen();
@@ -98,11 +98,11 @@ void ExportRun::writeLedger(bool dateiUebernommen)
 {
     LedgerRun lauf;
     lauf.sapPath = o_.sapPath();
-    if (outcome_.art == RunOutcome::Art::Angehalten) {
+    if (outcome_.art == RunOutcome::Art::Paused) {
         lauf.keptSap = abgelegt_.sap;
         lauf.keptProtocol = abgelegt_.protocol;
     }
-    lauf.failed = outcome_.art == RunOutcome::Art::Fehlgeschlagen;
+    lauf.failed = outcome_.art == RunOutcome::Art::Failed;
     lauf.fileInPlace = dateiUebernommen;
     Procedure p(reporter_, ort("cmdOK_Click"));
     p.step([&] { lauf.workstation = u_.state.gAufrufParameter[53].asText(); });
@@ -122,7 +122,7 @@ void ExportRun::writeLedger(bool dateiUebernommen)
 void ExportRun::determineOutcome()
 {
     using Art = RunOutcome::Art;
-    const SapExport::Bilanz& bilanz = r_.sapExport->bilanz();
+    const SapExport::Balance& bilanz = r_.sapExport->bilanz();
     outcome_.saetze = bilanz.saetze;
     outcome_.summe = bilanz.summe;
     outcome_.ausgelassen = bilanz.ausgelassen;
@@ -130,19 +130,19 @@ void ExportRun::determineOutcome()
     outcome_.fehler = reporter_.reportedErrors();
     outcome_.durchFrage = loop_.questionField().has_value();
     if (const auto& fehler = reporter_.stoppingError()) {
-        outcome_.art = Art::Fehlgeschlagen;
+        outcome_.art = Art::Failed;
         outcome_.ursache = fehler->description();
         outcome_.saetze = 0;
         outcome_.summe = Currency();
     } else if (!laufGestartet_) {
-        outcome_.art = Art::NichtGestartet;
+        outcome_.art = Art::NotStarted;
     } else if (u_.state.gAbbruch) {
-        outcome_.art = Art::Angehalten;
+        outcome_.art = Art::Paused;
         outcome_.sapFile = abgelegt_.sap;
         outcome_.protokollDatei = abgelegt_.protocol;
     } else {
         const bool gemeldet = outcome_.meldungen > 0 || !outcome_.fehler.empty();
-        outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::FertigMitAuslassungen : Art::Fertig;
+        outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::DoneWithOmissions : Art::Done;
     }
     outcome_.probelauf = o_.trial;
 }
@@ -214,7 +214,7 @@ void ExportRun::resetRunCounters()
     r_.lauf.gDruckUnterdrueckt = false;
     u_.state.gAbbruch = false;
     r_.lauf.gUeberschriftLaeuft = false;
-    r_.lauf.BeZaehler = r_.lauf.ObjZaehler = r_.lauf.GedruckteBeZaehler = 0;
+    r_.lauf.UnitCounter = r_.lauf.ObjZaehler = r_.lauf.PrintedUnitCounter = 0;
     r_.lauf.gSeitenNr = 0;
     u_.display.printedUnits(0);
     r_.sapExport->beginRun();

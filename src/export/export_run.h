@@ -57,10 +57,10 @@ public:
     bool started() const { return laufGestartet_; }
     const RunOutcome& outcome() const { return outcome_; }
     // The field at fault of a refused run, for the form's focus.
-    std::optional<Steuerelement> fieldAtFault() const { return fieldAtFault_; }
+    std::optional<Control> fieldAtFault() const { return fieldAtFault_; }
     const RunState& state() const { return r_.lauf; }
     // Records and their sum written by the last run.
-    const SapExport::Bilanz& sapBalance() const { return r_.sapExport->bilanz(); }
+    const SapExport::Balance& sapBalance() const { return r_.sapExport->bilanz(); }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t checkFindings() const { return checkFindings_; }
     // The ledger of the last run: its comparison with the last finished run
@@ -94,7 +94,7 @@ private:
     // ones when the user stopped the run; false when the SAP file is not.
     bool dateienUebernehmen();
     OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
-    bool AusgabenVorbereiten();
+    bool PrepareOutputs();
     void laufAbschliessen();
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
@@ -115,7 +115,7 @@ private:
     // Held from the check of the output files until they are in place.
     std::vector<OutputLock> sperren_;
     RunOutcome outcome_;
-    std::optional<Steuerelement> fieldAtFault_;
+    std::optional<Control> fieldAtFault_;
     RunLedger ledger_;
     RunSettings settings_;
     Database workDb_;

@@ -10,7 +10,7 @@
 namespace zelsap {
 
 ExportRun::ExportRun(RunPorts ports)
-    : u_(ports), reporter_(u_.errors, [this] { loop_.SchreibfehlerAbbruch(); }), variante_(formVariant(u_.form)),
+    : u_(ports), reporter_(u_.errors, [this] { loop_.WriteErrorCancel(); }), variante_(formVariant(u_.form)),
       sapFile_(u_.sapWriter),
       r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variante_, o_, sapFile_),
       loop_(u_, reporter_, r_, o_, sapFile_),
@@ -39,9 +39,9 @@ RunOptions ExportRun::open()
         r_.MA_Data.refresh();
     });
     settings_.read(ort("AESelect"));
-    const ZinslisteEinstellungen& gespeichert = settings_.stored();
+    const RentRollSettings& gespeichert = settings_.stored();
     r_.separateBlocks = gespeichert.bsstSeperat;
-    r_.emptyFixedTerm = EinstellungAlsZahl(gespeichert.leerBefristet);
+    r_.emptyFixedTerm = SettingAsNumber(gespeichert.leerBefristet);
     r_.euro.EuroAusweisen = s.EuroAusweisen;
     RunOptions o;
     o.form = u_.form;

@@ -17,12 +17,12 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t PfadZugriffsfehler = 75; // "Fehler beim Zugriff auf Pfad/Datei"
-constexpr std::int32_t InBenutzung = 70;        // "Zugriff verweigert"
+constexpr std::int32_t PathAccessError = 75; // "Fehler beim Zugriff auf Pfad/Datei"
+constexpr std::int32_t InUsage = 70;        // "Zugriff verweigert"
 
 } // namespace
 
-bool ExportRun::AusgabenVorbereiten()
+bool ExportRun::PrepareOutputs()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
     std::vector<NamedFile> ausgaben{{o_.sapPath(), "Die SAP-Datei"}};
@@ -36,7 +36,7 @@ bool ExportRun::AusgabenVorbereiten()
     if (fehler.empty() && !o_.trial)
         fehler = checkLedger(ledger);
     if (!fehler.empty()) {
-        p.step([&] { throw RuntimeError(PfadZugriffsfehler, fehler); });
+        p.step([&] { throw RuntimeError(PathAccessError, fehler); });
         return false;
     }
 
@@ -53,7 +53,7 @@ bool ExportRun::AusgabenVorbereiten()
             break;
         if (!frei) {
             p.step([&] {
-                throw RuntimeError(InBenutzung, a.name + " " + a.pfad + " wird gerade von einem anderen Export geschrieben: "
+                throw RuntimeError(InUsage, a.name + " " + a.pfad + " wird gerade von einem anderen Export geschrieben: "
                                                     + (gehaltenVon.empty() ? "einem anderen Arbeitsplatz" : gehaltenVon)
                                                     + ". Bitte warten, bis dieser Export beendet ist.");
             });

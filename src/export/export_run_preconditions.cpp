@@ -8,7 +8,7 @@ namespace zelsap {
 CheckSelection ExportRun::checkSelection() const
 {
     CheckSelection auswahl;
-    auswahl.art = variante_.konten() ? CheckSelection::Art::Konten : CheckSelection::Art::Objekte;
+    auswahl.art = variante_.konten() ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
     auswahl.von = std::stoll(r_.fromNumber);
     auswahl.bis = std::stoll(r_.toNumber);
     auswahl.modus = o_.period;
@@ -28,7 +28,7 @@ bool ExportRun::checkDataBeforeRun()
     if (vorab.refusals.empty())
         return true;
     u_.messages.show(refusalMessage(vorab.refusals), MsgButtons::OK, MsgIcon::Critical, "Daten des Mandanten");
-    fieldAtFault_ = Steuerelement::inpVonObnr;
+    fieldAtFault_ = Control::inpVonObnr;
     return false;
 }
 

@@ -18,7 +18,7 @@ double vorAktueller(Recordset& r)
 RunProgress ExportRun::progress()
 {
     RunProgress f;
-    f.einheiten = r_.lauf.BeZaehler;
+    f.einheiten = r_.lauf.UnitCounter;
     f.seiten = r_.lauf.seitenImLauf;
     if (!u_.state.gLaeuft || !r_.OO_Data.refreshed())
         return f;

@@ -9,25 +9,25 @@ const char* findingKindName(FindingKind art)
 {
     switch (art) {
     case FindingKind::TenantMissing: return "Einheiten ohne Zeile ihres aktuellen Bestandnehmers";
-    case FindingKind::ArtFehlt: return "Einheiten ohne Art";
-    case FindingKind::LohncodeFehlt: return "Dienstnehmer nur mit Posten ohne Lohncode";
-    case FindingKind::ZeichenImSatz: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
-    case FindingKind::PostenMehrfach: return "mehrfach eingetragene Posten";
-    case FindingKind::DatumVerkehrt: return "Vorschreibungen mit Ende vor dem Beginn";
-    case FindingKind::DatumUngueltig: return "Vorschreibungen mit ungültigem Datum";
-    case FindingKind::MwstMonatsmitte: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
-    case FindingKind::PostenUnbekannt: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
-    case FindingKind::ObjektStatusSpaeter: return "Objekte mit Status-Monat nach dem des Mandanten";
-    case FindingKind::BetragUngueltig: return "Beträge oder Prozentsätze, die keine Zahl sind";
-    case FindingKind::MwstOhneSpalte: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
-    case FindingKind::SchemaLuecke: return "fehlende Tabellen oder Spalten";
-    case FindingKind::StatusFehlt: return "Status-Monate, die leer oder kein Datum sind";
-    case FindingKind::StatusVorMwst: return "Status-Monate vor der MwSt-Tabelle";
-    case FindingKind::MwstZeileUngueltig: return "MwSt-Zeilen mit leerem oder ungültigem Wert";
-    case FindingKind::EuroKursUngueltig: return "Euro-Kurse, die keine Zahl sind";
-    case FindingKind::NameZuLang: return "Namen, die länger als ihr Feld sind";
-    case FindingKind::VorschreibungOhneWert: return "Vorschreibungen ohne Betrag oder Datum";
-    case FindingKind::VorschreibungDoppelt: return "doppelt eingetragene Vorschreibungen";
+    case FindingKind::KindMissing: return "Einheiten ohne Art";
+    case FindingKind::LohncodeMissing: return "Dienstnehmer nur mit Posten ohne Lohncode";
+    case FindingKind::CharsInRecord: return "Personalnummern oder Lohncodes mit unzulässigen Zeichen";
+    case FindingKind::ItemMultiple: return "mehrfach eingetragene Posten";
+    case FindingKind::DateReversed: return "Vorschreibungen mit Ende vor dem Beginn";
+    case FindingKind::DateInvalid: return "Vorschreibungen mit ungültigem Datum";
+    case FindingKind::VatMidMonth: return "MwSt-Zeilen, die nicht am Monatsersten beginnen";
+    case FindingKind::ItemUnknown: return "Vorschreibungen von Posten, die AllgPostenDaten nicht kennt";
+    case FindingKind::ObjectStatusLater: return "Objekte mit Status-Monat nach dem des Mandanten";
+    case FindingKind::AmountInvalid: return "Beträge oder Prozentsätze, die keine Zahl sind";
+    case FindingKind::VatWithoutColumn: return "MwSt-Sätze ohne Spalte in AllgMwstDaten";
+    case FindingKind::SchemaGap: return "fehlende Tabellen oder Spalten";
+    case FindingKind::StatusMissing: return "Status-Monate, die leer oder kein Datum sind";
+    case FindingKind::StatusBeforeVat: return "Status-Monate vor der MwSt-Tabelle";
+    case FindingKind::MwstZeileInvalid: return "MwSt-Zeilen mit leerem oder ungültigem Wert";
+    case FindingKind::EuroRateInvalid: return "Euro-Kurse, die keine Zahl sind";
+    case FindingKind::NameTooLong: return "Namen, die länger als ihr Feld sind";
+    case FindingKind::ChargeWithoutValue: return "Vorschreibungen ohne Betrag oder Datum";
+    case FindingKind::ChargeTwice: return "doppelt eingetragene Vorschreibungen";
     }
     return "";
 }

@@ -13,25 +13,25 @@ namespace zelsap {
 
 enum class FindingKind {
     TenantMissing,         // the unit's current tenant has no tenant row
-    ArtFehlt,            // the unit has no kind (BeArt Null)
-    LohncodeFehlt,       // an employee is charged only items without wage code
-    ZeichenImSatz,       // personnel number or wage code would break a record
-    PostenMehrfach,      // an item listed more than once for the same time
-    DatumVerkehrt,       // a charge row that ends before it starts
-    DatumUngueltig,      // a charge row whose date is no date
-    MwstMonatsmitte,     // a VAT row that starts inside a month
-    PostenUnbekannt,     // a charge of an item missing from AllgPostenDaten
-    ObjektStatusSpaeter, // an object's status month after the client's
-    BetragUngueltig,     // an amount or percentage that is no amount ('zwölf')
-    MwstOhneSpalte,      // a VAT percentage without a rate column
-    SchemaLuecke,        // a table or column the run reads is missing
-    StatusFehlt,         // a status month that is empty or no date (client or object)
-    StatusVorMwst,       // a status month before the first VAT row
-    MwstZeileUngueltig,  // a VAT row with a rate or date that is empty or none
-    EuroKursUngueltig,   // a Euro rate that is no number
-    NameZuLang,          // a tenant name longer than a text field holds
-    VorschreibungOhneWert, // a charge row without amount, start or end: no selection finds it
-    VorschreibungDoppelt,  // the same charge row twice: deducted twice
+    KindMissing,            // the unit has no kind (BeArt Null)
+    LohncodeMissing,       // an employee is charged only items without wage code
+    CharsInRecord,       // personnel number or wage code would break a record
+    ItemMultiple,      // an item listed more than once for the same time
+    DateReversed,       // a charge row that ends before it starts
+    DateInvalid,      // a charge row whose date is no date
+    VatMidMonth,     // a VAT row that starts inside a month
+    ItemUnknown,     // a charge of an item missing from AllgPostenDaten
+    ObjectStatusLater, // an object's status month after the client's
+    AmountInvalid,     // an amount or percentage that is no amount ('zwölf')
+    VatWithoutColumn,      // a VAT percentage without a rate column
+    SchemaGap,        // a table or column the run reads is missing
+    StatusMissing,         // a status month that is empty or no date (client or object)
+    StatusBeforeVat,       // a status month before the first VAT row
+    MwstZeileInvalid,  // a VAT row with a rate or date that is empty or none
+    EuroRateInvalid,   // a Euro rate that is no number
+    NameTooLong,          // a tenant name longer than a text field holds
+    ChargeWithoutValue, // a charge row without amount, start or end: no selection finds it
+    ChargeTwice,  // the same charge row twice: deducted twice
 };
 inline constexpr std::size_t FindingKindCount = 20;
 

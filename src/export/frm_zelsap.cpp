@@ -47,22 +47,22 @@ void FrmZelsap::Form_Load()
     s.gParameterLaden = true;
     // An unusable help-context table is passed over without a report.
     try {
-        HilfeKontexteLaden(s);
+        LoadHelpContexts(s);
     } catch (const RuntimeError&) {
     }
     s.gParameterLaden = false;
     const RunOptions o = run_.open();
-    u_.view.setVisible(Steuerelement::picLatsch, false);
-    u_.view.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    u_.view.setVisible(Steuerelement::cmdBeenden, true);
-    u_.view.setCaption(Steuerelement::lblObjNr, "00000");
-    u_.view.setCaption(Steuerelement::lblBeNr, "0000");
-    p.step([&] { u_.view.setCaption(Steuerelement::lblAuswMonStatus, Format(s.gStatusMonat, "mm.yyyy")); });
+    u_.view.setVisible(Control::picLatsch, false);
+    u_.view.setVisible(Control::cmdDruckenAbbrechen, false);
+    u_.view.setVisible(Control::cmdBeenden, true);
+    u_.view.setCaption(Control::lblObjNr, "00000");
+    u_.view.setCaption(Control::lblBeNr, "0000");
+    p.step([&] { u_.view.setCaption(Control::lblAuswMonStatus, Format(s.gStatusMonat, "mm.yyyy")); });
     txt_dateiname = o.fileName;
     AusgabePfad = o.folder;
     if (variante_.konten())
-        u_.view.setCaption(Steuerelement::Label7, variante_.bereich);
-    u_.view.setCaption(Steuerelement::txt_dateiname, txt_dateiname);
+        u_.view.setCaption(Control::Label7, variante_.bereich);
+    u_.view.setCaption(Control::txt_dateiname, txt_dateiname);
     // "Ausgabedatei:" names the file the run will write from the start,
     // not only its folder.
     txt_dateiname_Change();
@@ -72,8 +72,8 @@ void FrmZelsap::Form_Load()
     chkBSSTSeperat = o.separateBlocks;
     chkLeer = o.emptyFixedTerm;
     kontrollkaestchenZeigen();
-    periodenAuswahl = PeriodenOption::Standard;
-    u_.view.setWert(Steuerelement::OptZliStandard, 1);
+    periodenAuswahl = PeriodOption::Standard;
+    u_.view.setWert(Control::OptZliStandard, 1);
     period_.showFields();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
@@ -83,10 +83,10 @@ void FrmZelsap::Form_Load()
 
 void FrmZelsap::kontrollkaestchenZeigen()
 {
-    const std::pair<Steuerelement, std::int16_t> boxen[] = {
-        {Steuerelement::chkGesSummeDrucken, chkGesSummeDrucken}, {Steuerelement::chkEuroAusweisen, chkEuroAusweisen},
-        {Steuerelement::chkVersandadrDrucken, chkVersandadrDrucken}, {Steuerelement::chkBSSTSeperat, chkBSSTSeperat},
-        {Steuerelement::chkLeer, chkLeer}, {Steuerelement::chkZLalsRE, chkZLalsRE}};
+    const std::pair<Control, std::int16_t> boxen[] = {
+        {Control::chkGesSummeDrucken, chkGesSummeDrucken}, {Control::chkEuroAusweisen, chkEuroAusweisen},
+        {Control::chkVersandadrDrucken, chkVersandadrDrucken}, {Control::chkBSSTSeperat, chkBSSTSeperat},
+        {Control::chkLeer, chkLeer}, {Control::chkZLalsRE, chkZLalsRE}};
     for (const auto& [box, wert] : boxen)
         u_.view.setWert(box, wert);
 }
@@ -101,7 +101,7 @@ void FrmZelsap::cmdHilfe_Click()
 {
     HilfeKontextSetzen();
     if (u_.hilfe && u_.hilfe->HilfeAufrufChk(u_.state.gAufrufParameter[7]))
-        u_.hilfe->HilfeZeigen(hilfeKontext_);
+        u_.hilfe->ShowHelp(hilfeKontext_);
 }
 
 void FrmZelsap::Form_KeyDown(int keyCode, int)
@@ -136,7 +136,7 @@ void FrmZelsap::cmdBeenden_Click() { Form_QueryUnload(); }
 
 void FrmZelsap::txt_dateiname_Change()
 {
-    u_.view.setCaption(Steuerelement::lblEzPfadName, AusgabePfad + txt_dateiname);
+    u_.view.setCaption(Control::lblEzPfadName, AusgabePfad + txt_dateiname);
 }
 
 void FrmZelsap::cmdOptionen_Click()
@@ -147,7 +147,7 @@ void FrmZelsap::cmdOptionen_Click()
     DataSource aeData(u_.engine, "AeData");
     aeData.setDatabaseName(einstellungen.databaseName());
     aeData.setConnect(einstellungen.connect());
-    ZelsapOptionen dialog(u_.state, aeData, run_.reporter());
+    OptionsDialog dialog(u_.state, aeData, run_.reporter());
     dialog.Form_Load();
     u_.optionenDialog->zeigen(dialog);
     dialog.Form_QueryUnload();

@@ -28,9 +28,9 @@ class InputBoxPort;
 class MessageBoxPort;
 class MwstTabelle;
 class OnlineHelp;
-class OptionenDialogPort;
+class OptionsDialogPort;
 class OutputPair;
-class PeriodenDialogPort;
+class PeriodDialogPort;
 class PrintSurface;
 class PrinterComboBox;
 class PrinterSelection;
@@ -53,9 +53,9 @@ struct ExportFormHost {
     CancelDialogPort& abbruchDialog;
     PrintSurface& drucker;
     const FontList& fonts;
-    OptionenDialogPort* optionenDialog = nullptr;
+    OptionsDialogPort* optionenDialog = nullptr;
     // The dialogs of the period buttons; none: the buttons do nothing.
-    PeriodenDialogPort* periodenDialog = nullptr;
+    PeriodDialogPort* periodenDialog = nullptr;
     OnlineHelp* hilfe = nullptr; // none: F1 and "?" do nothing
     // The printer list of the window; none in batch runs, which name their device.
     PrinterSelection* druckerAuswahl = nullptr;
@@ -90,7 +90,7 @@ public:
     std::string inpVonBenr = "0";
     std::string inpBisBenr = "9999";
     // The option buttons OptZliStandard, optZliMonAusw, optZliPeriodeAusw.
-    PeriodenOption periodenAuswahl = PeriodenOption::Standard;
+    PeriodOption periodenAuswahl = PeriodOption::Standard;
     std::string inpAuswPeriode;
     std::string inpAuswPeriodeBis;
     std::int16_t chkGesSummeDrucken = 0;

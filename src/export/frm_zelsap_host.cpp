@@ -25,12 +25,12 @@ std::string nichtEingerichtet(const char* anzeige, const char* programm)
         + programm + "\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst ist davon nicht betroffen.";
 }
 
-template <typename Programm>
-std::unique_ptr<Programm> erzeugen(const SiblingRegistry* siblings, const char* programm, const char* anzeige)
+template <typename Program>
+std::unique_ptr<Program> erzeugen(const SiblingRegistry* siblings, const char* programm, const char* anzeige)
 {
     try {
         if (siblings)
-            return siblings->createAs<Programm>(programm);
+            return siblings->createAs<Program>(programm);
     } catch (const RuntimeError& e) {
         if (e.number() != CannotCreateObject)
             throw;
@@ -40,18 +40,18 @@ std::unique_ptr<Programm> erzeugen(const SiblingRegistry* siblings, const char* 
 
 } // namespace
 
-void FrmZelsap::cmdBeStamm_Click() { hostButtons_.masterData("cmdBeStamm_Click", BeStammName, "BE-Stamm"); }
+void FrmZelsap::cmdBeStamm_Click() { hostButtons_.masterData("cmdBeStamm_Click", UnitMasterName, "BE-Stamm"); }
 
 void FrmZelsap::cmdMandStamm_Click()
 {
-    u_.state.gProgrammName = MandStammName;
-    hostButtons_.masterData("cmdMandStamm_Click", MandStammName, "Mandantendaten Stamm");
+    u_.state.gProgrammName = ClientMasterName;
+    hostButtons_.masterData("cmdMandStamm_Click", ClientMasterName, "Mandantendaten Stamm");
 }
 
 void FrmZelsap::cmdPoStamm_Click()
 {
-    u_.state.gProgrammName = PoSlStammName;
-    hostButtons_.masterData("cmdPoStamm_Click", PoSlStammName, "Posten Stamm");
+    u_.state.gProgrammName = PoSlMasterName;
+    hostButtons_.masterData("cmdPoStamm_Click", PoSlMasterName, "Posten Stamm");
 }
 
 void FrmZelsap::cmdObjAusw_Click()
@@ -76,8 +76,8 @@ void HostProgramButtons::callProgram(const char* procedure, Call call)
     view_.setMousePointer(11);
     p.step(call);
     view_.setMousePointer(0);
-    view_.setDefault(Steuerelement::cmdOK);
-    view_.setFocus(Steuerelement::inpVonObnr);
+    view_.setDefault(Control::cmdOK);
+    view_.setFocus(Control::inpVonObnr);
 }
 
 void HostProgramButtons::masterData(const char* procedure, const char* program, const char* shownName)
@@ -90,10 +90,10 @@ void HostProgramButtons::masterData(const char* procedure, const char* program, 
 void HostProgramButtons::setRange(std::int32_t fromObject, std::int32_t toObject, std::int32_t fromUnit,
                                   std::int32_t toUnit)
 {
-    const std::pair<std::string*, Steuerelement> fields[] = {{&range_.fromNumber, Steuerelement::inpVonObnr},
-                                                             {&range_.toNumber, Steuerelement::inpBisObnr},
-                                                             {&range_.fromUnit, Steuerelement::inpVonBenr},
-                                                             {&range_.toUnit, Steuerelement::inpBisBenr}};
+    const std::pair<std::string*, Control> fields[] = {{&range_.fromNumber, Control::inpVonObnr},
+                                                             {&range_.toNumber, Control::inpBisObnr},
+                                                             {&range_.fromUnit, Control::inpVonBenr},
+                                                             {&range_.toUnit, Control::inpBisBenr}};
     const std::int32_t values[] = {fromObject, toObject, fromUnit, toUnit};
     for (std::size_t i = 0; i < 4; ++i) {
         *fields[i].first = std::to_string(values[i]);
@@ -109,8 +109,8 @@ bool HostProgramButtons::chooseAccount(const char* procedure, bool unit)
     if (!variant_.konten())
         return false;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "Konto Auswahlhilfe")
-                                      ->KontoAuswahl(state_.gAufrufParameter);
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "Konto Auswahlhilfe")
+                                      ->AccountSelection(state_.gAufrufParameter);
         if (e.ktoNr <= 0)
             return;
         if (unit && e.beNr > 0)
@@ -126,8 +126,8 @@ void HostProgramButtons::selectObject(const char* procedure)
     if (chooseAccount(procedure, false))
         return;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "Objekt Auswahlhilfe")
-                                      ->ObjektAuswahl(state_.gAufrufParameter);
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "Objekt Auswahlhilfe")
+                                      ->ObjectSelection(state_.gAufrufParameter);
         if (e.objNr > 0)
             setRange(e.objNr, e.objNr, 1, 9999);
     });
@@ -138,8 +138,8 @@ void HostProgramButtons::selectUnit(const char* procedure)
     if (chooseAccount(procedure, true))
         return;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, AuswahlProgrammName, "BE-Auswahlhilfe")
-                                      ->BeAuswahl(state_.gAufrufParameter);
+        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "BE-Auswahlhilfe")
+                                      ->UnitSelection(state_.gAufrufParameter);
         if (e.objNr > 0)
             setRange(e.objNr, e.objNr, e.beNr, e.beNr);
     });

@@ -9,7 +9,7 @@
 namespace zelsap {
 namespace {
 
-constexpr const char* PfadFrage =
+constexpr const char* PathQuestion =
     "genaue Pfad-Spezifikation für die SAP-Ausgabe-Datei auf der Festplatte, Drive,Pfad (ohne Datei-Kurznamen):"
     "\n\n"
     "Achtung: Verzeichnis nur ändern wenn Ihnen die RD-Dateienzusammenhänge bekannt sind !";
@@ -20,7 +20,7 @@ void FrmZelsap::cmd_pfad_Click()
 {
     if (!variante_.konten())
         return;
-    const std::string antwort = u_.eingabeBox ? Trim(u_.eingabeBox->ask(PfadFrage, "Pfad-Spezifikation", AusgabePfad))
+    const std::string antwort = u_.eingabeBox ? Trim(u_.eingabeBox->ask(PathQuestion, "Pfad-Spezifikation", AusgabePfad))
                                               : std::string();
     // An empty answer, or the input box cancelled, keeps the folder.
     if (!antwort.empty()) {

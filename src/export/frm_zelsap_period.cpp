@@ -13,46 +13,46 @@
 namespace zelsap {
 namespace {
 
-constexpr const char* PeriodenTitel = "   P E R I O D E - A U S W A H L  ";
+constexpr const char* PeriodTitle = "   P E R I O D E - A U S W A H L  ";
 
-const char* buttonCaption(Steuerelement button)
+const char* buttonCaption(Control button)
 {
-    return button == Steuerelement::cmdMonatAuswahl ? "Monats- Auswahl" : "Periode Auswahl";
+    return button == Control::cmdMonatAuswahl ? "Monats- Auswahl" : "Periode Auswahl";
 }
 
-Steuerelement optionButton(PeriodenOption option)
+Control optionButton(PeriodOption option)
 {
     switch (option) {
-    case PeriodenOption::Standard: return Steuerelement::OptZliStandard;
-    case PeriodenOption::Monatsauswahl: return Steuerelement::optZliMonAusw;
-    case PeriodenOption::Periodenauswahl: return Steuerelement::optZliPeriodeAusw;
+    case PeriodOption::Standard: return Control::OptZliStandard;
+    case PeriodOption::MonthSelection: return Control::optZliMonAusw;
+    case PeriodOption::PeriodRange: return Control::optZliPeriodeAusw;
     }
-    return Steuerelement::OptZliStandard;
+    return Control::OptZliStandard;
 }
 
 } // namespace
 
 void FrmZelsap::OptZliStandard_Click()
 {
-    periodenAuswahl = PeriodenOption::Standard;
+    periodenAuswahl = PeriodOption::Standard;
     period_.showFields();
-    u_.view.setFocus(Steuerelement::inpVonObnr);
+    u_.view.setFocus(Control::inpVonObnr);
     period_.showCaption();
 }
 
 void FrmZelsap::optZliMonAusw_Click()
 {
-    periodenAuswahl = PeriodenOption::Monatsauswahl;
+    periodenAuswahl = PeriodOption::MonthSelection;
     period_.showFields();
-    u_.view.setFocus(Steuerelement::inpAuswPeriode);
+    u_.view.setFocus(Control::inpAuswPeriode);
     period_.showCaption();
 }
 
 void FrmZelsap::optZliPeriodeAusw_Click()
 {
-    periodenAuswahl = PeriodenOption::Periodenauswahl;
+    periodenAuswahl = PeriodOption::PeriodRange;
     period_.showFields();
-    u_.view.setFocus(Steuerelement::inpAuswPeriode);
+    u_.view.setFocus(Control::inpAuswPeriode);
     period_.showCaption();
 }
 
@@ -60,12 +60,12 @@ void FrmZelsap::inpAuswPeriode_Change() { period_.showCaption(); }
 
 void FrmZelsap::inpAuswPeriodeBis_Change() { period_.showCaption(); }
 
-void FrmZelsap::cmdMonatAuswahl_Click() { period_.press(Steuerelement::cmdMonatAuswahl, false); }
+void FrmZelsap::cmdMonatAuswahl_Click() { period_.press(Control::cmdMonatAuswahl, false); }
 
-void FrmZelsap::cmdVonBisPeriodeAusw_Click() { period_.press(Steuerelement::cmdVonBisPeriodeAusw, true); }
+void FrmZelsap::cmdVonBisPeriodeAusw_Click() { period_.press(Control::cmdVonBisPeriodeAusw, true); }
 
 PeriodControls::PeriodControls(PeriodFields fields, ExportFormView& view, SharedState& state,
-                               MessageBoxPort& messages, PeriodenDialogPort* dialogs, std::string program)
+                               MessageBoxPort& messages, PeriodDialogPort* dialogs, std::string program)
     : fields_(fields), view_(view), state_(state), messages_(messages), dialogs_(dialogs),
       program_(std::move(program))
 {
@@ -75,25 +75,25 @@ PeriodControls::PeriodControls(PeriodFields fields, ExportFormView& view, Shared
 // to-month in the period mode.
 void PeriodControls::showFields()
 {
-    const bool month = fields_.option != PeriodenOption::Standard;
-    const bool to = fields_.option == PeriodenOption::Periodenauswahl;
+    const bool month = fields_.option != PeriodOption::Standard;
+    const bool to = fields_.option == PeriodOption::PeriodRange;
     if (month)
-        view_.setCaption(Steuerelement::inpAuswPeriodeTxt, to ? "Auswahl von MM.JJ:" : "Auswahl MM.JJ:");
-    view_.setVisible(Steuerelement::inpAuswPeriodeTxt, month);
-    view_.setVisible(Steuerelement::inpAuswPeriode, month);
-    view_.setVisible(Steuerelement::inpAuswPeriodeBisTxt, to);
-    view_.setVisible(Steuerelement::inpAuswPeriodeBis, to);
+        view_.setCaption(Control::inpAuswPeriodeTxt, to ? "Auswahl von MM.JJ:" : "Auswahl MM.JJ:");
+    view_.setVisible(Control::inpAuswPeriodeTxt, month);
+    view_.setVisible(Control::inpAuswPeriode, month);
+    view_.setVisible(Control::inpAuswPeriodeBisTxt, to);
+    view_.setVisible(Control::inpAuswPeriodeBis, to);
 }
 
-void PeriodControls::set(PeriodenOption option, const std::string& from, const std::string& to)
+void PeriodControls::set(PeriodOption option, const std::string& from, const std::string& to)
 {
     fields_.option = option;
     view_.setWert(optionButton(option), 1);
     showFields();
     fields_.from = from;
     fields_.to = to;
-    view_.setCaption(Steuerelement::inpAuswPeriode, from);
-    view_.setCaption(Steuerelement::inpAuswPeriodeBis, to);
+    view_.setCaption(Control::inpAuswPeriode, from);
+    view_.setCaption(Control::inpAuswPeriodeBis, to);
 }
 
 // The caption names the period the run will export, whichever way it was
@@ -103,7 +103,7 @@ void PeriodControls::showCaption()
 {
     if (buttonPeriod_) {
         const ButtonPeriod& b = *buttonPeriod_;
-        const bool toCounts = b.chosen.option == PeriodenOption::Periodenauswahl;
+        const bool toCounts = b.chosen.option == PeriodOption::PeriodRange;
         if (fields_.option != b.chosen.option || fields_.from != b.chosen.from
             || (toCounts && fields_.to != b.chosen.to))
             end(false);
@@ -111,11 +111,11 @@ void PeriodControls::showCaption()
     std::string caption = "SAP Export";
     const auto from = monthFieldDate(fields_.from);
     const auto to = monthFieldDate(fields_.to);
-    if (fields_.option == PeriodenOption::Monatsauswahl && from)
-        caption += PeriodenTitel + Format(*from, "mm.yy");
-    else if (fields_.option == PeriodenOption::Periodenauswahl && from && to)
-        caption += PeriodenTitel + Format(*from, "mm.yy") + " - " + Format(*to, "mm.yy");
-    view_.setCaption(Steuerelement::frmZELSAP, caption);
+    if (fields_.option == PeriodOption::MonthSelection && from)
+        caption += PeriodTitle + Format(*from, "mm.yy");
+    else if (fields_.option == PeriodOption::PeriodRange && from && to)
+        caption += PeriodTitle + Format(*from, "mm.yy") + " - " + Format(*to, "mm.yy");
+    view_.setCaption(Control::frmZELSAP, caption);
 }
 
 void PeriodControls::end(bool restore)
@@ -123,14 +123,14 @@ void PeriodControls::end(bool restore)
     const ButtonPeriod b = *buttonPeriod_;
     buttonPeriod_.reset();
     view_.setCaption(b.button, buttonCaption(b.button));
-    view_.setColours(b.button, farbe::Schaltflaeche, farbe::Schaltflaechentext);
+    view_.setColours(b.button, farbe::Button, farbe::Schaltflaechentext);
     if (!restore)
         return;
     set(b.before.option, b.before.from, b.before.to);
     showCaption();
 }
 
-void PeriodControls::press(Steuerelement button, bool fromTo)
+void PeriodControls::press(Control button, bool fromTo)
 {
     // Only the pressed button says "beenden"; the other one still offers
     // its dialog, and a period chosen there takes the pressed one's place.
@@ -148,7 +148,7 @@ void PeriodControls::press(Steuerelement button, bool fromTo)
         PeriodeAuswahl dialog(state_, messages_);
         dialogs_->zeigen(dialog);
     }
-    if (!PeriodeGewaehlt(state_))
+    if (!PeriodChosen(state_))
         return;
     ButtonPeriod b;
     b.button = button;
@@ -158,15 +158,15 @@ void PeriodControls::press(Steuerelement button, bool fromTo)
         b.before = buttonPeriod_->before;
         end(false);
     }
-    b.chosen = {fromTo ? PeriodenOption::Periodenauswahl : PeriodenOption::Monatsauswahl,
+    b.chosen = {fromTo ? PeriodOption::PeriodRange : PeriodOption::MonthSelection,
                 Format(state_.PeriodeVon, "mm.yy"), fromTo ? Format(state_.PeriodeBis, "mm.yy") : fields_.to};
     set(b.chosen.option, b.chosen.from, b.chosen.to);
     buttonPeriod_ = b;
     view_.setCaption(button, "Periode Auswahl beenden");
-    view_.setColours(button, farbe::Hellrot, farbe::Schaltflaechentext);
+    view_.setColours(button, farbe::LightRed, farbe::Schaltflaechentext);
     showCaption();
-    view_.setDefault(Steuerelement::cmdOK);
-    view_.setFocus(Steuerelement::cmdOK);
+    view_.setDefault(Control::cmdOK);
+    view_.setFocus(Control::cmdOK);
 }
 
 } // namespace zelsap

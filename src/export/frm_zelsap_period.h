@@ -14,13 +14,13 @@
 namespace zelsap {
 
 class MessageBoxPort;
-class PeriodenDialogPort;
+class PeriodDialogPort;
 struct SharedState;
 
 // The form's period controls, which the run reads: the option buttons
 // (periodenAuswahl), inpAuswPeriode and inpAuswPeriodeBis.
 struct PeriodFields {
-    PeriodenOption& option;
+    PeriodOption& option;
     std::string& from;
     std::string& to;
 };
@@ -30,18 +30,18 @@ public:
     // `dialogs`: the dialogs of the period buttons; none: the buttons do
     // nothing. `program` is handed to them as the calling program.
     PeriodControls(PeriodFields fields, ExportFormView& view, SharedState& state, MessageBoxPort& messages,
-                   PeriodenDialogPort* dialogs, std::string program);
+                   PeriodDialogPort* dialogs, std::string program);
 
     // One of the two period buttons pressed; `fromTo` for the one that asks
     // for a from- and to-month.
-    void press(Steuerelement button, bool fromTo);
+    void press(Control button, bool fromTo);
     // The captions and fields of the selected option.
     void showFields();
     // The form's caption, after the option or a field changed.
     void showCaption();
 
 private:
-    void set(PeriodenOption option, const std::string& from, const std::string& to);
+    void set(PeriodOption option, const std::string& from, const std::string& to);
     // Ends a button's period; `restore` gives back what it replaced.
     void end(bool restore);
 
@@ -49,16 +49,16 @@ private:
     ExportFormView& view_;
     SharedState& state_;
     MessageBoxPort& messages_;
-    PeriodenDialogPort* dialogs_;
+    PeriodDialogPort* dialogs_;
     std::string program_;
     // The period a button's dialog put into the option buttons and fields,
     // and what it replaced; none while no button is pressed.
     struct Choice {
-        PeriodenOption option = PeriodenOption::Standard;
+        PeriodOption option = PeriodOption::Standard;
         std::string from, to;
     };
     struct ButtonPeriod {
-        Steuerelement button = Steuerelement::cmdMonatAuswahl;
+        Control button = Control::cmdMonatAuswahl;
         Choice chosen, before;
     };
     std::optional<ButtonPeriod> buttonPeriod_;

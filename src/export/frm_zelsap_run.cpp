@@ -40,15 +40,15 @@ void FrmZelsap::cmdOK_Click()
     display_.showOutcome(run_.outcome()); // the end of an earlier run is no news for this one
     inpVonBenr = "0";
     inpBisBenr = "9999";
-    u_.view.setCaption(Steuerelement::inpVonBenr, inpVonBenr);
-    u_.view.setCaption(Steuerelement::inpBisBenr, inpBisBenr);
+    u_.view.setCaption(Control::inpVonBenr, inpVonBenr);
+    u_.view.setCaption(Control::inpBisBenr, inpBisBenr);
     run_.run(optionen());
     if (run_.started()) {
-        u_.view.setFocus(Steuerelement::inpVonObnr);
+        u_.view.setFocus(Control::inpVonObnr);
         // The grand totals are asked for one run at a time: the box asked
         // for this run's, and the next run starts without them.
         chkGesSummeDrucken = 0;
-        u_.view.setWert(Steuerelement::chkGesSummeDrucken, 0);
+        u_.view.setWert(Control::chkGesSummeDrucken, 0);
     } else if (const auto feld = run_.fieldAtFault()) {
         u_.view.setFocus(*feld);
     }
@@ -67,73 +67,73 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     if (!s.gLaeuft)
         return;
     ExportFormView& v = u_.view;
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Grau, farbe::Hellgrau);
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                Verarbeitung angehalten");
+    v.setVisible(Control::cmdDruckenAbbrechen, false);
+    v.setColours(Control::lblDruckLaeuft, farbe::Gray, farbe::LightGray);
+    v.setCaption(Control::lblDruckLaeuft, "                Verarbeitung angehalten");
     CancelDialog dialog(s);
     u_.abbruchDialog.zeigen(dialog);
     if (s.gAbbruch) {
         run_.cancel();
         return;
     }
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                   Verarbeitung läuft");
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
-    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+    v.setCaption(Control::lblDruckLaeuft, "                   Verarbeitung läuft");
+    v.setColours(Control::lblDruckLaeuft, farbe::DarkBlue, farbe::White);
+    v.setVisible(Control::cmdDruckenAbbrechen, true);
+    v.setFocus(Control::cmdDruckenAbbrechen);
 }
 
 void FormRunDisplay::showOutcome(const RunOutcome& outcome)
 {
-    view_.setColours(Steuerelement::lblDruckLaeuft, farbe::Schaltflaeche, farbe::Schaltflaechentext);
-    view_.setCaption(Steuerelement::lblDruckLaeuft, outcome.kurzText());
+    view_.setColours(Control::lblDruckLaeuft, farbe::Button, farbe::Schaltflaechentext);
+    view_.setCaption(Control::lblDruckLaeuft, outcome.kurzText());
 }
 
 void FormRunDisplay::VerarbeitungStart()
 {
     ExportFormView& v = view_;
-    for (const Steuerelement c : {Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm, Steuerelement::cmdObjAusw,
-                                  Steuerelement::cmdBeAusw, Steuerelement::cmdHilfe, Steuerelement::cmdOK,
-                                  Steuerelement::cmdBeenden})
+    for (const Control c : {Control::cmdPoStamm, Control::cmdMandStamm, Control::cmdObjAusw,
+                                  Control::cmdBeAusw, Control::cmdHilfe, Control::cmdOK,
+                                  Control::cmdBeenden})
         v.setVisible(c, false);
-    v.setEnabled(Steuerelement::cmdOK, false);
-    v.setVisible(Steuerelement::picLatsch, true);
-    v.setColours(Steuerelement::lblDruckLaeuft, farbe::Dunkelblau, farbe::Weiss);
-    v.setCaption(Steuerelement::lblDruckLaeuft, "                  Verarbeitung läuft");
-    v.refresh(Steuerelement::picLatsch);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, true);
-    v.setDefault(Steuerelement::cmdDruckenAbbrechen);
-    v.setFocus(Steuerelement::cmdDruckenAbbrechen);
+    v.setEnabled(Control::cmdOK, false);
+    v.setVisible(Control::picLatsch, true);
+    v.setColours(Control::lblDruckLaeuft, farbe::DarkBlue, farbe::White);
+    v.setCaption(Control::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.refresh(Control::picLatsch);
+    v.setVisible(Control::cmdDruckenAbbrechen, true);
+    v.setDefault(Control::cmdDruckenAbbrechen);
+    v.setFocus(Control::cmdDruckenAbbrechen);
 }
 
 void FormRunDisplay::VerarbeitungEnde()
 {
     ExportFormView& v = view_;
-    for (const Steuerelement c : {Steuerelement::cmdHilfe, Steuerelement::cmdPoStamm, Steuerelement::cmdMandStamm,
-                                  Steuerelement::cmdObjAusw, Steuerelement::cmdBeAusw, Steuerelement::cmdBeenden})
+    for (const Control c : {Control::cmdHilfe, Control::cmdPoStamm, Control::cmdMandStamm,
+                                  Control::cmdObjAusw, Control::cmdBeAusw, Control::cmdBeenden})
         v.setVisible(c, true);
-    v.setVisible(Steuerelement::picLatsch, false);
-    v.setVisible(Steuerelement::cmdDruckenAbbrechen, false);
-    v.setVisible(Steuerelement::cmdOK, true);
-    v.setEnabled(Steuerelement::cmdOK, true);
-    v.setDefault(Steuerelement::cmdOK);
+    v.setVisible(Control::picLatsch, false);
+    v.setVisible(Control::cmdDruckenAbbrechen, false);
+    v.setVisible(Control::cmdOK, true);
+    v.setEnabled(Control::cmdOK, true);
+    v.setDefault(Control::cmdOK);
 }
 
 void FormRunDisplay::position(const std::string& object, const std::string& unit)
 {
-    view_.setCaption(Steuerelement::lblObjNr, object);
-    view_.setCaption(Steuerelement::lblBeNr, unit);
+    view_.setCaption(Control::lblObjNr, object);
+    view_.setCaption(Control::lblBeNr, unit);
     if (unit.empty() && !object.empty()) {
-        view_.refresh(Steuerelement::lblObjNr);
-        view_.refresh(Steuerelement::lblBeNr);
+        view_.refresh(Control::lblObjNr);
+        view_.refresh(Control::lblBeNr);
     }
 }
 
 void FormRunDisplay::printedUnits(std::int32_t count)
 {
-    view_.setCaption(Steuerelement::lblAnzEinzelBe, std::to_string(count));
+    view_.setCaption(Control::lblAnzEinzelBe, std::to_string(count));
     // The count before the first unit is set quietly; each unit's is shown at once.
     if (count > 0)
-        view_.refresh(Steuerelement::lblAnzEinzelBe);
+        view_.refresh(Control::lblAnzEinzelBe);
 }
 
 void FormRunDisplay::MauszeigerNormal() { view_.setMousePointer(0); }

@@ -7,14 +7,14 @@
 
 namespace zelsap {
 
-inline constexpr const char* BeStammName = "rdnBeStamm";     // unit master data
-inline constexpr const char* MandStammName = "rdnMandStamm"; // client master data
-inline constexpr const char* PoSlStammName = "rdnPoSlStamm"; // charge items and keys
+inline constexpr const char* UnitMasterName = "rdnBeStamm";     // unit master data
+inline constexpr const char* ClientMasterName = "rdnMandStamm"; // client master data
+inline constexpr const char* PoSlMasterName = "rdnPoSlStamm"; // charge items and keys
 
 // A master-data program: shows its own window; returns when it is closed.
 class MasterDataProgram : public SiblingComponent {
 public:
-    virtual void aufruf(AufrufParameter& parameter) = 0;
+    virtual void aufruf(CallParameter& parameter) = 0;
 };
 
 } // namespace zelsap

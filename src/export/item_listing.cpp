@@ -5,7 +5,7 @@
 
 namespace zelsap {
 
-std::map<std::int32_t, RepeatedListing> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
+std::map<std::int32_t, RepeatedListing> MultipleListings(Database& client, const std::string& objNrText, Date von,
                                                           Date bis)
 {
     Recordset r = client.openRecordset(

@@ -22,7 +22,7 @@ struct RepeatedListing {
 };
 
 // The items of the object listed more than once in [von, bis], by item.
-std::map<std::int32_t, RepeatedListing> MehrfachListungen(Database& client, const std::string& objNrText, Date von,
+std::map<std::int32_t, RepeatedListing> MultipleListings(Database& client, const std::string& objNrText, Date von,
                                                           Date bis);
 
 // "Objekt 00105: Posten 5 ist für dieselbe Zeit 2-mal eingetragen ..."

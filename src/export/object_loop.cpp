@@ -46,7 +46,7 @@ void ObjectLoop::beginRun()
     abbruchOffen_ = false;
 }
 
-bool ObjectLoop::ObjekteAbfragen()
+bool ObjectLoop::QueryObjects()
 {
     SharedState& s = u_.state;
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
@@ -89,9 +89,9 @@ void ObjectLoop::process()
 void ObjectLoop::finishObjects()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (r_.lauf.BeZaehler == 0 && r_.lauf.ObjZaehler == 0)
+    if (r_.lauf.UnitCounter == 0 && r_.lauf.ObjZaehler == 0)
         u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
-    if (u_.state.KontrollsummenDrucken && !reporter_.stoppingError()) {
+    if (u_.state.PrintControlTotals && !reporter_.stoppingError()) {
         // A page of its own, continuing neither the units nor the totals.
         r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
         p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->bilanz().controlTotals); });
@@ -114,14 +114,14 @@ void ObjectLoop::objektSchleife()
         // Only once the object is done, so that its units and totals read
         // the rows as a trial does; a trial writes nothing.
         if (!o_.trial)
-            r_.sammlung->MwstKorrekturenSchreiben(ort("ObjVerarbeitung"));
+            r_.sammlung->WriteVatCorrections(ort("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });
         u_.yield.DoEvents();
         if (oo.eof()) {
             s.gObjEnde = true;
-            if (r_.lauf.BeZaehler > 0 && !s.gAbbruch) {
+            if (r_.lauf.UnitCounter > 0 && !s.gAbbruch) {
                 p.step([&] { oo.moveLast(); });
                 p.step([&] { inhalt_->GesamtSelect(); });
             }
@@ -130,7 +130,7 @@ void ObjectLoop::objektSchleife()
 }
 
 bool ObjectLoop::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                                  const std::string& hinweis, Steuerelement fokus)
+                                  const std::string& hinweis, Control fokus)
 {
     const std::string text = "Objekt-Nr: " + r_.lauf.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
         + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
@@ -140,7 +140,7 @@ bool ObjectLoop::objektStatusFrage(const std::string& objStatus, const std::stri
     frageFeld_ = fokus;
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
-    AbgebrochenVermerken();
+    NoteCancelled();
     VerarbeitungEnde();
     return true;
 }
@@ -156,12 +156,12 @@ void ObjectLoop::ObjVerarbeitung()
         return;
     u_.display.position(r_.lauf.ObjNrText, "");
 
-    r_.lauf.ObjBeZaehler = 0;
+    r_.lauf.ObjUnitCounter = 0;
     // The previous object's totals are over: its continuation note must not
     // head this object's first page.
     r_.lauf.objSummenLaufen = false;
     r_.lauf.summen.mwstNichtAusgewiesen = Currency();
-    p.step([&] { rahmen_->ObjektBeginnen(); });
+    p.step([&] { rahmen_->BeginObject(); });
     p.step([&] { r_.sammlung->PostenSummenVorbereiten(); });
 
     if (!p.step([&] {
@@ -181,7 +181,7 @@ void ObjectLoop::ObjVerarbeitung()
             u_.yield.DoEvents();
         }
     }
-    if (!u_.state.gAbbruch && r_.lauf.ObjBeZaehler > 0) {
+    if (!u_.state.gAbbruch && r_.lauf.ObjUnitCounter > 0) {
         r_.lauf.objSummenVerarb = true;
         p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
         r_.lauf.objSummenVerarb = false;
@@ -191,8 +191,8 @@ void ObjectLoop::ObjVerarbeitung()
 bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
 {
     r_.lauf.modus = o_.period;
-    if (o_.period == PeriodenOption::Standard) {
-        r_.lauf.ObjStatusDatum = objStatus;
+    if (o_.period == PeriodOption::Standard) {
+        r_.lauf.ObjStatusDate = objStatus;
         r_.lauf.PeriodeVon = objStatus;
         p.step([&] { r_.lauf.PeriodeBis = letzterTag(objStatus); });
         return true;
@@ -200,12 +200,12 @@ bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
     if (r_.lauf.PeriodeVon > objStatus
         && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
                              r_.lauf.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriode))
+                             Control::inpAuswPeriode))
         return false;
-    if (o_.period == PeriodenOption::Periodenauswahl && r_.lauf.PeriodeBis > letzterTag(objStatus)
+    if (o_.period == PeriodOption::PeriodRange && r_.lauf.PeriodeBis > letzterTag(objStatus)
         && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
                              r_.lauf.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
-                             Steuerelement::inpAuswPeriodeBis))
+                             Control::inpAuswPeriodeBis))
         return false;
     return true;
 }

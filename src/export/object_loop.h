@@ -25,7 +25,7 @@ class RunReporter;
 class SapFile;
 struct FormVariant;
 struct RunOptions;
-enum class Steuerelement;
+enum class Control;
 
 class ObjectLoop {
 public:
@@ -42,23 +42,23 @@ public:
     void beginRun();
     // Queries the objects of the selection; false, with the message shown,
     // when there are none (or the user cancelled meanwhile).
-    bool ObjekteAbfragen();
+    bool QueryObjects();
     // Every object and unit of the selection, from VerarbeitungStart to
     // the end of the protocol.
     void process();
     // A confirmed cancel: the unit under way is finished, then the loop stops.
     void cancel();
     // What a failed write does: ends the loop as a cancel, without the question.
-    void SchreibfehlerAbbruch();
+    void WriteErrorCancel();
     // The field an object-status question answered "Ja" asked about: the
     // run was stopped by it.
-    std::optional<Steuerelement> questionField() const { return frageFeld_; }
+    std::optional<Control> questionField() const { return frageFeld_; }
 
 private:
     std::string objektBedingung();
     std::string kontenEinheitenBedingung() const;
     bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                           const std::string& hinweis, Steuerelement fokus);
+                           const std::string& hinweis, Control fokus);
     // After the last object of a run that was not stopped.
     void finishObjects();
     // Sets the period of the current object; false when an object-status
@@ -71,7 +71,7 @@ private:
     void VerarbeitungEnde();
     void DruckEnde();
     // The last lines of the protocol of a run the user stopped.
-    void AbgebrochenVermerken();
+    void NoteCancelled();
     // What a confirmed cancel does, once the unit under way is done.
     void abbruchVollziehen();
     std::string ort(const char* prozedur) const;
@@ -89,7 +89,7 @@ private:
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
     std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
-    std::optional<Steuerelement> frageFeld_;
+    std::optional<Control> frageFeld_;
     // A cancel is confirmed and waits for the unit under way to end.
     bool abbruchOffen_ = false;
 };

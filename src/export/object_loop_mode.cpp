@@ -24,9 +24,9 @@ void ObjectLoop::VerarbeitungStart()
     r_.lauf.startPrinting();
     PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.programm());
     s.gAbbruch = false;
-    r_.lauf.BeZaehler = 0;
+    r_.lauf.UnitCounter = 0;
     r_.lauf.gSeitenNr = 0;
-    r_.lauf.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+    r_.lauf.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
 }
 
 void ObjectLoop::VerarbeitungEnde()
@@ -46,18 +46,18 @@ void ObjectLoop::DruckEnde()
     p.step([&] { u_.printer.endDoc(); });
 }
 
-void ObjectLoop::AbgebrochenVermerken()
+void ObjectLoop::NoteCancelled()
 {
     // A line, the mark and what it means; on a page of its own when the
     // page has no room for them.
-    constexpr double VermerkHoeheMm = 20;
+    constexpr double NoteHeightMm = 20;
     Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.printer;
         const bool seiteBegonnen = r_.lauf.gSeitenNr > 0;
-        if (seiteBegonnen && d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
+        if (seiteBegonnen && d.currentY() + NoteHeightMm > r_.lauf.gSeitenLimit.toDouble())
             d.newPage();
-        if (!seiteBegonnen || d.currentY() + VermerkHoeheMm > r_.lauf.gSeitenLimit.toDouble())
+        if (!seiteBegonnen || d.currentY() + NoteHeightMm > r_.lauf.gSeitenLimit.toDouble())
             d.setCurrentY(0);
         d.setCurrentX(0);
         d.print("", PrintSurface::LineEnd::EndLine);
@@ -70,7 +70,7 @@ void ObjectLoop::AbgebrochenVermerken()
     });
 }
 
-void ObjectLoop::SchreibfehlerAbbruch()
+void ObjectLoop::WriteErrorCancel()
 {
     // As a cancel answered "Ja", without the question: the printed document
     // is discarded and the loops end at their next test.
@@ -109,7 +109,7 @@ void ObjectLoop::abbruchVollziehen()
     // A protocol file is kept with the records so far; a printer gets
     // nothing of a run whose printing was cancelled.
     if (!u_.printer.outputFile().empty()) {
-        AbgebrochenVermerken();
+        NoteCancelled();
     } else {
         Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
         p.step([&] { u_.printer.killDoc(); });

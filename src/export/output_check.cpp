@@ -62,7 +62,7 @@ bool reservierterName(const std::string& pfad)
     const fs::path p(resolvedOutputPath(pfad));
     const std::string name = p.filename().string();
     return isLockFileName(name) || isScratchFileName(name) || name == LedgerFileName
-        || p.parent_path().filename() == ArchivOrdnerName;
+        || p.parent_path().filename() == ArchiveFolderName;
 }
 
 // The lock file beside an output: a file of its own, never a link.
@@ -85,7 +85,7 @@ std::string dateiPruefen(const NamedFile& a)
         return "Bitte einen Dateinamen angeben: " + a.pfad + " nennt nur den Ordner für " + klein(a.name) + ".";
     if (reservierterName(a.pfad))
         return a.name + " " + a.pfad + " trägt einen Namen, den der Export für sich braucht (Sperrdatei, Laufbuch, "
-            + ArchivOrdnerName + " oder Zwischendatei); bitte einen anderen Namen wählen.";
+            + ArchiveFolderName + " oder Zwischendatei); bitte einen anderen Namen wählen.";
     const std::string ordner = fs::path(resolvedOutputPath(a.pfad)).parent_path().string();
     const auto ordnerStatus = dateiStatus(ordner);
     if (!ordnerStatus || !S_ISDIR(ordnerStatus->st_mode))

@@ -13,7 +13,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t PfadZugriffsfehler = 75;
+constexpr std::int32_t PathAccessError = 75;
 
 // Probes the folder by opening the file "Test.dat" in it for reading: true
 // when the folder exists (the file need not), false when it does not. Any
@@ -33,7 +33,7 @@ bool ordnerVorhanden(const std::string& ordner)
         return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     if (fehler == ENOTDIR)
         return false;
-    throw RuntimeError(PfadZugriffsfehler,
+    throw RuntimeError(PathAccessError,
                        "Fehler beim Zugriff auf Pfad/Datei: " + datei + " (" + std::strerror(fehler) + ")");
 }
 

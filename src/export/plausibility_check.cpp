@@ -27,7 +27,7 @@ int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
 bool istDatum(const Variant& wert) { return !wert.isNull() && !isNoDate(wert); }
 
 // The most a text field of the client's tables holds.
-constexpr std::size_t TextFeldZeichen = 255;
+constexpr std::size_t TextFieldChars = 255;
 
 std::size_t zeichenZahl(const std::string& text)
 {
@@ -37,9 +37,9 @@ std::size_t zeichenZahl(const std::string& text)
     return n;
 }
 
-class Pruefung {
+class Check {
 public:
-    Pruefung(Database& db, const CheckSelection& a, CheckResult& e) : db_(db), a_(a), e_(e) {}
+    Check(Database& db, const CheckSelection& a, CheckResult& e) : db_(db), a_(a), e_(e) {}
 
     void laufen()
     {
@@ -47,7 +47,7 @@ public:
         // master has its own message (selectedObjects).
         if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
             for (const std::string& luecke : luecken)
-                e_.hinzufuegen(FindingKind::SchemaLuecke, missingClientColumnsText({luecke}));
+                e_.hinzufuegen(FindingKind::SchemaGap, missingClientColumnsText({luecke}));
             return;
         }
         // What keeps a run from starting comes first: the run says the same.
@@ -75,11 +75,11 @@ private:
         const Date status = istDatum(objekt.status) ? objekt.status.asDate() : Date();
         perioden_.emplace_back(von, bis);
         if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
-            e_.hinzufuegen(FindingKind::ObjektStatusSpaeter,
+            e_.hinzufuegen(FindingKind::ObjectStatusLater,
                            "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
-        for (const auto& [poNr, listung] : MehrfachListungen(db_, obj, von, bis))
-            e_.hinzufuegen(FindingKind::PostenMehrfach, repeatedListingText(obj, listung));
+        for (const auto& [poNr, listung] : MultipleListings(db_, obj, von, bis))
+            e_.hinzufuegen(FindingKind::ItemMultiple, repeatedListingText(obj, listung));
         const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, objekt.einheiten);
         vorschreibungenPruefen(obj, von, bis, tenant);
         for (auto* zeilen : {&chargeRowsWithoutValue, &repeatedChargeRows})
@@ -94,7 +94,7 @@ private:
 
     // Checks the selected units; gives their current tenants by unit.
     std::map<std::int64_t, Tenant> einheitenPruefen(std::int64_t nr, const std::string& obj,
-                                                    const Einheiten& einheiten)
+                                                    const Units& einheiten)
     {
         std::map<std::int64_t, Tenant> tenant;
         Recordset be = db_.openRecordset(
@@ -106,12 +106,12 @@ private:
             const std::int64_t beNr = be.field("BeBeNr").asLong();
             const Variant art = be.field("BeArt");
             if ((einheiten && !einheiten->count(beNr))
-                || (a_.modus == PeriodenOption::Standard && !art.isNull()
+                || (a_.modus == PeriodOption::Standard && !art.isNull()
                     && (!art.isNumeric() || art.asDouble() >= 99))) // no number: listed by dataRefusals
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
-            if (art.isNull() && a_.modus == PeriodenOption::Standard)
-                e_.hinzufuegen(FindingKind::ArtFehlt, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
+            if (art.isNull() && a_.modus == PeriodOption::Standard)
+                e_.hinzufuegen(FindingKind::KindMissing, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
                                                           "den Status-Monat lässt sie aus.");
             if (be.field("BnBnNr").isNull()) {
                 const Variant bn = be.field("BeAktuellBnNr");
@@ -124,15 +124,15 @@ private:
             for (const char* feld : {"BnName", "BnName2"}) {
                 const Variant name = be.field(feld);
                 const std::size_t zeichen = name.isNull() ? 0 : zeichenZahl(fieldText(name));
-                if (zeichen > TextFeldZeichen)
-                    e_.hinzufuegen(FindingKind::NameZuLang,
+                if (zeichen > TextFieldChars)
+                    e_.hinzufuegen(FindingKind::NameTooLong,
                                    "BestandnehmerDaten, " + ort + feld + " ist " + std::to_string(zeichen)
-                                       + " Zeichen lang, länger als ein Textfeld (" + std::to_string(TextFeldZeichen)
+                                       + " Zeichen lang, länger als ein Textfeld (" + std::to_string(TextFieldChars)
                                        + " Zeichen); das Protokoll druckt nur seinen Anfang. Bitte den Namen kürzen.");
             }
             const Variant p = be.field("persnr");
             if (isPresent(p) && zerstoertSatz(fieldText(p)))
-                e_.hinzufuegen(FindingKind::ZeichenImSatz, zeichenImSatzText(ort, "die Personalnummer"));
+                e_.hinzufuegen(FindingKind::CharsInRecord, zeichenImSatzText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
             // Whether the tenant's VAT is shown decides the protocol's VAT total.
@@ -150,7 +150,7 @@ private:
             return wert.asCurrency();
         } catch (const RuntimeError&) {
             if (std::string text = betragUngueltigText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
-                e_.hinzufuegen(FindingKind::BetragUngueltig, std::move(text));
+                e_.hinzufuegen(FindingKind::AmountInvalid, std::move(text));
             return std::nullopt;
         }
     }
@@ -185,7 +185,7 @@ private:
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
             if (vo.field("PoNr").isNull()) {
-                e_.hinzufuegen(FindingKind::PostenUnbekannt, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
+                e_.hinzufuegen(FindingKind::ItemUnknown, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
                 continue;
             }
             if (!isPresent(einheit->second.persnr))
@@ -196,7 +196,7 @@ private:
                 ohne.push_back(poNr);
             mit = mit || isPresent(lohncode);
             if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
-                e_.hinzufuegen(FindingKind::ZeichenImSatz,
+                e_.hinzufuegen(FindingKind::CharsInRecord,
                               zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
         employeesWithoutWageCode(obj, lohncodes, tenant);
@@ -208,12 +208,12 @@ private:
         for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
             if (tenant.count(beNr))
                 for (const InvalidDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DatumUngueltig,
+                    e_.hinzufuegen(FindingKind::DateInvalid,
                                    datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
             if (tenant.count(beNr))
                 for (const ReversedDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DatumVerkehrt,
+                    e_.hinzufuegen(FindingKind::DateReversed,
                                    datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
     }
 
@@ -229,7 +229,7 @@ private:
             std::string posten;
             for (const std::int64_t nr : codes.first)
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
-            e_.hinzufuegen(FindingKind::LohncodeFehlt,
+            e_.hinzufuegen(FindingKind::LohncodeMissing,
                            "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
                                + fieldText(tenant.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
@@ -249,7 +249,7 @@ private:
             return;
         const Currency prozent = mwstNominalProzent(*kennz, beMwst);
         if (mwstSlotVon(prozent) < 0 && mwstOhneSpalte_.insert(prozent.raw()).second)
-            e_.hinzufuegen(FindingKind::MwstOhneSpalte, mwstOhneSpalteText(prozent));
+            e_.hinzufuegen(FindingKind::VatWithoutColumn, mwstOhneSpalteText(prozent));
     }
 
     // VAT rows that start inside a month of a period checked.
@@ -257,7 +257,7 @@ private:
     {
         Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
         if (mw.recordCount() == 0)
-            e_.hinzufuegen(FindingKind::MwstZeileUngueltig,
+            e_.hinzufuegen(FindingKind::MwstZeileInvalid,
                            "AllgMwstDaten ist leer: der Export meldet \"Schwerer Fehler, Mwst-Daten leer!\" und rechnet "
                            "mit den Sätzen 0, 10, 20, 15, 5, 7 und 19 %. Bitte die MwSt-Tabelle anlegen.");
         for (; !mw.eof(); mw.moveNext()) {
@@ -268,7 +268,7 @@ private:
                 continue;
             for (const auto& [von, bis] : perioden_) {
                 if (von < ab && ab <= bis) {
-                    e_.hinzufuegen(FindingKind::MwstMonatsmitte, mwstMonatsmitteText(ab));
+                    e_.hinzufuegen(FindingKind::VatMidMonth, mwstMonatsmitteText(ab));
                     break;
                 }
             }
@@ -296,7 +296,7 @@ void CheckResult::hinzufuegen(FindingKind art, std::string text)
 CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
 {
     CheckResult ergebnis;
-    Pruefung(client, auswahl, ergebnis).laufen();
+    Check(client, auswahl, ergebnis).laufen();
     return ergebnis;
 }
 

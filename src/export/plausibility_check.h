@@ -17,11 +17,11 @@ namespace zelsap {
 
 struct CheckSelection {
     // Objects by number, or accounts of the account master.
-    enum class Art { Objekte, Konten } art = Art::Objekte;
+    enum class Art { Objects, Accounts } art = Art::Objects;
     std::int64_t von = 0;
     std::int64_t bis = 99999;
     // Standard: each object for its own status month; otherwise the period.
-    PeriodenOption modus = PeriodenOption::Standard;
+    PeriodOption modus = PeriodOption::Standard;
     Date periodeVon; // first day of the first month
     Date periodeBis; // last day of the last month
 };

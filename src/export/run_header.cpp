@@ -6,37 +6,37 @@
 
 namespace zelsap {
 
-PeriodenOption RunHeader::periodenOption() const { return r_.lauf.modus; }
+PeriodOption RunHeader::periodenOption() const { return r_.lauf.modus; }
 Date RunHeader::periodeVon() const { return r_.lauf.PeriodeVon; }
 Date RunHeader::periodeBis() const { return r_.lauf.PeriodeBis; }
 bool RunHeader::rechnungsDuplikat() const { return o_.invoiceDuplicate == 1; }
 int RunHeader::bsstModus() const { return r_.bsstModus(); }
 bool RunHeader::probelauf() const { return o_.trial; }
 
-ObjektKopfDaten RunHeader::objekt() const
+ObjectHeaderData RunHeader::objekt() const
 {
-    ObjektKopfDaten o;
-    o.ObjAnschrift = r_.ObjFeld("ObjAnschrift");
-    o.ObjOrt = r_.ObjFeld("ObjOrt");
-    o.ObjPlz = r_.ObjFeld("ObjPlz");
-    o.ObjUID = r_.ObjFeld("ObjUID");
-    o.Objrename = r_.ObjFeld("ObjReName");
-    o.Objrestr = r_.ObjFeld("ObjReStr");
-    o.ObjRepost = r_.ObjFeld("ObjRePost");
-    o.Objreort = r_.ObjFeld("ObjReOrt");
+    ObjectHeaderData o;
+    o.ObjAnschrift = r_.ObjField("ObjAnschrift");
+    o.ObjOrt = r_.ObjField("ObjOrt");
+    o.ObjPlz = r_.ObjField("ObjPlz");
+    o.ObjUID = r_.ObjField("ObjUID");
+    o.Objrename = r_.ObjField("ObjReName");
+    o.Objrestr = r_.ObjField("ObjReStr");
+    o.ObjRepost = r_.ObjField("ObjRePost");
+    o.Objreort = r_.ObjField("ObjReOrt");
     return o;
 }
 
 ClientHeaderData RunHeader::mandant() const
 {
     ClientHeaderData m;
-    m.MandName = r_.MandFeld("MandName");
-    m.MandName2 = r_.MandFeld("MandName2");
-    m.MandName3 = r_.MandFeld("MandName3");
-    m.MandAnschrift = r_.MandFeld("MandAnschrift");
-    m.MandNation = r_.MandFeld("MandNation");
-    m.MandPlz = r_.MandFeld("MandPlz");
-    m.MandOrt = r_.MandFeld("MandOrt");
+    m.MandName = r_.ClientField("MandName");
+    m.MandName2 = r_.ClientField("MandName2");
+    m.MandName3 = r_.ClientField("MandName3");
+    m.MandAnschrift = r_.ClientField("MandAnschrift");
+    m.MandNation = r_.ClientField("MandNation");
+    m.MandPlz = r_.ClientField("MandPlz");
+    m.MandOrt = r_.ClientField("MandOrt");
     return m;
 }
 

@@ -12,12 +12,12 @@ class RunHeader : public ProtocolHeaderSource {
 public:
     RunHeader(const RunRecords& records, const RunOptions& options) : r_(records), o_(options) {}
 
-    PeriodenOption periodenOption() const override;
+    PeriodOption periodenOption() const override;
     Date periodeVon() const override;
     Date periodeBis() const override;
     bool rechnungsDuplikat() const override;
     int bsstModus() const override;
-    ObjektKopfDaten objekt() const override;
+    ObjectHeaderData objekt() const override;
     ClientHeaderData mandant() const override;
     bool probelauf() const override;
 

@@ -16,12 +16,12 @@
 namespace zelsap {
 namespace {
 
-const char* modusText(PeriodenOption modus)
+const char* modusText(PeriodOption modus)
 {
     switch (modus) {
-    case PeriodenOption::Standard: return "Standard";
-    case PeriodenOption::Monatsauswahl: return "Monat";
-    case PeriodenOption::Periodenauswahl: return "Periode";
+    case PeriodOption::Standard: return "Standard";
+    case PeriodOption::MonthSelection: return "Monat";
+    case PeriodOption::PeriodRange: return "Periode";
     }
     return "";
 }
@@ -78,7 +78,7 @@ void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome
     e.arbeitsplatz = run.workstation;
     e.benutzer = anmeldename();
     e.modus = modusText(run.period);
-    if (run.period != PeriodenOption::Standard) {
+    if (run.period != PeriodOption::Standard) {
         e.periodeVon = run.periodFrom;
         e.periodeBis = run.periodTo;
     }

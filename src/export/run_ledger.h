@@ -28,11 +28,11 @@ struct LedgerRun {
     // The SAP file is in place: its hash is recorded and a copy archived.
     bool fileInPlace = false;
     std::string workstation;
-    PeriodenOption period = PeriodenOption::Standard;
+    PeriodOption period = PeriodOption::Standard;
     Date periodFrom, periodTo;
     bool accounts = false;
     std::string fromNumber, toNumber;
-    const SapExport::Bilanz* balance = nullptr;
+    const SapExport::Balance* balance = nullptr;
 };
 
 class RunLedger {

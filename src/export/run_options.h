@@ -20,7 +20,7 @@ struct RunOptions {
     std::string toNumber;
     std::string fromUnit = "0";
     std::string toUnit = "9999";
-    PeriodenOption period = PeriodenOption::Standard;
+    PeriodOption period = PeriodOption::Standard;
     std::string periodFrom; // MM.JJ
     std::string periodTo;   // MM.JJ (period mode)
     // The check boxes, with the values the form's boxes hold (1 ticked).

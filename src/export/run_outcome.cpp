@@ -19,20 +19,20 @@ std::string ohnePunkt(std::string text)
 
 std::string RunOutcome::text() const
 {
-    if (probelauf && art != Art::NichtGestartet)
+    if (probelauf && art != Art::NotStarted)
         return probelaufText();
     switch (art) {
-    case Art::NichtGestartet: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
-    case Art::Fertig:
+    case Art::NotStarted: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
+    case Art::Done:
         return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
             + " in die SAP-Datei geschrieben." + skippedRowsText(skippedRows);
-    case Art::FertigMitAuslassungen:
+    case Art::DoneWithOmissions:
         return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
             + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
             + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
             + skippedRowsText(skippedRows);
-    case Art::Angehalten: return angehaltenText();
-    case Art::Fehlgeschlagen:
+    case Art::Paused: return angehaltenText();
+    case Art::Failed:
         return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
     return {};
@@ -40,7 +40,7 @@ std::string RunOutcome::text() const
 
 std::string RunOutcome::kurzText() const
 {
-    if (art == Art::NichtGestartet)
+    if (art == Art::NotStarted)
         return {};
     // The closing message opens with these words ("Export beendet",
     // "Probelauf abgebrochen" ...); the figures after them stay in the message.
@@ -51,7 +51,7 @@ std::string RunOutcome::kurzText() const
 std::vector<std::string> RunOutcome::reportLines() const
 {
     std::vector<std::string> zeilen;
-    if (art == Art::FertigMitAuslassungen)
+    if (art == Art::DoneWithOmissions)
         zeilen.push_back("Ausgelassen: " + std::to_string(ausgelassen) + " Sätze, " + std::to_string(meldungen)
                          + " Fehlermeldungen");
     for (const std::string& f : fehler)
@@ -62,23 +62,23 @@ std::vector<std::string> RunOutcome::reportLines() const
 RunEnd RunOutcome::ledgerEnd() const
 {
     switch (art) {
-    case Art::Fertig: return RunEnd::Beendet;
-    case Art::FertigMitAuslassungen: return RunEnd::Unvollstaendig;
-    case Art::Angehalten: return durchFrage ? RunEnd::Angehalten : RunEnd::Abgebrochen;
-    case Art::NichtGestartet:
-    case Art::Fehlgeschlagen: break;
+    case Art::Done: return RunEnd::Ended;
+    case Art::DoneWithOmissions: return RunEnd::Incomplete;
+    case Art::Paused: return durchFrage ? RunEnd::Paused : RunEnd::Cancelled;
+    case Art::NotStarted:
+    case Art::Failed: break;
     }
-    return RunEnd::Fehlgeschlagen;
+    return RunEnd::Failed;
 }
 
 int RunOutcome::exitStatus() const
 {
     switch (art) {
-    case Art::Fertig: return 0;
-    case Art::FertigMitAuslassungen: return 3;
-    case Art::NichtGestartet:
-    case Art::Angehalten:
-    case Art::Fehlgeschlagen: return 1;
+    case Art::Done: return 0;
+    case Art::DoneWithOmissions: return 3;
+    case Art::NotStarted:
+    case Art::Paused:
+    case Art::Failed: return 1;
     }
     return 1;
 }
@@ -109,14 +109,14 @@ std::string RunOutcome::probelaufText() const
 {
     const std::string nichts = " Es wurde nichts geschrieben.";
     switch (art) {
-    case Art::Fertig: return "Probelauf beendet: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
-    case Art::FertigMitAuslassungen:
+    case Art::Done: return "Probelauf beendet: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
+    case Art::DoneWithOmissions:
         return "Probelauf beendet, aber unvollständig: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00")
             + ", " + saetzeText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
             + nichts;
-    case Art::Angehalten: return "Probelauf abgebrochen." + nichts;
-    case Art::Fehlgeschlagen: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;
-    case Art::NichtGestartet: break;
+    case Art::Paused: return "Probelauf abgebrochen." + nichts;
+    case Art::Failed: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;
+    case Art::NotStarted: break;
     }
     return {};
 }

@@ -14,13 +14,13 @@ namespace zelsap {
 
 struct RunOutcome {
     enum class Art {
-        NichtGestartet,        // the selection or the output files were refused
-        Fertig,                // finished and wrote everything
-        FertigMitAuslassungen, // finished, but left records out or reported errors
-        Angehalten,            // stopped by the user; the records so far are kept beside the earlier files
-        Fehlgeschlagen,        // a write failed; the earlier SAP file stays as it was
+        NotStarted,        // the selection or the output files were refused
+        Done,                // finished and wrote everything
+        DoneWithOmissions, // finished, but left records out or reported errors
+        Paused,            // stopped by the user; the records so far are kept beside the earlier files
+        Failed,        // a write failed; the earlier SAP file stays as it was
     };
-    Art art = Art::NichtGestartet;
+    Art art = Art::NotStarted;
     std::int64_t saetze = 0;      // records in the SAP file
     Currency summe;               // their sum
     std::int64_t ausgelassen = 0; // records left out, each reported

@@ -14,7 +14,7 @@
 namespace zelsap {
 namespace {
 
-const char* const OhneMandantenstamm =
+const char* const WithoutClientMaster =
     "AllgMandDaten hat keine Zeile: ohne Mandantenstamm kein Status-Monat. Bitte den Mandantenstamm anlegen.";
 
 std::string objNr(std::int64_t nr) { return Format(static_cast<long long>(nr), "00000"); }
@@ -48,13 +48,13 @@ VatRows readVatRows(Database& db)
     for (; !mw.eof(); mw.moveNext()) {
         const Variant ab = mw.field("MwstValidFrom");
         if (ab.isNull() || isNoDate(ab))
-            z.fehler.push_back({FindingKind::MwstZeileUngueltig, mwstGueltigAbFehlerText(ab)});
+            z.fehler.push_back({FindingKind::MwstZeileInvalid, mwstGueltigAbFehlerText(ab)});
         else
             z.ersterTag = z.ersterTag ? std::min(*z.ersterTag, ab.asDate()) : ab.asDate();
-        for (std::size_t k = 0; k < MwstSlotAnzahl; ++k)
+        for (std::size_t k = 0; k < VatSlotCount; ++k)
             if (std::string text = vatRateErrorText(vatRowLocation(ab), k, mw.field("MwstSatz" + std::to_string(k)));
                 !text.empty())
-                z.fehler.push_back({FindingKind::MwstZeileUngueltig, std::move(text)});
+                z.fehler.push_back({FindingKind::MwstZeileInvalid, std::move(text)});
     }
     return z;
 }
@@ -67,12 +67,12 @@ void checkStatus(std::vector<Finding>& liste, const std::string& wo, const std::
                    const Variant& status, std::optional<Date> ersterMwstTag, bool strikt, const std::string& stamm)
 {
     if (status.isNull()) {
-        liste.push_back({FindingKind::StatusFehlt, wo + wessen + " (" + feld + ") ist leer. Bitte " + stamm
+        liste.push_back({FindingKind::StatusMissing, wo + wessen + " (" + feld + ") ist leer. Bitte " + stamm
                                                        + " den Status-Monat eintragen."});
         return;
     }
     if (isNoDate(status)) {
-        liste.push_back({FindingKind::StatusFehlt, wo + wessen + " (" + feld + " " + gespeichert(status)
+        liste.push_back({FindingKind::StatusMissing, wo + wessen + " (" + feld + " " + gespeichert(status)
                                                        + ") ist kein Datum. Bitte " + stamm
                                                        + " den Status-Monat berichtigen."});
         return;
@@ -81,7 +81,7 @@ void checkStatus(std::vector<Finding>& liste, const std::string& wo, const std::
     if (!ersterMwstTag || !(s < *ersterMwstTag || (strikt && s == *ersterMwstTag)))
         return;
     const std::string tabelle = "AllgMwstDaten gilt ab " + Format(*ersterMwstTag);
-    liste.push_back({FindingKind::StatusVorMwst,
+    liste.push_back({FindingKind::StatusBeforeVat,
                      wo + wessen + " " + Format(s, "mm.yyyy") + " (" + feld + " " + Format(s) + ") "
                          + (s < *ersterMwstTag ? "liegt vor dem ersten Monat der MwSt-Tabelle (" + tabelle + ")"
                                                : "fällt auf den ersten Tag der MwSt-Tabelle (" + tabelle
@@ -90,7 +90,7 @@ void checkStatus(std::vector<Finding>& liste, const std::string& wo, const std::
                          + " den Status-Monat oder die MwSt-Tabelle berichtigen."});
 }
 
-std::string einheitenBedingung(const Einheiten& einheiten)
+std::string einheitenBedingung(const Units& einheiten)
 {
     if (!einheiten)
         return {};
@@ -122,7 +122,7 @@ void unitKindsNoNumber(Database& db, const SelectedObject& objekt, std::vector<F
         const std::int64_t beNr = be.field("BeBeNr").asLong();
         if (art.isNumeric() || (objekt.einheiten && !objekt.einheiten->count(beNr)))
             continue;
-        liste.push_back({FindingKind::ArtFehlt, "BestandseinheitsDaten, Objekt " + objNr(objekt.nr) + ", Einheit "
+        liste.push_back({FindingKind::KindMissing, "BestandseinheitsDaten, Objekt " + objNr(objekt.nr) + ", Einheit "
                                                     + Format(static_cast<long long>(beNr), "0000") + ": die Art (BeArt "
                                                     + gespeichert(art)
                                                     + ") ist keine Zahl. Bitte im Einheitenstamm die Art berichtigen."});
@@ -133,9 +133,9 @@ void unitKindsNoNumber(Database& db, const SelectedObject& objekt, std::vector<F
 
 std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelection& auswahl)
 {
-    const bool konten = auswahl.art == CheckSelection::Art::Konten;
+    const bool konten = auswahl.art == CheckSelection::Art::Accounts;
     const std::string bereich = " BETWEEN " + std::to_string(auswahl.von) + " AND " + std::to_string(auswahl.bis);
-    std::map<std::int64_t, Einheiten> kontenEinheiten;
+    std::map<std::int64_t, Units> kontenEinheiten;
     if (konten) {
         Recordset kk;
         try {
@@ -164,14 +164,14 @@ std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelecti
         const std::int64_t nr = oo.field("ObjNummer").asLong();
         if (konten && !kontenEinheiten.count(nr))
             continue;
-        objekte.push_back({nr, oo.field("ObjRdStatusDatum"), konten ? kontenEinheiten.at(nr) : Einheiten()});
+        objekte.push_back({nr, oo.field("ObjRdStatusDatum"), konten ? kontenEinheiten.at(nr) : Units()});
     }
     return objekte;
 }
 
 std::optional<std::pair<Date, Date>> chargePeriod(const SelectedObject& objekt, const CheckSelection& auswahl)
 {
-    if (auswahl.modus != PeriodenOption::Standard)
+    if (auswahl.modus != PeriodOption::Standard)
         return std::pair{auswahl.periodeVon, auswahl.periodeBis};
     if (objekt.status.isNull() || isNoDate(objekt.status))
         return std::nullopt;
@@ -184,7 +184,7 @@ Date clientStatusMonth(Database& client)
     Recordset ma = client.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
     std::vector<Finding> fehler;
     if (ma.recordCount() == 0)
-        throw RuntimeError(vb_error::InvalidUseOfNull, OhneMandantenstamm);
+        throw RuntimeError(vb_error::InvalidUseOfNull, WithoutClientMaster);
     const Variant status = ma.field("MandMonStatusDatum");
     checkStatus(fehler, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum", status,
                   std::nullopt, false, "im Mandantenstamm");
@@ -195,7 +195,7 @@ Date clientStatusMonth(Database& client)
 
 std::optional<std::string> periodRefusal(Database& client, const CheckSelection& auswahl)
 {
-    if (auswahl.modus == PeriodenOption::Standard)
+    if (auswahl.modus == PeriodOption::Standard)
         return std::nullopt;
     const std::optional<Date> ersterTag = readVatRows(client).ersterTag;
     if (!ersterTag || !(auswahl.periodeVon < *ersterTag))
@@ -214,7 +214,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
 
     Recordset ma = client.openRecordset("SELECT MandMonStatusDatum, MandEurKurs FROM AllgMandDaten");
     if (ma.recordCount() == 0) {
-        liste.push_back({FindingKind::StatusFehlt, OhneMandantenstamm});
+        liste.push_back({FindingKind::StatusMissing, WithoutClientMaster});
     } else {
         // The rate of every charge line is looked up at the client's status
         // month, as the first row strictly before it.
@@ -222,7 +222,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
                       ma.field("MandMonStatusDatum"), ersterTag, true, "im Mandantenstamm");
         // The totals read the rate whether the Euro amounts are shown or not.
         if (const Variant kurs = ma.field("MandEurKurs"); !kurs.isNull() && !istBetrag(kurs))
-            liste.push_back({FindingKind::EuroKursUngueltig,
+            liste.push_back({FindingKind::EuroRateInvalid,
                              "AllgMandDaten: der Euro-Kurs (MandEurKurs " + gespeichert(kurs)
                                  + ") ist keine Zahl. Bitte im Mandantenstamm den Kurs berichtigen oder leer lassen."});
     }
@@ -231,15 +231,15 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
         // the standard mode it is also the month whose rates are looked up.
         checkStatus(liste, "ObjDaten, Objekt " + objNr(o.nr) + ": ", "der Status-Monat des Objekts",
                       "ObjRdStatusDatum", o.status,
-                      auswahl.modus == PeriodenOption::Standard ? ersterTag : std::nullopt, false, "im Objektstamm");
-        if (auswahl.modus == PeriodenOption::Standard)
+                      auswahl.modus == PeriodOption::Standard ? ersterTag : std::nullopt, false, "im Objektstamm");
+        if (auswahl.modus == PeriodOption::Standard)
             unitKindsNoNumber(client, o, liste);
     }
     return liste;
 }
 
 std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string& objNrText, Date von, Date bis,
-                                            const Einheiten& einheiten)
+                                            const Units& einheiten)
 {
     std::vector<Finding> liste;
     // A row with an empty date is taken as meant for the period when its
@@ -264,7 +264,7 @@ std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string&
                 leer += std::string(leer.empty() ? "" : ", ") + feld;
         const std::string zeit = (ab.isNull() ? std::string() : " ab " + Format(ab.asDate()))
             + (ende.isNull() ? std::string() : " bis " + Format(ende.asDate()));
-        liste.push_back({FindingKind::VorschreibungOhneWert,
+        liste.push_back({FindingKind::ChargeWithoutValue,
                          rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + zeit
                              + (betrag.isNull() ? std::string() : " über " + betragText(betrag)) + " hat " + leer
                              + " leer; der Export übergeht sie ohne Satz und ohne Protokollzeile. Bitte in "
@@ -274,7 +274,7 @@ std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string&
 }
 
 std::vector<Finding> repeatedChargeRows(Database& client, const std::string& objNrText, Date von, Date bis,
-                                        const Einheiten& einheiten)
+                                        const Units& einheiten)
 {
     std::vector<Finding> liste;
     Recordset vo = client.openRecordset(
@@ -288,7 +288,7 @@ std::vector<Finding> repeatedChargeRows(Database& client, const std::string& obj
         if (isNoDate(ab))
             continue;
         const std::string mal = std::to_string(vo.field("Anzahl").asLong());
-        liste.push_back({FindingKind::VorschreibungDoppelt,
+        liste.push_back({FindingKind::ChargeTwice,
                          rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + " ab "
                              + Format(ab.asDate()) + " über " + betragText(vo.field("VoPoBetrag")) + " steht " + mal
                              + "-mal in Vorschreibungen; der Export zieht sie " + mal

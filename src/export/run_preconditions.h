@@ -23,12 +23,12 @@
 namespace zelsap {
 
 // The units of an object its accounts name; none: every unit.
-using Einheiten = std::optional<std::set<std::int64_t>>;
+using Units = std::optional<std::set<std::int64_t>>;
 
 struct SelectedObject {
     std::int64_t nr = 0;
     Variant status; // ObjRdStatusDatum as stored
-    Einheiten einheiten;
+    Units einheiten;
 };
 
 // The objects a selection takes, in number order, those carried over
@@ -57,12 +57,12 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
 // `von` to `bis` that no selection of the run finds, because their amount,
 // start or end is empty; one finding per row.
 std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string& objNrText, Date von, Date bis,
-                                            const Einheiten& einheiten);
+                                            const Units& einheiten);
 
 // Charge rows of the period entered more than once (object, unit, item,
 // start and amount alike): the run deducts each of them, which may be meant.
 std::vector<Finding> repeatedChargeRows(Database& client, const std::string& objNrText, Date von, Date bis,
-                                        const Einheiten& einheiten);
+                                        const Units& einheiten);
 
 struct RunPreconditions {
     std::vector<Finding> refusals;

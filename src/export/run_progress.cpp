@@ -6,7 +6,7 @@ namespace zelsap {
 namespace {
 
 // Before this share of the run is done the rest cannot be told.
-constexpr double SchaetzbarAb = 0.01;
+constexpr double EstimableFrom = 0.01;
 
 std::string zahl(std::int32_t n) { return Format(static_cast<long long>(n), "#,##0"); }
 
@@ -28,7 +28,7 @@ std::string objectsDoneText(const RunProgress& stand)
 
 std::string timeLeftText(const RunProgress& stand, std::chrono::steady_clock::duration vergangen)
 {
-    if (stand.anteil < SchaetzbarAb || stand.anteil >= 1)
+    if (stand.anteil < EstimableFrom || stand.anteil >= 1)
         return {};
     const auto rest = std::chrono::duration<double>(vergangen) * ((1 - stand.anteil) / stand.anteil);
     return "noch etwa " + durationText(std::chrono::ceil<std::chrono::seconds>(rest));

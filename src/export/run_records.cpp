@@ -17,7 +17,7 @@ RunRecords::RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, Me
       state_(state), mwst_(mwst), messages_(messages), yield_(yield), display_(display), reporter_(reporter),
       variante_(variant), o_(options)
 {
-    sammlung = std::make_unique<ChargeCollection>(lauf, mwst_, ChargeCollection::Quellen{OP_Data, WrkOP_Data, ALLGSchlData},
+    sammlung = std::make_unique<ChargeCollection>(lauf, mwst_, ChargeCollection::Sources{OP_Data, WrkOP_Data, ALLGSchlData},
                                                   reporter_, messages_, yield_, variante_.programm());
     sapExport = std::make_unique<SapExport>(sapFile, BN_Data, PO_Data, reporter_);
 }
@@ -52,15 +52,15 @@ Variant feld(const DataSource& quelle, std::string_view name)
 
 } // namespace
 
-Variant RunRecords::BeFeld(std::string_view name) const { return feld(BE_Data, name); }
-Variant RunRecords::ObjFeld(std::string_view name) const { return feld(OO_Data, name); }
-Variant RunRecords::MandFeld(std::string_view name) const { return feld(MA_Data, name); }
+Variant RunRecords::UnitField(std::string_view name) const { return feld(BE_Data, name); }
+Variant RunRecords::ObjField(std::string_view name) const { return feld(OO_Data, name); }
+Variant RunRecords::ClientField(std::string_view name) const { return feld(MA_Data, name); }
 
 Database& RunRecords::clientDatabase() { return VO_Data1.database(); }
 
-EinheitSchluessel RunRecords::einheit() const
+UnitKey RunRecords::einheit() const
 {
-    return {BeFeld("BeObjNr"), BeFeld("BnBeNr"), BeFeld("BeAktuellBnNr")};
+    return {UnitField("BeObjNr"), UnitField("BnBeNr"), UnitField("BeAktuellBnNr")};
 }
 
 void RunRecords::PeriodeVoSelect()
@@ -69,16 +69,16 @@ void RunRecords::PeriodeVoSelect()
     // A unit gathered after a confirmed cancel writes nothing more.
     if (state_.gAbbruch)
         return;
-    sapExport->einheitSchreiben(sammlung->ZliRecordset(), einheit(), ObjFeld("ObjRdStatusDatum").isNull()
-                                     ? Date() : ObjFeld("ObjRdStatusDatum").asDate(),
+    sapExport->einheitSchreiben(sammlung->ZliRecordset(), einheit(), ObjField("ObjRdStatusDatum").isNull()
+                                     ? Date() : ObjField("ObjRdStatusDatum").asDate(),
                                  [this] { return sammlung->ortVoPostenRstTabSchreiben(); },
                                  sammlung->nichtBewertetePosten());
 }
 
-ExportSpaltenWerte RunRecords::ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent)
+ExportColumnsValues RunRecords::ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent)
 {
     Procedure p(reporter_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
-    ExportSpaltenWerte w;
+    ExportColumnsValues w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
     p.step([&] {
         w = sapExport->spalten(einheit(), objPoNr);

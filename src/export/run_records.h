@@ -39,45 +39,45 @@ public:
 
     // --- RunContext ---
     RunState& state() override { return lauf; }
-    std::string FormKuerzel() const override { return variante_.kuerzel; }
+    std::string FormAbbreviation() const override { return variante_.kuerzel; }
     ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return messages_; }
-    Variant BeFeld(std::string_view name) const override;
-    Variant ObjFeld(std::string_view name) const override;
-    Variant MandFeld(std::string_view name) const override;
+    Variant UnitField(std::string_view name) const override;
+    Variant ObjField(std::string_view name) const override;
+    Variant ClientField(std::string_view name) const override;
     int bsstModus() const override { return separateBlocks; }
-    bool LeerBefristet() const override { return emptyFixedTerm == 1; }
-    bool VersandadrDrucken() const override { return o_.dispatchAddress == 1; }
+    bool EmptyFixedTerm() const override { return emptyFixedTerm == 1; }
+    bool PrintShippingAddress() const override { return o_.dispatchAddress == 1; }
     bool PoNrDrucken() const override { return state_.PoNrDrucken; }
     bool EuroAusweisen() const override { return state_.EuroAusweisen; }
-    bool GesSummeDrucken() const override { return o_.grandTotals == 1; }
-    bool OhneBeAnzahl() const override { return state_.gOhneBeAnzahl; }
-    std::string VonObjNrText() const override { return fromNumber; }
-    std::string BisObjNrText() const override { return toNumber; }
-    bool Abbruch() const override { return state_.gAbbruch; }
-    void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
+    bool PrintGrandTotals() const override { return o_.grandTotals == 1; }
+    bool WithoutUnitCount() const override { return state_.gOhneBeAnzahl; }
+    std::string FromObjNrText() const override { return fromNumber; }
+    std::string ToObjNrText() const override { return toNumber; }
+    bool Cancel() const override { return state_.gAbbruch; }
+    void MarkVatCorrection(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
     {
-        sammlung->MwstKorrekturVormerken(objPoNr, voPoAbDatum, mwstProzent);
+        sammlung->MarkVatCorrection(objPoNr, voPoAbDatum, mwstProzent);
     }
-    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { display_.printedUnits(anzahl); }
+    void ShowSingleUnitCount(std::int32_t anzahl) override { display_.printedUnits(anzahl); }
     void MauszeigerNormal() override { display_.normalPointer(); }
     void DoEvents() override { yield_.DoEvents(); }
     Database& clientDatabase() override;
     Recordset& ZliRecordset() override { return sammlung->ZliRecordset(); }
     void PeriodeVoSelect() override;
     void ObjPeriodeVoSelect() override { sammlung->ObjPeriodeVoSelect(); }
-    Recordset ZliNachSchluessel() override { return sammlung->ZliNachSchluessel(); }
+    Recordset ZliAfterKey() override { return sammlung->ZliAfterKey(); }
     Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung->AllgSchlDataSelect(schlNr); }
-    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
+    ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
     MwstTabelle& mwstTabelle() override { return mwst_; }
-    EuroAusw& euroAusw() override { return euro; }
+    EuroSelection& euroAusw() override { return euro; }
 
     RunState lauf;
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
         ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
     // frmBeSAP: the accounts of the run.
     DataSource KK_Data;
-    EuroAusw euro;
+    EuroSelection euro;
     std::unique_ptr<ChargeCollection> sammlung;
     std::unique_ptr<SapExport> sapExport;
     std::int16_t separateBlocks = 0; // the run's Block/Stiege/Stock/Tür mode
@@ -87,7 +87,7 @@ public:
     std::string toNumber;
 
 private:
-    EinheitSchluessel einheit() const;
+    UnitKey einheit() const;
 
     SharedState& state_;
     MwstTabelle& mwst_;

@@ -10,10 +10,10 @@ void RunReporter::beginRun(bool mitVorherigen)
     gesehen_.clear();
     wiederholt_.clear();
     if (mitVorherigen)
-        for (const Wiederholt& w : vorher_) {
+        for (const Repeated& w : vorher_) {
             // Already reported: only counted, and a repeat in the run is one.
             reportCount_ += w.mal;
-            gesehen_.try_emplace(Schluessel{w.location, w.error.number(), w.error.description()}, wiederholt_.size());
+            gesehen_.try_emplace(Key{w.location, w.error.number(), w.error.description()}, wiederholt_.size());
             wiederholt_.push_back(w);
         }
     vorher_.clear();
@@ -36,7 +36,7 @@ void RunReporter::report(const std::string& location, const RuntimeError& error)
         return;
     }
     ++reportCount_;
-    const auto [it, neu] = gesehen_.try_emplace(Schluessel{location, error.number(), error.description()},
+    const auto [it, neu] = gesehen_.try_emplace(Key{location, error.number(), error.description()},
                                                 wiederholt_.size());
     if (neu) {
         wiederholt_.push_back({location, error, 1});
@@ -49,7 +49,7 @@ void RunReporter::report(const std::string& location, const RuntimeError& error)
 void RunReporter::endRun()
 {
     laeuft_ = false;
-    for (const Wiederholt& w : wiederholt_) {
+    for (const Repeated& w : wiederholt_) {
         if (w.mal < 2)
             continue;
         inner_.report(w.location, RuntimeError(w.error.number(),
@@ -66,7 +66,7 @@ std::vector<std::string> RunReporter::reportedErrors() const
 {
     const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
     std::vector<std::string> liste;
-    for (const Wiederholt& w : wiederholt_)
+    for (const Repeated& w : wiederholt_)
         liste.push_back(text(w.error) + (w.mal > 1 ? " (" + std::to_string(w.mal) + "-mal)" : ""));
     if (stoppingError_)
         liste.push_back(text(*stoppingError_));

@@ -43,22 +43,22 @@ public:
     std::vector<std::string> reportedErrors() const;
 
 private:
-    struct Wiederholt {
+    struct Repeated {
         std::string location;
         RuntimeError error;
         std::int64_t mal;
     };
-    using Schluessel = std::tuple<std::string, std::int32_t, std::string>;
+    using Key = std::tuple<std::string, std::int32_t, std::string>;
 
     ErrorReporter& inner_;
     std::function<void()> anhalten_;
     bool laeuft_ = false;
     std::optional<RuntimeError> stoppingError_;
     std::int64_t reportCount_ = 0;
-    std::map<Schluessel, std::size_t> gesehen_;
-    std::vector<Wiederholt> wiederholt_;
+    std::map<Key, std::size_t> gesehen_;
+    std::vector<Repeated> wiederholt_;
     // Reports outside a run since the last one ended.
-    std::vector<Wiederholt> vorher_;
+    std::vector<Repeated> vorher_;
 };
 
 } // namespace zelsap

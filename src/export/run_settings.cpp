@@ -16,7 +16,7 @@ RunSettings::RunSettings(SharedState& state, DataSource& settings, ErrorReporter
 
 void RunSettings::read(const std::string& location)
 {
-    gespeichert_ = EinstellungenLesen(ae_, state_.gDbName, reporter_, location, !singleRun_);
+    gespeichert_ = ReadSettings(ae_, state_.gDbName, reporter_, location, !singleRun_);
     state_.EuroAusweisen = gespeichert_.euroAusweisen;
     state_.PoNrDrucken = gespeichert_.poNrDrucken;
 }
@@ -30,7 +30,7 @@ std::string RunSettings::outputFolder()
         // root folder, so it means its default.
         pfadGespeichert_ = ordner;
         if (ordner.empty())
-            ordner = EinstellungsPfadStandard(s.gDbName);
+            ordner = SettingsPathStandard(s.gDbName);
         if (ordner.empty() || ordner.back() != '/')
             ordner += '/';
     } else if (!ClientLocation(s.gDbName).hasFolderBeside()) {
@@ -39,7 +39,7 @@ std::string RunSettings::outputFolder()
         if (!s.gLokalerOrdner.empty())
             ordner = s.gLokalerOrdner;
         else if (ordner.empty())
-            ordner = EinstellungsPfadStandard(s.gDbName);
+            ordner = SettingsPathStandard(s.gDbName);
         if (ordner.back() != '/')
             ordner += '/';
         s.gLokalerOrdner = ordner;
@@ -57,7 +57,7 @@ std::string RunSettings::outputFolder()
 bool RunSettings::store(std::int32_t number, const std::string& value, const std::string& location)
 {
     Procedure p(reporter_, location);
-    if (!p.step([&] { EinstellungSetzen(ae_, number, value); }))
+    if (!p.step([&] { SetSetting(ae_, number, value); }))
         return false;
     if (number == 350)
         pfadGespeichert_ = value;
@@ -74,13 +74,13 @@ void RunSettings::storeForRun(const RunOptions& o, const std::string& location)
     Procedure p(reporter_, location);
     const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
     if (singleRun_)
-        for (const auto& z : ZinslisteEinstellungsZeilen)
-            speichern([&] { EinstellungFinden(ae_, z.nummer, state_.gDbName); });
+        for (const auto& z : RentRollSettingsLines)
+            speichern([&] { FindSetting(ae_, z.nummer, state_.gDbName); });
     for (const auto& vorgemerkt : o.settingsToStore) {
         // Named parts, not structured bindings: the lambda below captures them.
         const auto nummer = vorgemerkt.first;
         const auto& wert = vorgemerkt.second;
-        if (!speichern([&] { EinstellungSetzen(ae_, nummer, wert); }))
+        if (!speichern([&] { SetSetting(ae_, nummer, wert); }))
             continue;
         if (nummer == 350)
             pfadGespeichert_ = wert;
@@ -94,13 +94,13 @@ void RunSettings::storeForRun(const RunOptions& o, const std::string& location)
         {o.euro, static_cast<std::int16_t>(state_.EuroAusweisen ? 1 : 0)},
         {o.dispatchAddress, gespeichert_.versandadrDrucken},
         {o.separateBlocks, gespeichert_.bsstSeperat},
-        {o.emptyFixedTerm, EinstellungAlsZahl(gespeichert_.leerBefristet)},
+        {o.emptyFixedTerm, SettingAsNumber(gespeichert_.leerBefristet)},
     };
     const std::int32_t nummern[] = {10, 11, 13, 201, 204};
     for (std::size_t i = 0; i < std::size(nummern); ++i) {
         if (paare[i].first == paare[i].second)
             continue;
-        if (!speichern([&] { EinstellungSchreiben(ae_, nummern[i], std::to_string(paare[i].first)); }))
+        if (!speichern([&] { WriteSetting(ae_, nummern[i], std::to_string(paare[i].first)); }))
             continue;
         // What is stored now is the value the next run compares with, so that
         // changing a box back is stored too.

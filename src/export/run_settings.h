@@ -24,7 +24,7 @@ public:
 
     // AESelect: reads the stored settings into the shared flags.
     void read(const std::string& location);
-    const ZinslisteEinstellungen& stored() const { return gespeichert_; }
+    const RentRollSettings& stored() const { return gespeichert_; }
     // The folder the SAP file goes to, from setting 350 and the client's place.
     std::string outputFolder();
     // EinstellungenSpeichern: what a real run of `options` keeps for the next.
@@ -41,7 +41,7 @@ private:
     ErrorReporter& reporter_;
     const FormVariant& variante_;
     bool singleRun_;
-    ZinslisteEinstellungen gespeichert_;
+    RentRollSettings gespeichert_;
     // frmBeSAP: setting 350 as stored.
     std::string pfadGespeichert_;
 };

@@ -17,13 +17,13 @@ std::string zahlText(const Variant& value)
     return value.asText();
 }
 
-std::string einheitKennung(const EinheitSchluessel& einheit)
+std::string einheitKennung(const UnitKey& einheit)
 {
     return fieldText(einheit.beObjNr) + "/" + fieldText(einheit.bnBeNr);
 }
 
 // "Objekt 00105, Einheit 0012, Posten 3: " for the reports of one line.
-std::string wo(const EinheitSchluessel& einheit, std::int32_t poNr)
+std::string wo(const UnitKey& einheit, std::int32_t poNr)
 {
     return "Objekt " + Format(static_cast<long long>(einheit.beObjNr.asLong()), "00000") + ", Einheit "
         + Format(static_cast<long long>(einheit.bnBeNr.asLong()), "0000") + ", Posten " + std::to_string(poNr) + ": ";
@@ -31,7 +31,7 @@ std::string wo(const EinheitSchluessel& einheit, std::int32_t poNr)
 
 } // namespace
 
-bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit)
+bool UnitKeyPresent(const UnitKey& einheit)
 {
     return isPresent(einheit.beObjNr) && isPresent(einheit.bnBeNr);
 }
@@ -46,10 +46,10 @@ void SapExport::beginRun()
     tenantKey_.clear();
     tenant_ = Tenant();
     lohncodes_.clear();
-    bilanz_ = Bilanz();
+    bilanz_ = Balance();
 }
 
-const SapExport::Tenant& SapExport::tenant(const EinheitSchluessel& einheit)
+const SapExport::Tenant& SapExport::tenant(const UnitKey& einheit)
 {
     const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
         + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
@@ -80,13 +80,13 @@ const Variant& SapExport::lohncode(std::int32_t poNr)
     return lohncodes_.emplace(poNr, std::move(code)).first->second;
 }
 
-ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int32_t poNr)
+ExportColumnsValues SapExport::spalten(const UnitKey& einheit, std::int32_t poNr)
 {
-    ExportSpaltenWerte w;
+    ExportColumnsValues w;
     w.persnr = Variant::null();
     w.aktpas = Variant::null();
     w.lohncode = Variant::null();
-    w.beSchluesselVorhanden = EinheitSchluesselVorhanden(einheit);
+    w.beSchluesselVorhanden = UnitKeyPresent(einheit);
     if (!w.beSchluesselVorhanden)
         return w;
     const Tenant& m = tenant(einheit);
@@ -96,14 +96,14 @@ ExportSpaltenWerte SapExport::spalten(const EinheitSchluessel& einheit, std::int
     return w;
 }
 
-void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+void SapExport::einheitSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                                  const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
     BuiltLocationReporter reporter(errors_, ort);
     Procedure p(reporter, {});
     geschriebeneEinheit_ = einheitKennung(einheit);
     geschrieben_.clear();
-    if (!EinheitSchluesselVorhanden(einheit) || zli.recordCount() == 0)
+    if (!UnitKeyPresent(einheit) || zli.recordCount() == 0)
         return;
     if (!p.step([&] { zli.moveFirst(); }))
         return;
@@ -116,11 +116,11 @@ void SapExport::einheitSchreiben(Recordset& zli, const EinheitSchluessel& einhei
     p.step([&] { zli.moveFirst(); });
 }
 
-void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+void SapExport::zeileSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                                const std::set<std::int32_t>& nichtBewertet)
 {
     const std::int32_t poNr = zli.field("ObjPoNr").asLong();
-    const ExportSpaltenWerte w = spalten(einheit, poNr);
+    const ExportColumnsValues w = spalten(einheit, poNr);
     if (!isPresent(w.persnr) || !isPresent(w.lohncode))
         return;
     if (nichtBewertet.count(poNr))
@@ -134,7 +134,7 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     if (statusDatum.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
     const Currency betrag = zli.field("VoPoBetrag").asCurrency();
-    datei_.zeileSchreiben(SapRecordZeile({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+    datei_.zeileSchreiben(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
     geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
     ++bilanz_.saetze;
     bilanz_.summe += betrag.roundedToCents();
@@ -142,7 +142,7 @@ void SapExport::zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit,
     bilanz_.stichtage.insert(statusDatum);
 }
 
-bool SapExport::satzGeschrieben(const EinheitSchluessel& einheit, std::int32_t poNr, const Variant& mwstProzent) const
+bool SapExport::satzGeschrieben(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const
 {
     return einheitKennung(einheit) == geschriebeneEinheit_ && geschrieben_.count({poNr, fieldText(mwstProzent)}) > 0;
 }

@@ -24,7 +24,7 @@
 namespace zelsap {
 
 // The keys of the unit being exported, from the unit row.
-struct EinheitSchluessel {
+struct UnitKey {
     Variant beObjNr;      // BeObjNr
     Variant bnBeNr;       // BnBeNr
     Variant aktuellBnNr;  // BeAktuellBnNr: the unit's current tenant
@@ -32,7 +32,7 @@ struct EinheitSchluessel {
 
 class SapExport {
 public:
-    struct Bilanz {
+    struct Balance {
         std::int64_t saetze = 0;
         Currency summe; // of the amounts as written (whole cents)
         std::int64_t ausgelassen = 0; // records left out for an error, each reported
@@ -46,30 +46,30 @@ public:
     void beginRun();
 
     // The export columns of the item for the unit.
-    ExportSpaltenWerte spalten(const EinheitSchluessel& einheit, std::int32_t poNr);
+    ExportColumnsValues spalten(const UnitKey& einheit, std::int32_t poNr);
 
     // Writes the records of the unit's work-table lines. Errors are reported
     // under the location `ort` gives at that moment; a failing line writes
     // nothing and the next line goes on. The lines of the items in
     // `nichtBewertet` (a charge of theirs could not be priced) get no record.
     // The work table is left on its first line.
-    void einheitSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+    void einheitSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                           const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet = {});
 
     // Whether the unit's work-table line of the item and VAT percentage is
     // in the SAP file (asked after einheitSchreiben for that unit).
-    bool satzGeschrieben(const EinheitSchluessel& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
+    bool satzGeschrieben(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
 
-    const Bilanz& bilanz() const { return bilanz_; }
+    const Balance& bilanz() const { return bilanz_; }
 
 private:
     struct Tenant {
         Variant persnr = Variant::null();
         Variant aktpas = Variant::null();
     };
-    const Tenant& tenant(const EinheitSchluessel& einheit);
+    const Tenant& tenant(const UnitKey& einheit);
     const Variant& lohncode(std::int32_t poNr);
-    void zeileSchreiben(Recordset& zli, const EinheitSchluessel& einheit, Date statusDatum,
+    void zeileSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
 
     SapFile& datei_;
@@ -79,13 +79,13 @@ private:
     std::string tenantKey_;
     Tenant tenant_;
     std::map<std::int32_t, Variant> lohncodes_;
-    Bilanz bilanz_;
+    Balance bilanz_;
     // The lines of the last unit written whose record is in the file.
     std::string geschriebeneEinheit_;
     std::set<std::pair<std::int32_t, std::string>> geschrieben_;
 };
 
 // Unit keys present: both non-null and not the empty text.
-bool EinheitSchluesselVorhanden(const EinheitSchluessel& einheit);
+bool UnitKeyPresent(const UnitKey& einheit);
 
 } // namespace zelsap

@@ -6,7 +6,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t EinAusgabefehler = 57; // "Fehler beim Geräte-E/A"
+constexpr std::int32_t OneOutputError = 57; // "Fehler beim Geräte-E/A"
 
 } // namespace
 
@@ -25,7 +25,7 @@ void SapFile::pruefen() const
     if (!scratch_)
         throw RuntimeError(52, "Dateiname oder -nummer falsch");
     if (!fehler_.empty())
-        throw writeFailure(EinAusgabefehler, fehler_);
+        throw writeFailure(OneOutputError, fehler_);
 }
 
 void SapFile::zeileSchreiben(std::string_view zeileUtf8)

@@ -25,7 +25,7 @@ bool zerstoertSatz(const std::string& feldUtf8)
     return false;
 }
 
-std::string SapRecordZeile(const SapRecord& record, const RegionalSettings& settings)
+std::string SapRecordLine(const SapRecord& record, const RegionalSettings& settings)
 {
     std::string zeile;
     for (const SapField field : SapRecordFields) {

@@ -21,7 +21,7 @@ struct SapRecord {
 };
 
 // The record line without its line end (UTF-8).
-std::string SapRecordZeile(const SapRecord& record,
+std::string SapRecordLine(const SapRecord& record,
                            const RegionalSettings& settings = RegionalSettings::current());
 
 // A field text (UTF-8) that would cut or corrupt the record line: a line

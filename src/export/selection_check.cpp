@@ -13,7 +13,7 @@ namespace {
 
 // Object numbers go into SQL as they are typed, so only plain digits pass;
 // with the unit number behind them they must still fit a 64-bit key.
-constexpr std::size_t HoechstStellen = 9;
+constexpr std::size_t HighestPlaces = 9;
 
 bool ganzeZahl(const std::string& text)
 {
@@ -33,29 +33,29 @@ std::string frageText(const std::string& status, const std::string& eingabe, Dat
 
 } // namespace
 
-std::optional<Steuerelement> SelectionCheck::run()
+std::optional<Control> SelectionCheck::run()
 {
     fieldAtFault_.reset();
-    AuswahlPruefen();
+    CheckSelection();
     return fieldAtFault_;
 }
 
-SelectionCheck::Pruefung SelectionCheck::AuswahlPruefen()
+SelectionCheck::Check SelectionCheck::CheckSelection()
 {
     from_ = Trim(o_.fromNumber);
     to_ = Trim(o_.toNumber);
     for (const auto& [text, feld, name] :
-         {std::tuple{from_, Steuerelement::inpVonObnr, "von"},
-          std::tuple{to_, Steuerelement::inpBisObnr, "bis"}}) {
+         {std::tuple{from_, Control::inpVonObnr, "von"},
+          std::tuple{to_, Control::inpBisObnr, "bis"}}) {
         const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
         const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
-            : text.size() > HoechstStellen ? " darf höchstens " + std::to_string(HoechstStellen) + " Stellen haben (bis "
-                    + std::string(HoechstStellen, '9') + ")."
+            : text.size() > HighestPlaces ? " darf höchstens " + std::to_string(HighestPlaces) + " Stellen haben (bis "
+                    + std::string(HighestPlaces, '9') + ")."
                                            : std::string();
         if (!fehler.empty()) {
             messages_.show(feldName + fehler, MsgButtons::OK, MsgIcon::None, "Ungültige Von-Bis-Auswahl");
             fieldAtFault_ = feld;
-            return Pruefung::Abbruch;
+            return Check::Cancel;
         }
     }
     const long long vonSchluessel = std::stoll(from_ + Format(std::stoll(o_.fromUnit), "0000"));
@@ -63,87 +63,87 @@ SelectionCheck::Pruefung SelectionCheck::AuswahlPruefen()
     if (bisSchluessel < vonSchluessel) {
         messages_.show(std::string("Bis-Auswahl kleiner Von-Auswahl ist ") + "ungültig", MsgButtons::OK, MsgIcon::None,
                          "Ungültige Von-Bis-Auswahl");
-        fieldAtFault_ = Steuerelement::inpVonObnr;
-        return Pruefung::Abbruch;
+        fieldAtFault_ = Control::inpVonObnr;
+        return Check::Cancel;
     }
     lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(o_.fromUnit));
     lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(o_.toUnit));
-    lauf_.AuswahlText = o_.period == PeriodenOption::Monatsauswahl ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    lauf_.AuswahlText = o_.period == PeriodOption::MonthSelection ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
     lauf_.modus = o_.period;
-    return PeriodePruefen();
+    return CheckPeriod();
 }
 
-SelectionCheck::Pruefung SelectionCheck::PeriodePruefen()
+SelectionCheck::Check SelectionCheck::CheckPeriod()
 {
-    if (o_.period == PeriodenOption::Standard)
-        return Pruefung::Weiter;
+    if (o_.period == PeriodOption::Standard)
+        return Check::Further;
     const Date status = statusMonat_;
-    const bool periode = o_.period == PeriodenOption::Periodenauswahl;
+    const bool periode = o_.period == PeriodOption::PeriodRange;
 
     // Both fields empty has its own message, which must come before the
     // test of the from-field alone.
     if (periode && monthFieldEmpty(o_.periodFrom) && monthFieldEmpty(o_.periodTo))
         return refuse(std::string("\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.") + "\n"
                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
-                      Steuerelement::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
+                      Control::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
     if (monthFieldEmpty(o_.periodFrom))
-        return refuse("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriode);
+        return refuse("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Control::inpAuswPeriode);
     const auto von = monthFieldDate(o_.periodFrom);
     if (!von)
-        return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriode);
+        return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Control::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
     if (const Date ersterTag = mwst_.ersterGueltigerTag(); *von < ersterTag)
         return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
-                      Steuerelement::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
+                      Control::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
     lauf_.PeriodeVon = *von;
     if (lauf_.PeriodeVon > status
         && stopAsked(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
                                "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
-                     Steuerelement::inpAuswPeriode))
-        return Pruefung::Abbruch;
+                     Control::inpAuswPeriode))
+        return Check::Cancel;
 
     if (periode)
         return periodEndCheck(*von, status);
     Date ende = *von;
     lauf_.PeriodeVon = *von;
     lauf_.PeriodeBis = LetzterMonatsTag(ende);
-    lauf_.ObjStatusDatum = lauf_.PeriodeVon;
-    return Pruefung::Weiter;
+    lauf_.ObjStatusDate = lauf_.PeriodeVon;
+    return Check::Further;
 }
 
-SelectionCheck::Pruefung SelectionCheck::periodEndCheck(Date von, Date status)
+SelectionCheck::Check SelectionCheck::periodEndCheck(Date von, Date status)
 {
     if (monthFieldEmpty(o_.periodTo))
-        return refuse("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Steuerelement::inpAuswPeriodeBis);
+        return refuse("\"Bis-MM.JJ:\" hat unzulässige Periode Null", Control::inpAuswPeriodeBis);
     const auto bis = monthFieldDate(o_.periodTo);
     if (!bis)
-        return refuse("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Steuerelement::inpAuswPeriodeBis);
+        return refuse("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Control::inpAuswPeriodeBis);
     lauf_.PeriodeVon = von;
     lauf_.PeriodeBis = *bis;
-    lauf_.ObjStatusDatum = *bis;
+    lauf_.ObjStatusDate = *bis;
     if (lauf_.PeriodeBis < lauf_.PeriodeVon)
-        return refuse("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Steuerelement::inpAuswPeriode);
+        return refuse("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Control::inpAuswPeriode);
     if (lauf_.PeriodeBis > status
         && stopAsked(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
                                "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
-                     Steuerelement::inpAuswPeriodeBis))
-        return Pruefung::Abbruch;
+                     Control::inpAuswPeriodeBis))
+        return Check::Cancel;
     Date ende = *bis;
     lauf_.PeriodeBis = LetzterMonatsTag(ende);
-    return Pruefung::Weiter;
+    return Check::Further;
 }
 
-SelectionCheck::Pruefung SelectionCheck::refuse(const std::string& text, Steuerelement fokus, const std::string& titel)
+SelectionCheck::Check SelectionCheck::refuse(const std::string& text, Control fokus, const std::string& titel)
 {
     messages_.show(text, MsgButtons::OK, MsgIcon::None, titel);
     fieldAtFault_ = fokus;
-    return Pruefung::Abbruch;
+    return Check::Cancel;
 }
 
-bool SelectionCheck::stopAsked(const std::string& text, Steuerelement fokus)
+bool SelectionCheck::stopAsked(const std::string& text, Control fokus)
 {
     if (messages_.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
         return false;

@@ -28,20 +28,20 @@ public:
 
     // None when the selection may run; else the field at fault (the clerk
     // was told why, or answered that the run stops).
-    std::optional<Steuerelement> run();
+    std::optional<Control> run();
     // The range as checked, without blanks.
     const std::string& fromNumber() const { return from_; }
     const std::string& toNumber() const { return to_; }
 
 private:
-    enum class Pruefung { Weiter, Abbruch };
-    Pruefung AuswahlPruefen();
-    Pruefung PeriodePruefen();
+    enum class Check { Further, Cancel };
+    Check CheckSelection();
+    Check CheckPeriod();
     // The to-month of a period selection, once the from-month `von` passed.
-    Pruefung periodEndCheck(Date von, Date status);
-    Pruefung refuse(const std::string& text, Steuerelement fokus, const std::string& titel = {});
+    Check periodEndCheck(Date von, Date status);
+    Check refuse(const std::string& text, Control fokus, const std::string& titel = {});
     // Asks whether to stop (the answer "Ja" stops at the field).
-    bool stopAsked(const std::string& text, Steuerelement fokus);
+    bool stopAsked(const std::string& text, Control fokus);
 
     const RunOptions& o_;
     const FormVariant& variante_;
@@ -49,7 +49,7 @@ private:
     MessageBoxPort& messages_;
     MwstTabelle& mwst_;
     Date statusMonat_;
-    std::optional<Steuerelement> fieldAtFault_;
+    std::optional<Control> fieldAtFault_;
     std::string from_, to_;
 };
 

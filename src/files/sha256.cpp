@@ -16,7 +16,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t PfadZugriffsfehler = 75;
+constexpr std::int32_t PathAccessError = 75;
 
 class Hash {
 public:
@@ -56,13 +56,13 @@ std::optional<std::string> sha256Datei(const std::string& pfad)
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden: " + std::strerror(errno));
+        throw RuntimeError(PathAccessError, pfad + " kann nicht gelesen werden: " + std::strerror(errno));
     }
     // A device would be read for ever: only a file has a hash.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw RuntimeError(PfadZugriffsfehler, pfad + " ist keine gewöhnliche Datei");
+        throw RuntimeError(PathAccessError, pfad + " ist keine gewöhnliche Datei");
     }
     Hash h;
     char puffer[65536];
@@ -73,7 +73,7 @@ std::optional<std::string> sha256Datei(const std::string& pfad)
         if (n < 0) {
             const int fehler = errno;
             ::close(fd);
-            throw RuntimeError(PfadZugriffsfehler, pfad + " kann nicht gelesen werden: " + std::strerror(fehler));
+            throw RuntimeError(PathAccessError, pfad + " kann nicht gelesen werden: " + std::strerror(fehler));
         }
         if (n == 0)
             break;

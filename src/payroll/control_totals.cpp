@@ -12,7 +12,7 @@ bool codeVor(std::string_view a, std::string_view b)
     return a < b;
 }
 
-bool ControlTotals::Ordnung::operator()(const Schluessel& a, const Schluessel& b) const
+bool ControlTotals::Order::operator()(const Key& a, const Key& b) const
 {
     if (a.first != b.first)
         return codeVor(a.first, b.first);
@@ -59,8 +59,8 @@ Currency ControlTotals::summe() const
 
 std::vector<std::string> controlTotalsText(const ControlTotals& summen)
 {
-    using A = TextTable::Ausrichtung;
-    TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Rechts}, {"Summe", A::Rechts}});
+    using A = TextTable::Alignment;
+    TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Right}, {"Summe", A::Right}});
     for (const ControlTotal& z : summen.zeilen())
         tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
     tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});

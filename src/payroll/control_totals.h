@@ -36,11 +36,11 @@ public:
     friend bool operator==(const ControlTotals&, const ControlTotals&) = default;
 
 private:
-    using Schluessel = std::pair<std::string, bool>;
-    struct Ordnung {
-        bool operator()(const Schluessel& a, const Schluessel& b) const;
+    using Key = std::pair<std::string, bool>;
+    struct Order {
+        bool operator()(const Key& a, const Key& b) const;
     };
-    std::map<Schluessel, ControlTotal, Ordnung> zeilen_;
+    std::map<Key, ControlTotal, Order> zeilen_;
 };
 
 // Codes and personnel numbers in the order a clerk reads them: shorter

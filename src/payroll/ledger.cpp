@@ -24,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t DateiNichtGefunden = 53;
-constexpr std::int32_t EinAusgabefehler = 57;
-constexpr std::int32_t PfadZugriffsfehler = 75;
+constexpr std::int32_t FileNotFound = 53;
+constexpr std::int32_t OneOutputError = 57;
+constexpr std::int32_t PathAccessError = 75;
 
 std::string grund() { return std::strerror(errno); }
 
@@ -43,13 +43,13 @@ bool endetMitZeilenende(int fd)
         return true;
     char letztes = '\n';
     if (::pread(fd, &letztes, 1, st.st_size - 1) != 1)
-        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch kann nicht gelesen werden: " + grund());
+        throw RuntimeError(PathAccessError, "Das Laufbuch kann nicht gelesen werden: " + grund());
     return letztes == '\n';
 }
 
 fs::path archivOrdner(const std::string& ledgerPath)
 {
-    return fs::path(ledgerPath).parent_path() / ArchivOrdnerName;
+    return fs::path(ledgerPath).parent_path() / ArchiveFolderName;
 }
 
 bool regulaer(int fd)
@@ -84,7 +84,7 @@ void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
         ordner.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
     if (!regulaer(fd))
-        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
+        throw RuntimeError(PathAccessError, keineDatei(ledgerPath));
     // Runs of other workstations append to the same ledger.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -93,7 +93,7 @@ void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
         zeile.insert(0, "\n");
     FileDescriptorSink(fd, ledgerPath).write(zeile);
     if (::fsync(fd) != 0)
-        throw RuntimeError(EinAusgabefehler, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + grund());
+        throw RuntimeError(OneOutputError, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + grund());
 }
 
 std::string checkLedger(const std::string& ledgerPath)
@@ -120,12 +120,12 @@ Ledger readLedger(const std::string& ledgerPath)
     // Not blocking: a named pipe is refused as no file, not waited on.
     const int fd = ::open(ledgerPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
-        throw RuntimeError(DateiNichtGefunden, "Kein Laufbuch gefunden: " + ledgerPath);
+        throw RuntimeError(FileNotFound, "Kein Laufbuch gefunden: " + ledgerPath);
     if (fd < 0)
-        throw RuntimeError(PfadZugriffsfehler, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + grund());
+        throw RuntimeError(PathAccessError, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + grund());
     Deskriptor d{fd};
     if (!regulaer(fd))
-        throw RuntimeError(PfadZugriffsfehler, keineDatei(ledgerPath));
+        throw RuntimeError(PathAccessError, keineDatei(ledgerPath));
     LineReader zeilen(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
     Ledger buch;
     std::string zeile;
@@ -155,30 +155,30 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath,
     const std::string kopie = archivPfad(ledgerPath, sha256);
     if (sha256Datei(kopie) == sha256)
         return;
-    OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchivOrdnerName, true);
+    OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchiveFolderName, true);
     ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
     // Copied a block at a time: a large client's file is never held whole.
     std::ifstream datei(sapPfad, std::ios::binary);
     if (!datei)
-        throw RuntimeError(PfadZugriffsfehler, sapPfad + " kann nicht gelesen werden");
+        throw RuntimeError(PathAccessError, sapPfad + " kann nicht gelesen werden");
     FileDescriptorSink sink(scratch.fd(), kopie);
     std::vector<char> block(1 << 16);
     while (datei.read(block.data(), static_cast<std::streamsize>(block.size())) || datei.gcount() > 0)
         sink.write({block.data(), static_cast<std::size_t>(datei.gcount())});
     if (datei.bad())
-        throw RuntimeError(PfadZugriffsfehler, sapPfad + " kann nicht gelesen werden");
+        throw RuntimeError(PathAccessError, sapPfad + " kann nicht gelesen werden");
     scratch.commit();
 }
 
-std::optional<RunDatei> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath)
+std::optional<RunFile> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath)
 {
     if (!eintrag.hatDatei())
         return std::nullopt;
     if (sha256Datei(eintrag.datei) == eintrag.sha256)
-        return RunDatei{eintrag.datei, false};
+        return RunFile{eintrag.datei, false};
     const std::string kopie = archivPfad(ledgerPath, eintrag.sha256);
     if (sha256Datei(kopie) == eintrag.sha256)
-        return RunDatei{kopie, true};
+        return RunFile{kopie, true};
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@ namespace zelsap {
 
 // The names the ledger takes in the SAP file's folder.
 inline constexpr const char* LedgerFileName = "wsasap.ledger";
-inline constexpr const char* ArchivOrdnerName = "wsasap.archiv";
+inline constexpr const char* ArchiveFolderName = "wsasap.archiv";
 
 // The ledger of the folder a SAP file is written to.
 std::string ledgerPathFor(const std::string& sapPfad);
@@ -49,10 +49,10 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath,
 
 // Where the file of a run can be read with the hash the ledger recorded: the
 // file itself when unchanged, else the ledger's copy; nullopt when neither.
-struct RunDatei {
+struct RunFile {
     std::string pfad;
     bool kopie = false; // the file itself has changed or is gone since the run
 };
-std::optional<RunDatei> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath);
+std::optional<RunFile> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath);
 
 } // namespace zelsap

@@ -15,30 +15,30 @@ namespace {
 
 using json = nlohmann::json;
 
-struct EndeName {
+struct EndName {
     RunEnd ende;
     const char* schluessel; // as stored
     const char* text;       // as listed
 };
-constexpr std::array<EndeName, 5> EndeNamen = {{
-    {RunEnd::Beendet, "beendet", "beendet"},
-    {RunEnd::Unvollstaendig, "unvollstaendig", "unvollständig"},
-    {RunEnd::Abgebrochen, "abgebrochen", "abgebrochen"},
-    {RunEnd::Angehalten, "angehalten", "durch Frage angehalten"},
-    {RunEnd::Fehlgeschlagen, "fehlgeschlagen", "fehlgeschlagen"},
+constexpr std::array<EndName, 5> EndNames = {{
+    {RunEnd::Ended, "beendet", "beendet"},
+    {RunEnd::Incomplete, "unvollstaendig", "unvollständig"},
+    {RunEnd::Cancelled, "abgebrochen", "abgebrochen"},
+    {RunEnd::Paused, "angehalten", "durch Frage angehalten"},
+    {RunEnd::Failed, "fehlgeschlagen", "fehlgeschlagen"},
 }};
 
-const EndeName& endeName(RunEnd ende)
+const EndName& endeName(RunEnd ende)
 {
-    for (const EndeName& n : EndeNamen)
+    for (const EndName& n : EndNames)
         if (n.ende == ende)
             return n;
-    return EndeNamen[0];
+    return EndNames[0];
 }
 
 RunEnd endeAusSchluessel(const std::string& schluessel)
 {
-    for (const EndeName& n : EndeNamen)
+    for (const EndName& n : EndNames)
         if (schluessel == n.schluessel)
             return n.ende;
     throw std::invalid_argument("unbekanntes Laufende " + schluessel);

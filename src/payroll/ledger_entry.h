@@ -15,11 +15,11 @@
 namespace zelsap {
 
 enum class RunEnd {
-    Beendet,        // finished and wrote every record
-    Unvollstaendig, // finished, but left records out or reported errors
-    Abgebrochen,    // cancelled by the user; the records so far are in the file
-    Angehalten,     // stopped by a question answered "Ja"
-    Fehlgeschlagen, // a write failed; the earlier file stays as it was
+    Ended,        // finished and wrote every record
+    Incomplete, // finished, but left records out or reported errors
+    Cancelled,    // cancelled by the user; the records so far are in the file
+    Paused,     // stopped by a question answered "Ja"
+    Failed, // a write failed; the earlier file stays as it was
 };
 
 // "beendet", "unvollständig", ... as the ledger lists it.
@@ -44,7 +44,7 @@ struct LedgerEntry {
     ControlTotals controlTotals;
     // The status dates the records carry: how their date fields are read.
     std::vector<Date> stichtage;
-    RunEnd ende = RunEnd::Beendet;
+    RunEnd ende = RunEnd::Ended;
     // The errors the run reported ("Fehler N: text"), each once.
     std::vector<std::string> fehler;
 

@@ -10,7 +10,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t UngueltigerAufruf = 5;
+constexpr std::int32_t InvalidCall = 5;
 constexpr std::int32_t NoLedger = 53; // "Datei nicht gefunden"
 
 // A count as the summary's "160.000 Sätze" writes it.
@@ -33,14 +33,14 @@ std::string periodeText(const LedgerEntry& e)
     return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
 }
 
-bool beendet(const LedgerEntry& e) { return e.ende == RunEnd::Beendet || e.ende == RunEnd::Unvollstaendig; }
+bool beendet(const LedgerEntry& e) { return e.ende == RunEnd::Ended || e.ende == RunEnd::Incomplete; }
 
 const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
 {
     for (const LedgerEntry& e : buch.eintraege)
         if (e.nr == nr)
             return e;
-    throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
+    throw RuntimeError(InvalidCall, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
 }
 
 std::string geaendertText(const LedgerEntry& e)
@@ -49,29 +49,29 @@ std::string geaendertText(const LedgerEntry& e)
         + " wurde seit dem Lauf geändert, und das Laufbuch hat keine Kopie von ihr";
 }
 
-struct Gewaehlt {
+struct Chosen {
     const LedgerEntry* eintrag;
-    RunDatei datei;
+    RunFile datei;
 };
 
-Gewaehlt genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
+Chosen genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
 {
     const LedgerEntry& e = eintragNr(buch, nr);
     if (!e.hatDatei())
-        throw RuntimeError(UngueltigerAufruf, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
+        throw RuntimeError(InvalidCall, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
                                                   + runEndText(e.ende) + ")");
     const auto datei = dateiDesLaufs(e, ledgerPath);
     if (!datei)
-        throw RuntimeError(UngueltigerAufruf, geaendertText(e) + "; sie wird nicht verglichen");
+        throw RuntimeError(InvalidCall, geaendertText(e) + "; sie wird nicht verglichen");
     return {&e, *datei};
 }
 
 // The finished runs whose file can be read, oldest first; the finished
 // ones whose file has changed are named in `hinweise`.
-std::vector<Gewaehlt> vergleichbareLaeufe(const Ledger& buch, const std::string& ledgerPath,
+std::vector<Chosen> vergleichbareLaeufe(const Ledger& buch, const std::string& ledgerPath,
                                           std::vector<std::string>& hinweise)
 {
-    std::vector<Gewaehlt> laeufe;
+    std::vector<Chosen> laeufe;
     for (const LedgerEntry& e : buch.eintraege) {
         if (!beendet(e) || !e.hatDatei())
             continue;
@@ -83,7 +83,7 @@ std::vector<Gewaehlt> vergleichbareLaeufe(const Ledger& buch, const std::string&
     return laeufe;
 }
 
-std::string laufZeile(const char* rolle, const Gewaehlt& g)
+std::string laufZeile(const char* rolle, const Chosen& g)
 {
     const LedgerEntry& e = *g.eintrag;
     return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
@@ -125,8 +125,8 @@ std::string vergleichZeile(const LastRunComparison& v)
     std::int64_t neu = 0;
     std::int64_t weg = 0;
     std::int64_t geaendert = 0;
-    for (const Differenz& z : v.differenz.zeilen)
-        ++(z.art == Differenz::Art::Neu ? neu : z.art == Differenz::Art::Weg ? weg : geaendert);
+    for (const DifferenceRow& z : v.differenz.zeilen)
+        ++(z.art == DifferenceRow::Art::Fresh ? neu : z.art == DifferenceRow::Art::Away ? weg : geaendert);
     const Currency summe = v.differenz.neuSumme - v.differenz.altSumme;
     const std::string tag = zeitText(v.zeit).substr(0, 10);
     return "Gegenüber dem Lauf vom " + tag + ": " + anzahl(neu) + " neu, " + anzahl(weg) + " weggefallen, "
@@ -135,9 +135,9 @@ std::string vergleichZeile(const LastRunComparison& v)
 
 std::vector<std::string> laufListeText(const Ledger& buch)
 {
-    using A = TextTable::Ausrichtung;
-    TextTable tabelle({{"Nr", A::Rechts}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
-                         {"Sätze", A::Rechts}, {"Summe", A::Rechts}, {"Ende"}, {"Datei"}});
+    using A = TextTable::Alignment;
+    TextTable tabelle({{"Nr", A::Right}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
+                         {"Sätze", A::Right}, {"Summe", A::Right}, {"Ende"}, {"Datei"}});
     for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
         const LedgerEntry& e = *it;
         tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
@@ -151,30 +151,30 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
 {
     RunComparison vergleich;
-    std::vector<Gewaehlt> kandidaten;
+    std::vector<Chosen> kandidaten;
     if (!von || !bis)
         kandidaten = vergleichbareLaeufe(buch, ledgerPath, vergleich.hinweise);
-    auto vorher = [&](std::int64_t nr) -> std::optional<Gewaehlt> {
-        std::optional<Gewaehlt> letzter;
-        for (const Gewaehlt& g : kandidaten)
+    auto vorher = [&](std::int64_t nr) -> std::optional<Chosen> {
+        std::optional<Chosen> letzter;
+        for (const Chosen& g : kandidaten)
             if (g.eintrag->nr < nr)
                 letzter = g;
         return letzter;
     };
 
-    std::optional<Gewaehlt> neu = bis ? std::optional(genannterLauf(buch, ledgerPath, *bis)) : std::nullopt;
+    std::optional<Chosen> neu = bis ? std::optional(genannterLauf(buch, ledgerPath, *bis)) : std::nullopt;
     if (!neu && !kandidaten.empty())
         neu = kandidaten.back();
-    std::optional<Gewaehlt> alt = von ? std::optional(genannterLauf(buch, ledgerPath, *von))
+    std::optional<Chosen> alt = von ? std::optional(genannterLauf(buch, ledgerPath, *von))
                                       : neu ? vorher(neu->eintrag->nr) : std::nullopt;
     if (!alt || !neu) {
         std::string text = "Zum Vergleich fehlen zwei beendete Läufe, deren SAP-Datei noch so vorliegt, wie der Lauf sie schrieb";
         for (const std::string& h : vergleich.hinweise)
             text += "\n" + h;
-        throw RuntimeError(UngueltigerAufruf, text);
+        throw RuntimeError(InvalidCall, text);
     }
 
-    for (const Gewaehlt* g : {&*alt, &*neu})
+    for (const Chosen* g : {&*alt, &*neu})
         if (g->datei.kopie)
             vergleich.hinweise.push_back("Lauf " + std::to_string(g->eintrag->nr) + ": die Datei " + g->eintrag->datei
                                          + " wurde seit dem Lauf ersetzt; verglichen wird die Kopie des Laufbuchs");

@@ -17,12 +17,12 @@ bool vor(const RecordSums::Sum& a, const RecordSums::Sum& b)
 
 std::string betrag(Currency c) { return Format(c, "#,##0.00"); }
 
-const char* artText(Differenz::Art art)
+const char* artText(DifferenceRow::Art art)
 {
     switch (art) {
-    case Differenz::Art::Neu: return "neu";
-    case Differenz::Art::Weg: return "weg";
-    case Differenz::Art::Geaendert: return "geändert";
+    case DifferenceRow::Art::Fresh: return "neu";
+    case DifferenceRow::Art::Away: return "weg";
+    case DifferenceRow::Art::Changed: return "geändert";
     }
     return "";
 }
@@ -47,7 +47,7 @@ SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu)
         const Currency altWert = mitAlt ? a->summe : Currency();
         const Currency neuWert = mitNeu ? n->summe : Currency();
         if (!(mitAlt && mitNeu && altWert == neuWert)) {
-            const Differenz::Art art = !mitAlt ? Differenz::Art::Neu : !mitNeu ? Differenz::Art::Weg : Differenz::Art::Geaendert;
+            const DifferenceRow::Art art = !mitAlt ? DifferenceRow::Art::Fresh : !mitNeu ? DifferenceRow::Art::Away : DifferenceRow::Art::Changed;
             ergebnis.zeilen.push_back({art, std::string(key.persnr), std::string(key.lohncode), altWert, neuWert});
         }
         if (mitAlt)
@@ -60,10 +60,10 @@ SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu)
 
 std::vector<std::string> differenzSpalten() { return {"", "Personalnr", "Lohnart", "alt", "neu", "Differenz"}; }
 
-std::vector<std::string> differenzZellen(const Differenz& z)
+std::vector<std::string> differenzZellen(const DifferenceRow& z)
 {
-    return {artText(z.art), z.persnr, z.lohncode, z.art == Differenz::Art::Neu ? "" : betrag(z.alt),
-            z.art == Differenz::Art::Weg ? "" : betrag(z.neu), betrag(z.differenz())};
+    return {artText(z.art), z.persnr, z.lohncode, z.art == DifferenceRow::Art::Fresh ? "" : betrag(z.alt),
+            z.art == DifferenceRow::Art::Away ? "" : betrag(z.neu), betrag(z.differenz())};
 }
 
 std::vector<std::string> differenzGesamtZellen(const SapDifference& d)
@@ -73,12 +73,12 @@ std::vector<std::string> differenzGesamtZellen(const SapDifference& d)
 
 std::vector<std::string> differenzText(const SapDifference& d)
 {
-    using A = TextTable::Ausrichtung;
-    std::vector<TextTable::Spalte> spalten;
+    using A = TextTable::Alignment;
+    std::vector<TextTable::Column> spalten;
     for (const std::string& titel : differenzSpalten())
-        spalten.push_back({titel, spalten.size() >= 3 ? A::Rechts : A::Links});
+        spalten.push_back({titel, spalten.size() >= 3 ? A::Right : A::Links});
     TextTable tabelle(std::move(spalten));
-    for (const Differenz& z : d.zeilen)
+    for (const DifferenceRow& z : d.zeilen)
         tabelle.zeile(differenzZellen(z));
     tabelle.zeile(differenzGesamtZellen(d));
     return tabelle.zeilen();

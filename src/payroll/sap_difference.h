@@ -10,9 +10,9 @@
 
 namespace zelsap {
 
-struct Differenz {
-    enum class Art { Neu, Weg, Geaendert };
-    Art art = Art::Geaendert;
+struct DifferenceRow {
+    enum class Art { Fresh, Away, Changed };
+    Art art = Art::Changed;
     std::string persnr;
     std::string lohncode;
     Currency alt; // zero for a new one
@@ -21,7 +21,7 @@ struct Differenz {
 };
 
 struct SapDifference {
-    std::vector<Differenz> zeilen; // by personnel number, then wage code
+    std::vector<DifferenceRow> zeilen; // by personnel number, then wage code
     Currency altSumme;
     Currency neuSumme;
 };
@@ -35,7 +35,7 @@ std::vector<std::string> differenzText(const SapDifference& differenz);
 // The columns of that table, and the cells of one line and of the total
 // line as it shows them ("geändert", "4711", "0815", "350,00", ...).
 std::vector<std::string> differenzSpalten();
-std::vector<std::string> differenzZellen(const Differenz& zeile);
+std::vector<std::string> differenzZellen(const DifferenceRow& zeile);
 std::vector<std::string> differenzGesamtZellen(const SapDifference& differenz);
 
 } // namespace zelsap

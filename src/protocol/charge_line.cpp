@@ -11,7 +11,7 @@ namespace zelsap {
 
 using inhalt::mm;
 
-struct ChargeLinePrinter::Zeile {
+struct ChargeLinePrinter::Line {
     std::int32_t objPoNr = 0;
     Currency netto;
     Variant voPoMwstProzent = Variant::null();
@@ -24,7 +24,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "BeVorschrZeilendruck"));
     Recordset& zli = ctx_.ZliRecordset();
     MwstTabelle& mwst = ctx_.mwstTabelle();
-    Zeile zeile;
+    Line zeile;
     Currency vatAmount;
 
     p.step([&] { zeile.objPoNr = zli.field("ObjPoNr").asLong(); });
@@ -53,7 +53,7 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         p.step([&] {
             if (zeile.voPoMwstProzent.isNull() || zeile.voPoMwstProzent.asCurrency() == mwst.MwstProzent)
                 return;
-            ctx_.MwstKorrekturVormerken(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
+            ctx_.MarkVatCorrection(zeile.objPoNr, zeile.voPoAbDatum.asDate(), mwst.MwstProzent);
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
@@ -64,10 +64,10 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
     if (ctx_.PoNrDrucken())
         p.step([&] { frame_.DruckText(Format(static_cast<long long>(zeile.objPoNr), "00"), mm(9), "GL"); });
     p.step([&] { frame_.DruckText(zeile.postenText, mm(15), "GL"); });
-    p.step([&] { frame_.DruckTextRechts(Format(zeile.netto, "#,##0.00"), mm(72), "GL"); });
+    p.step([&] { frame_.DruckTextRight(Format(zeile.netto, "#,##0.00"), mm(72), "GL"); });
 
     p.step([&] {
-        const Variant ausweis = ctx_.BeFeld("BnMwstAusweis");
+        const Variant ausweis = ctx_.UnitField("BnMwstAusweis");
         if (ausweis.isNull() || ausweis.asCurrency() != Currency::fromUnits(1))
             ctx_.state().summen.mwstNichtAusgewiesen += vatAmount;
     });
@@ -77,23 +77,23 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
 
 // The columns that say what the SAP file got for the line; without a key
 // of the unit to write it under, the line just ends.
-void ChargeLinePrinter::exportColumns(Procedure& p, const Zeile& zeile)
+void ChargeLinePrinter::exportColumns(Procedure& p, const Line& zeile)
 {
-    ExportSpaltenWerte spalten;
-    p.step([&] { spalten = ctx_.ExportSpalten(zeile.objPoNr, zeile.voPoMwstProzent); });
+    ExportColumnsValues spalten;
+    p.step([&] { spalten = ctx_.ExportColumns(zeile.objPoNr, zeile.voPoMwstProzent); });
     if (spalten.beSchluesselVorhanden) {
-        p.step([&] { frame_.DruckTextRechts(std::to_string(zeile.objPoNr), mm(5), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(codeText(spalten.persnr), mm(98), "GL"); });
-        p.step([&] { frame_.DruckTextRechts(codeText(spalten.lohncode), mm(115), "GL"); });
+        p.step([&] { frame_.DruckTextRight(std::to_string(zeile.objPoNr), mm(5), "GL"); });
+        p.step([&] { frame_.DruckTextRight(codeText(spalten.persnr), mm(98), "GL"); });
+        p.step([&] { frame_.DruckTextRight(codeText(spalten.lohncode), mm(115), "GL"); });
         p.step([&] {
-            frame_.DruckTextRechts(inhalt::abzugsmonatText(ctx_.ObjFeld("ObjRdStatusDatum").asDate()),
+            frame_.DruckTextRight(inhalt::abzugsmonatText(ctx_.ObjField("ObjRdStatusDatum").asDate()),
                                    mm(140), "GL");
         });
         p.step([&] {
             const bool aktiv = isTrueFlag(spalten.aktpas);
-            frame_.DruckTextRechts(aktiv ? "aktiv" : "passiv", mm(160), "GL");
+            frame_.DruckTextRight(aktiv ? "aktiv" : "passiv", mm(160), "GL");
         });
-        p.step([&] { frame_.DruckTextRechts(spalten.geschrieben ? "ja" : "nein", mm(185)); });
+        p.step([&] { frame_.DruckTextRight(spalten.geschrieben ? "ja" : "nein", mm(185)); });
     } else {
         p.step([&] { frame_.DruckText("", mm(0)); });
     }

@@ -20,8 +20,8 @@ public:
     void BeVorschrZeilendruck();
 
 private:
-    struct Zeile;
-    void exportColumns(Procedure& p, const Zeile& zeile);
+    struct Line;
+    void exportColumns(Procedure& p, const Line& zeile);
 
     RunContext& ctx_;
     PageFrame& frame_;

@@ -38,7 +38,7 @@ std::string abzugsmonatText(Date statusDatum)
 
 std::string fehlerOrt(const RunContext& ctx, const char* prefix, const char* prozedur)
 {
-    return std::string(prefix) + ctx.FormKuerzel() + ", in " + prozedur;
+    return std::string(prefix) + ctx.FormAbbreviation() + ", in " + prozedur;
 }
 
 } // namespace zelsap::inhalt

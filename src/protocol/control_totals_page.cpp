@@ -16,15 +16,15 @@ void zeile(PageFrame& frame, const std::string& lohnart, const std::string& flag
     frame.SeitenwechselPruefen();
     frame.DruckText(lohnart, mm(15), "GL");
     frame.DruckText(flag, mm(40), "GL");
-    frame.DruckTextRechts(saetze, mm(98), "GL");
-    frame.DruckTextRechts(summe, mm(132));
+    frame.DruckTextRight(saetze, mm(98), "GL");
+    frame.DruckTextRight(summe, mm(132));
 }
 
 } // namespace
 
 void controlTotalsPage(PageFrame& frame, const ControlTotals& summen)
 {
-    SeitenUeberschrift(frame, "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):");
+    PagesHeading(frame, "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):");
     zeile(frame, "Lohnart", "aktiv/passiv", "Sätze", "Summe");
     frame.TrennlinieBetraege();
     for (const ControlTotal& k : summen.zeilen())

@@ -13,7 +13,7 @@ namespace zelsap {
 // Prints `zeilen` under `titel` (bold, with the page number) and
 // `untertitel`, with the column heads on every page, then the total line
 // of `differenz`, and ends the document.
-void DifferenzListeDrucken(PrintSurface& surface, const std::string& titel, const std::string& untertitel,
-                           const std::vector<Differenz>& zeilen, const SapDifference& differenz);
+void PrintDifferenceList(PrintSurface& surface, const std::string& titel, const std::string& untertitel,
+                           const std::vector<DifferenceRow>& zeilen, const SapDifference& differenz);
 
 } // namespace zelsap

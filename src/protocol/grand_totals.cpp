@@ -11,7 +11,7 @@ using inhalt::mm;
 
 void GrandTotals::GesamtSelect()
 {
-    if (!ctx_.GesSummeDrucken() || ctx_.state().ObjZaehler < 2)
+    if (!ctx_.PrintGrandTotals() || ctx_.state().ObjZaehler < 2)
         return;
     const auto& zeilen = ctx_.state().summen.gesamtPosten;
     if (zeilen.empty())
@@ -29,7 +29,7 @@ void GrandTotals::GesamtSelect()
             continue;
         if (postenNr != nr) {
             if (postenNr)
-                p.step([&] { PostenSummeDrucken(); });
+                p.step([&] { PrintItemTotals(); });
             posten_.zuruecksetzen();
             postenNr = nr;
         }
@@ -38,20 +38,20 @@ void GrandTotals::GesamtSelect()
             GesamtZeile(zeile, satz);
         });
     }
-    p.step([&] { PostenSummeDrucken(); });
+    p.step([&] { PrintItemTotals(); });
     p.step([&] { AlleObjekteZeile(); });
 }
 
 void GrandTotals::GesamtSummenUeberschr()
 {
-    SeitenUeberschrift(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
+    PagesHeading(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
     ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto = Currency();
     summen.objMwst = Currency();
     summen.objBrutto = Currency();
 }
 
-void GrandTotals::GesamtZeile(const GesamtPosten& zeile, Currency satz)
+void GrandTotals::GesamtZeile(const TotalItem& zeile, Currency satz)
 {
     frame_.SeitenwechselPruefen();
     frame_.DruckText(inhalt::getrimmt(zeile.postenText), mm(15), "GL");
@@ -66,7 +66,7 @@ void GrandTotals::GesamtZeile(const GesamtPosten& zeile, Currency satz)
 }
 
 // An item with more than one rate gets its total.
-void GrandTotals::PostenSummeDrucken()
+void GrandTotals::PrintItemTotals()
 {
     if (posten_.zeilen < 2)
         return;
@@ -77,7 +77,7 @@ void GrandTotals::PostenSummeDrucken()
 void GrandTotals::AlleObjekteZeile()
 {
     const ProtocolTotals& summen = ctx_.state().summen;
-    GesamtBetraegeDrucken(frame_, "Alle Objekte gesamt:", summen, {});
+    PrintTotalAmounts(frame_, "Alle Objekte gesamt:", summen, {});
     frame_.FettAus();
 }
 

@@ -13,20 +13,20 @@ namespace zelsap {
 
 class GrandTotals {
 public:
-    GrandTotals(RunContext& ctx, PageFrame& frame, PostenSummenStand& posten)
+    GrandTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
         : ctx_(ctx), frame_(frame), posten_(posten) {}
 
     void GesamtSelect();
 
 private:
     void GesamtSummenUeberschr();
-    void GesamtZeile(const GesamtPosten& zeile, Currency satz);
-    void PostenSummeDrucken();
+    void GesamtZeile(const TotalItem& zeile, Currency satz);
+    void PrintItemTotals();
     void AlleObjekteZeile();
 
     RunContext& ctx_;
     PageFrame& frame_;
-    PostenSummenStand& posten_;
+    ItemTotals& posten_;
 };
 
 } // namespace zelsap

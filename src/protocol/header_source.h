@@ -9,15 +9,15 @@
 namespace zelsap {
 
 // The period option of the form.
-enum class PeriodenOption {
+enum class PeriodOption {
     Standard,        // OptZliStandard: the objects' own status month
-    Monatsauswahl,   // optZliMonAusw: one chosen month
-    Periodenauswahl  // optZliPeriodeAusw: a from/to period
+    MonthSelection,   // optZliMonAusw: one chosen month
+    PeriodRange  // optZliPeriodeAusw: a from/to period
 };
 
 // Fields of the object record (OO_Data) the header prints. Null marks a
 // missing value; the invoice-address block tests four of them for Null.
-struct ObjektKopfDaten {
+struct ObjectHeaderData {
     Variant ObjAnschrift = Variant::null();
     Variant ObjOrt = Variant::null();
     Variant ObjPlz = Variant::null();
@@ -43,7 +43,7 @@ class ProtocolHeaderSource {
 public:
     virtual ~ProtocolHeaderSource() = default;
 
-    virtual PeriodenOption periodenOption() const = 0;
+    virtual PeriodOption periodenOption() const = 0;
     virtual Date periodeVon() const = 0;   // PeriodeVon of the run
     virtual Date periodeBis() const = 0;   // PeriodeBis of the run
     // chkZLalsRE: print as invoice duplicate with the invoice-address block.
@@ -51,7 +51,7 @@ public:
     // 1 when chkBSSTSeperat was ticked at the start of the run, else 0.
     virtual int bsstModus() const = 0;
     // The records of the object being printed and of the client.
-    virtual ObjektKopfDaten objekt() const = 0;
+    virtual ObjectHeaderData objekt() const = 0;
     virtual ClientHeaderData mandant() const = 0;
     // A trial run writes nothing into the client database; every page says
     // so in its title line.
@@ -60,21 +60,21 @@ public:
 
 // A plain implementation: the values are public fields.
 struct PlainHeaderSource : ProtocolHeaderSource {
-    PeriodenOption option = PeriodenOption::Standard;
+    PeriodOption option = PeriodOption::Standard;
     Date von;
     Date bis;
     bool duplikat = false;
     int bsst = 0;
-    ObjektKopfDaten objektDaten;
+    ObjectHeaderData objektDaten;
     ClientHeaderData clientData;
     bool probe = false;
 
-    PeriodenOption periodenOption() const override { return option; }
+    PeriodOption periodenOption() const override { return option; }
     Date periodeVon() const override { return von; }
     Date periodeBis() const override { return bis; }
     bool rechnungsDuplikat() const override { return duplikat; }
     int bsstModus() const override { return bsst; }
-    ObjektKopfDaten objekt() const override { return objektDaten; }
+    ObjectHeaderData objekt() const override { return objektDaten; }
     ClientHeaderData mandant() const override { return clientData; }
     bool probelauf() const override { return probe; }
 };

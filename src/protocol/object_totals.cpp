@@ -13,7 +13,7 @@ using inhalt::mm;
 
 namespace {
 
-constexpr std::int32_t KeinPosten = 9999;
+constexpr std::int32_t NoItem = 9999;
 const Currency Kennz98 = Currency::fromUnits(98);
 
 Currency betragOderNull(const Variant& value)
@@ -72,12 +72,12 @@ std::string ObjectTotals::ort(const char* prozedur) const { return inhalt::fehle
 void ObjectTotals::ObjektSummenBildenAlleBe()
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
-    std::int32_t gemerktePostenNr = KeinPosten;
+    std::int32_t gemerktePostenNr = NoItem;
     schluesselSummenJeSql_.clear();
     p.step([&] { ctx_.ObjPeriodeVoSelect(); });
     // Key order keeps one item's lines together, so each item gets its total.
     Recordset zli;
-    if (!p.step([&] { zli = ctx_.ZliNachSchluessel(); }) || zli.recordCount() == 0)
+    if (!p.step([&] { zli = ctx_.ZliAfterKey(); }) || zli.recordCount() == 0)
         return;
 
     NflObjSummeBilden();
@@ -148,7 +148,7 @@ void ObjectTotals::postenSchluesselSuchen(std::int32_t objPoNr)
     schlPos_ = 0;
     schlNr_ = 0;
     Recordset op = ctx_.clientDatabase().openRecordset(
-        postenSchluesselSql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDatum));
+        postenSchluesselSql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDate));
     if (op.recordCount() == 0)
         return;
     const Variant pos = op.field("ObjPoSchlPos");
@@ -163,7 +163,7 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
     klassenSummen_ = {};
     schluesselSumme_ = Currency();
     p.step([&] {
-        std::string sql = schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDatum);
+        std::string sql = schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDate);
         if (const auto gelesen = schluesselSummenJeSql_.find(sql); gelesen != schluesselSummenJeSql_.end()) {
             klassenSummen_ = gelesen->second;
             return;
@@ -182,11 +182,11 @@ void ObjectTotals::NflObjSummeBilden()
     nflSumme_ = Currency();
     p.step([&] {
         // An object without a usable-area key simply has no area total.
-        const Variant nflSchlNr = ctx_.ObjFeld("ObjNutzflSchlNr");
+        const Variant nflSchlNr = ctx_.ObjField("ObjNutzflSchlNr");
         if (nflSchlNr.isNull() || nflSchlNr.isEmpty())
             return;
         Recordset nfl = ctx_.clientDatabase().openRecordset(
-            nutzflaechenSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDatum));
+            nutzflaechenSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDate));
         if (nfl.recordCount() > 0)
             nflSumme_ = betragOderNull(nfl.field("NflSchlüsselSumme"));
     });
@@ -218,14 +218,14 @@ void ObjectTotals::ObjSummenUeberschr()
             anzahl = be.field("AnzBe").asLong();
     });
     p.step([&] {
-        if (ctx_.OhneBeAnzahl()) {
+        if (ctx_.WithoutUnitCount()) {
             frame_.DruckText("");
             return;
         }
         frame_.DruckText("(über alle " + std::to_string(anzahl) + " Bestandseinheiten des Objektes)",
                          Currency::fromDouble(s.currentX()) + mm(3), "GL");
         frame_.DruckText("Nutzfl", mm(155), "GL");
-        frame_.DruckTextRechts(Format(nflSumme_, "#,##0.00"), mm(185));
+        frame_.DruckTextRight(Format(nflSumme_, "#,##0.00"), mm(185));
     });
     p.step([&] { frame_.TrennlinieText(); });
 }
@@ -248,7 +248,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
         posten_.schluesselSumme += anwendbareSumme_;
     }
     p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
-    p.step([&] { frame_.DruckTextRechts(schluesselBetrag, mm(185)); });
+    p.step([&] { frame_.DruckTextRight(schluesselBetrag, mm(185)); });
 
     ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto += satz.netto;
@@ -256,7 +256,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     summen.objBrutto += brutto;
     posten_.hinzufuegen(satz.netto, satz.mwst, brutto);
 
-    GesamtPosten& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.prozent}];
+    TotalItem& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.prozent}];
     if (gesamt.postenText.isNull())
         gesamt.postenText = satz.postenText;
     gesamt.netto += satz.netto;
@@ -276,7 +276,7 @@ void ObjectTotals::ObjPoSummenZeile()
     posten_.gemerktesY = s.currentY();
     if (posten_.schluesselSumme > Currency()) {
         frame_.TrennlinieRechts();
-        frame_.DruckTextRechts(Format(posten_.schluesselSumme, "#,##0.00"), mm(185), "GL");
+        frame_.DruckTextRight(Format(posten_.schluesselSumme, "#,##0.00"), mm(185), "GL");
     }
     PoSummenZeile(frame_, posten_);
 }
@@ -284,12 +284,12 @@ void ObjectTotals::ObjPoSummenZeile()
 void ObjectTotals::ObjGesamtZeile()
 {
     const ProtocolTotals& summen = ctx_.state().summen;
-    GesamtBetraegeDrucken(frame_, "Objekt gesamt:", summen, "GL");
+    PrintTotalAmounts(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
-        EuroAusw& euro = ctx_.euroAusw();
+        EuroSelection& euro = ctx_.euroAusw();
         euro.EuroJahr = static_cast<std::int16_t>(ctx_.state().PeriodeBis.year());
-        euro.EuroAusweis({ctx_.MandFeld("MandMonStatusDatum"), ctx_.MandFeld("MandEurKurs")}, summen.objBrutto);
-        frame_.DruckTextRechts(euro.EuroText, mm(185));
+        euro.EuroAusweis({ctx_.ClientField("MandMonStatusDatum"), ctx_.ClientField("MandEurKurs")}, summen.objBrutto);
+        frame_.DruckTextRight(euro.EuroText, mm(185));
     } else {
         frame_.DruckText("");
     }
@@ -298,7 +298,7 @@ void ObjectTotals::ObjGesamtZeile()
     if (!summen.mwstNichtAusgewiesen.isZero()) {
         frame_.DruckText("");
         frame_.DruckText("Objekt n.o.a.Ust:", mm(15), "GL");
-        frame_.DruckTextRechts(Format(summen.mwstNichtAusgewiesen, "#,##0.00"), mm(98));
+        frame_.DruckTextRight(Format(summen.mwstNichtAusgewiesen, "#,##0.00"), mm(98));
     }
 }
 

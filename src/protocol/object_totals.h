@@ -17,7 +17,7 @@ namespace zelsap {
 
 class ObjectTotals {
 public:
-    ObjectTotals(RunContext& ctx, PageFrame& frame, PostenSummenStand& posten)
+    ObjectTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
         : ctx_(ctx), frame_(frame), posten_(posten) {}
 
     void ObjektSummenBildenAlleBe();
@@ -52,7 +52,7 @@ private:
 
     RunContext& ctx_;
     PageFrame& frame_;
-    PostenSummenStand& posten_;
+    ItemTotals& posten_;
 
     std::int32_t schlPos_ = 0;
     std::int32_t schlNr_ = 0;

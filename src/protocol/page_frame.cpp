@@ -39,15 +39,15 @@ void PageFrame::DruckText(const std::string& text, std::optional<Currency> x,
                                              : PrintSurface::LineEnd::EndLine);
 }
 
-void PageFrame::DruckTextRechts(const std::string& text, Currency rechterRand,
+void PageFrame::DruckTextRight(const std::string& text, Currency rechterRand,
                                 const std::string& zeilenModus)
 {
     // Measured even while suppressed: the width is the shared scratch value.
-    const Currency x = rechterRand - TextBreite(text);
+    const Currency x = rechterRand - TextWidth(text);
     DruckText(text, x, zeilenModus);
 }
 
-Currency PageFrame::TextBreite(const std::string& text)
+Currency PageFrame::TextWidth(const std::string& text)
 {
     state_.gTextBreite = Currency::fromDouble(surface_.textWidth(text));
     return state_.gTextBreite;
@@ -83,7 +83,7 @@ void PageFrame::SeitenwechselPruefen()
     Ueberschriften();
 }
 
-void PageFrame::ObjektBeginnen()
+void PageFrame::BeginObject()
 {
     state_.gSeitenNr = 0;
     surface_.setCurrentY((state_.gSeitenLimit + mm(1)).toDouble());
@@ -111,7 +111,7 @@ void PageFrame::Ueberschriften()
 
     const bool duplikat = header_.rechnungsDuplikat();
     const std::string titel = titleWithPeriod(duplikat);
-    const ObjektKopfDaten objekt = header_.objekt();
+    const ObjectHeaderData objekt = header_.objekt();
 
     FettAn();
     const double gemerkteGroesse = surface_.fontSize();
@@ -123,7 +123,7 @@ void PageFrame::Ueberschriften()
     surface_.setCurrentY(surface_.currentY() + 1);
     DruckText("Datum: " + Format(today_()), mm(132), state_.gGL);
     state_.gUeberschriftLaeuft = false;
-    DruckTextRechts("Seite:  " + std::to_string(state_.gSeitenNr), mm(185));
+    DruckTextRight("Seite:  " + std::to_string(state_.gSeitenNr), mm(185));
     DruckText("");
     DruckText("");
 
@@ -156,21 +156,21 @@ std::string PageFrame::titleWithPeriod(bool duplikat) const
     if (header_.probelauf())
         titel = "PROBELAUF  " + titel;
     switch (header_.periodenOption()) {
-    case PeriodenOption::Standard: return titel + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
-    case PeriodenOption::Monatsauswahl:
+    case PeriodOption::Standard: return titel + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
+    case PeriodOption::MonthSelection:
         return titel + "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
-    case PeriodenOption::Periodenauswahl:
+    case PeriodOption::PeriodRange:
         return titel + "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
             + Format(header_.periodeBis(), "mm.yyyy");
     }
     return titel;
 }
 
-void PageFrame::objectLine(const ObjektKopfDaten& objekt)
+void PageFrame::objectLine(const ObjectHeaderData& objekt)
 {
     const std::string anschrift = RTrim(fieldText(objekt.ObjAnschrift));
     const std::string ort = RTrim(fieldText(objekt.ObjOrt));
-    const Currency breite = TextBreite("Liegenschaft:");
+    const Currency breite = TextWidth("Liegenschaft:");
     DruckText("Liegenschaft:", mm(0), state_.gGL);
     FettAn();
     surface_.setFontUnderline(true);
@@ -180,7 +180,7 @@ void PageFrame::objectLine(const ObjektKopfDaten& objekt)
     DruckText(anschrift + "," + "  " + fieldText(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
     surface_.setFontUnderline(false);
     surface_.setFontSize(gemerkteGroesse);
-    DruckTextRechts("Objekt-Nr:  " + state_.ObjNrText, mm(185));
+    DruckTextRight("Objekt-Nr:  " + state_.ObjNrText, mm(185));
     FettAus();
 }
 
@@ -198,7 +198,7 @@ void PageFrame::MandantKopf()
 
 void PageFrame::RechnungsKopf()
 {
-    const ObjektKopfDaten o = header_.objekt();
+    const ObjectHeaderData o = header_.objekt();
     const ClientHeaderData m = header_.mandant();
     const bool ohneRechnungsAdresse = o.ObjUID.isNull() && o.Objrename.isNull()
                                       && o.Objrestr.isNull() && o.Objreort.isNull();
@@ -206,7 +206,7 @@ void PageFrame::RechnungsKopf()
         if (ohneRechnungsAdresse)
             DruckText(text, mm(5));
         else
-            DruckTextRechts(text, mm(175));
+            DruckTextRight(text, mm(175));
     };
 
     state_.gUeberschriftLaeuft = false;
@@ -232,7 +232,7 @@ void PageFrame::RechnungsKopf()
 
 void PageFrame::SpaltenKopf()
 {
-    state_.gBnSpalte = TextBreite("Be-Nr") + Currency::fromRaw(7500);
+    state_.gBnSpalte = TextWidth("Be-Nr") + Currency::fromRaw(7500);
 
     DruckText("Be-Nr", mm(0), state_.gGL);
     DruckText("Bn", state_.gBnSpalte, state_.gGL);
@@ -240,12 +240,12 @@ void PageFrame::SpaltenKopf()
 
     DruckText("PostenNr", mm(0), state_.gGL);
     DruckText("Postenbezeichnung", mm(15), state_.gGL);
-    DruckTextRechts("Netto", mm(72), state_.gGL);
-    DruckTextRechts("Personalnr", mm(98), state_.gGL);
-    DruckTextRechts("SAP-Nr", mm(115), state_.gGL);
-    DruckTextRechts("Abzugsmonat", mm(140), state_.gGL);
-    DruckTextRechts("aktiv/passiv", mm(160), state_.gGL);
-    DruckTextRechts("exportiert", mm(185));
+    DruckTextRight("Netto", mm(72), state_.gGL);
+    DruckTextRight("Personalnr", mm(98), state_.gGL);
+    DruckTextRight("SAP-Nr", mm(115), state_.gGL);
+    DruckTextRight("Abzugsmonat", mm(140), state_.gGL);
+    DruckTextRight("aktiv/passiv", mm(160), state_.gGL);
+    DruckTextRight("exportiert", mm(185));
 }
 
 } // namespace zelsap

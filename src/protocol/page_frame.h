@@ -40,7 +40,7 @@ public:
                    const std::string& zeilenModus = {});
     // Prints the text so that it ends at `rechterRand` (x = edge - TextWidth);
     // the measured width is kept as gTextBreite.
-    void DruckTextRechts(const std::string& text, Currency rechterRand,
+    void DruckTextRight(const std::string& text, Currency rechterRand,
                          const std::string& zeilenModus = {});
     // Bold on and off; these act even while output is suppressed.
     void FettAn();
@@ -68,17 +68,17 @@ public:
 
     // The start of an object: page count 0 and CurrentY past the limit, so
     // the first check of the object opens its page 1.
-    void ObjektBeginnen();
+    void BeginObject();
 
     // TextWidth in the current font, kept as gTextBreite (fixed point).
-    Currency TextBreite(const std::string& text);
+    Currency TextWidth(const std::string& text);
 
 private:
     void trennlinie(int x1, int x2);
     // The first line of every page: what the protocol is, and its period.
     std::string titleWithPeriod(bool duplikat) const;
     // "Liegenschaft:" with the object's address, and its number on the right.
-    void objectLine(const ObjektKopfDaten& objekt);
+    void objectLine(const ObjectHeaderData& objekt);
 
     PrintSurface& surface_;
     RunState& state_;

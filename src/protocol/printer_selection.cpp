@@ -21,7 +21,7 @@ bool parameterIst(const Variant& value, int n)
 }
 
 // The registry's enumeration buffers hold 2048 characters each.
-constexpr std::size_t RegPufferLaenge = 2048;
+constexpr std::size_t RegBufferLength = 2048;
 
 } // namespace
 
@@ -31,7 +31,7 @@ PrinterSelection::PrinterSelection(PrinterCollection& printers, const Registry& 
 {
 }
 
-void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const AufrufParameter& parameter)
+void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const CallParameter& parameter)
 {
     if (parameterIst(parameter[55], 1)) {
         DruckerAusRegistry(combo, parameter);
@@ -45,7 +45,7 @@ void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const AufrufP
     combo.setText(aktuell);
 }
 
-void PrinterSelection::DruckerAusRegistry(PrinterComboBox& combo, const AufrufParameter& parameter)
+void PrinterSelection::DruckerAusRegistry(PrinterComboBox& combo, const CallParameter& parameter)
 {
     std::string pfad;
     if (parameterIst(parameter[58], 2))
@@ -73,7 +73,7 @@ RegistryEntry PrinterSelection::RegWertLesen(RegistryRoot root, const std::strin
         return eintrag;
     auto wert = registry_.enumValue(root, keyPath, static_cast<std::uint32_t>(index));
     // A name or data that does not fit the buffers fails like a missing value.
-    if (!wert || wert->name.size() >= RegPufferLaenge || wert->data.size() > RegPufferLaenge)
+    if (!wert || wert->name.size() >= RegBufferLength || wert->data.size() > RegBufferLength)
         return eintrag;
 
     eintrag.name = wert->name;

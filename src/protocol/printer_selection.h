@@ -95,8 +95,8 @@ public:
     // Fills the list from the installed printers, or from the registry's
     // device list when call parameter 55 is 1; the box then shows the
     // current printer's name, listed or not.
-    void DruckerListeFuellen(PrinterComboBox& combo, const AufrufParameter& parameter);
-    void DruckerAusRegistry(PrinterComboBox& combo, const AufrufParameter& parameter);
+    void DruckerListeFuellen(PrinterComboBox& combo, const CallParameter& parameter);
+    void DruckerAusRegistry(PrinterComboBox& combo, const CallParameter& parameter);
     RegistryEntry RegWertLesen(RegistryRoot root, const std::string& keyPath, std::int32_t index) const;
     // Makes the printer at the chosen entry's item data current; errors are
     // reported under "<komponente>, in cmbPrinter_Click".

@@ -9,7 +9,7 @@
 namespace zelsap {
 
 ProtocolContent::ProtocolContent(RunContext& ctx, PageFrame& frame)
-    : posten_(std::make_unique<PostenSummenStand>()),
+    : posten_(std::make_unique<ItemTotals>()),
       zeilen_(std::make_unique<ChargeLinePrinter>(ctx, frame)),
       einheit_(std::make_unique<UnitBlock>(ctx, frame, *zeilen_)),
       objekt_(std::make_unique<ObjectTotals>(ctx, frame, *posten_)),

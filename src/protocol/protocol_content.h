@@ -13,7 +13,7 @@ class ChargeLinePrinter;
 class UnitBlock;
 class ObjectTotals;
 class GrandTotals;
-struct PostenSummenStand;
+struct ItemTotals;
 
 class ProtocolContent {
 public:
@@ -30,7 +30,7 @@ public:
     void GesamtSelect();
 
 private:
-    std::unique_ptr<PostenSummenStand> posten_;
+    std::unique_ptr<ItemTotals> posten_;
     std::unique_ptr<ChargeLinePrinter> zeilen_;
     std::unique_ptr<UnitBlock> einheit_;
     std::unique_ptr<ObjectTotals> objekt_;

@@ -26,11 +26,11 @@ class ErrorReporter;
 class MessageBoxPort;
 class MwstTabelle;
 struct RunState;
-class EuroAusw;
+class EuroSelection;
 
 // The export columns of one work-table line: what the SAP record writer
 // decided for it, so that "ja" marks exactly the lines that got a record.
-struct ExportSpaltenWerte {
+struct ExportColumnsValues {
     bool beSchluesselVorhanden = false; // unit row's bnbenr and beobjnr both non-null and not ""
     Variant persnr;                     // persnr of the unit's current tenant (BeAktuellBnNr); Null when none
     Variant aktpas;                     // aktpas of that tenant; Null when none
@@ -40,7 +40,7 @@ struct ExportSpaltenWerte {
 
 // What the object totals printed for one charge item at one VAT rate,
 // added up over the objects of the run: a line of the grand totals.
-struct GesamtPosten {
+struct TotalItem {
     Variant postenText = Variant::null(); // PoKurzbezeich as the first object printed it
     Currency netto;
     Currency mwst;
@@ -56,7 +56,7 @@ struct ProtocolTotals {
     Currency mwstNichtAusgewiesen; // VAT of tenants whose BnMwstAusweis is not 1 ("Objekt n.o.a.Ust:")
     // The object-total lines of the run by item number and rate, so that
     // the grand totals are the sums of what the object totals printed.
-    std::map<std::pair<std::int32_t, Currency>, GesamtPosten> gesamtPosten;
+    std::map<std::pair<std::int32_t, Currency>, TotalItem> gesamtPosten;
 };
 
 class RunContext {
@@ -69,46 +69,46 @@ public:
     virtual RunState& state() = 0;
 
     // "ZELSAP" or "BeSAP": the form part of the error locations ("rdnZELSAP, in ...").
-    virtual std::string FormKuerzel() const = 0;
+    virtual std::string FormAbbreviation() const = 0;
     // Where failed steps are reported.
     virtual ErrorReporter& errors() = 0;
     // The message box of the run (EuroAusweis may ask it).
     virtual MessageBoxPort& messageBox() = 0;
 
     // Field of the current unit row with its tenant (BE_Data), e.g. BnName, BeStrasse, BnMwstAusweis.
-    virtual Variant BeFeld(std::string_view name) const = 0;
+    virtual Variant UnitField(std::string_view name) const = 0;
     // Field of the current object row (OO_Data), e.g. ObjAnschrift, ObjRdStatusDatum, ObjNutzflSchlNr.
-    virtual Variant ObjFeld(std::string_view name) const = 0;
+    virtual Variant ObjField(std::string_view name) const = 0;
     // Field of the client record (MA_Data), e.g. MandMonStatusDatum, MandEurKurs.
-    virtual Variant MandFeld(std::string_view name) const = 0;
+    virtual Variant ClientField(std::string_view name) const = 0;
 
     // 1 when chkBSSTSeperat was ticked at the start of the run, else 0: the
     // unit line then leaves room for the Block/Stiege/Stock/Tür column.
     virtual int bsstModus() const = 0;
     // Empty-and-fixed-term mode of the run (chkLeer).
-    virtual bool LeerBefristet() const = 0;
+    virtual bool EmptyFixedTerm() const = 0;
     // chkVersandadrDrucken ticked: print dispatch addresses.
-    virtual bool VersandadrDrucken() const = 0;
+    virtual bool PrintShippingAddress() const = 0;
     // Setting 12: print charge-item numbers.
     virtual bool PoNrDrucken() const = 0;
     // Euro flag of the run (setting 11, chkEuroAusweisen).
     virtual bool EuroAusweisen() const = 0;
     // chkGesSummeDrucken holds the value 1.
-    virtual bool GesSummeDrucken() const = 0;
+    virtual bool PrintGrandTotals() const = 0;
     // gOhneBeAnzahl of the shared state.
-    virtual bool OhneBeAnzahl() const = 0;
+    virtual bool WithoutUnitCount() const = 0;
     // Object range of the run as typed (already checked to be whole numbers).
-    virtual std::string VonObjNrText() const = 0;
-    virtual std::string BisObjNrText() const = 0;
+    virtual std::string FromObjNrText() const = 0;
+    virtual std::string ToObjNrText() const = 0;
     // gAbbruch: the user cancelled.
-    virtual bool Abbruch() const = 0;
+    virtual bool Cancel() const = 0;
     // The current unit's charge rows of item objPoNr starting voPoAbDatum
     // take the item's VAT percentage: the run reads them so from now on
     // and, unless it is a trial, writes them so once the object is done.
-    virtual void MwstKorrekturVormerken(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
+    virtual void MarkVatCorrection(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
 
     // Shows the printed-unit counter as the caption of lblAnzEinzelBe and refreshes it.
-    virtual void AnzEinzelBeAnzeigen(std::int32_t anzahl) = 0;
+    virtual void ShowSingleUnitCount(std::int32_t anzahl) = 0;
     // Sets the screen's mouse pointer back to the default.
     virtual void MauszeigerNormal() = 0;
     // Lets pending window events run (the cancel button acts here).
@@ -117,7 +117,7 @@ public:
     // The component's VAT-rate table (its BeMwst is the current tenant's).
     virtual MwstTabelle& mwstTabelle() = 0;
     // The run's Euro/ATS module (its EuroAusweisen set by the run; the totals set EuroJahr).
-    virtual EuroAusw& euroAusw() = 0;
+    virtual EuroSelection& euroAusw() = 0;
     // The client database, for the protocol's own queries and the VAT correction.
     virtual Database& clientDatabase() = 0;
     // The run's open recordset on the work table ZliVorschreibungen.
@@ -129,12 +129,12 @@ public:
     // The work table's lines in the order of its primary key (placement,
     // item, VAT percentage, start date), as the object totals read them;
     // ZliRecordset keeps the order the lines were added in.
-    virtual Recordset ZliNachSchluessel() = 0;
+    virtual Recordset ZliAfterKey() = 0;
     // SchlKurzBezeich of general key schlNr; Null when there is none (errors reported inside).
     virtual Variant AllgSchlDataSelect(std::int32_t schlNr) = 0;
     // Export columns for the current unit and its work-table line of item
     // objPoNr and VAT percentage voPoMwstProzent.
-    virtual ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) = 0;
+    virtual ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) = 0;
 };
 
 } // namespace zelsap

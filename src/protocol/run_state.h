@@ -15,7 +15,7 @@
 namespace zelsap {
 
 struct RunState {
-    PeriodenOption modus = PeriodenOption::Standard;
+    PeriodOption modus = PeriodOption::Standard;
     // The object being processed and printed (5 characters).
     std::string ObjNrText = "00000";
     std::string BeNrText = "0000";
@@ -28,7 +28,7 @@ struct RunState {
     Date PeriodeBis;
     Date TeilperiodeVon;
     Date TeilperiodeBis;
-    Date ObjStatusDatum;
+    Date ObjStatusDate;
     Date AllgStatusDatum;
     std::string AuswahlText;
 
@@ -38,9 +38,9 @@ struct RunState {
     // long run cannot overflow.
     std::int32_t PlazierungZaehler = 30;
 
-    std::int32_t BeZaehler = 0;          // units of the run
-    std::int32_t ObjBeZaehler = 0;       // units of the object
-    std::int32_t GedruckteBeZaehler = 0; // units printed (lblAnzEinzelBe)
+    std::int32_t UnitCounter = 0;          // units of the run
+    std::int32_t ObjUnitCounter = 0;       // units of the object
+    std::int32_t PrintedUnitCounter = 0; // units printed (lblAnzEinzelBe)
     std::int32_t ObjZaehler = 0;         // objects with at least one unit
 
     bool objSummenLaufen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
@@ -79,6 +79,6 @@ struct RunState {
 };
 
 // The page limit every run prints to.
-inline constexpr std::int64_t SeitenLimitMm = 260;
+inline constexpr std::int64_t PagesLimitMm = 260;
 
 } // namespace zelsap

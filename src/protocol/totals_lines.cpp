@@ -10,14 +10,14 @@ namespace zelsap {
 
 using inhalt::mm;
 
-void PostenSummenStand::zeileZaehlen()
+void ItemTotals::zeileZaehlen()
 {
     if (zeilen == std::numeric_limits<std::int16_t>::max())
         throwOverflow();
     ++zeilen;
 }
 
-void PostenSummenStand::hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
+void ItemTotals::hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
 {
     netto += zeilenNetto;
     mwst += zeilenMwst;
@@ -31,38 +31,38 @@ std::string satzFeld(Currency satz)
 
 void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto)
 {
-    frame.DruckTextRechts(Format(netto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRechts(satzFeld(satz), mm(106), "GL");
-    frame.DruckTextRechts(Format(mwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRechts(Format(brutto, "#,##0.00"), mm(132), "GL");
+    frame.DruckTextRight(Format(netto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(satzFeld(satz), mm(106), "GL");
+    frame.DruckTextRight(Format(mwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(brutto, "#,##0.00"), mm(132), "GL");
 }
 
-void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
+void PrintTotalAmounts(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
                            const std::string& bruttoModus)
 {
     frame.TrennlinieBetraege();
     frame.FettAn();
     frame.DruckText(text, mm(15), "GL");
-    frame.DruckTextRechts(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRechts(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRechts(Format(summen.objBrutto, "#,##0.00"), mm(132), bruttoModus);
+    frame.DruckTextRight(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(summen.objBrutto, "#,##0.00"), mm(132), bruttoModus);
 }
 
-void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten)
+void PoSummenZeile(PageFrame& frame, const ItemTotals& posten)
 {
     PrintSurface& s = frame.surface();
     const bool unterdrueckt = frame.state().gDruckUnterdrueckt;
     if (!unterdrueckt)
         s.setCurrentY(posten.gemerktesY);
     frame.TrennlinieMitte();
-    frame.DruckTextRechts(Format(posten.netto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRechts(Format(posten.mwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRechts(Format(posten.brutto, "#,##0.00"), mm(132));
+    frame.DruckTextRight(Format(posten.netto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(Format(posten.mwst, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(posten.brutto, "#,##0.00"), mm(132));
     if (!unterdrueckt)
         s.setCurrentY(s.currentY() + 1);
 }
 
-void SeitenUeberschrift(PageFrame& frame, const std::string& titel, const std::string& zusatz)
+void PagesHeading(PageFrame& frame, const std::string& titel, const std::string& zusatz)
 {
     PrintSurface& s = frame.surface();
     if (!frame.state().gDruckUnterdrueckt)

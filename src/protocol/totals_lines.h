@@ -11,7 +11,7 @@
 namespace zelsap {
 
 // The sums of one charge item over its lines (form state of the totals).
-struct PostenSummenStand {
+struct ItemTotals {
     Currency netto;
     Currency mwst;
     Currency brutto;
@@ -19,7 +19,7 @@ struct PostenSummenStand {
     std::int16_t zeilen = 0;   // printed lines of the item
     double gemerktesY = 0;     // where the item total's line starts
 
-    void zuruecksetzen() { *this = PostenSummenStand{}; }
+    void zuruecksetzen() { *this = ItemTotals{}; }
     // One more printed line; 16 bit as the form counts it (error 6 past it).
     void zeileZaehlen();
     void hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto);
@@ -34,15 +34,15 @@ void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Curr
 // The start of a bold total line under the amounts rule: the text at 15 mm,
 // net to 72, VAT to 98 and gross to 132; `bruttoModus` "GL" keeps the line
 // open for what follows, empty ends it. Bold stays on for the caller.
-void GesamtBetraegeDrucken(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
+void PrintTotalAmounts(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
                            const std::string& bruttoModus);
 
 // The heading of a page of its own: a new page (unless output is
 // suppressed), then between two amounts rules the bold title at 15 mm and
 // the note 3 mm after it.
-void SeitenUeberschrift(PageFrame& frame, const std::string& titel, const std::string& zusatz);
+void PagesHeading(PageFrame& frame, const std::string& titel, const std::string& zusatz);
 
 // The item's three sums at the saved position, under a rule from 52 to 132.
-void PoSummenZeile(PageFrame& frame, const PostenSummenStand& posten);
+void PoSummenZeile(PageFrame& frame, const ItemTotals& posten);
 
 } // namespace zelsap

@@ -17,7 +17,7 @@ using inhalt::mm;
 namespace {
 
 // A unit block never starts below this line.
-constexpr double LetzterEinheitsBeginnMm = 240;
+constexpr double LastUnitStartMm = 240;
 
 void hochzaehlen(std::int32_t& zaehler)
 {
@@ -29,13 +29,13 @@ void hochzaehlen(std::int32_t& zaehler)
 // A name longer than a text field holds (the plausibility check lists it)
 // is cut to that many characters before it is fitted: the fitting counts
 // characters and millimetres in 16 bits, and only its start fits the line.
-constexpr std::size_t NameHoechstZeichen = 255;
+constexpr std::size_t NameHighestChars = 255;
 
 std::string nameAnfang(std::string name)
 {
     std::size_t zeichen = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++zeichen > NameHoechstZeichen) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++zeichen > NameHighestChars) {
             name.resize(i);
             break;
         }
@@ -69,12 +69,12 @@ std::string UnitBlock::versandSql(const std::string& objNrText, const std::strin
 void UnitBlock::BeZinslistendruck()
 {
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
-    p.step([&] { hochzaehlen(ctx_.state().BeZaehler); });
-    p.step([&] { hochzaehlen(ctx_.state().ObjBeZaehler); });
+    p.step([&] { hochzaehlen(ctx_.state().UnitCounter); });
+    p.step([&] { hochzaehlen(ctx_.state().ObjUnitCounter); });
     ctx_.state().beZeilenLaufen = false;
     p.step([&] { seiteFuerEinheit(); });
     p.step([&] {
-        ctx_.AnzEinzelBeAnzeigen(ctx_.state().GedruckteBeZaehler);
+        ctx_.ShowSingleUnitCount(ctx_.state().PrintedUnitCounter);
         ctx_.MauszeigerNormal();
     });
     p.step([&] {
@@ -83,7 +83,7 @@ void UnitBlock::BeZinslistendruck()
     });
     p.step([&] { einheitZeile(); });
     p.step([&] { einheitAnschrift(); });
-    if (ctx_.VersandadrDrucken())
+    if (ctx_.PrintShippingAddress())
         p.step([&] { versandAnschrift(); });
     p.step([&] { frame_.TrennlinieVoll(); });
     p.step([&] { vorschreibungsZeilen(); });
@@ -93,9 +93,9 @@ void UnitBlock::seiteFuerEinheit()
 {
     if (frame_.state().gDruckUnterdrueckt)
         return;
-    hochzaehlen(ctx_.state().GedruckteBeZaehler);
+    hochzaehlen(ctx_.state().PrintedUnitCounter);
     PrintSurface& s = frame_.surface();
-    if (s.currentY() > LetzterEinheitsBeginnMm)
+    if (s.currentY() > LastUnitStartMm)
         s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
     frame_.SeitenwechselPruefen();
 }
@@ -117,9 +117,9 @@ void UnitBlock::einheitZeile()
 
     Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] {
-        std::string name = nameAnfang(RTrim(fieldText(ctx_.BeFeld("BnName"))) + " "
-                                      + RTrim(fieldText(ctx_.BeFeld("BnName2"))));
-        TextKuerzer kuerzer(s);
+        std::string name = nameAnfang(RTrim(fieldText(ctx_.UnitField("BnName"))) + " "
+                                      + RTrim(fieldText(ctx_.UnitField("BnName2"))));
+        TextShorter kuerzer(s);
         kuerzer.TextKuerzen(name, mm(bsst ? 43 : 63));
         frame_.DruckText(name, mm(bsst ? 57 : 37));
     });
@@ -129,15 +129,15 @@ void UnitBlock::einheitZeile()
 
 void UnitBlock::einheitAnschrift()
 {
-    const Variant strasse = ctx_.BeFeld("BeStrasse");
-    const Variant ort = ctx_.BeFeld("BeOrt");
-    const Variant plz = ctx_.BeFeld("BePlz");
-    const bool anders = verschieden(strasse, ctx_.ObjFeld("ObjAnschrift"), true)
-                        || verschieden(ort, ctx_.ObjFeld("ObjOrt"), true)
-                        || verschieden(plz, ctx_.ObjFeld("ObjPlz"), false);
+    const Variant strasse = ctx_.UnitField("BeStrasse");
+    const Variant ort = ctx_.UnitField("BeOrt");
+    const Variant plz = ctx_.UnitField("BePlz");
+    const bool anders = verschieden(strasse, ctx_.ObjField("ObjAnschrift"), true)
+                        || verschieden(ort, ctx_.ObjField("ObjOrt"), true)
+                        || verschieden(plz, ctx_.ObjField("ObjPlz"), false);
     if (!anders)
         return;
-    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.BeFeld("BeTuerNr")) + ", " + fieldText(plz) + " "
+    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.UnitField("BeTuerNr")) + ", " + fieldText(plz) + " "
                          + getrimmt(ort),
                      mm(15));
 }
@@ -161,7 +161,7 @@ void UnitBlock::vorschreibungsZeilen()
     // The work table holds exactly the lines gathered for this unit; they
     // print whenever there are any (also when only an earlier VAT slice
     // of the period had charges).
-    if (zli.recordCount() == 0 || ctx_.Abbruch())
+    if (zli.recordCount() == 0 || ctx_.Cancel())
         return;
     ctx_.state().beZeilenLaufen = true;
     zli.moveFirst();

@@ -11,22 +11,22 @@ namespace zelsap {
 namespace {
 
 // The columns of Qt's file model.
-constexpr int SpalteGroesse = 1;
-constexpr int SpalteDatum = 3;
+constexpr int ColumnSize = 1;
+constexpr int ColumnDate = 3;
 
 // Size and date of a file in the program's locale rather than the system's.
-class OrtsueblicheDateiangaben : public QIdentityProxyModel {
+class LocalFileDetails : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !dateien || (index.column() != SpalteGroesse && index.column() != SpalteDatum))
+        if (role != Qt::DisplayRole || !dateien || (index.column() != ColumnSize && index.column() != ColumnDate))
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = dateien->fileInfo(mapToSource(index));
         const QLocale ort;
-        if (index.column() == SpalteDatum)
+        if (index.column() == ColumnDate)
             return ort.toString(info.lastModified(), QLocale::ShortFormat);
         if (info.isDir())
             return QIdentityProxyModel::data(index, role);
@@ -39,7 +39,7 @@ public:
 void fitFileDialog(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new OrtsueblicheDateiangaben(&dialog));
+    dialog.setProxyModel(new LocalFileDetails(&dialog));
     dialog.resize(820, 480);
     if (auto* liste = dialog.findChild<QTreeView*>())
         for (int spalte = 1; spalte < liste->header()->count(); ++spalte)

@@ -20,7 +20,7 @@ QRect mal(const QRect& r, float f)
 
 QFont skaliert(const QFont& font, const std::string& formSchriftName, float faktor)
 {
-    const Schrift neu = skalierteSchrift({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
+    const Font neu = skalierteSchrift({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
     QFont out = font;
     out.setFamily(QString::fromStdString(neu.name));
     out.setPointSizeF(neu.groesse);
@@ -29,8 +29,8 @@ QFont skaliert(const QFont& font, const std::string& formSchriftName, float fakt
 
 // The window manager's frame around the window (title bar and border),
 // which Qt learns only once the window is shown: what common frames take.
-constexpr int RahmenBreite = 10;
-constexpr int RahmenHoehe = 40;
+constexpr int FrameWidth = 10;
+constexpr int FrameHeight = 40;
 
 // A window that was placed by the form (not by the system) is moved back
 // onto the screen where its scaled position would put part of it off.
@@ -38,8 +38,8 @@ void aufDenBildschirm(QWidget& form, const ScreenArea& flaeche)
 {
     if (!form.isWindow() || !form.testAttribute(Qt::WA_Moved))
         return;
-    const int rechts = flaeche.left + flaeche.width - RahmenBreite - form.width();
-    const int unten = flaeche.top + flaeche.height - RahmenHoehe - form.height();
+    const int rechts = flaeche.left + flaeche.width - FrameWidth - form.width();
+    const int unten = flaeche.top + flaeche.height - FrameHeight - form.height();
     form.move(std::max(flaeche.left, std::min(form.x(), rechts)), std::max(flaeche.top, std::min(form.y(), unten)));
 }
 
@@ -80,11 +80,11 @@ void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchri
 
 std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& bildschirm, const std::string& iniPfad)
 {
-    auto faktor = SkalierFaktorErmitteln(bildschirm.widthPixels(), iniPfad);
+    auto faktor = FindSkalierFaktor(bildschirm.widthPixels(), iniPfad);
     if (!faktor)
         return faktor;
     const ScreenArea flaeche = bildschirm.availableArea();
-    *faktor = SkalierFaktorBegrenzen(*faktor, form.width(), form.height(), RahmenBreite, RahmenHoehe, flaeche.width,
+    *faktor = LimitSkalierFaktor(*faktor, form.width(), form.height(), FrameWidth, FrameHeight, flaeche.width,
                                      flaeche.height);
     FormSkalieren(form, *faktor);
     aufDenBildschirm(form, flaeche);

@@ -20,7 +20,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::int32_t DateiZugriffsfehler = 75; // "Fehler beim Zugriff auf Pfad/Datei"
+constexpr std::int32_t FileAccessError = 75; // "Fehler beim Zugriff auf Pfad/Datei"
 
 QPushButton* knopf(QWidget* eltern, const char* text, const char* name)
 {
@@ -110,7 +110,7 @@ void HelpWindow::zeigen(const QString& datei, const QString& anker)
     // The browser would show an unreadable page as an empty one.
     QFile lesbar(datei);
     if (!lesbar.open(QIODevice::ReadOnly))
-        throw RuntimeError(DateiZugriffsfehler, "Die Hilfedatei " + datei.toStdString() +
+        throw RuntimeError(FileAccessError, "Die Hilfedatei " + datei.toStdString() +
                                                     " kann nicht gelesen werden: " + lesbar.errorString().toStdString());
     lesbar.close();
     datei_ = datei;

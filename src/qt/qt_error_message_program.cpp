@@ -45,7 +45,7 @@ void QtErrorMessageProgram::anzeigen() { fenster()->exec(); }
 
 void registerQtErrorMessageProgram(SiblingRegistry& registry, std::ostream& batchOut)
 {
-    registry.add(AllgErrorName, [&batchOut]() -> std::unique_ptr<SiblingComponent> {
+    registry.add(GeneralErrorName, [&batchOut]() -> std::unique_ptr<SiblingComponent> {
         if (fensterOffen())
             return std::make_unique<QtErrorMessageProgram>();
         return std::make_unique<StreamErrorMessageProgram>(batchOut);

@@ -24,18 +24,18 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-struct Knopf {
+struct Button {
     const char* text;
     QMessageBox::ButtonRole rolle;
     MsgResult ergebnis;
 };
 
-std::vector<Knopf> knoepfe(MsgButtons buttons)
+std::vector<Button> knoepfe(MsgButtons buttons)
 {
-    const Knopf ok{"OK", QMessageBox::AcceptRole, MsgResult::OK};
-    const Knopf abbrechen{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
-    const Knopf ja{"Ja", QMessageBox::YesRole, MsgResult::Yes};
-    const Knopf nein{"Nein", QMessageBox::NoRole, MsgResult::No};
+    const Button ok{"OK", QMessageBox::AcceptRole, MsgResult::OK};
+    const Button abbrechen{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
+    const Button ja{"Ja", QMessageBox::YesRole, MsgResult::Yes};
+    const Button nein{"Nein", QMessageBox::NoRole, MsgResult::No};
     switch (buttons) {
     case MsgButtons::OK: return {ok};
     case MsgButtons::OKCancel: return {ok, abbrechen};
@@ -47,12 +47,12 @@ std::vector<Knopf> knoepfe(MsgButtons buttons)
 
 QString titel(const std::string& title)
 {
-    return QString::fromStdString(title.empty() ? std::string(StandardMeldungsTitel) : title);
+    return QString::fromStdString(title.empty() ? std::string(StandardMessageTitle) : title);
 }
 
 // Room the window manager's title bar takes beside the title: its icon and
 // its buttons.
-constexpr int TitelleistenKnoepfe = 150;
+constexpr int TitleBarsButtons = 150;
 
 // The window manager draws the title in a bar as wide as the box; a box
 // only as wide as a short text ("Pfad nicht gefunden") cuts it off.
@@ -63,7 +63,7 @@ void titelPlatzLassen(QMessageBox& box)
         return;
     QFont fett = box.font();
     fett.setBold(true);
-    const int breite = QFontMetrics(fett).horizontalAdvance(box.windowTitle()) + TitelleistenKnoepfe;
+    const int breite = QFontMetrics(fett).horizontalAdvance(box.windowTitle()) + TitleBarsButtons;
     raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0, 1,
                     raster->columnCount());
 }
@@ -106,7 +106,7 @@ MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIco
     QMessageBox box(dialogBesitzer());
     einrichten(box, text, icon, title);
     std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
-    for (const Knopf& k : knoepfe(buttons)) {
+    for (const Button& k : knoepfe(buttons)) {
         QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);
         if (ergebnisse.empty())
             box.setDefaultButton(knopf);

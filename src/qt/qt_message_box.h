@@ -10,7 +10,7 @@ namespace zelsap {
 
 // The caption of a message that names none, as the host's boxes show the
 // application's title.
-inline constexpr const char* StandardMeldungsTitel = "SAP Export";
+inline constexpr const char* StandardMessageTitle = "SAP Export";
 
 class QtMessageBox : public MessageBoxPort {
 public:

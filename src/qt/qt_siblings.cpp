@@ -17,7 +17,7 @@ SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind 
         Database db = engine.openDatabase(parameter[0].asText(), false, true, connectWithKey(databasePassword()));
         zeilen = readSelectionList(db, art);
     }
-    FrmAuswahl fenster(art, zeilen, dialogBesitzer());
+    SelectionWindow fenster(art, zeilen, dialogBesitzer());
     // Reading the list took the hourglass; choosing takes the arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     fenster.exec();
@@ -28,7 +28,7 @@ SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind 
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)
 {
     registerQtErrorMessageProgram(registry, batchOut);
-    registry.add(AuswahlProgrammName, [] { return std::make_unique<QtSelectionProgram>(); });
+    registry.add(SelectionProgramName, [] { return std::make_unique<QtSelectionProgram>(); });
 }
 
 } // namespace zelsap

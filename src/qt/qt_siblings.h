@@ -14,16 +14,16 @@ namespace zelsap {
 // and shows its objects, units or accounts in a modal list.
 class QtSelectionProgram : public SelectionProgram {
 public:
-    SelectionResult ObjektAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Objekt); }
-    SelectionResult BeAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Einheit); }
-    SelectionResult KontoAuswahl(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Konto); }
+    SelectionResult ObjectSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Object); }
+    SelectionResult UnitSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Unit); }
+    SelectionResult AccountSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Account); }
 
 private:
     SelectionResult waehlen(Parameter& parameter, SelectionKind art);
 };
 
 // Registers rdnAllgError (a window while one is up, else `batchOut`) and
-// the selection program under AuswahlProgrammName.
+// the selection program under SelectionProgramName.
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut);
 
 } // namespace zelsap

@@ -36,7 +36,7 @@ void StreamErrorMessageProgram::anzeigen()
 
 void registerStreamErrorMessageProgram(SiblingRegistry& registry, std::ostream& out)
 {
-    registry.add(AllgErrorName, [&out] { return std::make_unique<StreamErrorMessageProgram>(out); });
+    registry.add(GeneralErrorName, [&out] { return std::make_unique<StreamErrorMessageProgram>(out); });
 }
 
 } // namespace zelsap

@@ -10,7 +10,7 @@
 
 namespace zelsap {
 
-inline constexpr const char* AllgErrorName = "rdnAllgError";
+inline constexpr const char* GeneralErrorName = "rdnAllgError";
 
 class ErrorMessageProgram : public SiblingComponent {
 public:

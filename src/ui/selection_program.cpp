@@ -2,12 +2,12 @@
 
 namespace zelsap {
 
-std::optional<RangeFields> AuswahlBereich(SelectionKind art, const SelectionResult& ergebnis)
+std::optional<RangeFields> SelectionRange(SelectionKind art, const SelectionResult& ergebnis)
 {
     if (ergebnis.objNr <= 0)
         return std::nullopt;
     const std::string obj = std::to_string(ergebnis.objNr);
-    if (art == SelectionKind::Objekt)
+    if (art == SelectionKind::Object)
         return RangeFields{obj, obj, "1", "9999"};
     const std::string be = std::to_string(ergebnis.beNr);
     return RangeFields{obj, obj, be, be};

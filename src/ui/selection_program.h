@@ -13,9 +13,9 @@
 
 namespace zelsap {
 
-inline constexpr const char* AuswahlProgrammName = "rdnAuswahlhilfe";
+inline constexpr const char* SelectionProgramName = "rdnAuswahlhilfe";
 
-enum class SelectionKind { Objekt, Einheit, Konto };
+enum class SelectionKind { Object, Unit, Account };
 
 // The object and unit chosen, or the account with the object and unit it
 // names; object and account 0 when nothing was chosen.
@@ -29,9 +29,9 @@ class SelectionProgram : public SiblingComponent {
 public:
     // The call parameters of the component; element 0 names the client database.
     using Parameter = std::array<Variant, 101>;
-    virtual SelectionResult ObjektAuswahl(Parameter& parameter) = 0;
-    virtual SelectionResult BeAuswahl(Parameter& parameter) = 0;
-    virtual SelectionResult KontoAuswahl(Parameter& parameter) = 0;
+    virtual SelectionResult ObjectSelection(Parameter& parameter) = 0;
+    virtual SelectionResult UnitSelection(Parameter& parameter) = 0;
+    virtual SelectionResult AccountSelection(Parameter& parameter) = 0;
 };
 
 // The range fields of the export form after a choice.
@@ -42,15 +42,15 @@ struct RangeFields {
 // An object fills both object fields with its number and the unit range
 // with 1 to 9999; a unit fills both ends with its object and its unit.
 // Nothing when no object was chosen.
-std::optional<RangeFields> AuswahlBereich(SelectionKind art, const SelectionResult& ergebnis);
+std::optional<RangeFields> SelectionRange(SelectionKind art, const SelectionResult& ergebnis);
 
 // For tests and batch hosts: answers every question with the same choice.
 class ScriptedSelectionProgram : public SelectionProgram {
 public:
     explicit ScriptedSelectionProgram(SelectionResult ergebnis) : ergebnis_(ergebnis) {}
-    SelectionResult ObjektAuswahl(Parameter&) override { return ergebnis_; }
-    SelectionResult BeAuswahl(Parameter&) override { return ergebnis_; }
-    SelectionResult KontoAuswahl(Parameter&) override { return ergebnis_; }
+    SelectionResult ObjectSelection(Parameter&) override { return ergebnis_; }
+    SelectionResult UnitSelection(Parameter&) override { return ergebnis_; }
+    SelectionResult AccountSelection(Parameter&) override { return ergebnis_; }
 
 private:
     SelectionResult ergebnis_;

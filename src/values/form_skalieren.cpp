@@ -30,7 +30,7 @@ std::string BildschirmAufloesungText(int breite, int hoehe)
     return std::to_string(breite) + " X " + std::to_string(hoehe);
 }
 
-std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::string& skalieren,
+std::optional<float> ComputeSkalierFaktor(int bildschirmBreite, const std::string& skalieren,
                                             const std::string& skFaktor)
 {
     if (bildschirmBreite == 800 || skalieren.empty() || skalieren == "0")
@@ -62,7 +62,7 @@ std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::str
     return static_cast<float>(1.0 + static_cast<double>(whole) / scale);
 }
 
-float SkalierFaktorBegrenzen(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
+float LimitSkalierFaktor(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
                              int flaecheBreite, int flaecheHoehe)
 {
     if (breite <= 0 || hoehe <= 0)
@@ -75,20 +75,20 @@ float SkalierFaktorBegrenzen(float faktor, int breite, int hoehe, int rahmenBrei
     return static_cast<float>(std::max(1.0, std::floor(passt * 100) / 100));
 }
 
-Schrift skalierteSchrift(const Schrift& schrift, const std::string& formSchriftName, float faktor)
+Font skalierteSchrift(const Font& schrift, const std::string& formSchriftName, float faktor)
 {
-    Schrift out = schrift;
+    Font out = schrift;
     if (out.name == "Small Fonts")
         out.name = formSchriftName;
     out.groesse = schrift.groesse * static_cast<double>(faktor);
     return out;
 }
 
-std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad)
+std::optional<float> FindSkalierFaktor(int bildschirmBreite, const std::string& iniPfad)
 {
     if (bildschirmBreite == 800)
         return std::nullopt;
-    return SkalierFaktorBerechnen(bildschirmBreite, IniLesen(iniPfad, "Section1", "Skalieren"),
+    return ComputeSkalierFaktor(bildschirmBreite, IniLesen(iniPfad, "Section1", "Skalieren"),
                                   IniLesen(iniPfad, "Section2", "SkFaktor"));
 }
 

@@ -15,26 +15,26 @@ std::string BildschirmAufloesungText(int breite, int hoehe);
 // never scale; "SkFaktor" "10" gives 2.0; otherwise the step k is corrected
 // for the screen width and the factor is the number written "1," followed
 // by k (k = 2 gives 1.2, k = 25 gives 1.25, k = 10 gives 2.0).
-std::optional<float> SkalierFaktorBerechnen(int bildschirmBreite, const std::string& skalieren,
+std::optional<float> ComputeSkalierFaktor(int bildschirmBreite, const std::string& skalieren,
                                             const std::string& skFaktor);
 
 // Reads the two values from the INI file at `iniPfad` and computes the factor.
-std::optional<float> SkalierFaktorErmitteln(int bildschirmBreite, const std::string& iniPfad);
+std::optional<float> FindSkalierFaktor(int bildschirmBreite, const std::string& iniPfad);
 
 // The factor, at most `faktor`, at which a form of `breite` × `hoehe` pixels
 // with a window frame of `rahmenBreite` × `rahmenHoehe` still fits into an
 // area of `flaecheBreite` × `flaecheHoehe`: a form never grows beyond the
 // screen. Never below 1: a form too large already keeps its design size.
-float SkalierFaktorBegrenzen(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
+float LimitSkalierFaktor(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
                              int flaecheBreite, int flaecheHoehe);
 
-struct Schrift {
+struct Font {
     std::string name;
     double groesse = 0;
 };
 
 // A control's font after scaling: "Small Fonts" cannot be enlarged, so such
 // a control takes the form's font name first; the size is multiplied either way.
-Schrift skalierteSchrift(const Schrift& schrift, const std::string& formSchriftName, float faktor);
+Font skalierteSchrift(const Font& schrift, const std::string& formSchriftName, float faktor);
 
 } // namespace zelsap

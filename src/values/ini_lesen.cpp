@@ -11,7 +11,7 @@
 namespace zelsap {
 namespace {
 
-constexpr std::size_t PufferZeichen = 32;
+constexpr std::size_t BufferChars = 32;
 
 std::string trimmed(const std::string& text)
 {
@@ -92,7 +92,7 @@ std::string IniLesen(const std::string& path, const std::string& section, const 
         const auto equals = text.find('=');
         if (equals == std::string::npos || !sameName(trimmed(text.substr(0, equals)), key))
             continue;
-        return firstCharacters(unquoted(trimmed(text.substr(equals + 1))), PufferZeichen - 1);
+        return firstCharacters(unquoted(trimmed(text.substr(equals + 1))), BufferChars - 1);
     }
     return {};
 }

@@ -22,7 +22,7 @@ std::vector<std::size_t> characterStarts(const std::string& text)
 
 } // namespace
 
-Currency TextKuerzer::gemesseneBreite(const std::string& text)
+Currency TextShorter::gemesseneBreite(const std::string& text)
 {
     // The width is kept in a whole-number variable, which rounds halves to even.
     const double width = std::nearbyint(measure_.textWidth(RTrim(text)));
@@ -31,7 +31,7 @@ Currency TextKuerzer::gemesseneBreite(const std::string& text)
     return Currency::fromUnits(static_cast<std::int64_t>(width));
 }
 
-void TextKuerzer::TextKuerzen(std::string& text, Currency maxBreite)
+void TextShorter::TextKuerzen(std::string& text, Currency maxBreite)
 {
     const std::vector<std::size_t> starts = characterStarts(text);
     const std::size_t characters = starts.size() - 1;

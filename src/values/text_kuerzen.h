@@ -9,9 +9,9 @@
 
 namespace zelsap {
 
-class TextKuerzer {
+class TextShorter {
 public:
-    explicit TextKuerzer(TextMeasure& measure) : measure_(measure) {}
+    explicit TextShorter(TextMeasure& measure) : measure_(measure) {}
 
     // Cuts `text` (UTF-8, shortened in place) character by character from
     // the end until the width of what is left, without trailing blanks and

@@ -30,13 +30,13 @@ std::vector<std::string> TextTable::zeilen() const
             const std::string fuellung(breite[i] - zeichenAnzahl(zellen[i]), ' ');
             if (i > 0)
                 text += "  ";
-            text += spalten_[i].ausrichtung == Ausrichtung::Rechts ? fuellung + zellen[i] : zellen[i] + fuellung;
+            text += spalten_[i].ausrichtung == Alignment::Right ? fuellung + zellen[i] : zellen[i] + fuellung;
         }
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     };
     std::vector<std::string> titel;
-    for (const Spalte& s : spalten_)
+    for (const Column& s : spalten_)
         titel.push_back(s.titel);
     std::vector<std::string> text{setzen(titel)};
     for (const auto& z : zeilen_)

@@ -9,13 +9,13 @@ namespace zelsap {
 
 class TextTable {
 public:
-    enum class Ausrichtung { Links, Rechts };
-    struct Spalte {
+    enum class Alignment { Links, Right };
+    struct Column {
         std::string titel;
-        Ausrichtung ausrichtung = Ausrichtung::Links;
+        Alignment ausrichtung = Alignment::Links;
     };
 
-    explicit TextTable(std::vector<Spalte> spalten) : spalten_(std::move(spalten)) {}
+    explicit TextTable(std::vector<Column> spalten) : spalten_(std::move(spalten)) {}
 
     // A row with as many cells as the table has columns (missing ones empty).
     void zeile(std::vector<std::string> zellen);
@@ -24,7 +24,7 @@ public:
     std::vector<std::string> zeilen() const;
 
 private:
-    std::vector<Spalte> spalten_;
+    std::vector<Column> spalten_;
     std::vector<std::vector<std::string>> zeilen_;
 };
 

@@ -53,7 +53,7 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
     ClientFolder m("check_befunde", "2005-03-31");
     oneFindingPerKind(m);
     m.close();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(lines(e.out), (std::vector<std::string>{
         "Objekt 00105: Posten 3 ist in ObjEntgPoDaten für dieselbe Zeit 2-mal eingetragen (Plazierungen 1, 9); "
@@ -90,15 +90,15 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
         "Befunde gesamt: 11"}));
 
     // The export checks its selection first and goes on; object 106 alone has one finding.
-    const Ergebnis alle = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    const ProgramResult alle = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_NE(alle.out.find("Prüfung: 11 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
     EXPECT_NE(alle.out.find("Sätze: "), std::string::npos);
     // Account 7 names unit 3 of object 105 only.
-    const Ergebnis konto = zelsap({"check", "--db", m.dbPath(), "--accounts", "7"}, m.dir());
+    const ProgramResult konto = zelsap({"check", "--db", m.dbPath(), "--accounts", "7"}, m.dir());
     EXPECT_EQ(konto.status, 3);
     EXPECT_NE(konto.out.find("Befunde gesamt: 6\n"), std::string::npos) << konto.out;
     EXPECT_EQ(konto.out.find("Einheit 0001"), std::string::npos) << konto.out;
-    const Ergebnis eines = zelsap({"export", "--db", m.dbPath(), "--objects", "106-106", "--answer", "nein"}, m.dir());
+    const ProgramResult eines = zelsap({"export", "--db", m.dbPath(), "--objects", "106-106", "--answer", "nein"}, m.dir());
     EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;
 }
 
@@ -112,11 +112,11 @@ TEST(CheckCli, DemoClientHasNoFindings)
           {"--accounts", "1000-2000"}}) {
         std::vector<std::string> args = {"check", "--db", db};
         args.insert(args.end(), extra.begin(), extra.end());
-        const Ergebnis e = zelsap(args, dir);
+        const ProgramResult e = zelsap(args, dir);
         EXPECT_EQ(e.status, 0) << e.out << e.err;
         EXPECT_EQ(e.out, "Keine Befunde.\n");
     }
-    const Ergebnis fehlt = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
+    const ProgramResult fehlt = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
     EXPECT_EQ(fehlt.status, 1);
     EXPECT_NE(fehlt.err.find("Fehler 3024: Datei nicht gefunden: " + (dir / "fehlt.db").string()), std::string::npos)
         << fehlt.err;
@@ -132,9 +132,9 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
     m.unit(105, 2, 1, 98);
     m.tenant(105, 2, 1, "Huber Anna", "");
     m.close();
-    const Ergebnis standard = zelsap({"check", "--db", m.dbPath()}, m.dir());
+    const ProgramResult standard = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.out;
-    const Ergebnis monat = zelsap({"check", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
+    const ProgramResult monat = zelsap({"check", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
     EXPECT_EQ(monat.status, 3);
     EXPECT_NE(monat.out.find("Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile"), std::string::npos)
         << monat.out;
@@ -311,7 +311,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         f.schlecht(m);
         m.close();
 
-        const Ergebnis check = zelsap({"check", "--db", m.dbPath()}, m.dir());
+        const ProgramResult check = zelsap({"check", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(check.status, 3) << check.out << check.err;
         EXPECT_NE(check.out.find(std::string("  1 ") + f.art + "\n"), std::string::npos) << check.out;
         std::vector<std::string> findings = lines(check.out);
@@ -320,7 +320,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         const std::string frueher = "eines frueheren Laufs\r\n";
         if (f.exportStatus == 1)
             writeFile(m.transfer() / "wsasap.txt", frueher);
-        const Ergebnis exp = zelsap({"export", "--db", m.dbPath()}, m.dir());
+        const ProgramResult exp = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(exp.status, f.exportStatus) << exp.err;
         std::vector<std::string> gemeldet = errorReports(exp.err);
         for (std::string& text : refusals(exp.err))
@@ -344,7 +344,7 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
     m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL");
     m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL");
     m.close();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     const std::vector<std::string> zeilen = lines(e.out);
     ASSERT_GE(zeilen.size(), 2u) << e.out;
@@ -357,7 +357,7 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
                                                   {"--period", "12.99-03.05"}}) {
         std::vector<std::string> args = {"check", "--db", m.dbPath()};
         args.insert(args.end(), monat.begin(), monat.end());
-        const Ergebnis vorher = zelsap(args, m.dir());
+        const ProgramResult vorher = zelsap(args, m.dir());
         EXPECT_EQ(vorher.status, 1) << vorher.out;
         EXPECT_NE(vorher.err.find("zelsap check: Der Monat " + std::string(monat[0] == "--month" ? "02.1900" : "12.1999")
                                   + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
@@ -371,7 +371,7 @@ TEST(CheckCli, AccountsWithoutAccountMasterAreRefused)
     ClientFolder m("check_ohne_konten", "2005-03-31");
     m.sql("DROP TABLE ObjKanzleiKontenstamm");
     m.close();
-    const Ergebnis e = zelsap({"check", "--db", m.dbPath(), "--accounts", "1-2"}, m.dir());
+    const ProgramResult e = zelsap({"check", "--db", m.dbPath(), "--accounts", "1-2"}, m.dir());
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.err.find("Die Mandanten-Datenbank hat keinen Kontenstamm (Tabelle ObjKanzleiKontenstamm); eine Auswahl "
                          "nach Konto-Nr ist nicht möglich."),

@@ -70,7 +70,7 @@ TEST(CliConventions, HelpOfEveryCommandNamesEveryOptionOfItsParserAndExitsZero)
     const std::unique_ptr<Parser> parser = buildParser();
     for (const auto& [command, run] : parser->commands) {
         for (const char* flag : {"--help", "-h"}) {
-            const Ergebnis e = zelsap({command->get_name(), flag}, dir);
+            const ProgramResult e = zelsap({command->get_name(), flag}, dir);
             EXPECT_EQ(e.status, 0) << command->get_name();
             EXPECT_EQ(e.err, "");
             EXPECT_EQ(helpNames(e.out), parserNames(*command)) << e.out;
@@ -78,7 +78,7 @@ TEST(CliConventions, HelpOfEveryCommandNamesEveryOptionOfItsParserAndExitsZero)
             EXPECT_NE(e.out.find("Beispiel: "), std::string::npos);
         }
     }
-    const Ergebnis top = zelsap({"--help"}, dir);
+    const ProgramResult top = zelsap({"--help"}, dir);
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(helpNames(top.out), parserNames(*parser->program)) << top.out;
     for (const auto& [command, run] : parser->commands)
@@ -98,7 +98,7 @@ TEST(CliConventions, TheManPageNamesTheOptionsOfEveryCommandThatTheParserKnows)
 TEST(CliConventions, Version)
 {
     const fs::path dir = freshFolder("app/cli_version");
-    const Ergebnis version = zelsap({"--version"}, dir);
+    const ProgramResult version = zelsap({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^zelsap \d+\.\d+ \(.+\)\nQt 6\.\d+\.\d+\nSQLCipher \d)")))
         << version.out;
@@ -147,7 +147,7 @@ TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
         for (const auto& a : fall.args)
             aufruf += " " + a;
         SCOPED_TRACE("zelsap" + aufruf);
-        const Ergebnis e = zelsap(fall.args, dir);
+        const ProgramResult e = zelsap(fall.args, dir);
         EXPECT_EQ(e.status, 2) << e.err;
         EXPECT_NE(e.err.find(fall.said), std::string::npos) << e.err;
         EXPECT_EQ(e.out, "");
@@ -177,7 +177,7 @@ TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.grund);
-        const Ergebnis e = zelsap(fall.args, dir);
+        const ProgramResult e = zelsap(fall.args, dir);
         EXPECT_EQ(e.status, 2) << e.err;
         EXPECT_NE(e.err.find(fall.grund), std::string::npos) << e.err;
         EXPECT_TRUE(fs::is_empty(dir / "transfer"));
@@ -191,19 +191,19 @@ TEST(CliConventions, MessagesOfWrongPlacesAndMonthsAreGermanAndQtKeepsItsNoticeT
 {
     const fs::path dir = freshFolder("app/cli_meldungen");
     writeFile(dir / "datei", "x");
-    const Ergebnis datei = zelsap({"demo", (dir / "datei").string()}, dir, {"XDG_RUNTIME_DIR"});
+    const ProgramResult datei = zelsap({"demo", (dir / "datei").string()}, dir, {"XDG_RUNTIME_DIR"});
     EXPECT_EQ(datei.status, 1);
     EXPECT_EQ(datei.err, "zelsap demo: " + (dir / "datei").string() +
                              " ist kein Ordner. Bitte einen Ordner angeben; einen, den es nicht gibt, legt die Demo an.\n");
-    const Ergebnis demo = zelsap({"demo", (dir / "demo").string()}, dir, {"XDG_RUNTIME_DIR"});
+    const ProgramResult demo = zelsap({"demo", (dir / "demo").string()}, dir, {"XDG_RUNTIME_DIR"});
     EXPECT_EQ(demo.status, 0) << demo.err;
     EXPECT_EQ(demo.err, "");
     const std::string db = (dir / "demo" / "mandant.db").string();
-    const Ergebnis blank = zelsap({"export", "--db", db, "--status-month", " 3.2024", "--quiet"}, dir);
+    const ProgramResult blank = zelsap({"export", "--db", db, "--status-month", " 3.2024", "--quiet"}, dir);
     EXPECT_EQ(blank.status, 2);
     EXPECT_NE(blank.err.find("--status-month erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht ' 3.2024'"),
               std::string::npos) << blank.err;
-    const Ergebnis eineZiffer =
+    const ProgramResult eineZiffer =
         zelsap({"export", "--db", db, "--status-month", "3.2024", "--dry-run", "--quiet"}, dir);
     EXPECT_EQ(eineZiffer.status, 0) << eineZiffer.err;
 }
@@ -216,7 +216,7 @@ TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)
         int status;
     } cases[] = {{"--help", 0}, {"-h", 0}, {"--gibt-es-nicht x.db", 2}, {"x.db --units null", 2}};
     for (const auto& c : cases) {
-        const Ergebnis e = ausfuehren(
+        const ProgramResult e = ausfuehren(
             "/bin/sh", {"-c", "cd \"$1\" && exec \"$2\" " + c.args, "sh", dir.string(), ZELSAP_BENCH_GEN}, dir);
         EXPECT_EQ(e.status, c.status) << c.args << e.err;
         std::vector<std::string> files;

@@ -74,7 +74,7 @@ TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
     const auto lauf = [&](const std::string& name, bool direkt) {
         if (direkt)
             ::setenv("ZELSAP_TEST_DIRECT_DRAWING", "1", 1);
-        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--file", name + ".txt", "--pdf",
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--file", name + ".txt", "--pdf",
                                    (m.transfer() / (name + ".pdf")).string(), "--grand-totals"},
                                   m.dir());
         ::unsetenv("ZELSAP_TEST_DIRECT_DRAWING");

@@ -46,7 +46,7 @@ void accountsClient(ClientFolder& m)
     m.account(700, 103);
 }
 
-TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
+TEST(ExportAccounts, WritesTheRecordsOfTheAccountsObjectsAndUnits)
 {
     ClientFolder m("konten_golden", "2005-03-31");
     accountsClient(m);
@@ -75,7 +75,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
         std::filesystem::remove(ausgabe);
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
-        const Ergebnis e = zelsap(args, m.dir());
+        const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
         EXPECT_EQ(readFile(ausgabe.string()), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + ausgabe.string()), std::string::npos) << e.out;
@@ -83,7 +83,7 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     }
 
     // The object range gives the same records for the units the accounts select.
-    const Ergebnis objekte = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
+    const ProgramResult objekte = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
     ASSERT_EQ(objekte.status, 0) << objekte.err;
     std::string ausgewaehlt;
     std::istringstream zeilen(m.sapFile().value_or(""));
@@ -93,14 +93,14 @@ TEST(ExportKonten, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     EXPECT_EQ(ausgewaehlt, cases[1].sap);
 }
 
-TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
+TEST(ExportAccounts, RangesWithoutAnObjectToExportWriteNothing)
 {
     ClientFolder m("konten_leer", "2005-03-31");
     accountsClient(m);
     m.close();
     for (const char* bereich : {"700", "900-999"}) {
         SCOPED_TRACE(bereich);
-        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--accounts", bereich}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", bereich}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_NE(e.err.find("Keine Objekte zum Exportieren gefunden"), std::string::npos) << e.err;
         EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
@@ -110,37 +110,37 @@ TEST(ExportKonten, RangesWithoutAnObjectToExportWriteNothing)
 
 // --output-dir acts as the path button: the folder is used and kept in
 // setting 350 for the next run.
-TEST(ExportKonten, OutputDirIsKeptForTheNextRun)
+TEST(ExportAccounts, OutputDirIsKeptForTheNextRun)
 {
     ClientFolder m("konten_ordner", "2005-03-31");
     accountsClient(m);
     m.close();
-    const Ergebnis erster = zelsap({"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir",
+    const ProgramResult erster = zelsap({"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir",
                                     m.transfer().string(), "--file", "lohn.txt"},
                                    m.dir());
     ASSERT_EQ(erster.status, 0) << erster.err;
     EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
 
-    const Ergebnis zweiter = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
+    const ProgramResult zweiter = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
     EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
 
     // A folder that does not exist is named, and nothing runs.
-    const Ergebnis fehlt = zelsap(
+    const ProgramResult fehlt = zelsap(
         {"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir", (m.dir() / "fehlt").string()}, m.dir());
     EXPECT_EQ(fehlt.status, 1);
     EXPECT_NE(fehlt.err.find("Pfad nicht gefunden"), std::string::npos) << fehlt.err;
     EXPECT_NE(fehlt.err.find("rdnBeSAP, in cmdOK_Click"), std::string::npos) << fehlt.err;
 }
 
-TEST(ExportKonten, DemoAccountsGiveAnOutputFileAndAProtocol)
+TEST(ExportAccounts, DemoAccountsGiveAnOutputFileAndAProtocol)
 {
     const auto dir = freshFolder("app/konten_demo");
     const std::string db = (dir / "mandant.db").string();
     ASSERT_EQ(zelsap({"init-db", db, "--demo"}, dir).status, 0);
-    const Ergebnis e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);
+    const ProgramResult e = zelsap({"export", "--db", db, "--accounts", "1000-3000"}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
     // Accounts 1000 and 2000 cover every demo unit with a personnel number
     // and records (420 of account 3000 is left out of monthly processing),

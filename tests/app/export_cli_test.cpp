@@ -30,14 +30,14 @@ void garageArt99(ClientFolder& m)
     m.charge(105, 90, 3, 60, 10, "2005-01-01", "2005-12-31");
 }
 
-using Summen = std::map<std::pair<std::string, std::string>, std::pair<long long, long long>>;
+using Totals = std::map<std::pair<std::string, std::string>, std::pair<long long, long long>>;
 
 // Records and cents per wage code and aktiv/passiv, from the records of the
 // file, read with a pattern of their own.
-Summen summenAusDatei(const std::string& sap)
+Totals summenAusDatei(const std::string& sap)
 {
     static const std::regex satz(R"(^\d{2}\d{1,2}\d{2}\d+?(-?)(\d{10}),(\d{2})(\d{4,})([01])\r$)");
-    Summen summen;
+    Totals summen;
     std::istringstream zeilen(sap);
     std::string zeile;
     while (std::getline(zeilen, zeile)) {
@@ -52,9 +52,9 @@ Summen summenAusDatei(const std::string& sap)
 }
 
 // The control totals the run printed in its summary ("Gesamt" under "").
-Summen summenAusAusgabe(const std::string& out)
+Totals summenAusAusgabe(const std::string& out)
 {
-    Summen summen;
+    Totals summen;
     std::istringstream zeilen(out.substr(out.find("Kontrollsummen:")));
     std::string zeile;
     std::getline(zeilen, zeile);
@@ -181,13 +181,13 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         m.close();
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
-        const Ergebnis e = zelsap(args, m.dir());
+        const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
         EXPECT_EQ(m.sapFile(), fall.sap);
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Summen ausDatei = summenAusDatei(m.sapFile().value_or(""));
+        Totals ausDatei = summenAusDatei(m.sapFile().value_or(""));
         std::pair<long long, long long> gesamt;
         for (const auto& [schluessel, summe] : ausDatei) {
             gesamt.first += summe.first;
@@ -224,14 +224,14 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         std::filesystem::remove(m.transfer() / "wsasap.txt");
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), extra.begin(), extra.end());
-        const Ergebnis e = zelsap(args, m.dir());
+        const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_NE(e.err.find(meldung), std::string::npos) << e.err;
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     }
     // "nein" to the question goes on with the export.
-    const Ergebnis weiter = zelsap({"export", "--db", m.dbPath(), "--month", "04.05", "--answer", "nein"}, m.dir());
+    const ProgramResult weiter = zelsap({"export", "--db", m.dbPath(), "--month", "04.05", "--answer", "nein"}, m.dir());
     EXPECT_NE(weiter.err.find("  -> Nein"), std::string::npos) << weiter.err;
 }
 
@@ -243,7 +243,7 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
     m.employee();
     m.close();
     ASSERT_EQ(fileBytes(m.dbPath()).rfind("SQLite format 3", 0), 0u);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_NE(fileBytes(m.dbPath()).rfind("SQLite format 3", 0), 0u);
@@ -252,7 +252,7 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
 TEST(ExportCli, AMissingClientIsStatusOne)
 {
     const auto scratch = freshFolder("app/aufruf");
-    const Ergebnis fehlt = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
+    const ProgramResult fehlt = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
     EXPECT_EQ(fehlt.status, 1);
     EXPECT_NE(fehlt.err.find("gibt-es-nicht.db"), std::string::npos) << fehlt.err;
 }
@@ -274,7 +274,7 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
         m.charge(105, 13, nr, 1, 10, "2005-01-01", "2005-12-31");
     }
     m.close();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("Sätze: 1\n"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("Summe: 350,00\n"), std::string::npos) << e.out;
@@ -302,7 +302,7 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "app" / "demo_lauf" / "demo";
     std::filesystem::remove_all(dir.parent_path());
     std::filesystem::create_directories(dir.parent_path());
-    const Ergebnis e = zelsap({"demo", dir.string()}, dir.parent_path());
+    const ProgramResult e = zelsap({"demo", dir.string()}, dir.parent_path());
     ASSERT_EQ(e.status, 0) << e.err;
     // The demo's file and protocol as their golden files hold them.
     EXPECT_EQ(readFile(dir / "transfer" / "wsasap.txt"), goldenFile("demo.txt"));

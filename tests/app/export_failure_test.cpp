@@ -41,13 +41,13 @@ struct PreviousRun {
     {
         const auto oben = freshFolder("app/" + name);
         dir = oben / "demo";
-        const Ergebnis e = zelsap({"demo", dir.string()}, oben);
+        const ProgramResult e = zelsap({"demo", dir.string()}, oben);
         EXPECT_EQ(e.status, 0) << e.err;
         sap = fileBytes(transfer() / "wsasap.txt");
         pdf = fileBytes(transfer() / "wsasap.pdf");
     }
     fs::path transfer() const { return dir / "transfer"; }
-    Ergebnis exportieren() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
+    ProgramResult exportieren() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
     void unveraendert() const
     {
         EXPECT_EQ(readFile((transfer() / "wsasap.txt").string()), sap);
@@ -56,7 +56,7 @@ struct PreviousRun {
             EXPECT_EQ(name.find(".zelsap-"), std::string::npos) << "a scratch file is left: " << name;
     }
     // A failed run: status 1, its cause reported once, no summary of records.
-    void gescheitert(const Ergebnis& e, const std::string& ursache) const
+    void gescheitert(const ProgramResult& e, const std::string& ursache) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_EQ(vorkommen(e.err, ursache), 2u) << e.err; // the report, and the closing line
@@ -66,7 +66,7 @@ struct PreviousRun {
     }
 };
 
-TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
+TEST(ExportError, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
     const PreviousRun frueher("fehler_schreiben");
     const long saetze = static_cast<long>(vorkommen(frueher.sap, "\r\n"));
@@ -75,19 +75,19 @@ TEST(ExportFehler, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
     for (const long n : {1L, saetze, saetze + 1}) {
         SCOPED_TRACE(n);
         ::setenv("ZELSAP_TEST_FAIL_WRITE", std::to_string(n).c_str(), 1);
-        const Ergebnis e = frueher.exportieren();
+        const ProgramResult e = frueher.exportieren();
         ::unsetenv("ZELSAP_TEST_FAIL_WRITE");
         frueher.gescheitert(e, n > saetze ? "Schreiben von " + (frueher.transfer() / "wsasap.pdf").string()
                                           : "Schreiben von " + (frueher.transfer() / "wsasap.txt").string());
     }
 }
 
-TEST(ExportFehler, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
+TEST(ExportError, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
     const PreviousRun frueher("fehler_sync");
     for (const std::string datei : {"wsasap.txt", "wsasap.pdf"}) {
         SCOPED_TRACE(datei);
-        const Ergebnis e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
+        const ProgramResult e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
                                   {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                                    "ZELSAP_TEST_FAIL_FSYNC=/." + datei + ".zelsap-"});
         frueher.gescheitert(e, "von " + (frueher.transfer() / datei).string() + " (Input/output error)");
@@ -124,7 +124,7 @@ void fuellen(const fs::path& dir)
         f.flush();
 }
 
-TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
+TEST(ExportError, FullDisksFailTheRunAndKeepTheEarlierFiles)
 {
     const PreviousRun frueher("fehler_platte_voll");
     {
@@ -137,7 +137,7 @@ TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
         for (const char* name : {"wsasap.txt", "wsasap.pdf"})
             fs::copy_file(alt / name, frueher.transfer() / name);
         fuellen(frueher.transfer());
-        const Ergebnis e = frueher.exportieren();
+        const ProgramResult e = frueher.exportieren();
         fs::remove(frueher.transfer() / "fuellung");
         frueher.gescheitert(e, "No space left on device");
     }
@@ -148,7 +148,7 @@ TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
         fs::remove_all(frueher.dir / "TEMP");
         const Tmpfs temp(frueher.dir / "TEMP", "8k");
         ASSERT_EQ(temp.grund(), "");
-        const Ergebnis e = frueher.exportieren();
+        const ProgramResult e = frueher.exportieren();
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
         EXPECT_LT(e.err.size(), 2000u) << e.err; // reported once, not once per line
@@ -162,7 +162,7 @@ TEST(ExportFehler, FullDisksFailTheRunAndKeepTheEarlierFiles)
 namespace zelsap::test {
 namespace {
 
-TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
+TEST(ExportOutput, OutputPathsAreCheckedBeforeAnythingIsWritten)
 {
     PreviousRun frueher("ausgabe_pruefen");
     const fs::path db = frueher.dir / "mandant.db";
@@ -191,7 +191,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
         SCOPED_TRACE(fall.meldung);
         std::vector<std::string> args = {"export", "--db", db.string()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
-        const Ergebnis e = zelsap(args, frueher.dir);
+        const ProgramResult e = zelsap(args, frueher.dir);
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find(fall.meldung), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
@@ -205,7 +205,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
     for (const char* name : {"wsasap.txt", "wsasap.pdf"}) {
         SCOPED_TRACE(name);
         fs::permissions(t / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        const Ergebnis e = frueher.exportieren();
+        const ProgramResult e = frueher.exportieren();
         fs::permissions(t / name, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find((t / name).string() + " ist schreibgeschützt"), std::string::npos) << e.err;
@@ -213,7 +213,7 @@ TEST(ExportAusgabe, OutputPathsAreCheckedBeforeAnythingIsWritten)
     }
 }
 
-TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
+TEST(ExportOutput, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 {
     PreviousRun frueher("ausgabe_sperre");
     const fs::path t = frueher.transfer();
@@ -221,7 +221,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     OutputLock fremd;
     std::string halter;
     ASSERT_TRUE(fremd.tryLock((t / "wsasap.txt").string(), {"7", "kasse", 1}, halter));
-    const Ergebnis gesperrt = frueher.exportieren();
+    const ProgramResult gesperrt = frueher.exportieren();
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 7 (Rechner kasse"),
               std::string::npos) << gesperrt.err;
@@ -233,7 +233,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     for (const char* rest : {".wsasap.pdf.zelsap-a1b2c3", ".alt.txt.zelsap-d4e5f6", ".wsasap.txt.zelsap-g7h8i9",
                              ".wsasap.txt.zelsap-kurz", ".wsasap.txt.backup"})
         std::ofstream(t / rest) << "Rest";
-    const Ergebnis daneben = zelsap({"export", "--db", (frueher.dir / "mandant.db").string(), "--file", "andere.txt"},
+    const ProgramResult daneben = zelsap({"export", "--db", (frueher.dir / "mandant.db").string(), "--file", "andere.txt"},
                                     frueher.dir);
     EXPECT_EQ(daneben.status, 0) << daneben.err;
     EXPECT_EQ(filesIn(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.lock", ".wsasap.txt.zelsap-g7h8i9",
@@ -242,7 +242,7 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 
     // Once the lock is free, the next run for it clears its own leftovers.
     fremd.release();
-    const Ergebnis frei = frueher.exportieren();
+    const ProgramResult frei = frueher.exportieren();
     EXPECT_EQ(frei.status, 0) << frei.err;
     EXPECT_EQ(filesIn(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
                                                   "andere.txt", "wsasap.archiv", "wsasap.ledger", "wsasap.pdf",
@@ -255,9 +255,9 @@ TEST(ExportAusgabe, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 namespace zelsap::test {
 namespace {
 
-enum class Anstelle { LinkAufDatei, LinkAufOrdner, Ordner };
+enum class InsteadOf { LinkOnFile, LinkOnFolder, Folder };
 
-TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritten)
+TEST(ExportOutput, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritten)
 {
     PreviousRun frueher("ausgabe_links");
     const fs::path t = frueher.transfer();
@@ -268,17 +268,17 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
     const std::optional<std::string> ledger = readFile((t / "wsasap.ledger").string());
     const struct {
         const char* name;
-        Anstelle was;
+        InsteadOf was;
         std::string meldung;
     } faelle[] = {
-        {"wsasap.txt", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
-        {"wsasap.pdf", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
-        {".wsasap.txt.lock", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
-        {".wsasap.pdf.lock", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
-        {".wsasap.txt.lock", Anstelle::Ordner, "ist keine gewöhnliche Datei"},
-        {"wsasap.ledger", Anstelle::LinkAufDatei, "ist ein symbolischer Link"},
-        {"wsasap.ledger", Anstelle::Ordner, "ist keine gewöhnliche Datei"},
-        {"wsasap.archiv", Anstelle::LinkAufOrdner, "ist ein symbolischer Link"},
+        {"wsasap.txt", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
+        {"wsasap.pdf", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
+        {".wsasap.txt.lock", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
+        {".wsasap.pdf.lock", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
+        {".wsasap.txt.lock", InsteadOf::Folder, "ist keine gewöhnliche Datei"},
+        {"wsasap.ledger", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
+        {"wsasap.ledger", InsteadOf::Folder, "ist keine gewöhnliche Datei"},
+        {"wsasap.archiv", InsteadOf::LinkOnFolder, "ist ein symbolischer Link"},
     };
     for (const auto& fall : faelle) {
         const fs::path ort = t / fall.name;
@@ -288,11 +288,11 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
         if (war)
             fs::rename(ort, beiseite);
         switch (fall.was) {
-        case Anstelle::LinkAufDatei: fs::create_symlink(fremd, ort); break;
-        case Anstelle::LinkAufOrdner: fs::create_directory_symlink(fremderOrdner, ort); break;
-        case Anstelle::Ordner: fs::create_directory(ort); break;
+        case InsteadOf::LinkOnFile: fs::create_symlink(fremd, ort); break;
+        case InsteadOf::LinkOnFolder: fs::create_directory_symlink(fremderOrdner, ort); break;
+        case InsteadOf::Folder: fs::create_directory(ort); break;
         }
-        const Ergebnis e = frueher.exportieren();
+        const ProgramResult e = frueher.exportieren();
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find(std::string(fall.name) + " " + fall.meldung), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
@@ -306,21 +306,21 @@ TEST(ExportAusgabe, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritt
     }
 }
 
-TEST(ExportAusgabe, TheOutputFolderItselfMayBeALink)
+TEST(ExportOutput, TheOutputFolderItselfMayBeALink)
 {
     PreviousRun frueher("ausgabe_ordner_link");
     const fs::path ablage = frueher.dir / "ablage";
     fs::rename(frueher.transfer(), ablage);
     fs::create_directory_symlink(ablage, frueher.transfer());
     fs::remove(ablage / "wsasap.txt");
-    const Ergebnis e = frueher.exportieren();
+    const ProgramResult e = frueher.exportieren();
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_TRUE(fs::is_symlink(frueher.transfer()));
     EXPECT_EQ(readFile((ablage / "wsasap.txt").string()), frueher.sap);
     EXPECT_EQ(vorkommen(fileBytes((ablage / "wsasap.ledger").string()), "\n"), 2u);
 }
 
-TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
+TEST(ExportOutput, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
 {
     PreviousRun frueher("ausgabe_sperrdatei");
     const fs::path t = frueher.transfer();
@@ -331,7 +331,7 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
     const std::string inhalt(roh, sizeof roh - 1);
     std::ofstream(fremd, std::ios::binary) << inhalt;
     fs::create_hard_link(fremd, sperre);
-    const Ergebnis frei = frueher.exportieren();
+    const ProgramResult frei = frueher.exportieren();
     EXPECT_EQ(frei.status, 0) << frei.err;
     EXPECT_EQ(readFile(fremd.string()), inhalt);
     EXPECT_FALSE(fs::exists(sperre));
@@ -342,7 +342,7 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
     const int fd = ::open(sperre.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    const Ergebnis gesperrt = frueher.exportieren();
+    const ProgramResult gesperrt = frueher.exportieren();
     ::close(fd);
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 4 (Rechner ?)"),
@@ -353,7 +353,7 @@ TEST(ExportAusgabe, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFi
     EXPECT_TRUE(readFile((t / "wsasap.txt").string()) == frueher.sap);
 }
 
-TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
+TEST(ExportOutput, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
 {
     PreviousRun frueher("ausgabe_vorbehalten");
     const fs::path t = frueher.transfer();
@@ -372,7 +372,7 @@ TEST(ExportAusgabe, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         SCOPED_TRACE(fall[1]);
         std::vector<std::string> args = {"export", "--db", (frueher.dir / "mandant.db").string()};
         args.insert(args.end(), fall.begin(), fall.end());
-        const Ergebnis e = zelsap(args, frueher.dir);
+        const ProgramResult e = zelsap(args, frueher.dir);
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("trägt einen Namen, den der Export für sich braucht"), std::string::npos) << e.err;
         EXPECT_EQ(filesIn(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));

@@ -23,7 +23,7 @@ bool endetMit(const std::string& zeile, const std::string& ende)
     return zeile.size() >= ende.size() && zeile.compare(zeile.size() - ende.size(), ende.size(), ende) == 0;
 }
 
-TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
+TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
 {
     ClientFolder m("auslassung", "2005-03-31");
     m.object(105, "2005-03-31");
@@ -47,7 +47,7 @@ TEST(ExportAuslassung, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     m.sql("UPDATE Vorschreibungen SET VoPoAbDatum = 'abc' WHERE VoPoBeNr = 9");
     m.close();
 
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     const std::string zeichen = "enthält ein Zeichen, das den SAP-Satz zerstört";

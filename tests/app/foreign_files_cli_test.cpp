@@ -24,7 +24,7 @@ protected:
         top_ = freshFolder("app/foreign_" + testName());
         ASSERT_EQ(run({"demo", (top_ / "demo").string()}).status, 0);
     }
-    Ergebnis run(const std::vector<std::string>& args) const
+    ProgramResult run(const std::vector<std::string>& args) const
     {
         return zelsap(args, top_, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"});
     }
@@ -37,7 +37,7 @@ protected:
 TEST_F(ForeignFilesCli, AnotherProgramsDatabaseIsRefusedByteForByteUnchanged)
 {
     const fs::path foreign = top_ / "demo" / "fremd.db";
-    const Ergebnis made = ausfuehren("sqlcipher", {foreign.string(), "CREATE TABLE Kunden (Name TEXT); "
+    const ProgramResult made = ausfuehren("sqlcipher", {foreign.string(), "CREATE TABLE Kunden (Name TEXT); "
                                                                      "INSERT INTO Kunden VALUES ('Huber');"},
                                      top_);
     ASSERT_EQ(made.status, 0) << made.err;
@@ -45,7 +45,7 @@ TEST_F(ForeignFilesCli, AnotherProgramsDatabaseIsRefusedByteForByteUnchanged)
     const std::optional<std::string> sapBefore = readFile(sap());
     for (const std::vector<std::string>& args : {std::vector<std::string>{"export", "--db", foreign.string(), "--quiet"},
                                                  std::vector<std::string>{"check", "--db", foreign.string()}}) {
-        const Ergebnis e = run(args);
+        const ProgramResult e = run(args);
         EXPECT_EQ(e.status, 1) << args[0] << ": " << e.err;
         EXPECT_TRUE(contains(e.err, foreign.string() + " ist keine Mandantendatenbank")) << e.err;
         EXPECT_FALSE(contains(e.err, "nichts geschrieben")) << e.err;
@@ -65,7 +65,7 @@ TEST_F(ForeignFilesCli, ADamagedPageStopsTheRunBeforeAnythingIsWritten)
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"export", "--db", db(), "--quiet"},
                                                  std::vector<std::string>{"check", "--db", db()}}) {
-        const Ergebnis e = run(args);
+        const ProgramResult e = run(args);
         EXPECT_EQ(e.status, 1) << args[0] << ": " << e.out << e.err;
         EXPECT_TRUE(contains(e.err, "ist beschädigt: ihre Seite 13 von")) << e.err;
     }
@@ -90,21 +90,21 @@ TEST_F(ForeignFilesCli, RekeyNamesWhatIsNoFileAndReKeysTheFileALinkNames)
         {(top_ / "fehlt.db").string(), "Datei nicht gefunden"},
     };
     for (const auto& c : cases) {
-        const Ergebnis e = run({"rekey", "--db", c.path, "--new-key-file", key});
+        const ProgramResult e = run({"rekey", "--db", c.path, "--new-key-file", key});
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_TRUE(contains(e.err, c.says)) << e.err;
     }
 
     const fs::path link = top_ / "verweis.db";
     fs::create_symlink(db(), link);
-    const Ergebnis e = run({"rekey", "--db", link.string(), "--new-key-file", key});
+    const ProgramResult e = run({"rekey", "--db", link.string(), "--new-key-file", key});
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_TRUE(contains(e.out, "über den Link")) << e.out;
     EXPECT_TRUE(fs::is_symlink(link));
-    const Ergebnis withKey = run({"check", "--db", db(), "--key-file", key});
+    const ProgramResult withKey = run({"check", "--db", db(), "--key-file", key});
     EXPECT_EQ(withKey.status, 0) << withKey.err;
     EXPECT_EQ(withKey.out, "Keine Befunde.\n");
-    const Ergebnis withoutKey = run({"check", "--db", db()});
+    const ProgramResult withoutKey = run({"check", "--db", db()});
     EXPECT_EQ(withoutKey.status, 1);
     EXPECT_TRUE(contains(withoutKey.err, "Fehler 3031: Der Schlüssel passt nicht zu dieser Mandantendatenbank"))
         << withoutKey.err;

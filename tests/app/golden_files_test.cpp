@@ -49,7 +49,7 @@ void compareWithGolden(const std::string& name, const std::string& bytes)
 void exportMatchesGolden(const std::string& name, const std::vector<std::string>& args,
                          const std::filesystem::path& scratch)
 {
-    const Ergebnis e = zelsap(args, scratch);
+    const ProgramResult e = zelsap(args, scratch);
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string sap = summaryPath(e.out, "SAP-Datei");
     const std::string protokoll = summaryPath(e.out, "Protokoll");
@@ -114,7 +114,7 @@ void smallClient(ClientFolder& m)
 TEST(GoldenFiles, DemoClient)
 {
     const auto dir = freshFolder("app/golden_demo");
-    const Ergebnis e = zelsap({"demo", (dir / "demo").string()}, dir);
+    const ProgramResult e = zelsap({"demo", (dir / "demo").string()}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
     const auto sap = readFile(dir / "demo" / "transfer" / "wsasap.txt");
     ASSERT_TRUE(sap) << e.out;

@@ -14,7 +14,7 @@ TEST(GuiCli, WithoutADisplaySaysSoAndFails)
 {
     ClientFolder m("gui_ohne_bildschirm", "2005-03-31");
     m.close();
-    const Ergebnis e = zelsap({"gui", "--db", m.dbPath()}, m.dir(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    const ProgramResult e = zelsap({"gui", "--db", m.dbPath()}, m.dir(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.err.find("kein Bildschirm gefunden"), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("zelsap export"), std::string::npos) << e.err;

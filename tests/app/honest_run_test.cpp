@@ -50,12 +50,12 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
           {"--objects", "105", "--month", "02.1900", "--item-numbers", "--euro"}}) {
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), abgelehnt.begin(), abgelehnt.end());
-        const Ergebnis e = zelsap(args, m.dir());
+        const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_EQ(readFile(m.dbPath()), vorher) << abgelehnt[1];
     }
 
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--accounts", "7", "--output-dir", ordner.string(),
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", "7", "--output-dir", ordner.string(),
                                "--item-numbers"},
                               m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
@@ -75,7 +75,7 @@ TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
     ClientFolder m("ehrlich_volle_platte", "2005-03-31");
     einDienstnehmer(m);
     m.close();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--item-numbers", "--euro"}, m.dir(), {},
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--item-numbers", "--euro"}, m.dir(), {},
                               {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                                "ZELSAP_TEST_VFS_FILES=" + m.dbPath(), "ZELSAP_TEST_VFS_FAIL_AT=1"});
     EXPECT_EQ(e.status, 3) << e.err;
@@ -99,7 +99,7 @@ TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
     einDienstnehmer(m);
     m.charge(105, 12, 3, 10, 10, "2005-03-31", "2005-03-20");
     m.close();
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
@@ -136,7 +136,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
         const std::optional<std::string> vorher = readFile(m.dbPath());
 
-        const Ergebnis e = zelsap({"export", "--db", m.dbPath()}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.luecke) + "."),
                   std::string::npos)
@@ -144,7 +144,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
         EXPECT_EQ(readFile(m.dbPath()), vorher);
 
-        const Ergebnis c = zelsap({"check", "--db", m.dbPath()}, m.dir());
+        const ProgramResult c = zelsap({"check", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(c.status, 3) << c.err;
         EXPECT_NE(c.out.find(f.luecke), std::string::npos) << c.out;
     }
@@ -159,7 +159,7 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
     for (const std::vector<std::string>& auswahl :
          {std::vector<std::string>{"--month", "02.1900"}, {"--period", "12.1999-03.05"}}) {
-        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), auswahl[0], auswahl[1]}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), auswahl[0], auswahl[1]}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
                   std::string::npos)
@@ -167,7 +167,7 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
         EXPECT_EQ(e.err.find("Fehler 9"), std::string::npos) << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
     }
-    const Ergebnis kurz = zelsap({"export", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
+    const ProgramResult kurz = zelsap({"export", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
     ASSERT_EQ(kurz.status, 0) << kurz.err;
     const std::optional<std::string> sap = m.sapFile();
     ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--month", "03.2005"}, m.dir()).status, 0);
@@ -181,7 +181,7 @@ TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
     einDienstnehmer(m);
     m.close();
     const std::optional<std::string> vorher = readFile(m.dbPath());
-    const Ergebnis e = zelsap({"demo", m.dir().string()}, m.dir());
+    const ProgramResult e = zelsap({"demo", m.dir().string()}, m.dir());
     EXPECT_EQ(e.status, 1) << e.out << e.err;
     EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
     EXPECT_EQ(readFile(m.dbPath()), vorher);

@@ -112,7 +112,7 @@ TEST(ImportDemo, AnImportedDemoClientExportsLikeTheDemo)
         EXPECT_GT(report.totalRows(), 50);
     }
     for (const char* folder : {"demo", "importiert"}) {
-        const Ergebnis e = zelsap({"demo", (root / folder).string()}, root / folder);
+        const ProgramResult e = zelsap({"demo", (root / folder).string()}, root / folder);
         ASSERT_EQ(e.status, 0) << folder << ": " << e.err;
     }
     const auto sap = [&](const char* folder) {

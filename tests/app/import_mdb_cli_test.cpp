@@ -66,7 +66,7 @@ protected:
 TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
 {
     const fs::path dir = freshFolder("app/import_nwind");
-    const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "nwind.db").string()}, dir);
+    const ProgramResult e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "nwind.db").string()}, dir);
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_TRUE(contains(e.err, "Es fehlen Tabellen, die der Export braucht:\n  ObjDaten\n  BestandseinheitsDaten\n"))
         << e.err;
@@ -77,7 +77,7 @@ TEST_F(ImportMdbCli, NorthwindIsWrittenButLacksTheClientTables)
     EXPECT_TRUE(contains(e.out, "für den Export unvollständig")) << e.out;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"nwind.db", "stderr.txt", "stdout.txt"}));
 
-    const Ergebnis onlyClient = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(),
+    const ProgramResult onlyClient = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(),
                                         (dir / "nur.db").string(), "--only-client-tables"},
                                        dir);
     EXPECT_EQ(onlyClient.status, 3) << onlyClient.err;
@@ -93,22 +93,22 @@ TEST_F(ImportMdbCli, APasswordProtectedFileOpensOnlyWithItsPassword)
     const std::string wrongPassword = "Zirbe7Lärche";
     const std::string out = (dir / "neu.db").string();
 
-    const Ergebnis none = zelsap({"import-mdb", copy.string(), out}, dir);
+    const ProgramResult none = zelsap({"import-mdb", copy.string(), out}, dir);
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(contains(none.err, "mit einem Kennwort geschützt")) << none.err;
-    const Ergebnis wrong = zelsap({"import-mdb", copy.string(), out, "--mdb-password", wrongPassword}, dir);
+    const ProgramResult wrong = zelsap({"import-mdb", copy.string(), out, "--mdb-password", wrongPassword}, dir);
     EXPECT_EQ(wrong.status, 1);
     EXPECT_TRUE(contains(wrong.err, "Kennwort der Access-Datei ist falsch")) << wrong.err;
     EXPECT_FALSE(contains(wrong.err + wrong.out, "Zirbe"));
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"DateTestDatabase.mdb", "stderr.txt", "stdout.txt"}));
 
-    const Ergebnis right = zelsap({"import-mdb", copy.string(), out, "--mdb-password", "Zirbe7L"}, dir);
+    const ProgramResult right = zelsap({"import-mdb", copy.string(), out, "--mdb-password", "Zirbe7L"}, dir);
     EXPECT_EQ(right.status, 3) << right.err;
     EXPECT_FALSE(contains(right.err + right.out, "Zirbe7L"));
     ASSERT_TRUE(fs::exists(out));
 
     ::setenv("ZELSAP_MDB_PASSWORD", "Zirbe7L", 1);
-    const Ergebnis fromSetting = zelsap({"import-mdb", copy.string(), out, "--force"}, dir);
+    const ProgramResult fromSetting = zelsap({"import-mdb", copy.string(), out, "--force"}, dir);
     ::unsetenv("ZELSAP_MDB_PASSWORD");
     EXPECT_EQ(fromSetting.status, 3) << fromSetting.err;
     EXPECT_FALSE(contains(fromSetting.err + fromSetting.out, "Zirbe7L"));
@@ -120,11 +120,11 @@ TEST_F(ImportMdbCli, AnExistingFileIsLeftAsItIsWithoutForce)
     const fs::path out = dir / "mandant.db";
     std::ofstream(out) << "der Mandant von gestern";
     const std::string in = (mdbTestData() / "jce_db97-enc.mdb").string();
-    const Ergebnis kept = zelsap({"import-mdb", in, out.string()}, dir);
+    const ProgramResult kept = zelsap({"import-mdb", in, out.string()}, dir);
     EXPECT_EQ(kept.status, 1);
     EXPECT_TRUE(contains(kept.err, "existiert bereits")) << kept.err;
     EXPECT_EQ(fs::file_size(out), 23u);
-    const Ergebnis replaced = zelsap({"import-mdb", in, out.string(), "--force"}, dir);
+    const ProgramResult replaced = zelsap({"import-mdb", in, out.string(), "--force"}, dir);
     EXPECT_EQ(replaced.status, 3) << replaced.err;
     EXPECT_GT(fs::file_size(out), 23u);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"mandant.db", "stderr.txt", "stdout.txt"}));
@@ -132,7 +132,7 @@ TEST_F(ImportMdbCli, AnExistingFileIsLeftAsItIsWithoutForce)
     // Not even --force lets the import write over the Access file it reads.
     const fs::path copy = copyOfMdb("jce_db97-enc.mdb", "app/import_selbst");
     const auto before = fs::file_size(copy);
-    const Ergebnis itself = zelsap({"import-mdb", copy.string(), copy.string(), "--force"}, copy.parent_path());
+    const ProgramResult itself = zelsap({"import-mdb", copy.string(), copy.string(), "--force"}, copy.parent_path());
     EXPECT_EQ(itself.status, 1);
     EXPECT_TRUE(contains(itself.err, "dieselbe Datei")) << itself.err;
     EXPECT_EQ(fs::file_size(copy), before);
@@ -241,7 +241,7 @@ TEST_F(ImportMdbCli, ADamagedFileStopsTheImportWithOneLineAndWritesNothing)
             file.seekp(static_cast<std::streamoff>(c.changed));
             file.put(c.value);
         }
-        const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "nwind.db").string()}, dir);
+        const ProgramResult e = zelsap({"import-mdb", in.string(), (dir / "nwind.db").string()}, dir);
         EXPECT_EQ(e.status, 1) << c.says << ": " << e.err;
         EXPECT_TRUE(contains(e.err, c.says)) << e.err;
         EXPECT_TRUE(contains(e.err, "Nichts geschrieben.")) << e.err;
@@ -261,7 +261,7 @@ TEST_F(ImportMdbCli, AnOfficeEncryptedFileIsRecognisedAndHowToDecryptItIsSaid)
         GTEST_SKIP() << MissingAccessCorpus;
     const fs::path dir = freshFolder("app/import_office");
     const fs::path in = accessCorpus() / "jackenc__db2013-enc.accdb";
-    const Ergebnis e = zelsap({"import-mdb", in.string(), (dir / "neu.db").string()}, dir, {},
+    const ProgramResult e = zelsap({"import-mdb", in.string(), (dir / "neu.db").string()}, dir, {},
                               {"ZELSAP_MDB_PASSWORD=1234"});
     EXPECT_EQ(e.status, 1) << e.err;
     EXPECT_TRUE(contains(e.err, "„" + in.string() + "“: Die Datei ist mit der Verschlüsselung von Access 2007 oder "
@@ -284,7 +284,7 @@ TEST_F(ImportMdbCli, TheLeftoversOfAKilledImportAreRemovedByTheNext)
     ASSERT_TRUE(live.tryLock((dir / "laufend.db").string(), LockHolder::ofThisProcess("Test"), heldBy));
     for (const std::string& name : {deadScratch, deadScratch + "-journal", liveScratch, std::string(".notiz.zelsap-x")})
         std::ofstream(dir / name) << "halb";
-    const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "jce_db97-enc.mdb").string(), (dir / "neu.db").string()},
+    const ProgramResult e = zelsap({"import-mdb", (mdbTestData() / "jce_db97-enc.mdb").string(), (dir / "neu.db").string()},
                               dir);
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{".laufend.db.lock", liveScratch, ".notiz.zelsap-x", "neu.db",
@@ -297,7 +297,7 @@ TEST_F(ImportMdbCli, AnImportIntoATargetAnotherRunWritesChangesNothing)
     OutputLock other;
     std::string heldBy;
     ASSERT_TRUE(other.tryLock((dir / "neu.db").string(), LockHolder::ofThisProcess("Test"), heldBy));
-    const Ergebnis e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "neu.db").string()}, dir);
+    const ProgramResult e = zelsap({"import-mdb", (mdbTestData() / "nwind.mdb").string(), (dir / "neu.db").string()}, dir);
     EXPECT_EQ(e.status, 1) << e.err;
     EXPECT_TRUE(contains(e.err, "Die Zieldatei wird gerade geschrieben von Arbeitsplatz Test")) << e.err;
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{".neu.db.lock", "stderr.txt", "stdout.txt"}));

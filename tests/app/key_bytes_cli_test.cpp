@@ -27,7 +27,7 @@ protected:
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         return path.string();
     }
-    static Ergebnis run(const std::vector<std::string>& args, const fs::path& dir)
+    static ProgramResult run(const std::vector<std::string>& args, const fs::path& dir)
     {
         return zelsap(args, dir, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"});
     }
@@ -54,37 +54,37 @@ TEST_F(KeyBytesCli, EveryCommandTakesTheKeyWhole)
         const std::string k = keyFile(dir, "mandant.key", key);
         const std::string db = (dir / "hv" / "mandant.db").string();
 
-        const Ergebnis init = run({"init-db", db, "--demo", "--key-file", k}, dir);
+        const ProgramResult init = run({"init-db", db, "--demo", "--key-file", k}, dir);
         ASSERT_EQ(init.status, 0) << init.err;
         opensWithTheWholeKeyOnly(db, key);
         fs::create_directories(dir / "hv" / "transfer");
-        const Ergebnis exported = run({"export", "--db", db, "--key-file", k, "--quiet"}, dir);
+        const ProgramResult exported = run({"export", "--db", db, "--key-file", k, "--quiet"}, dir);
         EXPECT_EQ(exported.status, 0) << exported.err;
         EXPECT_TRUE(fs::exists(dir / "hv" / "transfer" / "wsasap.txt"));
-        const Ergebnis checked = run({"check", "--db", db, "--key-file", k}, dir);
+        const ProgramResult checked = run({"check", "--db", db, "--key-file", k}, dir);
         EXPECT_EQ(checked.status, 0) << checked.err;
         EXPECT_EQ(checked.out, "Keine Befunde.\n");
 
         const std::string copy = (dir / "kopie.db").string();
-        const Ergebnis copied = run({"copy-db", db, copy, "--key-file", k}, dir);
+        const ProgramResult copied = run({"copy-db", db, copy, "--key-file", k}, dir);
         EXPECT_EQ(copied.status, 0) << copied.err;
         opensWithTheWholeKeyOnly(copy, key);
 
         // Re-keyed to the built-in key and back again.
         const std::string builtIn = keyFile(dir, "eingebaut.key", BuiltInKey);
-        const Ergebnis away = run({"rekey", "--db", db, "--key-file", k, "--new-key-file", builtIn}, dir);
+        const ProgramResult away = run({"rekey", "--db", db, "--key-file", k, "--new-key-file", builtIn}, dir);
         EXPECT_EQ(away.status, 0) << away.err;
         EXPECT_EQ(databaseContent(db, BuiltInKey).integrity, "ok");
-        const Ergebnis back = run({"rekey", "--db", db, "--new-key-file", k}, dir);
+        const ProgramResult back = run({"rekey", "--db", db, "--new-key-file", k}, dir);
         EXPECT_EQ(back.status, 0) << back.err;
         opensWithTheWholeKeyOnly(db, key);
-        const Ergebnis checkedAgain = run({"check", "--db", db, "--key-file", k}, dir);
+        const ProgramResult checkedAgain = run({"check", "--db", db, "--key-file", k}, dir);
         EXPECT_EQ(checkedAgain.status, 0) << checkedAgain.err;
         EXPECT_EQ(checkedAgain.out, "Keine Befunde.\n");
 
         if (!mdbTestData().empty()) {
             const std::string imported = (dir / "import.db").string();
-            const Ergebnis e = run({"import-mdb", (mdbTestData() / "nwind.mdb").string(), imported, "--key-file", k}, dir);
+            const ProgramResult e = run({"import-mdb", (mdbTestData() / "nwind.mdb").string(), imported, "--key-file", k}, dir);
             EXPECT_EQ(e.status, 3) << e.err; // Northwind lacks the client tables
             opensWithTheWholeKeyOnly(imported, key);
         }

@@ -40,7 +40,7 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
             d.execute(sql);
         d.close();
     }
-    const Ergebnis e = zelsap({"export", "--db", db}, dir);
+    const ProgramResult e = zelsap({"export", "--db", db}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(objektSummen(pdfZeilen(dir / "transfer" / "wsasap.pdf")),
               (std::vector<std::string>{"Miete 300,00 30,00 10 330,00",
@@ -52,14 +52,14 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
 }
 
 // The amounts of a total line: net, VAT and gross.
-struct Betraege {
+struct Amounts {
     Currency netto, mwst, brutto;
-    bool operator==(const Betraege&) const = default;
-    friend void PrintTo(const Betraege& b, std::ostream* os)
+    bool operator==(const Amounts&) const = default;
+    friend void PrintTo(const Amounts& b, std::ostream* os)
     {
         *os << b.netto.toPlainText() << "/" << b.mwst.toPlainText() << "/" << b.brutto.toPlainText();
     }
-    void operator+=(const Betraege& b)
+    void operator+=(const Amounts& b)
     {
         netto += b.netto;
         mwst += b.mwst;
@@ -68,9 +68,9 @@ struct Betraege {
 };
 
 // The item lines of totals by item text and rate, and their total line.
-struct Summenteil {
-    std::map<std::pair<std::string, std::string>, Betraege> zeilen;
-    Betraege gesamt;
+struct TotalsPart {
+    std::map<std::pair<std::string, std::string>, Amounts> zeilen;
+    Amounts gesamt;
 };
 
 Currency betrag(std::string text)
@@ -84,7 +84,7 @@ bool istBetrag(const std::string& text) { return std::regex_match(text, std::reg
 
 // Lines such as "Miete 300,00 30,00 10 330,00 Nutzfläche 100,00" and the
 // total line starting with `gesamtText`; item totals (no text) are passed over.
-void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesamtText, Summenteil& teil)
+void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesamtText, TotalsPart& teil)
 {
     for (const std::string& zeile : zeilen) {
         std::vector<std::string> w;
@@ -165,14 +165,14 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
         std::vector<std::string> args = {"export", "--db", m.dbPath(), "--grand-totals"};
         args.insert(args.end(), fall.begin(), fall.end());
         SCOPED_TRACE(args.back());
-        const Ergebnis e = zelsap(args, m.dir());
+        const ProgramResult e = zelsap(args, m.dir());
         ASSERT_EQ(e.status, 0) << e.err;
         const auto zeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
 
-        Summenteil objekte;
+        TotalsPart objekte;
         summenLesen(objektSummen(zeilen), "Objekt gesamt:", objekte);
         summenLesen(objektSummen(zeilen, "Objekt-Nr: 00002"), "Objekt gesamt:", objekte);
-        Summenteil gesamt;
+        TotalsPart gesamt;
         summenLesen(gesamtSummen(zeilen), "Alle Objekte gesamt:", gesamt);
 
         ASSERT_TRUE(gesamt.zeilen.contains({"Garage", "10"}) && gesamt.zeilen.contains({"Garage", "20"}))

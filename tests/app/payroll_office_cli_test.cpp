@@ -33,25 +33,25 @@ public:
     explicit DemoClient(const std::string& name)
         : root_(fs::path(ZELSAP_TEST_TMP) / "app" / name), dir_(root_ / "demo")
     {
-        setenv("ZELSAP_DB_PASSWORD", Passwort, 1);
+        setenv("ZELSAP_DB_PASSWORD", Password, 1);
         fs::remove_all(root_);
         fs::create_directories(root_);
-        const Ergebnis e = test::zelsap({"demo", dir_.string()}, root_);
+        const ProgramResult e = test::zelsap({"demo", dir_.string()}, root_);
         EXPECT_EQ(e.status, 0) << e.err;
     }
     ~DemoClient() { unsetenv("ZELSAP_DB_PASSWORD"); }
 
-    static constexpr const char* Passwort = "Lohnbuero-Geheim-8c1f";
+    static constexpr const char* Password = "Lohnbuero-Geheim-8c1f";
     std::string db() const { return (dir_ / "mandant.db").string(); }
     fs::path transfer() const { return dir_ / "transfer"; }
-    Ergebnis zelsap(std::vector<std::string> args) const { return test::zelsap(args, root_); }
+    ProgramResult zelsap(std::vector<std::string> args) const { return test::zelsap(args, root_); }
 
 private:
     fs::path root_;
     fs::path dir_;
 };
 
-TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
+TEST(TrialRunCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 {
     DemoClient m("probelauf_demo");
     const fs::path sap = m.transfer() / "wsasap.txt";
@@ -60,7 +60,7 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
     const std::optional<std::string> buchVorher = readFile(m.transfer() / "wsasap.ledger");
     ASSERT_FALSE(dbVorher.empty());
 
-    const Ergebnis probe = m.zelsap({"export", "--db", m.db(), "--dry-run", "--euro", "--item-numbers"});
+    const ProgramResult probe = m.zelsap({"export", "--db", m.db(), "--dry-run", "--euro", "--item-numbers"});
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(readFile(m.db()), dbVorher);
     EXPECT_EQ(readFile(sap), sapVorher);
@@ -76,7 +76,7 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
     EXPECT_EQ(static_cast<long>(titel), seiten);
     EXPECT_EQ(pdfText(m.transfer() / "wsasap.pdf").find("PROBELAUF"), std::string::npos);
 
-    const Ergebnis echt = m.zelsap({"export", "--db", m.db()});
+    const ProgramResult echt = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(echt.status, 0) << echt.err;
     // The demo's 19 records of tests/app/golden/demo.txt, added up.
     EXPECT_EQ(lineStartingWith(echt.out, "Sätze: "), "Sätze: 19");
@@ -89,7 +89,7 @@ TEST(ProbelaufCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 // A garage of VAT code 20 whose charge row is stored at 10 %: the real run
 // corrects the row before the object totals read it, and the trial run,
 // which writes nothing, prints the same pages all the same.
-TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItWas)
+TEST(TrialRunCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItWas)
 {
     ClientFolder m("probelauf_korrektur", "2005-03-31");
     m.item(3, "Hauptmiete", 10, "815");
@@ -106,10 +106,10 @@ TEST(ProbelaufCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsIt
     m.close();
     const std::optional<std::string> dbVorher = readFile(m.dbPath());
 
-    const Ergebnis probe = test::zelsap({"export", "--db", m.dbPath(), "--dry-run", "--grand-totals"}, m.dir());
+    const ProgramResult probe = test::zelsap({"export", "--db", m.dbPath(), "--dry-run", "--grand-totals"}, m.dir());
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(readFile(m.dbPath()), dbVorher);
-    const Ergebnis echt = test::zelsap({"export", "--db", m.dbPath(), "--grand-totals"}, m.dir());
+    const ProgramResult echt = test::zelsap({"export", "--db", m.dbPath(), "--grand-totals"}, m.dir());
     ASSERT_EQ(echt.status, 0) << echt.err;
     // Neither has an earlier finished run to compare with.
     EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;
@@ -178,14 +178,14 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
                    + " AND VoPoNr = " + r.field("VoPoNr").asText() + " AND VoPoAbDatum = '"
                    + r.field("VoPoAbDatum").asDate().toIso() + "'");
     }
-    const Ergebnis zweiter = m.zelsap({"export", "--db", m.db()});
+    const ProgramResult zweiter = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
     EXPECT_TRUE(std::regex_match(lineStartingWith(zweiter.out, "Gegenüber"),
                                  std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
                                             "1 geändert, Summe \\+10,00")))
         << zweiter.out;
 
-    const Ergebnis diff = m.zelsap({"diff", "--db", m.db()});
+    const ProgramResult diff = m.zelsap({"diff", "--db", m.db()});
     ASSERT_EQ(diff.status, 0) << diff.err;
     const auto text = lines(diff.out);
     ASSERT_EQ(text.size(), 6u) << diff.out;
@@ -199,16 +199,16 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     EXPECT_NE(diff.err.find("Hinweis: Lauf 1: die Datei"), std::string::npos) << diff.err;
 
     const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
-    EXPECT_EQ(buch.find(DemoClient::Passwort), std::string::npos);
+    EXPECT_EQ(buch.find(DemoClient::Password), std::string::npos);
     EXPECT_EQ(std::count(buch.begin(), buch.end(), '\n'), 2);
 
     // A file changed behind the ledger's back is named, never compared.
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::app) << "x";
-    const Ergebnis geaendert = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    const ProgramResult geaendert = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
     EXPECT_EQ(geaendert.status, 0) << geaendert.err; // run 2's copy is kept
     EXPECT_NE(geaendert.err.find("Lauf 2: die Datei"), std::string::npos) << geaendert.err;
     fs::remove_all(m.transfer() / "wsasap.archiv");
-    const Ergebnis ohneKopie = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    const ProgramResult ohneKopie = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
     EXPECT_EQ(ohneKopie.status, 1);
     EXPECT_NE(ohneKopie.err.find("wurde seit dem Lauf geändert"), std::string::npos) << ohneKopie.err;
     EXPECT_EQ(ohneKopie.out, "");
@@ -223,10 +223,10 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
         std::ofstream buch(m.transfer() / "wsasap.ledger", std::ios::app | std::ios::binary);
         buch << "{\"zeit\":\"2005-04-0";
     }
-    const Ergebnis dritter = m.zelsap({"export", "--db", m.db()});
+    const ProgramResult dritter = m.zelsap({"export", "--db", m.db()});
     ASSERT_EQ(dritter.status, 0) << dritter.err;
 
-    const Ergebnis runs = m.zelsap({"runs", "--db", m.db()});
+    const ProgramResult runs = m.zelsap({"runs", "--db", m.db()});
     ASSERT_EQ(runs.status, 0) << runs.err;
     EXPECT_NE(runs.err.find("Warnung: Laufbuch " + (m.transfer() / "wsasap.ledger").string()
                             + ", Zeile 3: unvollständig oder beschädigt, übersprungen"),
@@ -241,14 +241,14 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
     EXPECT_EQ(text[3].rfind(" 1  ", 0), 0u) << runs.out;
     EXPECT_NE(text[3].find("beendet"), std::string::npos) << text[3];
 
-    const Ergebnis ohneMandant = m.zelsap({"runs"});
+    const ProgramResult ohneMandant = m.zelsap({"runs"});
     EXPECT_EQ(ohneMandant.status, 2);
     EXPECT_NE(ohneMandant.err.find("--db oder --ledger angeben"), std::string::npos) << ohneMandant.err;
-    const Ergebnis keineZahl = m.zelsap({"diff", "--db", m.db(), "--from", "x"});
+    const ProgramResult keineZahl = m.zelsap({"diff", "--db", m.db(), "--from", "x"});
     EXPECT_EQ(keineZahl.status, 2);
     EXPECT_NE(keineZahl.err.find("--from erwartet eine Zahl von 1 bis 999999999, nicht 'x'"), std::string::npos)
         << keineZahl.err;
-    const Ergebnis unbekannt = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
+    const ProgramResult unbekannt = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
     EXPECT_EQ(unbekannt.status, 1);
     EXPECT_NE(unbekannt.err.find("Lauf 3 steht nicht im Laufbuch"), std::string::npos) << unbekannt.err;
 }

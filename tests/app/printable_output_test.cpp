@@ -45,7 +45,7 @@ TEST(PrintableOutput, ACommandNamesAFileWithAnEscapeSequenceEscaped)
 {
     const std::filesystem::path dir = freshFolder("app/steuerzeichen");
     const std::string db = (dir / "rot\x1b[31m.db").string();
-    const Ergebnis e = zelsap({"export", "--db", db, "--quiet"}, dir);
+    const ProgramResult e = zelsap({"export", "--db", db, "--quiet"}, dir);
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.err.find('\x1b'), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("rot\\x1b[31m.db"), std::string::npos) << e.err;
@@ -58,7 +58,7 @@ TEST(PrintableOutput, AFileNameWithALineBreakStaysOnItsLine)
 
     const std::filesystem::path dir = freshFolder("app/zeilenumbruch");
     const std::string db = (dir / "m\nSAP-Datei: falsch.db").string();
-    const Ergebnis e = zelsap({"init-db", db}, dir);
+    const ProgramResult e = zelsap({"init-db", db}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(e.out, "Mandantendatenbank angelegt: " + (dir / "m").string() + "\\nSAP-Datei: falsch.db\n");
 }

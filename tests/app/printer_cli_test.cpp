@@ -55,14 +55,14 @@ TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
     mitarbeiter(m);
 
     // Queue names count without regard to case, as in CUPS itself.
-    const Ergebnis gedruckt = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
+    const ProgramResult gedruckt = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
     ASSERT_EQ(gedruckt.status, 0) << gedruckt.err;
     const int id = auftrag(gedruckt.out, "PDF");
     ASSERT_GT(id, 0) << gedruckt.out;
     const std::string ausgabe = server.output(id);
     ASSERT_FALSE(ausgabe.empty()) << server.logTail();
 
-    const Ergebnis datei = zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
+    const ProgramResult datei = zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
     ASSERT_EQ(datei.status, 0) << datei.err;
     const std::string text = pdfText(m.dir() / "vergleich.pdf");
     ASSERT_TRUE(contains(text, "Huber Anna 3")) << text;
@@ -89,7 +89,7 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
         SCOPED_TRACE(f.drucker);
         if (!f.mitServer)
             server.stop();
-        const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", f.drucker}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", f.drucker}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_TRUE(contains(e.err, f.meldung)) << e.err;
         EXPECT_EQ(m.sapFile(), std::nullopt);
@@ -102,7 +102,7 @@ TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_halt", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", "Halt"}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", "Halt"}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
     const int id = auftrag(e.out, "Halt");
     ASSERT_GT(id, 0) << e.out;
@@ -117,13 +117,13 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_standard", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis leer = zelsap({"export", "--db", m.dbPath(), "--printer", ""}, m.dir());
+    const ProgramResult leer = zelsap({"export", "--db", m.dbPath(), "--printer", ""}, m.dir());
     EXPECT_EQ(leer.status, 2);
     EXPECT_TRUE(contains(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.pdf"));
     EXPECT_EQ(m.sapFile(), std::nullopt);
 
-    const Ergebnis standard = zelsap({"export", "--db", m.dbPath(), "--printer", "default"}, m.dir());
+    const ProgramResult standard = zelsap({"export", "--db", m.dbPath(), "--printer", "default"}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.err;
     const int id = auftrag(standard.out, "PDF");
     ASSERT_GT(id, 0) << standard.out;
@@ -131,25 +131,25 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
 }
 
 // Word boxes of page 1 (pdftotext -bbox), in points.
-struct Wort {
+struct Word {
     std::string text;
     double xMin, yMin, xMax, yMax;
 };
 
-std::vector<Wort> woerter(const fs::path& pdf)
+std::vector<Word> woerter(const fs::path& pdf)
 {
     const fs::path xml = pdf.parent_path() / (pdf.stem().string() + ".bbox.html");
     const std::string befehl = "pdftotext -bbox -f 1 -l 1 " + shellQuoted(pdf.string()) + " " + shellQuoted(xml.string());
     if (std::system(befehl.c_str()) != 0)
         return {};
     const std::string html = fileBytes(xml);
-    std::vector<Wort> liste;
+    std::vector<Word> liste;
     const std::regex wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (std::sregex_iterator it(html.begin(), html.end(), wort), ende; it != ende; ++it)
         liste.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
     // In an order that does not depend on how the file lists its text.
-    const auto schluessel = [](const Wort& w) { return std::make_tuple(w.text, std::lround(w.yMax / 2), w.xMin); };
-    std::sort(liste.begin(), liste.end(), [&](const Wort& a, const Wort& b) { return schluessel(a) < schluessel(b); });
+    const auto schluessel = [](const Word& w) { return std::make_tuple(w.text, std::lround(w.yMax / 2), w.xMin); };
+    std::sort(liste.begin(), liste.end(), [&](const Word& a, const Word& b) { return schluessel(a) < schluessel(b); });
     return liste;
 }
 
@@ -158,7 +158,7 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_rand", "2005-03-31");
     mitarbeiter(m);
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--printer", "Rand"}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", "Rand"}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     // The header starts one line and 1 mm below the printable area (6 mm
     // from the top), the right column ends 9 + 185 mm right of its left edge.

@@ -24,7 +24,7 @@ namespace {
 using app::ProgressDisplay;
 using namespace std::chrono_literals;
 
-TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
+TEST(Progress, LineTellsObjectsUnitsPagesTimeAndTheRest)
 {
     struct Case {
         RunProgress stand;
@@ -42,7 +42,7 @@ TEST(Fortschritt, LineTellsObjectsUnitsPagesTimeAndTheRest)
         EXPECT_EQ(ProgressDisplay::zeile(f.stand, f.vergangen), f.zeile);
 }
 
-TEST(Fortschritt, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
+TEST(Progress, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
 {
     std::ostringstream out;
     std::streambuf* vorher = out.rdbuf();
@@ -66,7 +66,7 @@ TEST(Fortschritt, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
               "\r\x1b[K");
 }
 
-TEST(Fortschritt, InALogAPlainLineEveryFewSeconds)
+TEST(Progress, InALogAPlainLineEveryFewSeconds)
 {
     std::ostringstream out;
     const auto t0 = ProgressDisplay::Clock::now();
@@ -113,7 +113,7 @@ std::string aufEinemTerminal(const std::vector<std::string>& args, const std::st
     return terminal;
 }
 
-TEST(Fortschritt, ShownOnATerminalAndNotWithQuiet)
+TEST(Progress, ShownOnATerminalAndNotWithQuiet)
 {
     ClientFolder m("fortschritt_terminal", "2005-03-31");
     m.employees(20, 40);

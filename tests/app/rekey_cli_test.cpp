@@ -37,7 +37,7 @@ std::string sqlcipherReads(const fs::path& db, const std::string& key, const fs:
     for (const char c : key)
         quotedKey += c == '\'' ? std::string("''") : std::string(1, c);
     std::ofstream(input) << "PRAGMA key = '" << quotedKey << "';\nSELECT count(*) FROM AllgMandDaten;\n";
-    const Ergebnis e = ausfuehren("sh", {"-c", "sqlcipher \"$0\" < \"$1\"", db.string(), input.string()}, scratch);
+    const ProgramResult e = ausfuehren("sh", {"-c", "sqlcipher \"$0\" < \"$1\"", db.string(), input.string()}, scratch);
     fs::remove(input);
     return e.out + e.err;
 }
@@ -65,14 +65,14 @@ protected:
         return path.string();
     }
 
-    Ergebnis run(const std::vector<std::string>& args, const std::vector<std::string>& mit = {})
+    ProgramResult run(const std::vector<std::string>& args, const std::vector<std::string>& mit = {})
     {
-        Ergebnis e = zelsap(args, top_, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"}, mit);
+        ProgramResult e = zelsap(args, top_, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"}, mit);
         EXPECT_EQ((e.out + e.err).find(OfficeKey), std::string::npos) << "a key shown: " << e.out << e.err;
         EXPECT_EQ((e.out + e.err).find(BuiltInKey), std::string::npos) << "a key shown: " << e.out << e.err;
         return e;
     }
-    Ergebnis rekey(const std::vector<std::string>& mit = {})
+    ProgramResult rekey(const std::vector<std::string>& mit = {})
     {
         return run({"rekey", "--db", db(), "--new-key-file", officeKey_}, mit);
     }
@@ -99,7 +99,7 @@ TEST_F(RekeyCli, ReKeyedClientOpensOnlyWithTheNewKeyFileAndExportsTheSameFile)
     ASSERT_EQ(run({"export", "--db", db()}).status, 0);
     const std::optional<std::string> before = readFile(sap());
 
-    const Ergebnis e = rekey();
+    const ProgramResult e = rekey();
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("neu verschlüsselt"), std::string::npos) << e.out;
     EXPECT_TRUE(leftovers().empty());
@@ -116,20 +116,20 @@ TEST_F(RekeyCli, ReKeyedClientOpensOnlyWithTheNewKeyFileAndExportsTheSameFile)
         {{"ZELSAP_DB_PASSWORD=" + BuiltInKey}, "ZELSAP_DB_PASSWORD"},
     };
     for (const auto& w : wrong) {
-        const Ergebnis refused = run({"export", "--db", db()}, w.mit);
+        const ProgramResult refused = run({"export", "--db", db()}, w.mit);
         EXPECT_EQ(refused.status, 1) << refused.err;
         EXPECT_NE(refused.err.find("Der Schlüssel passt nicht zu dieser Mandantendatenbank"), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("Schlüssel: " + w.source), std::string::npos) << refused.err;
     }
 
     fs::remove(sap());
-    const Ergebnis withOption = run({"export", "--db", db(), "--key-file", officeKey_});
+    const ProgramResult withOption = run({"export", "--db", db(), "--key-file", officeKey_});
     ASSERT_EQ(withOption.status, 0) << withOption.err;
     EXPECT_EQ(readFile(sap()), before);
     // The setting does for the component what the option does for a command,
     // and it comes before the password setting.
     fs::remove(sap());
-    const Ergebnis withSetting =
+    const ProgramResult withSetting =
         run({"export", "--db", db()}, {"ZELSAP_DB_KEY_FILE=" + officeKey_, "ZELSAP_DB_PASSWORD=" + BuiltInKey});
     ASSERT_EQ(withSetting.status, 0) << withSetting.err;
     EXPECT_EQ(readFile(sap()), before);
@@ -149,7 +149,7 @@ TEST_F(RekeyCli, KeyFileOthersCanReadIsRefusedAndNothingIsTouched)
         {{"init-db", (top_ / "neu.db").string(), "--key-file", open}},
     };
     for (const auto& c : cases) {
-        const Ergebnis e = run(c.args);
+        const ProgramResult e = run(c.args);
         EXPECT_EQ(e.status, 1) << c.args[0] << ": " << e.err;
         EXPECT_NE(e.err.find("Schlüsseldatei " + open + " abgelehnt: Modus 0644"), std::string::npos) << e.err;
     }
@@ -194,7 +194,7 @@ TEST_F(RekeyCli, FullDiskCtrlCOrKillAtAnyWriteLeavesTheOriginal)
 
     for (const int n : spread(writes)) {
         SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes));
-        const Ergebnis full = rekey(faulty(n, "0"));
+        const ProgramResult full = rekey(faulty(n, "0"));
         EXPECT_EQ(full.status, 1) << full.err;
         EXPECT_NE(full.err.find("Nichts geändert"), std::string::npos) << full.err;
         // Said as what it is, never as an error of the statement.
@@ -204,13 +204,13 @@ TEST_F(RekeyCli, FullDiskCtrlCOrKillAtAnyWriteLeavesTheOriginal)
         EXPECT_EQ(readFile(db()), original_);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 
-        const Ergebnis interrupted = rekey(faulty(n, std::to_string(SIGINT)));
+        const ProgramResult interrupted = rekey(faulty(n, std::to_string(SIGINT)));
         EXPECT_EQ(interrupted.status, 1) << interrupted.err;
         EXPECT_NE(interrupted.err.find("abgebrochen"), std::string::npos) << interrupted.err;
         EXPECT_EQ(readFile(db()), original_);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 
-        const Ergebnis killed = rekey(faulty(n, std::to_string(SIGKILL)));
+        const ProgramResult killed = rekey(faulty(n, std::to_string(SIGKILL)));
         EXPECT_NE(killed.status, 0);
         EXPECT_NE(killed.status, 1);
         EXPECT_EQ(readFile(db()), original_);

@@ -20,11 +20,11 @@ TEST(RunEndCli, AFailedArchiveCopyIsNamedAndNeverCountsAsFinished)
     // A folder where the copy of the file would go.
     std::filesystem::create_directories(m.transfer() / "wsasap.archiv"
                                         / (sha256Text("312054711""0000000350,00""0815""1\r\n") + ".txt"));
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--quiet"}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--quiet"}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Gemeldet: Fehler"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("wsasap.archiv"), std::string::npos) << e.out;
-    const Ergebnis runs = zelsap({"runs", "--db", m.dbPath()}, m.dir());
+    const ProgramResult runs = zelsap({"runs", "--db", m.dbPath()}, m.dir());
     EXPECT_NE(runs.out.find("unvollständig"), std::string::npos) << runs.out;
     EXPECT_EQ(runs.out.find("beendet"), std::string::npos) << runs.out;
 }
@@ -41,7 +41,7 @@ TEST(RunEndCli, AFallenSumReadsWithItsOwnSign)
         d.execute("UPDATE Vorschreibungen SET VoPoBetrag = 340");
         d.close();
     }
-    const Ergebnis e = zelsap({"export", "--db", m.dbPath(), "--quiet"}, m.dir());
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--quiet"}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_NE(e.out.find("Summe -10,00"), std::string::npos) << e.out;
     EXPECT_EQ(e.out.find("+-"), std::string::npos) << e.out;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // zelsap run in a folder of its own: for a server client, the folder of its
 // output files and work database unless setting 350 names another.
-Ergebnis zelsapIn(const fs::path& folder, const std::vector<std::string>& args)
+ProgramResult zelsapIn(const fs::path& folder, const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"-C", folder.string(), ZELSAP_BINARY};
     all.insert(all.end(), args.begin(), args.end());
@@ -44,15 +44,15 @@ TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
     const std::string address = server.newDatabase("copy_demo");
     ASSERT_EQ(zelsapIn(datei, {"init-db", "mandant.db", "--demo"}).status, 0);
 
-    Ergebnis hin = zelsapIn(datei, {"copy-db", "mandant.db", address});
+    ProgramResult hin = zelsapIn(datei, {"copy-db", "mandant.db", address});
     ASSERT_EQ(hin.status, 0) << hin.err;
     EXPECT_NE(hin.err.find("Vorschreibungen: "), std::string::npos) << hin.err;
-    Ergebnis her = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
+    ProgramResult her = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
     ASSERT_EQ(her.status, 0) << her.err;
 
     for (const auto& [folder, db] : {std::pair{datei, std::string("mandant.db")}, {aufServer, address},
                                      {zurueck, std::string("mandant.db")}}) {
-        const Ergebnis e = zelsapIn(folder, {"export", "--db", db});
+        const ProgramResult e = zelsapIn(folder, {"export", "--db", db});
         ASSERT_EQ(e.status, 0) << folder << ": " << e.err;
     }
     EXPECT_GT(sapOf(datei).value_or("").size(), 100u);
@@ -61,11 +61,11 @@ TEST(ServerClientCli, theDemoCopiedToTheServerAndBackExportsTheSameSapFile)
     EXPECT_EQ(pdfText(aufServer / "transfer" / "wsasap.pdf"), pdfText(datei / "transfer" / "wsasap.pdf"));
 
     // Into a new target only: neither the file nor the server's client is touched.
-    const Ergebnis vorhanden = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
+    const ProgramResult vorhanden = zelsapIn(zurueck, {"copy-db", address, "mandant.db"});
     EXPECT_EQ(vorhanden.status, 1);
     EXPECT_NE(vorhanden.err.find("Ziel existiert bereits, nichts geändert: mandant.db"), std::string::npos)
         << vorhanden.err;
-    const Ergebnis nochmal = zelsapIn(datei, {"copy-db", "mandant.db", address});
+    const ProgramResult nochmal = zelsapIn(datei, {"copy-db", "mandant.db", address});
     EXPECT_EQ(nochmal.status, 1);
     EXPECT_NE(nochmal.err.find("bereits die Tabellen eines Mandanten"), std::string::npos) << nochmal.err;
     EXPECT_EQ(zelsapIn(aufServer, {"export", "--db", address}).status, 0);
@@ -80,7 +80,7 @@ TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
     ASSERT_EQ(zelsapIn(allein, {"init-db", address, "--demo"}).status, 0);
     ASSERT_EQ(zelsapIn(allein, {"export", "--db", address}).status, 0);
 
-    Ergebnis erster, zweiter;
+    ProgramResult erster, zweiter;
     // Each workstation has a folder of its own for its files.
     const auto exportIn = [&](const fs::path& folder, const char* platz, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"export", "--db", address, "--workstation", platz, "--output-dir", folder.string()};
@@ -113,11 +113,11 @@ TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteW
     // A generated client of eight objects (numbered from 100) with enough
     // units that the runs overlap on the server.
     const fs::path quelle = runFolder("vier_quelle");
-    const Ergebnis gen = ausfuehren(ZELSAP_BENCH_GEN, {(quelle / "mandant.db").string(), "--units", "160",
+    const ProgramResult gen = ausfuehren(ZELSAP_BENCH_GEN, {(quelle / "mandant.db").string(), "--units", "160",
                                                        "--per-object", "20"}, quelle);
     ASSERT_EQ(gen.status, 0) << gen.err;
     const std::string address = server.newDatabase("four_workstations");
-    const Ergebnis copy = zelsapIn(quelle, {"copy-db", "mandant.db", address});
+    const ProgramResult copy = zelsapIn(quelle, {"copy-db", "mandant.db", address});
     ASSERT_EQ(copy.status, 0) << copy.err;
 
     const auto exportIn = [&](const fs::path& folder, const std::string& platz, std::vector<std::string> more) {
@@ -133,7 +133,7 @@ TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteW
 
     const char* bereiche[] = {"100-101", "102-103", "104-105", "106-107"};
     std::vector<fs::path> platz;
-    std::vector<Ergebnis> ergebnis(5);
+    std::vector<ProgramResult> ergebnis(5);
     std::vector<std::thread> laeufe;
     for (int i = 0; i < 4; ++i) {
         platz.push_back(runFolder("vier_platz" + std::to_string(i + 1)));
@@ -163,7 +163,7 @@ TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteW
     std::string halter;
     ASSERT_TRUE(fremd.tryLock((platz[0] / "transfer" / "wsasap.txt").string(), {"2", "kasse", 1}, halter));
     const std::string vorher = sapOf(platz[0]).value_or("");
-    const Ergebnis gesperrt = exportIn(platz[0], "6", {"--objects", bereiche[0]});
+    const ProgramResult gesperrt = exportIn(platz[0], "6", {"--objects", bereiche[0]});
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 2"), std::string::npos)
         << gesperrt.err;
@@ -187,7 +187,7 @@ TEST(ServerClientCli, aServerThatCannotBeUsedIsNamedAndNothingIsWritten)
     };
     for (const Case& c : cases) {
         ::setenv("PGPASSWORD", c.password.c_str(), 1);
-        const Ergebnis e = zelsapIn(folder, {"export", "--db", c.address});
+        const ProgramResult e = zelsapIn(folder, {"export", "--db", c.address});
         ::setenv("PGPASSWORD", TestPgPassword.c_str(), 1);
         EXPECT_EQ(e.status, 1) << c.address << ": " << e.err;
         EXPECT_NE(e.err.find(c.says), std::string::npos) << e.err;
@@ -206,10 +206,10 @@ TEST(ServerClientCli, runsAndDiffFindTheLedgerInTheWorkstationsFolder)
     for (int run = 0; run < 2; ++run)
         ASSERT_EQ(zelsapIn(anderswo, {"export", "--db", address, "--output-dir", platz.string()}).status, 0);
 
-    const Ergebnis runs = zelsapIn(anderswo, {"runs", "--db", address, "--output-dir", platz.string()});
+    const ProgramResult runs = zelsapIn(anderswo, {"runs", "--db", address, "--output-dir", platz.string()});
     EXPECT_EQ(runs.status, 0) << runs.err;
     EXPECT_NE(runs.out.find("beendet"), std::string::npos) << runs.out;
-    const Ergebnis diff = zelsapIn(anderswo, {"diff", "--db", address, "--output-dir", platz.string()});
+    const ProgramResult diff = zelsapIn(anderswo, {"diff", "--db", address, "--output-dir", platz.string()});
     EXPECT_EQ(diff.status, 0) << diff.err;
     {
         // Without --output-dir: the folder of setting 350.
@@ -221,11 +221,11 @@ TEST(ServerClientCli, runsAndDiffFindTheLedgerInTheWorkstationsFolder)
     EXPECT_EQ(zelsapIn(anderswo, {"runs", "--db", address}).out, runs.out);
 
     const std::string secret = "Geheim-4711";
-    const Ergebnis refused = zelsapIn(anderswo, {"runs", "--db", "postgresql://zelsap@127.0.0.1:1/m?sslpassword=" + secret});
+    const ProgramResult refused = zelsapIn(anderswo, {"runs", "--db", "postgresql://zelsap@127.0.0.1:1/m?sslpassword=" + secret});
     EXPECT_EQ(refused.status, 1) << refused.err;
     EXPECT_NE(refused.err.find("sslpassword=***"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.err.find(secret), std::string::npos) << refused.err;
-    const Ergebnis datei = zelsapIn(anderswo, {"runs", "--db", "mandant.db", "--output-dir", platz.string()});
+    const ProgramResult datei = zelsapIn(anderswo, {"runs", "--db", "mandant.db", "--output-dir", platz.string()});
     EXPECT_EQ(datei.status, 2);
     EXPECT_NE(datei.err.find("--output-dir gilt nur für einen Mandanten auf einem Datenbankserver"), std::string::npos)
         << datei.err;

@@ -176,17 +176,17 @@ TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
     const std::string sap = hilfeStandard("export", "--file");
     const std::string buch = ledgerPathFor("transfer/" + sap);
 
-    enum Dokument { Hilfeseite = 1, Man = 2, Readme = 4, Hilfe = 8 };
+    enum Document { HelpPage = 1, Man = 2, Readme = 4, Help = 8 };
     const struct {
         std::string name;
         int wo;
     } dateien[] = {
-        {sap, Hilfeseite | Man | Readme | Hilfe},
+        {sap, HelpPage | Man | Readme | Help},
         {buch, Man},
         {fs::path(buch).filename().string(), Readme},
-        {stoppedRunPath(sap), Hilfeseite | Man | Readme},
-        {stoppedRunPath(fs::path(sap).replace_extension(".pdf").string()), Hilfeseite | Man | Readme},
-        {stoppedRunPath("lohn.dat"), Hilfeseite | Man},
+        {stoppedRunPath(sap), HelpPage | Man | Readme},
+        {stoppedRunPath(fs::path(sap).replace_extension(".pdf").string()), HelpPage | Man | Readme},
+        {stoppedRunPath("lohn.dat"), HelpPage | Man},
         {zwischenName(sap), Readme},
         {zwischenName("OUT.db"), Man | Readme},
         {fs::path(lockPathFor("OUT.db")).filename().string(), Man | Readme},
@@ -194,7 +194,7 @@ TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
     for (const auto& d : dateien) {
         SCOPED_TRACE(d.name);
         const std::pair<int, const std::string*> texte[] = {
-            {Hilfeseite, &hilfeSeite}, {Man, &man}, {Readme, &readme}, {Hilfe, &exportHilfe}};
+            {HelpPage, &hilfeSeite}, {Man, &man}, {Readme, &readme}, {Help, &exportHilfe}};
         for (const auto& [dokument, text] : texte) {
             if (d.wo & dokument) {
                 EXPECT_NE(text->find(d.name), std::string::npos) << "Dokument " << dokument;

@@ -125,11 +125,11 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
         const auto vorher = readFile(m.dbPath());
         std::vector<std::string> probeArgs = args;
         probeArgs.push_back("--dry-run");
-        const Ergebnis probe = zelsap(probeArgs, m.dir());
+        const ProgramResult probe = zelsap(probeArgs, m.dir());
         ASSERT_EQ(probe.status, 0) << probe.err;
         EXPECT_EQ(readFile(m.dbPath()), vorher) << "der Probelauf hat die Mandantendatenbank geändert";
 
-        const Ergebnis echt = zelsap(args, m.dir());
+        const ProgramResult echt = zelsap(args, m.dir());
         ASSERT_EQ(echt.status, 0) << echt.err;
         const std::string probeText = pdfText(m.transfer() / "wsasap-probelauf.pdf");
         const std::string echtText = pdfText(m.transfer() / "wsasap.pdf");

@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 
 // Options that differ from the demo's stored settings, so that the run
 // writes the client database too.
-const std::vector<std::string> Optionen = {"--euro", "--leer", "--no-dispatch-address"};
+const std::vector<std::string> Options = {"--euro", "--leer", "--no-dispatch-address"};
 
 // At most this many failing writes per database are tried, spread evenly
 // from the first to the last, so that the sweep stays fast enough for CI.
-constexpr int HoechstensVersuche = 20;
+constexpr int AtMostAttempts = 20;
 
 std::size_t berichte(const std::string& err)
 {
@@ -43,8 +43,8 @@ std::size_t berichte(const std::string& err)
 std::vector<int> stichprobe(int anzahl)
 {
     std::vector<int> n;
-    for (int i = 0; i < std::min(anzahl, HoechstensVersuche); ++i)
-        n.push_back(anzahl <= HoechstensVersuche ? i + 1 : 1 + i * (anzahl - 1) / (HoechstensVersuche - 1));
+    for (int i = 0; i < std::min(anzahl, AtMostAttempts); ++i)
+        n.push_back(anzahl <= AtMostAttempts ? i + 1 : 1 + i * (anzahl - 1) / (AtMostAttempts - 1));
     return n;
 }
 
@@ -60,7 +60,7 @@ protected:
         pdf_ = fileBytes(pdfPfad());
         vorher_ = databaseContent(db(), databasePassword());
         ASSERT_EQ(vorher_.integrity, "ok");
-        const Ergebnis e = exportieren();
+        const ProgramResult e = exportieren();
         ASSERT_EQ(e.status, 0) << e.err;
         nachher_ = databaseContent(db(), databasePassword());
         ASSERT_NE(nachher_.tables, vorher_.tables) << "the run writes no settings";
@@ -72,16 +72,16 @@ protected:
     std::string sapPfad() const { return (dir_ / "transfer" / "wsasap.txt").string(); }
     std::string pdfPfad() const { return (dir_ / "transfer" / "wsasap.pdf").string(); }
 
-    Ergebnis exportieren(const std::vector<std::string>& mit = {}) const
+    ProgramResult exportieren(const std::vector<std::string>& mit = {}) const
     {
         std::vector<std::string> args = {"export", "--db", db()};
-        args.insert(args.end(), Optionen.begin(), Optionen.end());
+        args.insert(args.end(), Options.begin(), Options.end());
         return zelsap(args, dir_, {}, mit);
     }
 
     // The same run with the Nth write or sync of the database failing, as
     // on a full disk; n = 0 counts them.
-    Ergebnis datenbankFehler(const std::string& datenbank, int n) const
+    ProgramResult datenbankFehler(const std::string& datenbank, int n) const
     {
         return exportieren({"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                             "ZELSAP_TEST_VFS_FILES=" + datenbank, "ZELSAP_TEST_VFS_FAIL_AT=" + std::to_string(n),
@@ -100,7 +100,7 @@ protected:
 
     // `frueher`: reports of settings that could not be stored before the
     // write that stopped the run.
-    void gescheitert(const Ergebnis& e, std::size_t frueher = 0) const
+    void gescheitert(const ProgramResult& e, std::size_t frueher = 0) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
         // A write that fails while the form loads is reported there; the run
@@ -114,7 +114,7 @@ protected:
     }
 
     // A setting could not be stored: the run went on and wrote its file.
-    void unvollstaendig(const Ergebnis& e) const
+    void unvollstaendig(const ProgramResult& e) const
     {
         EXPECT_EQ(e.status, 3) << e.err;
         EXPECT_GE(berichte(e.err), 1u) << e.err;
@@ -138,14 +138,14 @@ protected:
 
     void datenbankReihe(const std::string& datenbank)
     {
-        const Ergebnis zaehlung = datenbankFehler(datenbank, 0);
+        const ProgramResult zaehlung = datenbankFehler(datenbank, 0);
         ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
         const int anzahl = std::stoi(fileBytes(zaehlDatei()));
         ASSERT_GT(anzahl, 0);
         zuruecksetzen();
         for (const int n : stichprobe(anzahl)) {
             SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(anzahl) + " to " + datenbank);
-            const Ergebnis e = datenbankFehler(datenbank, n);
+            const ProgramResult e = datenbankFehler(datenbank, n);
             // The client database's first writes are the run's settings.
             const bool einstellung = datenbank == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
             if (einstellung && e.status == 3)
@@ -166,7 +166,7 @@ TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE("write " + std::to_string(n));
-        const Ergebnis e = exportieren({"ZELSAP_TEST_FAIL_WRITE=" + std::to_string(n)});
+        const ProgramResult e = exportieren({"ZELSAP_TEST_FAIL_WRITE=" + std::to_string(n)});
         if (e.status == 0)
             break;
         gescheitert(e);
@@ -184,7 +184,7 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
 {
     const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
     const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
-    const Ergebnis zaehlung = exportieren({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + zaehlDatei()});
+    const ProgramResult zaehlung = exportieren({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + zaehlDatei()});
     ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
     const int anzahl = std::stoi(fileBytes(zaehlDatei()));
     ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
@@ -202,7 +202,7 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
         zuruecksetzen();
         writeFile(sapPfad(), altSap);
         writeFile(pdfPfad(), altPdf);
-        const Ergebnis tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
+        const ProgramResult tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
         EXPECT_NE(tot.status, 0) << tot.err;
         EXPECT_NE(tot.status, 1) << tot.err;
         const std::string sap = fileBytes(sapPfad());
@@ -217,7 +217,7 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
         EXPECT_EQ(databaseContent(db(), databasePassword()).integrity, "ok");
 
         const bool liegenGeblieben = reste() > 0;
-        const Ergebnis danach = exportieren();
+        const ProgramResult danach = exportieren();
         EXPECT_EQ(danach.status, 0) << danach.err;
         EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
             << danach.err;

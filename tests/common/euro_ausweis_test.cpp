@@ -5,14 +5,14 @@
 namespace zelsap::test {
 namespace {
 
-const char* const KursNullMeldung = "Gemäß Mandantenstamm soll ein Euro-2fach-Ausweis erfolgen.\n"
+const char* const RateNullMessage = "Gemäß Mandantenstamm soll ein Euro-2fach-Ausweis erfolgen.\n"
                                     "Der Euro-Kurs in Mandantenstamm ist jedoch Null.\n"
                                     "Es wird der Euro-Kurs 13,7603 verwendet!";
 
 struct Fixture {
     ScriptedMessageBox messages;
     RecordingErrorReporter reporter;
-    EuroAusw euro{messages, reporter};
+    EuroSelection euro{messages, reporter};
 };
 
 ClientEuroData mandant(Variant kurs, Date status = Date::serial(2001, 6, 1))
@@ -76,7 +76,7 @@ TEST(EuroAusweis, MissingOrZeroRateIsReportedAtEveryCallAndTheLegalRateUsed)
         f.euro.EuroAusweis(mandant(kurs), Currency::parse("1376.03"));
         EXPECT_EQ(f.euro.EuroText, "(=EUR 100,00)");
         ASSERT_EQ(f.messages.shown().size(), 2u);
-        EXPECT_EQ(f.messages.shown()[0].text, KursNullMeldung);
+        EXPECT_EQ(f.messages.shown()[0].text, RateNullMessage);
         EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
         EXPECT_EQ(f.messages.shown()[0].icon, MsgIcon::None);
         EXPECT_EQ(f.messages.shown()[0].title, "");

@@ -31,7 +31,7 @@ TEST(OnlineHelp, ExistingHelpFileOpensAtTheContext)
     Fixture f;
     const std::string file = helpFileOnDisk();
     EXPECT_TRUE(f.hilfe.HilfeAufrufChk(Variant(file)));
-    f.hilfe.HilfeZeigen(4711);
+    f.hilfe.ShowHelp(4711);
     EXPECT_TRUE(f.messages.shown().empty());
     ASSERT_EQ(f.viewer.opened.size(), 1u);
     EXPECT_EQ(f.viewer.opened[0].helpFile, file);
@@ -53,7 +53,7 @@ TEST(OnlineHelp, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
     for (const Case& c : cases) {
         Fixture f;
         EXPECT_FALSE(f.hilfe.HilfeAufrufChk(c.parameter));
-        f.hilfe.HilfeZeigen(1);
+        f.hilfe.ShowHelp(1);
         EXPECT_EQ(f.messages.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(f.viewer.opened.empty());
         EXPECT_TRUE(f.reporter.entries.empty());
@@ -68,7 +68,7 @@ TEST(OnlineHelp, UnreadableParameterIsReportedAndMeansNoHelp)
     ASSERT_EQ(f.reporter.entries.size(), 1u);
     EXPECT_EQ(f.reporter.entries[0].location, "rdnZELSAP, in mdlFehlerRD, HilfeAufrufChk");
     EXPECT_EQ(f.reporter.entries[0].number, 94);
-    f.hilfe.HilfeZeigen(1);
+    f.hilfe.ShowHelp(1);
     EXPECT_TRUE(f.viewer.opened.empty());
 }
 

@@ -137,7 +137,7 @@ TEST(rdnZELSAP, SecondEntryCallWhileTheFormIsOpenIsRefused)
     EXPECT_NO_THROW(component.BeSAP_Aufruf(hostParameters())) << "open again after the form closed";
 }
 
-TEST(rdnZELSAP, ElementFortyOneEqualTo2187SetsOhneBeAnzahl)
+TEST(rdnZELSAP, ElementFortyOneEqualTo2187SetsWithoutUnitCount)
 {
     struct Case { Variant value; bool set; };
     const Case cases[] = {
@@ -162,17 +162,17 @@ TEST(rdnZELSAP, HelpContextsComeFromElementSixty)
     table[200] = 9;
     table[201] = 99;
     state.gAufrufParameter[60] = Variant(table);
-    HilfeKontexteLaden(state);
+    LoadHelpContexts(state);
     EXPECT_EQ(state.gHilfeKontexte[30], 4711);
     EXPECT_EQ(state.gHilfeKontexte[200], 9);
 
     state.gAufrufParameter[60] = Variant(std::vector<std::int16_t>{1, 2});
-    HilfeKontexteLaden(state);
+    LoadHelpContexts(state);
     EXPECT_EQ(state.gHilfeKontexte[1], 2);
     EXPECT_EQ(state.gHilfeKontexte[30], 0) << "entries beyond a short table are cleared";
 
     state.gAufrufParameter[60] = Variant();
-    EXPECT_THROW(HilfeKontexteLaden(state), RuntimeError);
+    EXPECT_THROW(LoadHelpContexts(state), RuntimeError);
     EXPECT_EQ(state.gHilfeKontexte[1], 0);
 }
 

@@ -29,7 +29,7 @@ MwstZeile zeile(Date ab, std::array<const char*, 7> saetze)
 const MwstZeile Ab2016 = zeile(Date::serial(2016, 1, 1), {"0.5", "10.5", "20.5", "13", "5.5", "7.5", "19.5"});
 const MwstZeile Ab2000 = zeile(Date::serial(2000, 1, 1), {"0.1", "10.1", "20.1", "15", "5.1", "7.1", "19.1"});
 
-class MwstTest : public ::testing::Test {
+class VatTest : public ::testing::Test {
 protected:
     void use(std::vector<MwstZeile> rows)
     {
@@ -45,7 +45,7 @@ protected:
     int loads = 0;
 };
 
-TEST_F(MwstTest, rowOfADateAndItsValidityEnd)
+TEST_F(VatTest, rowOfADateAndItsValidityEnd)
 {
     use({Ab2016, Ab2000});
     struct Case {
@@ -69,7 +69,7 @@ TEST_F(MwstTest, rowOfADateAndItsValidityEnd)
     EXPECT_TRUE(reporter.entries.empty());
 }
 
-TEST_F(MwstTest, aSingleRowHoldsUntil2099)
+TEST_F(VatTest, aSingleRowHoldsUntil2099)
 {
     use({Ab2000});
     const MwstZeile z = tabelle.MwstSatzSuchen(Date::serial(2024, 3, 1));
@@ -78,7 +78,7 @@ TEST_F(MwstTest, aSingleRowHoldsUntil2099)
     EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(2000, 1, 1)), 0);
 }
 
-TEST_F(MwstTest, aDateBeforeEveryRowIsReportedAndGetsTheOldestRow)
+TEST_F(VatTest, aDateBeforeEveryRowIsReportedAndGetsTheOldestRow)
 {
     use({Ab2016, Ab2000});
     EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(1999, 12, 31)), 1);
@@ -89,7 +89,7 @@ TEST_F(MwstTest, aDateBeforeEveryRowIsReportedAndGetsTheOldestRow)
     EXPECT_EQ(z.MwstValidTo, Date::serial(2015, 12, 31));
 }
 
-TEST_F(MwstTest, percentagesOfTheVatCodes)
+TEST_F(VatTest, percentagesOfTheVatCodes)
 {
     use({Ab2016, Ab2000});
     struct Case {
@@ -125,7 +125,7 @@ TEST_F(MwstTest, percentagesOfTheVatCodes)
               "Der MwSt-Satz 12 % hat keine Spalte in AllgMwstDaten; gerechnet wird mit 12 %.");
 }
 
-TEST_F(MwstTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
+TEST_F(VatTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
 {
     use({Ab2016, Ab2000});
     tabelle.MwstKennz = c("20");
@@ -139,7 +139,7 @@ TEST_F(MwstTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
     EXPECT_EQ(tabelle.MwstSaetzeAkt, Ab2016.Satz);
 }
 
-class MwstLaden : public ::testing::Test {
+class LoadVat : public ::testing::Test {
 protected:
     void SetUp() override { dir = test::freshProcessFolder("data/" + test::testName()).string(); }
 
@@ -163,7 +163,7 @@ protected:
     ScriptedMessageBox messages;
 };
 
-TEST_F(MwstLaden, rowsAreReadNewestFirst)
+TEST_F(LoadVat, rowsAreReadNewestFirst)
 {
     const std::string path = clientWith({}, {"INSERT INTO AllgMwstDaten VALUES ('2000-01-01', 0, 10, 20, 15, 5, 7, 19)",
                                              "INSERT INTO AllgMwstDaten VALUES ('2016-01-01', 0, 10, 20, 13, 5, 7, 19.5)"});
@@ -176,7 +176,7 @@ TEST_F(MwstLaden, rowsAreReadNewestFirst)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(MwstLaden, anEmptyTableIsReportedOnceAndTheDefaultsServe)
+TEST_F(LoadVat, anEmptyTableIsReportedOnceAndTheDefaultsServe)
 {
     const std::string path = clientWith({}, {});
     MwstTabelle tabelle(reporter, messages);
@@ -193,7 +193,7 @@ TEST_F(MwstLaden, anEmptyTableIsReportedOnceAndTheDefaultsServe)
     EXPECT_TRUE(reporter.entries.empty());
 }
 
-TEST_F(MwstLaden, loadingErrorsAreShownAndLoadingGoesOn)
+TEST_F(LoadVat, loadingErrorsAreShownAndLoadingGoesOn)
 {
     const std::string path =
         clientWith("CREATE TABLE AllgMwstDaten (MwstValidFrom Date, MwstSatz0 Currency, MwstSatz1 Currency, "
@@ -217,7 +217,7 @@ TEST_F(MwstLaden, loadingErrorsAreShownAndLoadingGoesOn)
 }
 
 // The clerk learns which row and column to correct, not only the error's number.
-TEST_F(MwstLaden, aRateThatIsNoneIsShownWithItsRowAndColumn)
+TEST_F(LoadVat, aRateThatIsNoneIsShownWithItsRowAndColumn)
 {
     const std::string path =
         clientWith("CREATE TABLE AllgMwstDaten (MwstValidFrom Date, MwstSatz0 Currency, MwstSatz1 Currency, "

@@ -9,11 +9,11 @@ const std::string stammdaten = "Geben Sie eine Auswahl-Periode MM.JJ ein, von de
                                "sollen.\nInnerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen "
                                "nicht möglich.";
 
-TEST(PeriodenDialoge, ExplainThemselvesByTheirCaller)
+TEST(PeriodDialogs, ExplainThemselvesByTheirCaller)
 {
     SharedState state;
     ScriptedMessageBox messages;
-    ScriptedPeriodenDialog port;
+    ScriptedPeriodDialog port;
     PeriodeAuswahl monat(state, messages);
     VonBisMMJJAuswahl vonBis(state, messages);
     for (const char* programm : {"rdnZELSAP", "rdnBeSAP", "rdnZinslDru"}) {
@@ -36,39 +36,39 @@ TEST(PeriodeAuswahl, RefusesMonthsAfterTheStatusMonth)
     SharedState state;
     state.gStatusMonat = Date::serial(2024, 12, 31);
     ScriptedMessageBox messages;
-    ScriptedPeriodenDialog port;
+    ScriptedPeriodDialog port;
     port.script({{"12.24", ""}, {"01.25", ""}});
     PeriodeAuswahl dialog(state, messages);
 
     port.zeigen(dialog);
     EXPECT_EQ(state.PeriodeVon, Date::serial(2024, 12, 1));
     EXPECT_EQ(state.PeriodeBis, Date::serial(2024, 12, 31));
-    EXPECT_TRUE(PeriodeGewaehlt(state));
+    EXPECT_TRUE(PeriodChosen(state));
 
     port.zeigen(dialog);
     EXPECT_TRUE(dialog.geschlossen());
     EXPECT_TRUE(state.PeriodeVon.isZero());
     EXPECT_TRUE(state.PeriodeBis.isZero());
-    EXPECT_FALSE(PeriodeGewaehlt(state));
+    EXPECT_FALSE(PeriodChosen(state));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Vorschau in Zukunft nicht möglich"});
 }
 
-TEST(ScriptedPeriodenDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
+TEST(ScriptedPeriodDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
 {
     SharedState state;
     ScriptedMessageBox messages;
-    ScriptedPeriodenDialog port;
-    port.script({{"03.24", "01.24"}, {"01.24", "02.24", ScriptedPeriodenDialog::Ende::Abbrechen}});
+    ScriptedPeriodDialog port;
+    port.script({{"03.24", "01.24"}, {"01.24", "02.24", ScriptedPeriodDialog::End::Cancel}});
     VonBisMMJJAuswahl dialog(state, messages);
 
     port.zeigen(dialog);
     EXPECT_TRUE(dialog.geschlossen());
-    EXPECT_FALSE(PeriodeGewaehlt(state));
+    EXPECT_FALSE(PeriodChosen(state));
 
     VonBisMMJJAuswahl zweiter(state, messages);
     port.zeigen(zweiter);
     EXPECT_TRUE(state.AuswAbgebrochen);
-    EXPECT_FALSE(PeriodeGewaehlt(state));
+    EXPECT_FALSE(PeriodChosen(state));
 
     VonBisMMJJAuswahl dritter(state, messages);
     port.zeigen(dritter);

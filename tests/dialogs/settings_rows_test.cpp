@@ -16,7 +16,7 @@
 namespace zelsap::test {
 namespace {
 
-class EinstellungenTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,10 +50,10 @@ protected:
     RecordingErrorReporter errors_;
 };
 
-TEST_F(EinstellungenTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
+TEST_F(SettingsTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
 {
     DataSource ae = quelle();
-    const ZinslisteEinstellungen e = EinstellungenLesen(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
     const std::string ordner = dir_.string() + "/";
     EXPECT_EQ(zeilen(), (std::vector<std::string>{
                             "10|0|Zinsliste Gesamtsummen drucken",
@@ -64,18 +64,18 @@ TEST_F(EinstellungenTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
                             "204|1|Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)",
                             "350|" + ordner + "|Pfad für die SAP-Ausgabe Datei",
                         }));
-    EXPECT_EQ(EinstellungAlsZahl(e.leerBefristet), 1);
+    EXPECT_EQ(SettingAsNumber(e.leerBefristet), 1);
     EXPECT_EQ(e.sapPfad, ordner);
     EXPECT_TRUE(errors_.entries.empty());
 }
 
-TEST_F(EinstellungenTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
+TEST_F(SettingsTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
 {
     db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
                 "(10, '1', 'eigen'), (11, '1', 'eigen'), (13, '1', 'eigen'), (201, '1', 'eigen'), (204, '0', 'eigen'),"
                 " (350, 'X:/', 'eigen')");
     DataSource ae = quelle();
-    const ZinslisteEinstellungen e = EinstellungenLesen(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
     const auto z = zeilen();
     ASSERT_EQ(z.size(), 7u);
     EXPECT_EQ(z[2], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
@@ -85,16 +85,16 @@ TEST_F(EinstellungenTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
     EXPECT_FALSE(e.poNrDrucken);
     EXPECT_EQ(e.versandadrDrucken, 1);
     EXPECT_EQ(e.bsstSeperat, 1);
-    EXPECT_EQ(EinstellungAlsZahl(e.leerBefristet), 0);
+    EXPECT_EQ(SettingAsNumber(e.leerBefristet), 0);
     EXPECT_EQ(e.sapPfad, "X:/");
 }
 
-TEST_F(EinstellungenTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
+TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
 {
     SharedState state;
     {
         DataSource ae = quelle();
-        ZelsapOptionen dialog(state, ae, errors_);
+        OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load(); // creates row 12 with 0
         dialog.CancelButton_Click();
     }
@@ -103,14 +103,14 @@ TEST_F(EinstellungenTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
     db_.execute("UPDATE AllgEinstellungen SET AllgEinstText = 'unberührt' WHERE AllgEinstNr = 12");
     {
         DataSource ae = quelle();
-        ZelsapOptionen dialog(state, ae, errors_);
+        OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load();
         dialog.Form_QueryUnload();
     }
     EXPECT_EQ(zeilen()[0], "12|0|unberührt");
     for (const bool ueberAbbrechen : {true, false}) {
         DataSource ae = quelle();
-        ZelsapOptionen dialog(state, ae, errors_);
+        OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load();
         dialog.chkPoNrDrucken = !dialog.chkPoNrDrucken;
         if (ueberAbbrechen)
@@ -126,9 +126,9 @@ TEST_F(EinstellungenTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
 TEST(CancelDialog, OnlyJaSetsTheFlag)
 {
     SharedState state;
-    for (const auto& [antwort, erwartet] : {std::pair{ScriptedCancelDialog::Antwort::Ja, true},
-                                           std::pair{ScriptedCancelDialog::Antwort::Nein, false},
-                                           std::pair{ScriptedCancelDialog::Antwort::Schliessen, false}}) {
+    for (const auto& [antwort, erwartet] : {std::pair{MsgResult::Yes, true},
+                                           std::pair{MsgResult::No, false},
+                                           std::pair{MsgResult::Cancel, false}}) {
         state.gAbbruch = !erwartet; // every dialog starts from False
         CancelDialog dialog(state);
         ScriptedCancelDialog(antwort).zeigen(dialog);
@@ -137,7 +137,7 @@ TEST(CancelDialog, OnlyJaSetsTheFlag)
     }
 }
 
-TEST(MonatsFeld, ValueOfTheMonthField)
+TEST(MonthField, ValueOfTheMonthField)
 {
     EXPECT_TRUE(monthFieldEmpty(""));
     EXPECT_TRUE(monthFieldEmpty("0"));

@@ -26,13 +26,13 @@ std::string imOrdner(std::string text, const std::filesystem::path& dir)
     return text;
 }
 
-class OptionenZaehlen : public OptionenDialogPort {
+class CountingOptionsDialog : public OptionsDialogPort {
 public:
-    void zeigen(ZelsapOptionen&) override { ++gezeigt; }
+    void zeigen(OptionsDialog&) override { ++gezeigt; }
     int gezeigt = 0;
 };
 
-TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
+TEST(AccountsForm, LoadsTheFolderOfSetting350AndTheAccountLabel)
 {
     struct Case {
         const char* name;
@@ -45,7 +45,7 @@ TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
         {"empty setting means the client's folder", "", "%D/"},
     };
     ExportFixture f("konten_laden");
-    OptionenZaehlen optionen;
+    CountingOptionsDialog optionen;
     f.optionenDialog = &optionen;
     f.variante = ExportForm::frmBeSAP;
     for (const Case& fall : cases) {
@@ -57,8 +57,8 @@ TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
         const std::string ordner = imOrdner(fall.ordner, f.dir());
         EXPECT_EQ(form.AusgabePfad, ordner);
         EXPECT_EQ(form.txt_dateiname, "Output.txt");
-        EXPECT_EQ(f.view.caption(Steuerelement::lblEzPfadName), ordner + "Output.txt");
-        EXPECT_EQ(f.view.caption(Steuerelement::Label7), "Konto-Nr");
+        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), ordner + "Output.txt");
+        EXPECT_EQ(f.view.caption(Control::Label7), "Konto-Nr");
         EXPECT_EQ(einstellung350(f), fall.gespeichert ? imOrdner(fall.gespeichert, f.dir()) : f.dir().string() + "/");
         EXPECT_EQ(form.programmName(), "rdnBeSAP");
         EXPECT_EQ(f.state.gFehlerOrt, "rdnBeSAP");
@@ -67,7 +67,7 @@ TEST(KontenFormular, LoadsTheFolderOfSetting350AndTheAccountLabel)
     }
 }
 
-TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
+TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
 {
     struct Case {
         const char* name;
@@ -132,7 +132,7 @@ TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
         }
         const std::string pfad = imOrdner(fall.pfad, d);
         EXPECT_EQ(form.AusgabePfad, pfad);
-        EXPECT_EQ(f.view.caption(Steuerelement::lblEzPfadName), pfad + "Output.txt");
+        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), pfad + "Output.txt");
         EXPECT_EQ(einstellung350(f), imOrdner(fall.einstellung, d));
         EXPECT_EQ(f.messages.texts(), fall.meldungen);
         if (*fall.fehlerOrt) {
@@ -145,7 +145,7 @@ TEST(KontenFormular, PathButtonAsksForTheFolderAndStoresAChangedOne)
     }
 }
 
-TEST(KontenFormular, PathButtonOfTheObjectRangeFormDoesNothing)
+TEST(AccountsForm, PathButtonOfTheObjectRangeFormDoesNothing)
 {
     ExportFixture f("objekte_pfad");
     FrmZelsap& form = f.form();
@@ -153,7 +153,7 @@ TEST(KontenFormular, PathButtonOfTheObjectRangeFormDoesNothing)
     form.cmd_pfad_Click();
     EXPECT_TRUE(f.eingabe.asked().empty());
     EXPECT_EQ(form.AusgabePfad, vorher);
-    EXPECT_EQ(f.view.caption(Steuerelement::Label7), "");
+    EXPECT_EQ(f.view.caption(Control::Label7), "");
 }
 
 } // namespace

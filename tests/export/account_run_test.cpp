@@ -31,25 +31,25 @@ void accountsClient(ExportFixture& f)
     f.account(600, 106);
 }
 
-TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
+TEST(AccountsRun, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
 {
     struct Case {
         const char* von;
         const char* bis;
-        PeriodenOption option;
+        PeriodOption option;
         const char* meldung;
         const char* titel;
     };
     const Case cases[] = {
-        {"1 OR 1=1", "600", PeriodenOption::Standard, "Die Konto-Nr \"von:\" muss eine ganze Zahl sein.",
+        {"1 OR 1=1", "600", PeriodOption::Standard, "Die Konto-Nr \"von:\" muss eine ganze Zahl sein.",
          "Ungültige Von-Bis-Auswahl"},
-        {"500", "", PeriodenOption::Standard, "Die Konto-Nr \"bis:\" muss eine ganze Zahl sein.",
+        {"500", "", PeriodOption::Standard, "Die Konto-Nr \"bis:\" muss eine ganze Zahl sein.",
          "Ungültige Von-Bis-Auswahl"},
-        {"600", "500", PeriodenOption::Standard, "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
+        {"600", "500", PeriodOption::Standard, "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
          "Ungültige Von-Bis-Auswahl"},
-        {"500", "600", PeriodenOption::Monatsauswahl, "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", ""},
-        {"900", "999", PeriodenOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
-        {"600", "600", PeriodenOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
+        {"500", "600", PeriodOption::MonthSelection, "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", ""},
+        {"900", "999", PeriodOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
+        {"600", "600", PeriodOption::Standard, "Keine Objekte zum Exportieren gefunden", ""},
     };
     ExportFixture f("konten_auswahl");
     accountsClient(f);
@@ -70,7 +70,7 @@ TEST(KontenLauf, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
-TEST(KontenLauf, ReportsNameTheAccountForm)
+TEST(AccountsRun, ReportsNameTheAccountForm)
 {
     ExportFixture f("konten_fehler");
     accountsClient(f);

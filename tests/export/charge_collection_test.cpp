@@ -13,25 +13,25 @@
 namespace zelsap::test {
 namespace {
 
-struct Zeile {
+struct Line {
     std::int32_t plazierung;
     std::int32_t poNr;
     std::string netto;
     std::string mwst;
     std::string mwstProzent;
     std::string ab;
-    bool operator==(const Zeile&) const = default;
+    bool operator==(const Line&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Zeile& z)
+std::ostream& operator<<(std::ostream& out, const Line& z)
 {
     return out << z.plazierung << "/" << z.poNr << " " << z.netto << " " << z.mwst << " " << z.mwstProzent << " " << z.ab;
 }
 
 // Gathers one unit of the fixture's client into a work table and reads the lines back.
-class Sammeln {
+class Collect {
 public:
-    explicit Sammeln(ExportFixture& f)
+    explicit Collect(ExportFixture& f)
         : f_(f), op_(f.engine, "OP_Data"), wrk_(f.engine, "WrkOP_Data"), schl_(f.engine, "ALLGSchlData"),
           sammlung_(lauf, *f.mwst, {op_, wrk_, schl_}, f.errors, f.messages, f.yield)
     {
@@ -43,12 +43,12 @@ public:
         sammlung_.ZliTabelleAnlegen(workDb_);
     }
 
-    std::vector<Zeile> einheit(const std::string& obj, const std::string& be)
+    std::vector<Line> einheit(const std::string& obj, const std::string& be)
     {
         lauf.ObjNrText = obj;
         lauf.BeNrText = be;
         sammlung_.PeriodeVoSelect();
-        std::vector<Zeile> zeilen;
+        std::vector<Line> zeilen;
         Recordset& z = sammlung_.ZliRecordset();
         for (z.requery(); !z.eof(); z.moveNext())
             zeilen.push_back({z.field("ObjPoPlazierungNr").asLong(), z.field("ObjPoNr").asLong(),
@@ -95,12 +95,12 @@ TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
     f.charge(105, 12, 2, 0, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 9, 5, 20, "2005-01-01", "2005-12-31");
 
-    Sammeln s(f);
-    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    Collect s(f);
+    s.lauf.modus = PeriodOption::PeriodRange;
     s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
     s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
     s.lauf.AllgStatusDatum = Date::serial(2005, 3, 31);
-    const std::vector<Zeile> erwartet = {
+    const std::vector<Line> erwartet = {
         {31, 9, "15.0000", "3.0000", "20.0000", "2005-01-01"},
         {1, 1, "340.0000", "34.0000", "10.0000", "2005-02-01"},
         {2, 2, "99.9900", "9.9900", "10.0000", "2004-01-01"},
@@ -110,7 +110,7 @@ TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
     // Placement numbers keep rising over the run: the next unit's unlisted
     // item gets 32, and the work table holds only that unit's lines.
     f.charge(105, 13, 9, 7, 20, "2005-03-01", "2005-03-31");
-    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Zeile>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
+    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Line>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
@@ -123,13 +123,13 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
 
-    Sammeln s(f);
-    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    Collect s(f);
+    s.lauf.modus = PeriodOption::PeriodRange;
     s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
     s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
     // Slices Feb-Mar (2 months) then Jan (1 month): item 1 folds to 300.00,
     // and its line is the first one, made by the later slice.
-    const std::vector<Zeile> erwartet = {
+    const std::vector<Line> erwartet = {
         {1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"},
         {2, 2, "50.0000", "10.0000", "20.0000", "2005-01-01"},
     };
@@ -140,9 +140,9 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
 }
 
 // Reports of the gathering: location and text of each.
-Sammeln& periode(Sammeln& s, Date von, Date bis)
+Collect& periode(Collect& s, Date von, Date bis)
 {
-    s.lauf.modus = PeriodenOption::Periodenauswahl;
+    s.lauf.modus = PeriodOption::PeriodRange;
     s.lauf.PeriodeVon = von;
     s.lauf.PeriodeBis = bis;
     return s;
@@ -163,24 +163,24 @@ TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
     f.charge(105, 12, 2, 20, 10.5, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 400000000, 20, "2005-01-01", "2005-12-31");
 
-    Sammeln s(f);
+    Collect s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    const std::vector<Zeile> erwartet = {
+    const std::vector<Line> erwartet = {
         {1, 1, "900.0300", "90.0000", "10.0000", "2005-01-01"},
         {2, 2, "2400000000.0000", "480000000.0000", "20.0000", "2005-01-01"},
         {2, 2, "90.0000", "9.4500", "10.5000", "2005-01-01"},
     };
     // Rows the unit's query sorts alike come in the engine's order, and
     // so do item 2's two lines (by their amount's text here).
-    std::vector<Zeile> zeilen = s.einheit("00105", "0012");
-    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+    std::vector<Line> zeilen = s.einheit("00105", "0012");
+    std::sort(zeilen.begin(), zeilen.end(), [](const Line& a, const Line& b) {
         return std::tie(a.poNr, a.netto) < std::tie(b.poNr, b.netto);
     });
     EXPECT_EQ(zeilen, erwartet);
     // The next unit starts from an empty table.
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
-    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
@@ -191,9 +191,9 @@ TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
     zweiPosten(f);
     f.charge(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
-    Sammeln s(f);
+    Collect s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Line>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
                                                               {2, 2, "37.0500", "3.7200", "10.0000", "2005-01-01"}}));
 }
 
@@ -211,11 +211,11 @@ TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOnceP
         for (int be : {1, 2})
             f.charge(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
 
-    Sammeln s(f);
+    Collect s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
     for (const char* be : {"0001", "0002"}) {
-        EXPECT_EQ(s.einheit("00105", be), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
-        EXPECT_EQ(s.einheit("00106", be), (std::vector<Zeile>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.einheit("00105", be), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.einheit("00106", be), (std::vector<Line>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
     }
     EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{
@@ -233,9 +233,9 @@ TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
     // Would count -1 months: a credit of 50.00 against the employee.
     f.charge(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
 
-    Sammeln s(f);
+    Collect s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Zeile>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
     EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105, Einheit 0012: die "
                                         "Vorschreibung des Postens 2 endet (01.01.2005) vor ihrem Beginn (31.03.2005); "
@@ -253,9 +253,9 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
     f.charge(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
     f.charge(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
 
-    Sammeln s(f);
+    Collect s(f);
     periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    const std::vector<Zeile> erwartet = {
+    const std::vector<Line> erwartet = {
         {1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"},
         {2, 2, "100.0000", "20.0000", "20.0000", "2005-02-20"},
     };

@@ -16,13 +16,13 @@ std::string einstellung(ExportFixture& f, int nummer)
 TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSetting)
 {
     struct Case {
-        ExportOptions::Modus modus;
-        PeriodenOption auswahl;
+        ExportOptions::Mode modus;
+        PeriodOption auswahl;
     };
     const Case cases[] = {
-        {ExportOptions::Modus::Standard, PeriodenOption::Standard},
-        {ExportOptions::Modus::Monat, PeriodenOption::Monatsauswahl},
-        {ExportOptions::Modus::Periode, PeriodenOption::Periodenauswahl},
+        {ExportOptions::Mode::Standard, PeriodOption::Standard},
+        {ExportOptions::Mode::Month, PeriodOption::MonthSelection},
+        {ExportOptions::Mode::Period, PeriodOption::PeriodRange},
     };
     ExportFixture f("optionen_felder");
     ExportRun& run = f.exportRun();
@@ -52,7 +52,7 @@ TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSe
         EXPECT_EQ(r.periodFrom, "01.05");
         EXPECT_EQ(r.periodTo, "03.05");
         EXPECT_TRUE(r.trial);
-        EXPECT_TRUE(f.state.KontrollsummenDrucken);
+        EXPECT_TRUE(f.state.PrintControlTotals);
         EXPECT_EQ((std::vector<int>{r.grandTotals, r.euro, r.separateBlocks, r.emptyFixedTerm, r.invoiceDuplicate,
                                     r.dispatchAddress}),
                   (std::vector<int>{1, 0, 1, 0, 1, 1}));

@@ -48,7 +48,7 @@ std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
     return n;
 }
 
-TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
+TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
 {
     ExportFixture f("abbruch_ja");
     dreiEinheiten(f);
@@ -57,16 +57,16 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     std::string laufCaption;
     f.yield.setAction([&] {
         // During the second unit's charges: the first unit is complete.
-        if (!gedrueckt && form.exportRun().state().BeZaehler == 2) {
+        if (!gedrueckt && form.exportRun().state().UnitCounter == 2) {
             gedrueckt = true;
-            laufCaption = f.view.caption(Steuerelement::lblDruckLaeuft);
+            laufCaption = f.view.caption(Control::lblDruckLaeuft);
             // Run mode: only the cancel button and the progress picture.
-            EXPECT_FALSE(f.view.visible(Steuerelement::cmdOK));
-            EXPECT_FALSE(f.view.zustand(Steuerelement::cmdOK).enabled);
-            EXPECT_FALSE(f.view.visible(Steuerelement::cmdBeenden));
-            EXPECT_TRUE(f.view.visible(Steuerelement::picLatsch));
-            EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdDruckenAbbrechen);
-            EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
+            EXPECT_FALSE(f.view.visible(Control::cmdOK));
+            EXPECT_FALSE(f.view.zustand(Control::cmdOK).enabled);
+            EXPECT_FALSE(f.view.visible(Control::cmdBeenden));
+            EXPECT_TRUE(f.view.visible(Control::picLatsch));
+            EXPECT_EQ(f.view.defaultButton, Control::cmdDruckenAbbrechen);
+            EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::DarkBlue);
             form.cmdDruckenAbbrechen_Click();
         }
     });
@@ -80,23 +80,23 @@ TEST(ExportAbbruch, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
     EXPECT_EQ(f.abbruch.gefragt(), 1);
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
-    EXPECT_EQ(form.exportRun().state().BeZaehler, 2);
+    EXPECT_EQ(form.exportRun().state().UnitCounter, 2);
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
     // Idle again: the label says how the run ended, not that it is held.
-    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export abgebrochen");
-    EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Schaltflaeche);
-    EXPECT_EQ(f.view.defaultButton, Steuerelement::cmdOK);
-    EXPECT_FALSE(f.view.visible(Steuerelement::picLatsch));
-    EXPECT_TRUE(f.view.visible(Steuerelement::cmdOK));
-    EXPECT_TRUE(f.view.zustand(Steuerelement::cmdOK).enabled);
-    EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
+    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export abgebrochen");
+    EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::Button);
+    EXPECT_EQ(f.view.defaultButton, Control::cmdOK);
+    EXPECT_FALSE(f.view.visible(Control::picLatsch));
+    EXPECT_TRUE(f.view.visible(Control::cmdOK));
+    EXPECT_TRUE(f.view.zustand(Control::cmdOK).enabled);
+    EXPECT_EQ(f.view.focus, Control::inpVonObnr);
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
-TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
+TEST(ExportCancel, NoAndTheCloseBoxGoOnWhereTheRunWas)
 {
-    for (const auto antwort : {ScriptedCancelDialog::Antwort::Nein, ScriptedCancelDialog::Antwort::Schliessen}) {
+    for (const auto antwort : {MsgResult::No, MsgResult::Cancel}) {
         ExportFixture f("abbruch_nein");
         f.abbruch = ScriptedCancelDialog(antwort);
         dreiEinheiten(f);
@@ -104,12 +104,12 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
         int gedrueckt = 0;
         f.yield.setAction([&] {
             // Esc twice during the run: the dialog is asked twice.
-            if (gedrueckt < 2 && form.exportRun().state().BeZaehler == gedrueckt + 1) {
+            if (gedrueckt < 2 && form.exportRun().state().UnitCounter == gedrueckt + 1) {
                 ++gedrueckt;
                 form.Form_KeyDown(KeyEscape);
-                EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "                   Verarbeitung läuft");
-                EXPECT_EQ(f.view.zustand(Steuerelement::lblDruckLaeuft).back, farbe::Dunkelblau);
-                EXPECT_TRUE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+                EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "                   Verarbeitung läuft");
+                EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::DarkBlue);
+                EXPECT_TRUE(f.view.visible(Control::cmdDruckenAbbrechen));
                 EXPECT_FALSE(form.Form_QueryUnload()); // closing is refused while running
             }
         });
@@ -121,7 +121,7 @@ TEST(ExportAbbruch, NoAndTheCloseBoxGoOnWhereTheRunWas)
         EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
         EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 0u);
         EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::EndDoc), 1u);
-        EXPECT_FALSE(f.view.visible(Steuerelement::cmdDruckenAbbrechen));
+        EXPECT_FALSE(f.view.visible(Control::cmdDruckenAbbrechen));
         // Idle again: Esc closes the form.
         form.Form_KeyDown(KeyEscape);
         EXPECT_TRUE(form.geschlossen());
@@ -207,7 +207,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(f.errors.entries[0].number, 57);
     EXPECT_EQ(f.errors.entries[0].location, "rdnZELSAP, in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: Falsch\r\n"
                                             "ObjNr: 00105\r\nPostenNr: 3\r\nMwstProz: 10\r\n\r\n");
-    EXPECT_EQ(form.exportRun().state().BeZaehler, 2); // no unit after the one whose record failed
+    EXPECT_EQ(form.exportRun().state().UnitCounter, 2); // no unit after the one whose record failed
     EXPECT_EQ(f.sapFile(), "alt\r\n");
     // No scratch file left; the ledger records the failure.
     std::vector<std::string> dateien;
@@ -218,21 +218,21 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
     EXPECT_FALSE(f.state.gLaeuft);
-    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fehlgeschlagen);
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Failed);
     EXPECT_NE(form.runOutcome().ursache.find("wsasap.txt"), std::string::npos) << form.runOutcome().ursache;
     EXPECT_NE(form.runOutcome().text().find("Export fehlgeschlagen"), std::string::npos);
-    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export fehlgeschlagen");
+    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export fehlgeschlagen");
 
     // The next run without the fault writes the whole file.
     volleplatte.reset(0);
     form.cmdOK_Click();
-    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << testing::PrintToString(entryTexts(f.errors));
+    EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << testing::PrintToString(entryTexts(f.errors));
     EXPECT_EQ(form.runOutcome().saetze, 3);
-    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "Export beendet");
+    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export beendet");
     // A click the selection refuses leaves no word of an earlier run.
     form.inpVonObnr = "x";
     form.cmdOK_Click();
-    EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), "");
+    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "");
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace zelsap::test {
 namespace {
 
-using Ende = ScriptedPeriodenDialog::Ende;
+using End = ScriptedPeriodDialog::End;
 
 // One employee in object 105 (status month 03.05) with a February charge
 // of 200.00 and one of 350.00 from March.
@@ -27,86 +27,86 @@ void februarUndMaerz(ExportFixture& f)
 
 bool exportiert(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
 
-TEST(PeriodenKnoepfe, TheMonthOfTheDialogIsTheMonthTheRunExports)
+TEST(PeriodButtons, TheMonthOfTheDialogIsTheMonthTheRunExports)
 {
     ExportFixture f("periode_monat");
     februarUndMaerz(f);
-    ScriptedPeriodenDialog perioden;
-    perioden.script({{"02.05", "", Ende::OK}});
+    ScriptedPeriodDialog perioden;
+    perioden.script({{"02.05", "", End::OK}});
     f.periodenDialog = &perioden;
     FrmZelsap& form = f.form();
 
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Monatsauswahl);
-    EXPECT_EQ(f.view.zustand(Steuerelement::optZliMonAusw).wert, 1);
+    EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
+    EXPECT_EQ(f.view.zustand(Control::optZliMonAusw).wert, 1);
     EXPECT_EQ(form.inpAuswPeriode, "02.05");
-    EXPECT_EQ(f.view.caption(Steuerelement::inpAuswPeriode), "02.05");
-    EXPECT_TRUE(f.view.visible(Steuerelement::inpAuswPeriode));
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+    EXPECT_EQ(f.view.caption(Control::inpAuswPeriode), "02.05");
+    EXPECT_TRUE(f.view.visible(Control::inpAuswPeriode));
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
     form.cmdOK_Click();
     EXPECT_TRUE(exportiert(f, "0000000200,00")) << f.sapFile().value_or("");
     EXPECT_FALSE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
 
     // Ended, the button gives back the standard mode: each object's own month.
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Standard);
-    EXPECT_EQ(f.view.zustand(Steuerelement::OptZliStandard).wert, 1);
-    EXPECT_FALSE(f.view.visible(Steuerelement::inpAuswPeriode));
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+    EXPECT_EQ(form.periodenAuswahl, PeriodOption::Standard);
+    EXPECT_EQ(f.view.zustand(Control::OptZliStandard).wert, 1);
+    EXPECT_FALSE(f.view.visible(Control::inpAuswPeriode));
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export");
     form.cmdOK_Click();
     EXPECT_TRUE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
 }
 
-TEST(PeriodenKnoepfe, ButtonsColoursAndCaptionShowOneState)
+TEST(PeriodButtons, ButtonsColoursAndCaptionShowOneState)
 {
     ExportFixture f("periode_zustand");
     februarUndMaerz(f);
-    ScriptedPeriodenDialog perioden;
-    perioden.script({{"01.05", "03.05", Ende::OK}, {"02.05", "", Ende::OK}});
+    ScriptedPeriodDialog perioden;
+    perioden.script({{"01.05", "03.05", End::OK}, {"02.05", "", End::OK}});
     f.periodenDialog = &perioden;
     FrmZelsap& form = f.form();
-    const auto knopf = [&](Steuerelement k) {
-        return f.view.caption(k) + (f.view.zustand(k).back == farbe::Hellrot ? " (rot)" : "");
+    const auto knopf = [&](Control k) {
+        return f.view.caption(k) + (f.view.zustand(k).back == farbe::LightRed ? " (rot)" : "");
     };
 
     form.cmdVonBisPeriodeAusw_Click();
-    EXPECT_EQ(knopf(Steuerelement::cmdVonBisPeriodeAusw), "Periode Auswahl beenden (rot)");
-    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Periodenauswahl);
+    EXPECT_EQ(knopf(Control::cmdVonBisPeriodeAusw), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodenAuswahl, PeriodOption::PeriodRange);
     EXPECT_EQ(form.inpAuswPeriodeBis, "03.05");
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
 
     // The other button does what its caption says: it opens its dialog, and
     // the month chosen there takes the place of the pressed one's period.
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(knopf(Steuerelement::cmdVonBisPeriodeAusw), "Periode Auswahl");
-    EXPECT_EQ(f.view.zustand(Steuerelement::cmdVonBisPeriodeAusw).back, farbe::Schaltflaeche);
-    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
-    EXPECT_EQ(form.periodenAuswahl, PeriodenOption::Monatsauswahl);
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+    EXPECT_EQ(knopf(Control::cmdVonBisPeriodeAusw), "Periode Auswahl");
+    EXPECT_EQ(f.view.zustand(Control::cmdVonBisPeriodeAusw).back, farbe::Button);
+    EXPECT_EQ(knopf(Control::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
 
     // A chosen month stops being the button's once the clerk picks another
     // option; the caption follows what the run will take.
     form.optZliPeriodeAusw_Click();
-    EXPECT_EQ(knopf(Steuerelement::cmdMonatAuswahl), "Monats- Auswahl");
+    EXPECT_EQ(knopf(Control::cmdMonatAuswahl), "Monats- Auswahl");
     form.inpAuswPeriodeBis = "";
     form.inpAuswPeriodeBis_Change();
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export");
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export");
     form.inpAuswPeriodeBis = "03.05";
     form.inpAuswPeriodeBis_Change();
-    EXPECT_EQ(f.view.caption(Steuerelement::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05 - 03.05");
+    EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05 - 03.05");
     form.cmdOK_Click();
     // February and March in one record.
     EXPECT_TRUE(exportiert(f, "0000000550,00")) << f.sapFile().value_or("");
 }
 
-TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
+TEST(HostButtons, TheAccountFormsSelectionHelpFillsAnAccountNumber)
 {
     ExportFixture f("konto_auswahl");
     februarUndMaerz(f);
     f.account(1000, 105, 12);
     f.variante = ExportForm::frmBeSAP;
     // The account 1000 names object 105, unit 12.
-    f.siblings.add(AuswahlProgrammName,
+    f.siblings.add(SelectionProgramName,
                    [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });
     FrmZelsap& form = f.form();
     const auto bereich = [&] {
@@ -119,13 +119,13 @@ TEST(HostKnoepfe, TheAccountFormsSelectionHelpFillsAnAccountNumber)
     form.inpVonObnr = form.inpBisObnr = "0";
     form.Form_KeyDown(KeyF2);
     EXPECT_EQ(bereich(), "1000-1000/12-12");
-    EXPECT_EQ(f.view.caption(Steuerelement::inpVonObnr), "1000");
+    EXPECT_EQ(f.view.caption(Control::inpVonObnr), "1000");
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(form.exportRun().sapBalance().saetze, 1);
 }
 
-TEST(HostKnoepfe, AMissingMasterDataProgramIsNamedInPlainGerman)
+TEST(HostButtons, AMissingMasterDataProgramIsNamedInPlainGerman)
 {
     ExportFixture f("stamm_fehlt");
     FrmZelsap& form = f.form();

@@ -53,7 +53,7 @@ std::vector<std::string> titelZeilen(const RecordingSurface& s)
     return titel;
 }
 
-TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
+TEST(TrialRun, CountsAsTheRealRunButWritesNothing)
 {
     ExportFixture f("probelauf");
     clientWithCorrection(f);
@@ -68,7 +68,7 @@ TEST(Probelauf, CountsAsTheRealRunButWritesNothing)
     EXPECT_EQ(filesIn(f.dir() / "transfer"), std::vector<std::string>{"wsasap.txt"});
     EXPECT_EQ(einstellungen(f.db()), einstellungenVorher);
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "20");
-    const SapExport::Bilanz probe = probelauf.sapBalance();
+    const SapExport::Balance probe = probelauf.sapBalance();
     EXPECT_EQ(probe.saetze, 2);
     EXPECT_EQ(probe.summe, Currency::parse("337.50"));
     EXPECT_EQ(probelauf.outcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
@@ -110,7 +110,7 @@ TEST(ControlTotals, LastPageWhenAskedNeverOtherwise)
     EXPECT_EQ(seite(), std::vector<std::string>{});
 
     f.drucker.clear();
-    f.state.KontrollsummenDrucken = true;
+    f.state.PrintControlTotals = true;
     f.nextExportRun().run(f.startOptions);
     const std::vector<std::string> erwartet = {
         "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):",
@@ -139,7 +139,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     const LedgerEntry& e = gelesen.eintraege[0];
-    EXPECT_EQ(e.ende, RunEnd::Beendet);
+    EXPECT_EQ(e.ende, RunEnd::Ended);
     EXPECT_EQ(e.datei, f.sapPfad().string());
     EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
@@ -157,13 +157,13 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     probelauf.run(f.startOptions);
     ExportRun& abgebrochen = f.nextExportRun();
     f.yield.setAction([&] {
-        if (abgebrochen.state().BeZaehler == 1 && !f.state.gAbbruch)
+        if (abgebrochen.state().UnitCounter == 1 && !f.state.gAbbruch)
             abgebrochen.cancel();
     });
     abgebrochen.run(f.startOptions);
     gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
-    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Cancelled);
     // It names the file it kept beside the finished run's.
     const std::string soWeit = stoppedRunPath(f.sapPfad().string());
     EXPECT_EQ(gelesen.eintraege[1].datei, soWeit);
@@ -177,10 +177,10 @@ TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
     clientWithCorrection(f);
     WriteFaults volleplatte(1);
     f.sapSchreiber = volleplatte.wrapper();
-    ASSERT_EQ(f.exportRun().run(f.startOptions).art, RunOutcome::Art::Fehlgeschlagen);
+    ASSERT_EQ(f.exportRun().run(f.startOptions).art, RunOutcome::Art::Failed);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
-    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Fehlgeschlagen);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Failed);
     EXPECT_FALSE(gelesen.eintraege[0].hatDatei());
     EXPECT_EQ(gelesen.eintraege[0].saetze, 0);
 }
@@ -190,13 +190,13 @@ TEST(Ledger, ARunStoppedByAQuestionIsRecordedSo)
     ExportFixture f("laufbuch_frage");
     clientWithCorrection(f);
     ExportRun& run = f.exportRun();
-    f.startOptions.period = PeriodenOption::Monatsauswahl;
+    f.startOptions.period = PeriodOption::MonthSelection;
     f.startOptions.periodFrom = "04.05"; // after the object's status month
     f.messages.script({MsgResult::No, MsgResult::Yes});
     run.run(f.startOptions);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
-    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Angehalten);
+    EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Paused);
     EXPECT_EQ(gelesen.eintraege[0].modus, "Monat");
     EXPECT_EQ(gelesen.eintraege[0].periodeVon, Date::serial(2005, 4, 1));
 }

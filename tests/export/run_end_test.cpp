@@ -58,11 +58,11 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
     };
     WriteFaults volleplatte(2);
     const Fall faelle[] = {
-        {"finished", [](ExportFixture& f) { dreiEinheiten(f); }, RunOutcome::Art::Fertig, 0, RunEnd::Beendet, "",
+        {"finished", [](ExportFixture& f) { dreiEinheiten(f); }, RunOutcome::Art::Done, 0, RunEnd::Ended, "",
          "Export beendet"},
         {"a record left out",
          [](ExportFixture& f) { dreiEinheiten(f, "47\n12"); },
-         RunOutcome::Art::FertigMitAuslassungen, 3, RunEnd::Unvollstaendig, "Fehler", "Export beendet, aber unvollständig"},
+         RunOutcome::Art::DoneWithOmissions, 3, RunEnd::Incomplete, "Fehler", "Export beendet, aber unvollständig"},
         {"an archive copy that fails",
          [](ExportFixture& f) {
              dreiEinheiten(f);
@@ -73,17 +73,17 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
              std::filesystem::create_directories(f.sapPfad().parent_path() / "wsasap.archiv"
                                                  / (sha256Text(sap) + ".txt"));
          },
-         RunOutcome::Art::FertigMitAuslassungen, 3, RunEnd::Unvollstaendig, "wsasap.archiv",
+         RunOutcome::Art::DoneWithOmissions, 3, RunEnd::Incomplete, "wsasap.archiv",
          "Export beendet, aber unvollständig"},
         {"cancelled",
          [](ExportFixture& f) {
              dreiEinheiten(f);
              f.yield.setAction([&f] {
-                 if (f.form().exportRun().state().BeZaehler == 2 && f.state.gLaeuft && !f.state.gAbbruch)
+                 if (f.form().exportRun().state().UnitCounter == 2 && f.state.gLaeuft && !f.state.gAbbruch)
                      f.form().cmdDruckenAbbrechen_Click();
              });
          },
-         RunOutcome::Art::Angehalten, 1, RunEnd::Abgebrochen, "", "Export abgebrochen"},
+         RunOutcome::Art::Paused, 1, RunEnd::Cancelled, "", "Export abgebrochen"},
         {"stopped by the object-month question",
          [](ExportFixture& f) {
              dreiEinheiten(f, "4712", "2005-02-28");
@@ -91,19 +91,19 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
              f.form().inpAuswPeriode = "03.05";
              f.messages.script({MsgResult::Yes});
          },
-         RunOutcome::Art::Angehalten, 1, RunEnd::Angehalten, "", "Export abgebrochen"},
+         RunOutcome::Art::Paused, 1, RunEnd::Paused, "", "Export abgebrochen"},
         {"failed",
          [&volleplatte](ExportFixture& f) {
              dreiEinheiten(f);
              f.sapSchreiber = volleplatte.wrapper();
          },
-         RunOutcome::Art::Fehlgeschlagen, 1, RunEnd::Fehlgeschlagen, "wsasap.txt", "Export fehlgeschlagen"},
+         RunOutcome::Art::Failed, 1, RunEnd::Failed, "wsasap.txt", "Export fehlgeschlagen"},
         {"refused",
          [](ExportFixture& f) {
              dreiEinheiten(f);
              f.form().inpVonObnr = "x";
          },
-         RunOutcome::Art::NichtGestartet, 1, std::nullopt, "", ""},
+         RunOutcome::Art::NotStarted, 1, std::nullopt, "", ""},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -113,7 +113,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
         const RunOutcome& o = f.form().runOutcome();
         EXPECT_EQ(o.art, fall.art) << o.text();
         EXPECT_EQ(o.exitStatus(), fall.exit);
-        EXPECT_EQ(f.view.caption(Steuerelement::lblDruckLaeuft), fall.label);
+        EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), fall.label);
         EXPECT_EQ(o.text().rfind(fall.label, 0), 0u) << o.text();
         const auto eintrag = letzterEintrag(f);
         ASSERT_EQ(eintrag.has_value(), fall.ledger.has_value());
@@ -128,7 +128,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
         }
         // Whatever was reported keeps the run from counting as finished.
         if (!f.errors.entries.empty()) {
-            EXPECT_NE(o.art, RunOutcome::Art::Fertig);
+            EXPECT_NE(o.art, RunOutcome::Art::Done);
         }
     }
 }
@@ -166,7 +166,7 @@ TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
                 run.cancel();
         });
         run.run(f.startOptions);
-        if (run.outcome().art != RunOutcome::Art::Angehalten) {
+        if (run.outcome().art != RunOutcome::Art::Paused) {
             EXPECT_GT(moment, 3) << run.outcome().text();
             break;
         }

@@ -10,11 +10,11 @@ namespace {
 TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
 {
     RunOutcome a;
-    a.art = RunOutcome::Art::Fertig;
+    a.art = RunOutcome::Art::Done;
     a.saetze = 160000;
     a.summe = Currency::fromRaw(1234567890); // 123.456,789
     EXPECT_EQ(a.text(), "Export beendet: 160.000 Sätze mit der Summe 123.456,79 in die SAP-Datei geschrieben.");
-    a.art = RunOutcome::Art::FertigMitAuslassungen;
+    a.art = RunOutcome::Art::DoneWithOmissions;
     a.ausgelassen = 1200;
     a.meldungen = 1;
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
@@ -30,14 +30,14 @@ TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
 {
     using Art = RunOutcome::Art;
     const std::tuple<Art, bool, const char*> faelle[] = {
-        {Art::NichtGestartet, false, ""},
-        {Art::Fertig, false, "Export beendet"},
-        {Art::FertigMitAuslassungen, false, "Export beendet, aber unvollständig"},
-        {Art::Angehalten, false, "Export abgebrochen"},
-        {Art::Fehlgeschlagen, false, "Export fehlgeschlagen"},
-        {Art::Fertig, true, "Probelauf beendet"},
-        {Art::Angehalten, true, "Probelauf abgebrochen"},
-        {Art::Fehlgeschlagen, true, "Probelauf fehlgeschlagen"},
+        {Art::NotStarted, false, ""},
+        {Art::Done, false, "Export beendet"},
+        {Art::DoneWithOmissions, false, "Export beendet, aber unvollständig"},
+        {Art::Paused, false, "Export abgebrochen"},
+        {Art::Failed, false, "Export fehlgeschlagen"},
+        {Art::Done, true, "Probelauf beendet"},
+        {Art::Paused, true, "Probelauf abgebrochen"},
+        {Art::Failed, true, "Probelauf fehlgeschlagen"},
     };
     for (const auto& [art, probe, kurz] : faelle) {
         RunOutcome a;

@@ -41,14 +41,14 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
 {
     struct Fall {
         const char* name;
-        ExportOptions::Modus modus;
+        ExportOptions::Mode modus;
         const char* monat;
         const char* monatBis;
     };
     const Fall faelle[] = {
-        {"standard", ExportOptions::Modus::Standard, "", ""},
-        {"monat", ExportOptions::Modus::Monat, "03.05", ""},
-        {"periode", ExportOptions::Modus::Periode, "01.05", "03.05"},
+        {"standard", ExportOptions::Mode::Standard, "", ""},
+        {"monat", ExportOptions::Mode::Month, "03.05", ""},
+        {"periode", ExportOptions::Mode::Period, "01.05", "03.05"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -56,9 +56,9 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
         zweiObjekte(fenster);
         FrmZelsap& form = fenster.form();
         switch (fall.modus) {
-        case ExportOptions::Modus::Standard: form.OptZliStandard_Click(); break;
-        case ExportOptions::Modus::Monat: form.optZliMonAusw_Click(); break;
-        case ExportOptions::Modus::Periode: form.optZliPeriodeAusw_Click(); break;
+        case ExportOptions::Mode::Standard: form.OptZliStandard_Click(); break;
+        case ExportOptions::Mode::Month: form.optZliMonAusw_Click(); break;
+        case ExportOptions::Mode::Period: form.optZliPeriodeAusw_Click(); break;
         }
         form.inpAuswPeriode = fall.monat;
         form.inpAuswPeriodeBis = fall.monatBis;
@@ -79,7 +79,7 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
         o.versandadresse = true;
         run.run(exportRunOptions(o, befehl.startOptions, run, befehl.state, false));
 
-        ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Fertig) << form.runOutcome().text();
+        ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << form.runOutcome().text();
         EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
         ASSERT_TRUE(fenster.sapFile());
         EXPECT_EQ(befehl.sapFile(), fenster.sapFile());
@@ -95,20 +95,20 @@ TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
         const char* name;
         const char* von;
         const char* bis;
-        PeriodenOption period;
+        PeriodOption period;
         const char* monat;
         const char* monatBis;
-        Steuerelement feld;
+        Control feld;
     };
     const Fall faelle[] = {
-        {"von keine Zahl", "1a", "9", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
-        {"bis zu lang", "1", "1234567890", PeriodenOption::Standard, "", "", Steuerelement::inpBisObnr},
-        {"bis kleiner von", "9", "1", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
-        {"Monat leer", "0", "9", PeriodenOption::Monatsauswahl, "", "", Steuerelement::inpAuswPeriode},
-        {"bis kein Monat", "0", "9", PeriodenOption::Periodenauswahl, "01.05", "13.05",
-         Steuerelement::inpAuswPeriodeBis},
-        {"bis vor von", "0", "9", PeriodenOption::Periodenauswahl, "03.05", "01.05", Steuerelement::inpAuswPeriode},
-        {"keine Objekte", "900", "901", PeriodenOption::Standard, "", "", Steuerelement::inpVonObnr},
+        {"von keine Zahl", "1a", "9", PeriodOption::Standard, "", "", Control::inpVonObnr},
+        {"bis zu lang", "1", "1234567890", PeriodOption::Standard, "", "", Control::inpBisObnr},
+        {"bis kleiner von", "9", "1", PeriodOption::Standard, "", "", Control::inpVonObnr},
+        {"Monat leer", "0", "9", PeriodOption::MonthSelection, "", "", Control::inpAuswPeriode},
+        {"bis kein Monat", "0", "9", PeriodOption::PeriodRange, "01.05", "13.05",
+         Control::inpAuswPeriodeBis},
+        {"bis vor von", "0", "9", PeriodOption::PeriodRange, "03.05", "01.05", Control::inpAuswPeriode},
+        {"keine Objekte", "900", "901", PeriodOption::Standard, "", "", Control::inpVonObnr},
     };
     ExportFixture f("wege_verweigert");
     zweiObjekte(f);
@@ -122,7 +122,7 @@ TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
         o.periodFrom = fall.monat;
         o.periodTo = fall.monatBis;
         const RunOutcome& outcome = run.run(o);
-        EXPECT_EQ(outcome.art, RunOutcome::Art::NichtGestartet);
+        EXPECT_EQ(outcome.art, RunOutcome::Art::NotStarted);
         EXPECT_EQ(outcome.exitStatus(), 1);
         EXPECT_EQ(run.fieldAtFault(), fall.feld);
         EXPECT_FALSE(f.sapFile());

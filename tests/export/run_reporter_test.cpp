@@ -84,7 +84,7 @@ TEST(RunOutcome, FailedRunNamesItsCauseInOneSentence)
 {
     for (const char* ursache : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
         RunOutcome outcome;
-        outcome.art = RunOutcome::Art::Fehlgeschlagen;
+        outcome.art = RunOutcome::Art::Failed;
         outcome.ursache = ursache;
         EXPECT_EQ(outcome.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
                                   "früheren Laufs ist unverändert.");

@@ -22,20 +22,20 @@ std::size_t dateien(const fs::path& dir)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
-const char* const AlterInhalt = "alter Inhalt, viel länger als die neuen Zeilen\n";
+const char* const OldContent = "alter Inhalt, viel länger als die neuen Zeilen\n";
 
 TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
 {
     const auto dir = freshFolder("sap_datei/uebernehmen");
     const auto pfad = dir / "wsasap.txt";
-    { std::ofstream(pfad) << AlterInhalt; }
+    { std::ofstream(pfad) << OldContent; }
     ::chmod(pfad.c_str(), 0640);
     SapFile datei;
     datei.oeffnen(pfad.string());
     datei.zeileSchreiben("31205Mü0000000350,000815");
     datei.zeileSchreiben("x");
     datei.sichern();
-    EXPECT_EQ(readFile(pfad), AlterInhalt);
+    EXPECT_EQ(readFile(pfad), OldContent);
     OutputPair paar;
     datei.uebernehmen(paar, false);
     EXPECT_EQ(readFile(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
@@ -67,7 +67,7 @@ TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
 {
     const auto dir = freshFolder("sap_datei/voll");
     const auto pfad = dir / "wsasap.txt";
-    { std::ofstream(pfad) << AlterInhalt; }
+    { std::ofstream(pfad) << OldContent; }
     WriteFaults fehler(2);
     SapFile datei(fehler.wrapper());
     datei.oeffnen(pfad.string());
@@ -85,7 +85,7 @@ TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
     OutputPair paar;
     EXPECT_THROW(datei.uebernehmen(paar, false), RuntimeError);
     datei.verwerfen();
-    EXPECT_EQ(readFile(pfad), AlterInhalt);
+    EXPECT_EQ(readFile(pfad), OldContent);
     EXPECT_EQ(dateien(dir), 1u);
 }
 

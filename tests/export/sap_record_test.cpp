@@ -18,7 +18,7 @@ struct RecordCase {
     const char* expected;
 };
 
-TEST(SapRecordZeile, FieldsFollowEachOtherInTheirOwnFormats)
+TEST(SapRecordLine, FieldsFollowEachOtherInTheirOwnFormats)
 {
     const RecordCase cases[] = {
         {"example line", Date::serial(2005, 3, 31), "4711", Currency::fromUnits(350), "815", 1,
@@ -42,23 +42,23 @@ TEST(SapRecordZeile, FieldsFollowEachOtherInTheirOwnFormats)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SapRecordZeile({c.status, c.persnr, c.betrag, c.lohncode, c.aktpas}), c.expected);
+        EXPECT_EQ(SapRecordLine({c.status, c.persnr, c.betrag, c.lohncode, c.aktpas}), c.expected);
     }
 }
 
-TEST(SapRecordZeile, DecimalSeparatorComesFromTheRegionalSettings)
+TEST(SapRecordLine, DecimalSeparatorComesFromTheRegionalSettings)
 {
     RegionalSettings point;
     point.decimalSeparator = ".";
     point.thousandsSeparator = ",";
-    EXPECT_EQ(SapRecordZeile({Date::serial(2005, 3, 31), "4711", Currency::fromUnits(1350), "815", 1}, point),
+    EXPECT_EQ(SapRecordLine({Date::serial(2005, 3, 31), "4711", Currency::fromUnits(1350), "815", 1}, point),
               "312054711""0000001350.00""0815""1");
 }
 
 
 // What the writer puts in a line the reader of the run comparison gets back:
 // the record layout is the writer's, and the reader must follow it.
-TEST(SapRecordZeile, TheReaderGetsBackWhatTheWriterWrote)
+TEST(SapRecordLine, TheReaderGetsBackWhatTheWriterWrote)
 {
     struct Fall {
         const char* name;
@@ -80,7 +80,7 @@ TEST(SapRecordZeile, TheReaderGetsBackWhatTheWriterWrote)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        const std::string zeile = toWindows1252(SapRecordZeile(fall.record));
+        const std::string zeile = toWindows1252(SapRecordLine(fall.record));
         const auto gelesen = parseSapLine(zeile, {fall.record.statusDatum}, ",");
         ASSERT_TRUE(gelesen) << zeile;
         EXPECT_EQ(gelesen->persnr, fall.expected.persnr);
@@ -92,7 +92,7 @@ TEST(SapRecordZeile, TheReaderGetsBackWhatTheWriterWrote)
     RegionalSettings punkt;
     punkt.decimalSeparator = ".";
     punkt.thousandsSeparator = ",";
-    const auto gelesen = parseSapLine(SapRecordZeile({maerz, "4711", Currency::fromUnits(1350), "815", 1}, punkt), {maerz}, ".");
+    const auto gelesen = parseSapLine(SapRecordLine({maerz, "4711", Currency::fromUnits(1350), "815", 1}, punkt), {maerz}, ".");
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(gelesen->betrag, Currency::fromUnits(1350));
 }

@@ -8,25 +8,25 @@
 namespace zelsap::test {
 namespace {
 
-struct AuswahlFall {
+struct SelectionCase {
     const char* name;
     const char* von;
     const char* bis;
-    PeriodenOption option;
+    PeriodOption option;
     const char* monat;
     const char* monatBis;
     const char* text;
     const char* titel;
-    Steuerelement fokus;
+    Control fokus;
 };
 
 // Each bad selection shows its message, runs nothing and leaves the file of
 // an earlier run as it was.
-TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
+TEST(Selection, BadSelectionShowsItsMessageAndWritesNothing)
 {
-    using O = PeriodenOption;
-    using S = Steuerelement;
-    const AuswahlFall faelle[] = {
+    using O = PeriodOption;
+    using S = Control;
+    const SelectionCase faelle[] = {
         {"bis below von", "120", "100", O::Standard, "", "", "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
          "Ungültige Von-Bis-Auswahl", S::inpVonObnr},
         {"sql in the range", "1 OR 1=1", "100", O::Standard, "", "", "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein.",
@@ -36,25 +36,25 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
         {"bis beyond the limit", "1", "99999999999", O::Standard, "", "",
          "Die Objekt-Nr \"bis:\" darf höchstens 9 Stellen haben (bis 999999999).", "Ungültige Von-Bis-Auswahl",
          S::inpBisObnr},
-        {"month empty", "0", "99999", O::Monatsauswahl, "", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
+        {"month empty", "0", "99999", O::MonthSelection, "", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
          S::inpAuswPeriode},
-        {"month zero", "0", "99999", O::Monatsauswahl, "0", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
+        {"month zero", "0", "99999", O::MonthSelection, "0", "", "\"Auswahl MM.JJ:\" hat unzulässige Periode Null", "",
          S::inpAuswPeriode},
-        {"month no date", "0", "99999", O::Monatsauswahl, "13.05", "",
+        {"month no date", "0", "99999", O::MonthSelection, "13.05", "",
          "\"Auswahl MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriode},
-        {"period both empty", "0", "99999", O::Periodenauswahl, "", "",
+        {"period both empty", "0", "99999", O::PeriodRange, "", "",
          "\"Auswahl von MM.JJ:\" und \"Auswahl bis MM.JJ:\" sind Null.\nBitte eine gültige Von- und "
          "Bis-Auwahl-Periode eingeben.",
          "Perioden-Auwahl NULL ungültig", S::inpAuswPeriode},
-        {"period from empty", "0", "99999", O::Periodenauswahl, "", "02.05",
+        {"period from empty", "0", "99999", O::PeriodRange, "", "02.05",
          "\"Auswahl von MM.JJ:\" hat unzulässige Periode Null", "", S::inpAuswPeriode},
-        {"period from no date", "0", "99999", O::Periodenauswahl, "xx.05", "02.05",
+        {"period from no date", "0", "99999", O::PeriodRange, "xx.05", "02.05",
          "\"Auswahl von MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriode},
-        {"period to empty", "0", "99999", O::Periodenauswahl, "01.05", "0", "\"Bis-MM.JJ:\" hat unzulässige Periode Null",
+        {"period to empty", "0", "99999", O::PeriodRange, "01.05", "0", "\"Bis-MM.JJ:\" hat unzulässige Periode Null",
          "", S::inpAuswPeriodeBis},
-        {"period to no date", "0", "99999", O::Periodenauswahl, "01.05", "00.05",
+        {"period to no date", "0", "99999", O::PeriodRange, "01.05", "00.05",
          "\"Bis-MM.JJ:\" ist kein gültiger Datumswert", "", S::inpAuswPeriodeBis},
-        {"period reversed", "0", "99999", O::Periodenauswahl, "03.05", "01.05",
+        {"period reversed", "0", "99999", O::PeriodRange, "03.05", "01.05",
          "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", "", S::inpAuswPeriode},
     };
     ExportFixture f("auswahl");
@@ -83,12 +83,12 @@ TEST(Auswahl, BadSelectionShowsItsMessageAndWritesNothing)
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
-TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
+TEST(Selection, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
 {
     ExportFixture f("auswahl_frage", Date::serial(2005, 3, 31));
     f.object(105, "2005-03-31");
     FrmZelsap& form = f.form();
-    form.periodenAuswahl = PeriodenOption::Monatsauswahl;
+    form.periodenAuswahl = PeriodOption::MonthSelection;
     form.inpAuswPeriode = "04.05";
     { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
     f.messages.script({MsgResult::Yes});
@@ -100,7 +100,7 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
     EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(f.messages.shown()[0].title, "Hinweis");
-    EXPECT_EQ(f.view.focus, Steuerelement::inpAuswPeriode);
+    EXPECT_EQ(f.view.focus, Control::inpAuswPeriode);
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
 
     // "Nein" goes on; the object's own status month then asks again, and
@@ -115,18 +115,18 @@ TEST(Auswahl, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
               "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.\n\n"
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
     EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
-    EXPECT_EQ(f.view.focus, Steuerelement::inpVonObnr);
+    EXPECT_EQ(f.view.focus, Control::inpVonObnr);
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
     EXPECT_EQ(readFile(stoppedRunPath(f.sapPfad().string())), "");
     EXPECT_FALSE(f.state.gLaeuft);
 }
 
-TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
+TEST(Selection, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
 {
     ExportFixture f("auswahl_bis", Date::serial(2005, 6, 30));
     f.object(105, "2005-03-31");
     ExportRun& run = f.exportRun();
-    f.startOptions.period = PeriodenOption::Periodenauswahl;
+    f.startOptions.period = PeriodOption::PeriodRange;
     f.startOptions.periodFrom = "01.05";
     f.startOptions.periodTo = "05.05";
     f.messages.script({MsgResult::Yes});
@@ -138,7 +138,7 @@ TEST(Auswahl, PeriodToBeyondTheObjectStatusAsksWithTheToMonth)
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
 }
 
-TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
+TEST(Selection, NoObjectsAndNoUnitsHaveTheirMessages)
 {
     ExportFixture f("auswahl_leer");
     f.object(105, "2005-03-31");
@@ -164,12 +164,12 @@ TEST(Auswahl, NoObjectsAndNoUnitsHaveTheirMessages)
 
 // The usual monthly run: the client's and the object's status months stored
 // on the 1st, that month chosen, one object typed in both range fields.
-TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
+TEST(Selection, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
 {
     ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
     f.employee({.statusIso = "2005-03-01"});
-    for (const auto& [option, bis] : {std::pair{PeriodenOption::Monatsauswahl, ""},
-                                      std::pair{PeriodenOption::Periodenauswahl, "03.05"}}) {
+    for (const auto& [option, bis] : {std::pair{PeriodOption::MonthSelection, ""},
+                                      std::pair{PeriodOption::PeriodRange, "03.05"}}) {
         SCOPED_TRACE(static_cast<int>(option));
         f.messages.clear();
         ExportRun& run = f.nextExportRun();
@@ -185,7 +185,7 @@ TEST(Auswahl, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
     }
 }
 
-TEST(Auswahl, MissingTransferFolderEndsTheClickWithAReport)
+TEST(Selection, MissingTransferFolderEndsTheClickWithAReport)
 {
     ExportFixture f("auswahl_ordner");
     f.object(105, "2005-03-31");

@@ -29,8 +29,8 @@ mode_t modus(const fs::path& pfad)
 }
 
 // The environment of one case, as it was afterwards.
-struct Umgebung {
-    Umgebung(const std::optional<fs::path>& runtime, const fs::path& temp)
+struct Environment {
+    Environment(const std::optional<fs::path>& runtime, const fs::path& temp)
         : runtime_("XDG_RUNTIME_DIR", runtime ? std::optional<std::string>(runtime->string()) : std::nullopt),
           temp_("TMPDIR", temp.string())
     {
@@ -74,7 +74,7 @@ TEST(PrivateScratchFile, LiesOnlyReadableByItsOwnerInAFolderOfTheUserAndGoesWith
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.runtime ? fall.runtime->string() : "ohne XDG_RUNTIME_DIR");
-        const Umgebung umgebung(fall.runtime, temp);
+        const Environment umgebung(fall.runtime, temp);
         std::string pfad;
         {
             const PrivateScratchFile datei("zelsap-druck-", ".pdf");
@@ -91,7 +91,7 @@ TEST(PrivateScratchFile, LiesOnlyReadableByItsOwnerInAFolderOfTheUserAndGoesWith
 
     // Our own folder made with a wider mask is closed again.
     fs::permissions(eigener, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    const Umgebung umgebung(std::nullopt, temp);
+    const Environment umgebung(std::nullopt, temp);
     EXPECT_EQ(privateScratchFolder().path(), eigener.string());
     EXPECT_EQ(modus(eigener), 0700u);
 }
@@ -104,7 +104,7 @@ TEST(PrivateScratchFile, ALinkInPlaceOfTheFolderOfOurOwnIsRefused)
     fs::create_directories(temp);
     fs::create_directories(fremd);
     fs::create_directory_symlink(fremd, temp / ("zelsap-" + std::to_string(::geteuid())));
-    const Umgebung umgebung(std::nullopt, temp);
+    const Environment umgebung(std::nullopt, temp);
     try {
         const PrivateScratchFile datei("zelsap-druck-", ".pdf");
         ADD_FAILURE() << datei.path();
@@ -121,7 +121,7 @@ TEST(PrivateScratchFile, FilesOfDeadRunsAreRemovedAndOthersKept)
     const fs::path runtime = dir / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    const Umgebung umgebung(runtime, dir);
+    const Environment umgebung(runtime, dir);
     const std::string tot = "zelsap-druck-" + std::to_string(totePid()) + "-a1b2c3.pdf";
     const std::string lebt = "zelsap-druck-1-d4e5f6.pdf";
     for (const std::string& name : {tot, lebt, std::string("zelsap-druck-x-g7h8i9.pdf"), std::string("andere.pdf")})

@@ -18,17 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(KomponentenFenster, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWas)
+TEST(ComponentWindows, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWas)
 {
     ClientFolder m("komponente_einblenden", "2005-03-31");
     m.object(105, "2005-03-31");
     m.close();
-    FormularTest t;
+    ExportFormTest t;
     QtFormPort port(t.dienste());
     rdnZELSAP komponente(port);
     bool versteckt = false, wieder = false, dieselbe = false;
     QString getippt;
-    port.setBeimOeffnen([&](ZelsapFormular& f) {
+    port.setBeimOeffnen([&](ExportFormAssembly& f) {
         QTimer::singleShot(0, &f.fenster(), [&] {
             tippen(f, "inpVonObnr", "105");
             komponente.ausblenden();
@@ -92,17 +92,17 @@ void accountClient(ClientFolder& m)
     m.close();
 }
 
-TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
+TEST(ComponentWindows, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
 {
     ClientFolder m("komponente_besap", "2005-03-31");
     accountClient(m);
     const fs::path ordner = m.dir() / "Ausgabe";
     fs::create_directories(ordner);
-    FormularTest t;
+    ExportFormTest t;
     QString name, label7, datei, frage, pfadName;
     t.oeffnen(
         aufrufParameter(m, "2005-03-31"),
-        [&](ZelsapFormular& f) {
+        [&](ExportFormAssembly& f) {
             name = f.fenster().objectName();
             label7 = kind<QLabel>(f, "Label7")->text();
             datei = kind<QLineEdit>(f, "txt_dateiname")->text();
@@ -129,7 +129,7 @@ TEST(KomponentenFenster, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     EXPECT_TRUE(fs::exists(ordner / "Output.pdf"));
 
     // The folder is kept for later runs, also those without a window.
-    const Ergebnis cli = zelsap({"export", "--db", m.dbPath(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
+    const ProgramResult cli = zelsap({"export", "--db", m.dbPath(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(readFile((ordner / "cli.txt").string()), sap);
 }

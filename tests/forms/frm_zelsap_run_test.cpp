@@ -46,7 +46,7 @@ void zweiAngestellte(ClientFolder& m, bool withoutTenant = false)
 }
 
 // Object 105 in the month mode for 03.05, with the Euro box ticked.
-void auswahlTippen(ZelsapFormular& f, const QString& datei)
+void auswahlTippen(ExportFormAssembly& f, const QString& datei)
 {
     tippen(f, "inpVonObnr", "105");
     tippen(f, "inpBisObnr", "105");
@@ -57,16 +57,16 @@ void auswahlTippen(ZelsapFormular& f, const QString& datei)
     pdfWaehlen(f);
 }
 
-QString text(ZelsapFormular& f, const char* label) { return kind<QLabel>(f, label)->text(); }
+QString text(ExportFormAssembly& f, const char* label) { return kind<QLabel>(f, label)->text(); }
 
-TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
+TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
 {
     ClientFolder m("fenster_lauf", "2005-03-31");
     zweiAngestellte(m);
-    FormularTest t;
+    ExportFormTest t;
     QString objNr, beNr, anzahl;
     bool okIstDefault = false;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         okIstDefault = kind<QPushButton>(f, "cmdOK")->isDefault();
         auswahlTippen(f, "gui.txt");
         starten(f);
@@ -78,7 +78,7 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
 
     // The same choices on the command line (the Euro box starts unticked on
     // a new client, the window ticked it).
-    const Ergebnis cli = zelsap({"export", "--db", m.dbPath(), "--objects", "105-105", "--month", "03.05", "--euro",
+    const ProgramResult cli = zelsap({"export", "--db", m.dbPath(), "--objects", "105-105", "--month", "03.05", "--euro",
                                  "--file", "cli.txt"},
                                 m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
@@ -96,12 +96,12 @@ TEST(FrmZelsapFenster, TypedRunWritesWhatTheCommandLineWrites)
     EXPECT_EQ(anzahl, "2");
 }
 
-TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
+TEST(FrmZelsapWindow, ARefusedSelectionSaysWhyAndNoMore)
 {
     ClientFolder m("fenster_abgelehnt", "2005-03-31");
     zweiAngestellte(m);
-    FormularTest t;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    ExportFormTest t;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         tippen(f, "inpVonObnr", "120");
         tippen(f, "inpBisObnr", "100");
         starten(f);
@@ -111,12 +111,12 @@ TEST(FrmZelsapFenster, ARefusedSelectionSaysWhyAndNoMore)
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
 }
 
-TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
+TEST(FrmZelsapWindow, TrialRunWritesNothingAndSaysWhatItCounted)
 {
     ClientFolder m("fenster_probelauf", "2005-03-31");
     zweiAngestellte(m);
-    FormularTest t;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    ExportFormTest t;
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auswahlTippen(f, "gui.txt");
         klicken(f, "chkProbelauf");
         starten(f);
@@ -134,7 +134,7 @@ TEST(FrmZelsapFenster, ProbelaufWritesNothingAndSaysWhatItCounted)
 
 // A run after one on the command line, with one charge changed between
 // them: the closing message names the change, and its button lists it.
-TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonListsIt)
+TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonListsIt)
 {
     ClientFolder m("fenster_differenz", "2005-03-31");
     zweiAngestellte(m);
@@ -144,12 +144,12 @@ TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonL
         Database d = engine.openDatabase(m.dbPath(), false, false, ";pwd=" + databasePassword());
         d.execute("UPDATE Vorschreibungen SET VoPoBetrag = 360 WHERE VoPoBeNr = 12");
     }
-    FormularTest t;
+    ExportFormTest t;
     t.messages.chooseButton = true;
     std::vector<std::vector<std::string>> zeilen;
     bool pdf = false;
     const auto pdfPfad = m.transfer() / "unterschiede.pdf";
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         tippen(f, "inpVonObnr", "105");
         tippen(f, "inpBisObnr", "105");
         pdfWaehlen(f);
@@ -181,15 +181,15 @@ TEST(FrmZelsapFenster, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonL
         << testing::PrintToString(gedruckt);
 }
 
-TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
+TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
 {
     ClientFolder m("fenster_esc_nein", "2005-03-31");
     zweiAngestellte(m, true);
-    FormularTest t;
+    ExportFormTest t;
     QString waehrendDerFrage;
     bool abbrechenSichtbar = false;
     int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auswahlTippen(f, "wsasap.txt");
         t.halt.imLauf(f, [&] {
             abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
@@ -216,7 +216,7 @@ TEST(FrmZelsapFenster, EscDuringTheRunAsksAndNeinGoesOn)
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
 }
 
-TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlierFiles)
+TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlierFiles)
 {
     ClientFolder m("fenster_esc_ja", "2005-03-31");
     zweiAngestellte(m);
@@ -226,10 +226,10 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlie
     const std::string pdfSoWeit = (m.transfer() / "lohn.abgebrochen.pdf").string();
     std::ofstream(sap) << "SAP-Datei des letzten Laufs";
     std::ofstream(pdf) << "Protokoll des letzten Laufs";
-    FormularTest t;
+    ExportFormTest t;
     bool okWiederDa = false;
     int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auswahlTippen(f, "lohn.dat");
         // Once the first unit's record is written.
         t.halt.imLauf(
@@ -266,14 +266,14 @@ TEST(FrmZelsapFenster, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlie
     EXPECT_NE(buch.find("\"ende\":\"abgebrochen\""), std::string::npos) << buch;
 }
 
-TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
+TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
 {
     ClientFolder m("fenster_schliessen", "2005-03-31");
     zweiAngestellte(m);
-    FormularTest t;
+    ExportFormTest t;
     bool offenNachLauf = false;
     int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auswahlTippen(f, "wsasap.txt");
         t.halt.imLauf(f, [&] {
             modalAntworten("cmdFortsetzen", &gefragt);
@@ -289,9 +289,9 @@ TEST(FrmZelsapFenster, CloseBoxDuringTheRunDoesNotClose)
 }
 
 // Keeps the error reports the form gives, as "number: text (location)".
-class Fehlerberichte : public ErrorMessageValues {
+class ErrorReports : public ErrorMessageValues {
 public:
-    explicit Fehlerberichte(std::vector<std::string>& liste) : liste_(liste) {}
+    explicit ErrorReports(std::vector<std::string>& liste) : liste_(liste) {}
     void anzeigen() override { liste_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
 
 private:
@@ -299,7 +299,7 @@ private:
 };
 
 // Picks an entry of the printer box as a click into its list does.
-void druckerWaehlen(ZelsapFormular& f, const char* name)
+void druckerWaehlen(ExportFormAssembly& f, const char* name)
 {
     QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
     const int index = box->findText(QString::fromUtf8(name));
@@ -315,17 +315,17 @@ int auftrag(const std::string& text)
     return std::regex_search(text, m, std::regex("Protokoll: Drucker PDF, Auftrag PDF-(\\d+)\n")) ? std::stoi(m[1]) : 0;
 }
 
-TEST(FrmZelsapFenster, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
+TEST(FrmZelsapWindow, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("fenster_drucker", "2005-03-31");
     zweiAngestellte(m);
-    FormularTest t;
+    ExportFormTest t;
     std::vector<std::string> berichte;
-    t.siblings.add(AllgErrorName, [&] { return std::make_unique<Fehlerberichte>(berichte); });
+    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ErrorReports>(berichte); });
     QStringList eintraege;
     QString vorgewaehlt;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
         for (int i = 0; i < box->count(); ++i)
             eintraege << box->itemText(i);

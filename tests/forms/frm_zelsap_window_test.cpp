@@ -23,9 +23,9 @@
 namespace zelsap::test {
 namespace {
 
-class FormularFenster : public ::testing::Test {
+class FrmZelsapWindowTest : public ::testing::Test {
 protected:
-    FormularFenster() : m("fenster_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+    FrmZelsapWindowTest() : m("fenster_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()),
                           "2005-03-31")
     {
         m.object(105, "2005-03-31");
@@ -33,9 +33,9 @@ protected:
         parameter = aufrufParameter(m, "2005-03-31");
     }
 
-    void oeffnen(const std::function<void(ZelsapFormular&)>& aktion)
+    void oeffnen(const std::function<void(ExportFormAssembly&)>& aktion)
     {
-        t.oeffnen(parameter, [&](ZelsapFormular& f) {
+        t.oeffnen(parameter, [&](ExportFormAssembly& f) {
             aktion(f);
             f.fenster().close();
         });
@@ -43,17 +43,17 @@ protected:
 
     ClientFolder m;
     std::vector<Variant> parameter;
-    FormularTest t;
+    ExportFormTest t;
 };
 
-bool sichtbar(ZelsapFormular& f, const char* name) { return kind(f, name)->isVisible(); }
+bool sichtbar(ExportFormAssembly& f, const char* name) { return kind(f, name)->isVisible(); }
 
 // The control that has the focus in the form (the offscreen window is never active).
-bool fokus(ZelsapFormular& f, const char* name) { return f.fenster().focusWidget() == kind(f, name); }
+bool fokus(ExportFormAssembly& f, const char* name) { return f.fenster().focusWidget() == kind(f, name); }
 
-TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
+TEST_F(FrmZelsapWindowTest, LoadsWithTheControlsOfTheForm)
 {
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
         EXPECT_EQ(f.fenster().size(), QSize(620, 441));
         EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
@@ -69,8 +69,8 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
         // Every ending the progress label can name fits it whole.
         const auto* status = kind<QLabel>(f, "lblDruckLäuft");
         for (const bool probe : {false, true})
-            for (const auto art : {RunOutcome::Art::Fertig, RunOutcome::Art::FertigMitAuslassungen,
-                                   RunOutcome::Art::Angehalten, RunOutcome::Art::Fehlgeschlagen}) {
+            for (const auto art : {RunOutcome::Art::Done, RunOutcome::Art::DoneWithOmissions,
+                                   RunOutcome::Art::Paused, RunOutcome::Art::Failed}) {
                 RunOutcome a;
                 a.art = art;
                 a.probelauf = probe;
@@ -88,10 +88,10 @@ TEST_F(FormularFenster, LoadsWithTheControlsOfTheForm)
 }
 
 // "Ausgabedatei:" names the file the run will write after every keystroke.
-TEST_F(FormularFenster, OutputFileLabelFollowsEveryKeystroke)
+TEST_F(FrmZelsapWindowTest, OutputFileLabelFollowsEveryKeystroke)
 {
     std::vector<std::string> gezeigt;
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         auto* feld = kind<QLineEdit>(f, "txt_dateiname");
         const auto label = [&] { return kind<QLabel>(f, "lblEzPfadName")->text().toStdString(); };
         tippen(f, "txt_dateiname", "probe.txt");
@@ -107,9 +107,9 @@ TEST_F(FormularFenster, OutputFileLabelFollowsEveryKeystroke)
     EXPECT_EQ(gezeigt, (std::vector<std::string>{ordner + "probe.txt", ordner + "probe.txtx", ordner + "probe.txt"}));
 }
 
-TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
+TEST_F(FrmZelsapWindowTest, OptionButtonsShowThePeriodFields)
 {
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         QTest::mouseClick(kind(f, "optZliMonAusw"), Qt::LeftButton, {}, QPoint(8, 8));
         EXPECT_TRUE(sichtbar(f, "inpAuswPeriode"));
         EXPECT_FALSE(sichtbar(f, "inpAuswPeriodeBis"));
@@ -132,26 +132,26 @@ TEST_F(FormularFenster, OptionButtonsShowThePeriodFields)
     });
 }
 
-struct Knopf {
+struct Button {
     QString caption;
     QColor hintergrund;
 };
 
-Knopf knopf(ZelsapFormular& f, const char* name)
+Button knopf(ExportFormAssembly& f, const char* name)
 {
     auto* k = kind<QPushButton>(f, name);
     return {k->text(), k->palette().color(QPalette::Button)};
 }
 
-TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
+TEST_F(FrmZelsapWindowTest, PeriodButtonsToggleWithCaptionsAndColour)
 {
-    ScriptedPeriodenDialog perioden;
-    perioden.script({{"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
-                     {"01.05", "03.05", ScriptedPeriodenDialog::Ende::OK}, {"02.05", "", ScriptedPeriodenDialog::Ende::OK},
-                     {"05.05", "", ScriptedPeriodenDialog::Ende::Abbrechen}});
+    ScriptedPeriodDialog perioden;
+    perioden.script({{"01.05", "03.05", ScriptedPeriodDialog::End::OK}, {"02.05", "", ScriptedPeriodDialog::End::OK},
+                     {"01.05", "03.05", ScriptedPeriodDialog::End::OK}, {"02.05", "", ScriptedPeriodDialog::End::OK},
+                     {"05.05", "", ScriptedPeriodDialog::End::Cancel}});
     t.perioden = &perioden;
     const QColor hellrot(0xFF, 0x80, 0x90);
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         const QColor standard = knopf(f, "cmdVonBisPeriodeAusw").hintergrund;
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
         EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
@@ -196,7 +196,7 @@ TEST_F(FormularFenster, PeriodButtonsToggleWithCaptionsAndColour)
     });
 }
 
-class FormSkalieren : public FormularFenster {
+class FormSkalieren : public FrmZelsapWindowTest {
 protected:
     FormSkalieren() : profil(m.dir() / "profil")
     {
@@ -221,7 +221,7 @@ TEST_F(FormSkalieren, IniFactorMultipliesGeometryAndFonts)
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=10\n";
     const FixedScreen bildschirm(1920, 1200); // step 10: factor 2.0
     t.bildschirm = &bildschirm;
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         EXPECT_EQ(f.fenster().size(), QSize(1240, 882));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
         EXPECT_EQ(kind(f, "inpVonObnr")->geometry(), QRect(176, 68, 160, 44));
@@ -237,7 +237,7 @@ TEST_F(FormSkalieren, AScaledFormKeepsToTheScreen)
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
     const FixedScreen bildschirm(1024, 768, {0, 0, 1024, 740}); // a panel takes 28 pixels
     t.bildschirm = &bildschirm;
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         // Placed by its frame's corner; a title bar of up to 40 pixels fits below it.
         const QRect fenster(f.fenster().pos(), f.fenster().size());
         EXPECT_GT(fenster.width(), 900);
@@ -258,7 +258,7 @@ TEST_F(FormSkalieren, NoIniNoScaling)
 {
     const FixedScreen bildschirm(1024, 768);
     t.bildschirm = &bildschirm;
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         EXPECT_EQ(f.fenster().size(), QSize(620, 441));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(412, 290, 98, 32));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 8.0);
@@ -266,17 +266,17 @@ TEST_F(FormSkalieren, NoIniNoScaling)
 }
 
 // Remembers the reports of the error-message program.
-struct Berichte {
-    struct Bericht {
+struct Reports {
+    struct Report {
         std::int32_t nummer;
         std::string ort, programm;
     };
-    std::vector<Bericht> liste;
+    std::vector<Report> liste;
 };
 
-class BerichtProgramm : public StreamErrorMessageProgram {
+class ReportProgram : public StreamErrorMessageProgram {
 public:
-    explicit BerichtProgramm(Berichte& b) : StreamErrorMessageProgram(stumm_), b_(b) {}
+    explicit ReportProgram(Reports& b) : StreamErrorMessageProgram(stumm_), b_(b) {}
     void setFehlerNr(std::int32_t n) override { nr_ = n; }
     void setFehlerOrt(const std::string& o) override { ort_ = o; }
     void setProgrammName(const std::string& p) override { prog_ = p; }
@@ -284,28 +284,28 @@ public:
 
 private:
     std::ostringstream stumm_;
-    Berichte& b_;
+    Reports& b_;
     std::int32_t nr_ = 0;
     std::string ort_, prog_;
 };
 
-TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
+TEST_F(FrmZelsapWindowTest, HostButtonsCallTheirProgramsOrReportThem)
 {
-    Berichte berichte;
-    t.siblings.add(AllgErrorName, [&] { return std::make_unique<BerichtProgramm>(berichte); });
+    Reports berichte;
+    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ReportProgram>(berichte); });
     int aufrufe = 0;
-    t.siblings.add(AuswahlProgrammName, [&] {
+    t.siblings.add(SelectionProgramName, [&] {
         // The object selection reports object 105, the unit selection unit 12 of it.
         return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, std::int16_t(++aufrufe == 1 ? 0 : 12)});
     });
     std::vector<std::string> nachObjekt, nachEinheit, nachStamm;
-    const auto bereich = [](ZelsapFormular& f) {
+    const auto bereich = [](ExportFormAssembly& f) {
         std::vector<std::string> b;
         for (const char* n : {"inpVonObnr", "inpBisObnr", "inpVonBenr", "inpBisBenr"})
             b.push_back(kind<QLineEdit>(f, n)->text().toStdString());
         return b;
     };
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         QTest::mouseClick(kind(f, "cmdObjAusw"), Qt::LeftButton);
         nachObjekt = bereich(f);
         QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F2);
@@ -328,14 +328,14 @@ TEST_F(FormularFenster, HostButtonsCallTheirProgramsOrReportThem)
     EXPECT_EQ(berichte.liste[2].ort, "rdnZELSAP, in cmdBeStamm_Click");
 }
 
-TEST_F(FormularFenster, F1AndHelpButtonOpenTheHelpFileAtTheFormsContext)
+TEST_F(FrmZelsapWindowTest, F1AndHelpButtonOpenTheHelpFileAtTheFormsContext)
 {
     const std::string hilfe = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
     parameter[7] = hilfe;
     std::vector<std::int16_t> kontexte(201, 0);
     kontexte[30] = 4711;
     parameter[60] = kontexte;
-    oeffnen([&](ZelsapFormular& f) {
+    oeffnen([&](ExportFormAssembly& f) {
         QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F1);
         QTest::mouseClick(kind(f, "cmdHilfe"), Qt::LeftButton);
     });

@@ -22,9 +22,9 @@ TEST(RunProgressLabel, ShowsObjectsDoneOfAllWhileTheRunLasts)
         m.tenant(objekt, 12, 1, "Huber Anna", "4711");
     }
     m.close();
-    FormularTest t;
+    ExportFormTest t;
     std::string waehrend, davor, danach;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ZelsapFormular& f) {
+    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auto* label = kind<QLabel>(f, "lblFortschritt");
         ASSERT_NE(label, nullptr);
         davor = label->text().toStdString();

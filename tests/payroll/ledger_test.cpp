@@ -21,7 +21,7 @@ using test::writeFile;
 
 Currency eur(const char* text) { return Currency::parse(text); }
 
-LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Beendet)
+LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Ended)
 {
     LedgerEntry e;
     e.zeit = "2005-04-02T09:15:02+0200";
@@ -58,7 +58,7 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
 {
     const fs::path dir = freshFolder("payroll/zeile");
     writeFile(dir / "wsasap.txt", "x");
-    LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Angehalten);
+    LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Paused);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
     e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
@@ -74,7 +74,7 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
     EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
     EXPECT_EQ(gelesen.controlTotals.zeilen()[1].summe, eur("360.50"));
     EXPECT_EQ(gelesen.fehler, e.fehler);
-    EXPECT_EQ(gelesen.ende, RunEnd::Angehalten);
+    EXPECT_EQ(gelesen.ende, RunEnd::Paused);
     EXPECT_EQ(gelesen.periodeBis, e.periodeBis);
 }
 
@@ -87,13 +87,13 @@ TEST(Ledger, ALineCutOffByACrashIsSkippedWithAWarningAndTheNextEntryStaysWhole)
     const std::string ganz = ledgerLine(eintrag(dir / "wsasap.txt"));
     // The crash: half of the second entry is on the disk, without its line end.
     std::ofstream(buch, std::ios::binary | std::ios::app) << ganz.substr(0, ganz.size() / 2);
-    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Cancelled));
 
     const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[0].nr, 1);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
-    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Cancelled);
     ASSERT_EQ(gelesen.warnungen.size(), 1u);
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: unvollständig"), std::string::npos) << gelesen.warnungen[0];
 }
@@ -105,14 +105,14 @@ TEST(Ledger, ALineOverTheLimitIsSkippedWithAWarningAndCostsNoMoreThanTheLimit)
     const std::string buch = (dir / "wsasap.ledger").string();
     appendToLedger(buch, eintrag(dir / "wsasap.txt"));
     std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(LedgerLineLimit + 1, 'x') << '\n';
-    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Abgebrochen));
+    appendToLedger(buch, eintrag(dir / "wsasap.txt", RunEnd::Cancelled));
     // The last line without its line end, and too long as well.
     std::ofstream(buch, std::ios::binary | std::ios::app) << std::string(3 * LedgerLineLimit, '{');
 
     const Ledger gelesen = readLedger(buch);
     ASSERT_EQ(gelesen.eintraege.size(), 2u);
     EXPECT_EQ(gelesen.eintraege[1].nr, 3);
-    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Abgebrochen);
+    EXPECT_EQ(gelesen.eintraege[1].ende, RunEnd::Cancelled);
     ASSERT_EQ(gelesen.warnungen.size(), 2u);
     EXPECT_NE(gelesen.warnungen[0].find("Zeile 2: länger als 1 MB, übersprungen"), std::string::npos)
         << gelesen.warnungen[0];
@@ -180,9 +180,9 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
         dateiArchivieren(sap.string(), buch, e.sha256);
         appendToLedger(buch, e);
     };
-    lauf("3120547110000000350,0008151\r\n", RunEnd::Beendet);
-    lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", RunEnd::Beendet);
-    lauf("3120547110000000999,0008151\r\n", RunEnd::Abgebrochen);
+    lauf("3120547110000000350,0008151\r\n", RunEnd::Ended);
+    lauf("3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n", RunEnd::Ended);
+    lauf("3120547110000000999,0008151\r\n", RunEnd::Cancelled);
     writeFile(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
     const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
@@ -254,18 +254,18 @@ TEST(RunComparison, CountsCarryThousandsSeparators)
     LastRunComparison v;
     v.zeit = "2024-02-03T09:15:02+0100";
     v.differenz.zeilen.resize(16800);
-    v.differenz.zeilen.resize(160000, Differenz{Differenz::Art::Neu, "", "", {}, {}});
+    v.differenz.zeilen.resize(160000, DifferenceRow{DifferenceRow::Art::Fresh, "", "", {}, {}});
     v.differenz.neuSumme = Currency::parse("1234567.5");
     EXPECT_EQ(vergleichZeile(v),
               "Gegenüber dem Lauf vom 03.02.2024: 143.200 neu, 0 weggefallen, 16.800 geändert, Summe +1.234.567,50");
 }
 
-TEST(LaufListe, NewestFirst)
+TEST(RunList, NewestFirst)
 {
     const fs::path dir = freshFolder("payroll/liste");
     writeFile(dir / "wsasap.txt", "x");
     Ledger buch;
-    buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", RunEnd::Fehlgeschlagen)};
+    buch.eintraege = {eintrag(dir / "wsasap.txt"), eintrag(dir / "wsasap.txt", RunEnd::Failed)};
     buch.eintraege[0].nr = 1;
     buch.eintraege[1].nr = 2;
     buch.eintraege[1].modus = "Standard";

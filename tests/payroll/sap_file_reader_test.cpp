@@ -17,7 +17,7 @@ struct Case {
     bool aktiv;
 };
 
-TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
+TEST(ReadSapLine, SplitsRecordsByTheRecordedStatusDates)
 {
     const Date maerz05 = Date::serial(2005, 3, 31);
     const Date nov05 = Date::serial(2005, 11, 30);
@@ -53,7 +53,7 @@ TEST(SapZeileLesen, SplitsRecordsByTheRecordedStatusDates)
     }
 }
 
-TEST(SapZeileLesen, ReadsWindows1252AsUtf8)
+TEST(ReadSapLine, ReadsWindows1252AsUtf8)
 {
     const auto satz = parseSapLine("31205" "M\xFC" "0000000001,00" "0001" "1", {Date::serial(2005, 3, 31)}, ",");
     ASSERT_TRUE(satz);
@@ -92,10 +92,10 @@ TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
     const SapDifference d = sapDifferenz(alt, neu);
     ASSERT_EQ(d.zeilen.size(), 3u);
     EXPECT_EQ(d.zeilen[0].persnr, "999");
-    EXPECT_EQ(d.zeilen[0].art, Differenz::Art::Neu);
-    EXPECT_EQ(d.zeilen[1].art, Differenz::Art::Geaendert);
+    EXPECT_EQ(d.zeilen[0].art, DifferenceRow::Art::Fresh);
+    EXPECT_EQ(d.zeilen[1].art, DifferenceRow::Art::Changed);
     EXPECT_EQ(d.zeilen[1].differenz(), eur("10.00"));
-    EXPECT_EQ(d.zeilen[2].art, Differenz::Art::Weg);
+    EXPECT_EQ(d.zeilen[2].art, DifferenceRow::Art::Away);
     EXPECT_EQ(d.zeilen[2].lohncode, "0816");
     EXPECT_EQ(d.altSumme, eur("560.00"));
     EXPECT_EQ(d.neuSumme, eur("565.00"));

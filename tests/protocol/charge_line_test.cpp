@@ -8,12 +8,12 @@
 namespace zelsap::test {
 namespace {
 
-struct Gedruckt {
+struct Printed {
     std::string text;
     double rechts; // right edge
 };
 
-void erwarteRechts(const RecordingSurface& s, const std::vector<Gedruckt>& erwartet)
+void erwarteRechts(const RecordingSurface& s, const std::vector<Printed>& erwartet)
 {
     for (const auto& e : erwartet) {
         SCOPED_TRACE(e.text);

@@ -92,15 +92,15 @@ TEST(PageFrame, FirstCheckOfAnObjectPrintsTheHeaderWithTheClientBlock)
 TEST(PageFrame, TitleFollowsPeriodOptionAndInvoiceDuplicate)
 {
     struct Case {
-        PeriodenOption option;
+        PeriodOption option;
         bool duplikat;
         const char* title;
     } cases[] = {
-        {PeriodenOption::Standard, false, "Protokoll zum SAP-Export  per  03.2026"},
-        {PeriodenOption::Monatsauswahl, false, "Protokoll zum SAP-Export  per Monatsauswahl 03.2026"},
-        {PeriodenOption::Periodenauswahl, false, "Protokoll zum SAP-Export    01.2026 - 03.2026"},
-        {PeriodenOption::Standard, true, "RECHNUNGSDUPLIKAT  per  03.2026"},
-        {PeriodenOption::Periodenauswahl, true, "RECHNUNGSDUPLIKAT    01.2026 - 03.2026"},
+        {PeriodOption::Standard, false, "Protokoll zum SAP-Export  per  03.2026"},
+        {PeriodOption::MonthSelection, false, "Protokoll zum SAP-Export  per Monatsauswahl 03.2026"},
+        {PeriodOption::PeriodRange, false, "Protokoll zum SAP-Export    01.2026 - 03.2026"},
+        {PeriodOption::Standard, true, "RECHNUNGSDUPLIKAT  per  03.2026"},
+        {PeriodOption::PeriodRange, true, "RECHNUNGSDUPLIKAT    01.2026 - 03.2026"},
     };
     for (const auto& c : cases) {
         FrameFixture f;
@@ -231,7 +231,7 @@ TEST(PageFrame, PagesAreCountedPerObject)
     f.surface.setCurrentY(270);
     f.frame.SeitenwechselPruefen();
     f.state.ObjNrText = "00106";
-    f.frame.ObjektBeginnen();
+    f.frame.BeginObject();
     f.frame.SeitenwechselPruefen();
 
     std::vector<std::pair<std::string, int>> pages;
@@ -276,7 +276,7 @@ TEST(PageFrame, NothingMovesWhileOutputIsSuppressed)
 
     f.frame.DruckText("Top 1", Currency::fromUnits(15), "GL");
     f.frame.DruckText("");
-    f.frame.DruckTextRechts("350,00", Currency::fromUnits(72));
+    f.frame.DruckTextRight("350,00", Currency::fromUnits(72));
     f.frame.DruckPosAnfang();
     f.frame.TrennlinieVoll();
     f.frame.TrennlinieText();

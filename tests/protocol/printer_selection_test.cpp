@@ -27,7 +27,7 @@ struct SelectionFixture {
     RecordingErrorReporter errors;
     PrinterSelection selection{printers, registry, errors};
     PlainPrinterComboBox combo;
-    AufrufParameter parameter;
+    CallParameter parameter;
 
     SelectionFixture()
     {

@@ -76,9 +76,9 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     EXPECT_NEAR(ops[8].y, y2 + 2 * lh + 2, 1e-9);
     EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
 
-    EXPECT_EQ(f.ctx->state().BeZaehler, 1);
-    EXPECT_EQ(f.ctx->state().ObjBeZaehler, 1);
-    EXPECT_EQ(f.ctx->state().GedruckteBeZaehler, 1);
+    EXPECT_EQ(f.ctx->state().UnitCounter, 1);
+    EXPECT_EQ(f.ctx->state().ObjUnitCounter, 1);
+    EXPECT_EQ(f.ctx->state().PrintedUnitCounter, 1);
     EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{1});
     EXPECT_EQ(f.ctx->mauszeigerNormal, 1);
     EXPECT_EQ(f.ctx->doEvents, 1);
@@ -91,7 +91,7 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     f.drucken();
     for (const auto& t : f.frame.surface.printedTexts())
         EXPECT_EQ(t.text.find("Versandadresse"), std::string::npos);
-    EXPECT_EQ(f.ctx->state().BeZaehler, 2);
+    EXPECT_EQ(f.ctx->state().UnitCounter, 2);
     EXPECT_EQ(f.ctx->angezeigt, (std::vector<std::int32_t>{1, 2}));
 }
 
@@ -184,9 +184,9 @@ TEST(UnitBlock, SuppressedOutputStillCountsAndWalksTheChargeLines)
 
     EXPECT_TRUE(f.frame.surface.operations().empty());
     EXPECT_DOUBLE_EQ(f.y(), 250);
-    EXPECT_EQ(f.ctx->state().BeZaehler, 1);
-    EXPECT_EQ(f.ctx->state().ObjBeZaehler, 1);
-    EXPECT_EQ(f.ctx->state().GedruckteBeZaehler, 0);
+    EXPECT_EQ(f.ctx->state().UnitCounter, 1);
+    EXPECT_EQ(f.ctx->state().ObjUnitCounter, 1);
+    EXPECT_EQ(f.ctx->state().PrintedUnitCounter, 0);
     EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{0});
     EXPECT_EQ(f.ctx->exportSpaltenFuer.size(), 2u);
     EXPECT_FALSE(f.frame.surface.fontBold());
@@ -208,12 +208,12 @@ TEST(UnitBlock, CounterOverflowIsReportedAndTheBlockStillPrints)
 {
     UnitFixture f("einheit_ueberlauf");
     f.ctx->kuerzel = "BeSAP";
-    f.ctx->state().BeZaehler = std::numeric_limits<std::int32_t>::max();
+    f.ctx->state().UnitCounter = std::numeric_limits<std::int32_t>::max();
     f.drucken();
     ASSERT_EQ(f.frame.errors.entries.size(), 1u);
     EXPECT_EQ(f.frame.errors.entries[0].location, "rdnBeSAP, in BeZinslistendruck");
     EXPECT_EQ(f.frame.errors.entries[0].number, 6);
-    EXPECT_EQ(f.ctx->state().ObjBeZaehler, 1);
+    EXPECT_EQ(f.ctx->state().ObjUnitCounter, 1);
     EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
 }
 

@@ -26,11 +26,11 @@ QPushButton* knopf(QWidget& fenster, const char* text)
     return nullptr;
 }
 
-TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
+TEST(FrmKill, YesCancelsNoAndTheCloseBoxGoOn)
 {
-    enum class Wie { Ja, Nein, Schliessen, Esc };
-    for (const auto& [wie, abbruch] : {std::pair{Wie::Ja, true}, std::pair{Wie::Nein, false},
-                                      std::pair{Wie::Schliessen, false}, std::pair{Wie::Esc, false}}) {
+    enum class How { Yes, No, Close, Esc };
+    for (const auto& [wie, abbruch] : {std::pair{How::Yes, true}, std::pair{How::No, false},
+                                      std::pair{How::Close, false}, std::pair{How::Esc, false}}) {
         SharedState state;
         state.gAbbruch = !abbruch; // each showing starts from False
         CancelDialog dialog(state);
@@ -39,10 +39,10 @@ TEST(FrmKill, JaCancelsNeinAndTheCloseBoxGoOn)
             EXPECT_EQ(fenster.windowTitle().toStdString(), "Verarbeitung Abbrechen");
             EXPECT_EQ(fenster.findChild<QLabel*>("Label1")->text().toStdString(), "Laufende Verarbeitung abbrechen?");
             switch (wie) {
-            case Wie::Ja: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
-            case Wie::Nein: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
-            case Wie::Schliessen: fenster.close(); break;
-            case Wie::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            case How::Yes: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
+            case How::No: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
+            case How::Close: fenster.close(); break;
+            case How::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
             }
         });
         QtCancelDialog().zeigen(dialog);
@@ -108,7 +108,7 @@ TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
     registerQtErrorMessageProgram(registry, batch);
 
     const auto report = [&registry] {
-        auto programm = registry.createAs<ErrorMessageProgram>(AllgErrorName);
+        auto programm = registry.createAs<ErrorMessageProgram>(GeneralErrorName);
         programm->setFehlerNr(3078);
         programm->setFehlerText("Tabelle 'ObjDaten' nicht gefunden");
         programm->setProgrammName("rdnZELSAP");

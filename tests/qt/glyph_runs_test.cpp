@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Zeile {
+struct Line {
     QFont font;
     QString text;
 };
@@ -33,7 +33,7 @@ struct Zeile {
 // Protocol fonts and texts, with what they hold at their edges: umlauts and
 // the euro sign, ligature candidates, kerning pairs, characters the font
 // lacks (drawn from another font), a text with a line break, an empty one.
-std::vector<Zeile> zeilen()
+std::vector<Line> zeilen()
 {
     QFont normal("Arial Narrow");
     normal.setPointSizeF(9);
@@ -43,7 +43,7 @@ std::vector<Zeile> zeilen()
     unterstrichen.setUnderline(true);
     QFont gross("Arial Narrow");
     gross.setPointSizeF(12);
-    std::vector<Zeile> z;
+    std::vector<Line> z;
     for (const QFont& font : {normal, fett, unterstrichen, gross})
         for (const char* text : {"Liegenschaft: Praterstraße 1, 1010 Wien", "Müller & Söhne, Österreich", "1.234,56 €",
                                  "Objekt gesamt:", "offizielle Auflage AV To Wa", "Ω ≠ → 漢字 ✓", "47\r\n12", "",
@@ -53,7 +53,7 @@ std::vector<Zeile> zeilen()
 }
 
 // Draws every line at its top-left corner, through `draw`, into a PDF file.
-void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPointF, const Zeile&)>& draw)
+void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPointF, const Line&)>& draw)
 {
     QPdfWriter writer(QString::fromStdString(pdf));
     writer.setResolution(1200);
@@ -63,7 +63,7 @@ void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPoint
     for (int seite = 0; seite < 2; ++seite) {
         if (seite > 0)
             writer.newPage();
-        for (const Zeile& z : zeilen()) {
+        for (const Line& z : zeilen()) {
             draw(painter, QPointF(400 + seite * 37.5, y), z);
             y += 400;
         }
@@ -74,13 +74,13 @@ void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPoint
 TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
 {
     const std::string dir = freshProcessFolder("glyph_runs").string();
-    zeichnen(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Zeile& z) {
+    zeichnen(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Line& z) {
         p.setFont(z.font);
         p.drawText(topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent()), z.text);
     });
     std::unique_ptr<GlyphRuns> runs;
     int alsText = 0;
-    zeichnen(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Zeile& z) {
+    zeichnen(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Line& z) {
         if (!runs)
             runs = std::make_unique<GlyphRuns>(*p.device());
         const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent());

@@ -20,7 +20,7 @@
 namespace zelsap::test {
 namespace {
 
-const std::string HilfeSeite = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
+const std::string HelpPage = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
 
 template <typename T = QWidget>
 T* kind(QWidget* w, const char* name)
@@ -37,14 +37,14 @@ TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
     QWidget formular;
     formular.show();
     QtHelpViewer viewer;
-    viewer.open(HilfeSeite, 30);
+    viewer.open(HelpPage, 30);
     HelpWindow* fenster = viewer.window();
     ASSERT_NE(fenster, nullptr);
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_EQ(fenster->windowTitle().toStdString(), "Hilfe: SAP Export");
     const QString text = kind<QTextBrowser>(fenster, "brwHilfe")->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Drucken abbrechen")));
-    viewer.open(HilfeSeite, 30);
+    viewer.open(HelpPage, 30);
     EXPECT_EQ(viewer.window(), fenster);
     // A missing page is the help check's message; a folder of that name cannot be read.
     const std::filesystem::path ordner = freshFolder("qt/hilfe_ordner") / "hilfe.html";
@@ -61,7 +61,7 @@ TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
 TEST(HelpWindow, SearchMarksEachPlaceInTurnRoundTheEndAndSaysWhenThereIsNone)
 {
     HelpWindow fenster;
-    fenster.zeigen(QString::fromStdString(HilfeSeite));
+    fenster.zeigen(QString::fromStdString(HelpPage));
     fenster.show();
     auto* browser = kind<QTextBrowser>(&fenster, "brwHilfe");
     auto* suche = kind<QLineEdit>(&fenster, "txtSuchen");
@@ -97,7 +97,7 @@ TEST(HelpWindow, PrintsThroughTheChosenPrinterAndAsksABrowserOnlyOnRequest)
         ++browserGefragt;
         return false;
     });
-    fenster.zeigen(QString::fromStdString(HilfeSeite), QStringLiteral("kontext-30"));
+    fenster.zeigen(QString::fromStdString(HelpPage), QStringLiteral("kontext-30"));
     fenster.show();
     EXPECT_EQ(browserGefragt, 0);
     fenster.setDruckDialog([&](QPrinter& printer) {

@@ -59,9 +59,9 @@ void zeichnen(PageSink& sink)
             const QFont& font = zeile % 7 == 3 ? fett : normal;
             const double y = 10 + zeile * 4.1;
             sink.text(font, QRectF(2 + zeile * 0.013, y, 0, 0), "Top " + std::to_string(zeile) + " Müller");
-            constexpr double Spalten[] = {31.7, 41.0, 72.4, 81.7, 113.1, 138.9, 170.3};
+            constexpr double Columns[] = {31.7, 41.0, 72.4, 81.7, 113.1, 138.9, 170.3};
             for (int spalte = 0; spalte < 7; ++spalte) {
-                const double x = Spalten[spalte] + zeile * 0.0371;
+                const double x = Columns[spalte] + zeile * 0.0371;
                 std::string text = std::to_string(zeile * 137 % 9000 + spalte) + "," + std::to_string(10 + spalte);
                 if (zeile % 11 == 5 && spalte == 2)
                     text = "漢字 €";

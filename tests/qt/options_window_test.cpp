@@ -17,9 +17,9 @@
 namespace zelsap::test {
 namespace {
 
-enum class Verlassen { OK, Abbrechen, Esc, Schliessen };
+enum class Leave { OK, Cancel, Esc, Close };
 
-class OptionenFenster : public ::testing::Test {
+class OptionsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,12 +29,12 @@ protected:
 
     // Opens the dialog as the export form does, ticks the box or not, and
     // leaves it as given; `warAn` gets whether the box was ticked when it opened.
-    void bedienen(bool umschalten, Verlassen wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
+    void bedienen(bool umschalten, Leave wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
     {
         DataSource ae(engine_, "AeData");
         ae.setDatabaseName(pfad_);
         ae.setConnect(";pwd=" + databasePassword());
-        ZelsapOptionen dialog(state_, ae, errors_);
+        OptionsDialog dialog(state_, ae, errors_);
         dialog.Form_Load();
         waehrendModal([umschalten, wie, box, warAn](QWidget& fenster) {
             EXPECT_EQ(fenster.windowTitle().toStdString(), "Zinsliste Optionen");
@@ -44,15 +44,15 @@ protected:
             if (umschalten)
                 QTest::mouseClick(kaestchen, Qt::LeftButton);
             switch (wie) {
-            case Verlassen::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
-            case Verlassen::Abbrechen:
+            case Leave::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
+            case Leave::Cancel:
                 QTest::mouseClick(fenster.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
                 break;
-            case Verlassen::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
-            case Verlassen::Schliessen: fenster.close(); break;
+            case Leave::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            case Leave::Close: fenster.close(); break;
             }
         });
-        QtOptionenDialog().zeigen(dialog);
+        QtOptionsDialog().zeigen(dialog);
         dialog.Form_QueryUnload(); // the form unloads it afterwards
     }
 
@@ -69,10 +69,10 @@ protected:
     RecordingErrorReporter errors_;
 };
 
-TEST_F(OptionenFenster, StoresTheBoxHoweverItIsLeft)
+TEST_F(OptionsWindow, StoresTheBoxHoweverItIsLeft)
 {
     bool erwartet = false;
-    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen}) {
+    for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close}) {
         bedienen(true, wie);
         erwartet = !erwartet;
         EXPECT_EQ(wert12(), erwartet ? "1" : "0") << static_cast<int>(wie);
@@ -81,12 +81,12 @@ TEST_F(OptionenFenster, StoresTheBoxHoweverItIsLeft)
     EXPECT_TRUE(errors_.entries.empty());
 }
 
-TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
+TEST_F(OptionsWindow, EditsNothingWhenTheBoxIsUnchanged)
 {
     // Access stored True as -1: a write of the same setting would make it 1.
     db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
                 "(12, '-1', 'Zinsliste PostenNr mitdrucken (1=mitdrucken)')");
-    for (const Verlassen wie : {Verlassen::OK, Verlassen::Abbrechen, Verlassen::Esc, Verlassen::Schliessen})
+    for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close})
         bedienen(false, wie);
     EXPECT_EQ(wert12(), "-1");
     EXPECT_TRUE(state_.PoNrDrucken);
@@ -95,21 +95,21 @@ TEST_F(OptionenFenster, EditsNothingWhenTheBoxIsUnchanged)
 
 // The control totals page is asked for per session: the box starts as the
 // session has it and writes nothing into the client's settings.
-TEST_F(OptionenFenster, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
+TEST_F(OptionsWindow, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
 {
     bool warAn = true;
-    bedienen(true, Verlassen::Abbrechen, "chkKontrollsummen", &warAn);
+    bedienen(true, Leave::Cancel, "chkKontrollsummen", &warAn);
     EXPECT_FALSE(warAn);
-    EXPECT_TRUE(state_.KontrollsummenDrucken);
-    bedienen(false, Verlassen::OK, "chkKontrollsummen", &warAn);
+    EXPECT_TRUE(state_.PrintControlTotals);
+    bedienen(false, Leave::OK, "chkKontrollsummen", &warAn);
     EXPECT_TRUE(warAn);
-    EXPECT_TRUE(state_.KontrollsummenDrucken);
+    EXPECT_TRUE(state_.PrintControlTotals);
     Recordset r = db_.openRecordset("SELECT COUNT(*) AS n FROM AllgEinstellungen WHERE AllgEinstNr <> 12");
     EXPECT_EQ(r.field("n").asLong(), 0);
     EXPECT_EQ(wert12(), "0");
 }
 
-TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
+TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
 {
     SharedState state;
     state.gHilfeKontexte[30] = 4711;
@@ -119,7 +119,7 @@ TEST(OptionenFensterHilfe, HelpButtonAndF1CheckTheHelpFileFirst)
     ScriptedMessageBox messages;
     RecordingHelpViewer viewer;
     OnlineHelp hilfe(messages, errors, viewer);
-    ZelsapOptionen dialog(state, ae, errors);
+    OptionsDialog dialog(state, ae, errors);
     FrmZelsapOptionen fenster(dialog, &hilfe);
     fenster.show();
 

@@ -19,14 +19,14 @@
 namespace zelsap::test {
 namespace {
 
-enum class Aktion { Return, Abbrechen, Esc, ReturnDannEsc };
+enum class Action { Return, Cancel, Esc, ReturnThenEsc };
 
 struct Case {
     const char* name;
     bool vonBis; // frmVonBisMMJJAuswahl, else frmPeriodeAuswahl
     const char* von;
     const char* bis;
-    Aktion aktion;
+    Action aktion;
     const char* meldung; // "" none
     const char* fokus;   // field with the focus while the window stays open
     bool offen;
@@ -39,34 +39,34 @@ const Date null;
 Date tag(int j, int m, int t) { return Date::serial(j, m, t); }
 
 const Case cases[] = {
-    {"Von 01.24 bis 03.24", true, "01.24", "03.24", Aktion::Return, "", "", false, tag(2024, 1, 1),
+    {"Von 01.24 bis 03.24", true, "01.24", "03.24", Action::Return, "", "", false, tag(2024, 1, 1),
      tag(2024, 3, 31), false},
-    {"Bis vor Von", true, "03.24", "01.24", Aktion::Return, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.",
+    {"Bis vor Von", true, "03.24", "01.24", Action::Return, "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.",
      "inpAuswPeriode", true, null, null, false},
-    {"Bis vor Von, dann Esc", true, "03.24", "01.24", Aktion::ReturnDannEsc,
+    {"Bis vor Von, dann Esc", true, "03.24", "01.24", Action::ReturnThenEsc,
      "\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", "", false, null, null, false},
-    {"beide leer", true, "", "", Aktion::Return, "", "", false, null, null, false},
-    {"beide 0", true, "0", "0", Aktion::Return, "", "", false, null, null, false},
-    {"Bis leer", true, "01.24", "", Aktion::Return, "\"Bis-MM.JJ:\" hat unzulässige Periode Null",
+    {"beide leer", true, "", "", Action::Return, "", "", false, null, null, false},
+    {"beide 0", true, "0", "0", Action::Return, "", "", false, null, null, false},
+    {"Bis leer", true, "01.24", "", Action::Return, "\"Bis-MM.JJ:\" hat unzulässige Periode Null",
      "inpAuswPeriodeBis", true, null, null, false},
-    {"Von 0", true, "0", "01.24", Aktion::Return, "\"Von-MM.JJ:\" hat unzulässige Periode Null", "inpAuswPeriode",
+    {"Von 0", true, "0", "01.24", Action::Return, "\"Von-MM.JJ:\" hat unzulässige Periode Null", "inpAuswPeriode",
      true, null, null, false},
-    {"Von kein Monat", true, "13.24", "01.24", Aktion::Return, "\"Von-MM.JJ:\" ist kein gültiger Datumswert",
+    {"Von kein Monat", true, "13.24", "01.24", Action::Return, "\"Von-MM.JJ:\" ist kein gültiger Datumswert",
      "inpAuswPeriode", true, null, null, false},
-    {"Bis kein Monat", true, "01.24", "1.2", Aktion::Return, "\"Bis-MM.JJ:\" ist kein gültiger Datumswert",
+    {"Bis kein Monat", true, "01.24", "1.2", Action::Return, "\"Bis-MM.JJ:\" ist kein gültiger Datumswert",
      "inpAuswPeriodeBis", true, null, null, false},
-    {"Februar im Schaltjahr", true, "02.24", "0224", Aktion::Return, "", "", false, tag(2024, 2, 1),
+    {"Februar im Schaltjahr", true, "02.24", "0224", Action::Return, "", "", false, tag(2024, 2, 1),
      tag(2024, 2, 29), false},
-    {"Vorgang abbrechen", true, "01.24", "03.24", Aktion::Abbrechen, "", "", false, null, null, true},
-    {"Esc", true, "01.24", "03.24", Aktion::Esc, "", "", false, null, null, false},
-    {"Monat 05.24", false, "05.24", "", Aktion::Return, "", "", false, tag(2024, 5, 1), tag(2024, 5, 31), false},
-    {"Statusmonat", false, "12.24", "", Aktion::Return, "", "", false, tag(2024, 12, 1), tag(2024, 12, 31), false},
-    {"Monat leer", false, "", "", Aktion::Return, "", "", false, null, null, false},
-    {"Monat kein Datum", false, "00.24", "", Aktion::Return, "Auswahlperiode ist kein gültiger Datumswert",
+    {"Vorgang abbrechen", true, "01.24", "03.24", Action::Cancel, "", "", false, null, null, true},
+    {"Esc", true, "01.24", "03.24", Action::Esc, "", "", false, null, null, false},
+    {"Monat 05.24", false, "05.24", "", Action::Return, "", "", false, tag(2024, 5, 1), tag(2024, 5, 31), false},
+    {"Statusmonat", false, "12.24", "", Action::Return, "", "", false, tag(2024, 12, 1), tag(2024, 12, 31), false},
+    {"Monat leer", false, "", "", Action::Return, "", "", false, null, null, false},
+    {"Monat kein Datum", false, "00.24", "", Action::Return, "Auswahlperiode ist kein gültiger Datumswert",
      "inpAuswPeriode", true, null, null, false},
-    {"Monat nach dem Status", false, "01.25", "", Aktion::Return, "Vorschau in Zukunft nicht möglich", "", false,
+    {"Monat nach dem Status", false, "01.25", "", Action::Return, "Vorschau in Zukunft nicht möglich", "", false,
      null, null, false},
-    {"Abbrechen", false, "05.24", "", Aktion::Abbrechen, "", "", false, null, null, true},
+    {"Abbrechen", false, "05.24", "", Action::Cancel, "", "", false, null, null, true},
 };
 
 void tippen(QDialog& fenster, const char* feld, const char* text)
@@ -83,17 +83,17 @@ void bedienen(QDialog& fenster, const Case& fall)
     if (fall.vonBis)
         tippen(fenster, "inpAuswPeriodeBis", fall.bis);
     switch (fall.aktion) {
-    case Aktion::Return: QTest::keyClick(fenster.focusWidget(), Qt::Key_Return); break;
-    case Aktion::Abbrechen: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
-    case Aktion::Esc: QTest::keyClick(fenster.focusWidget(), Qt::Key_Escape); break;
-    case Aktion::ReturnDannEsc:
+    case Action::Return: QTest::keyClick(fenster.focusWidget(), Qt::Key_Return); break;
+    case Action::Cancel: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
+    case Action::Esc: QTest::keyClick(fenster.focusWidget(), Qt::Key_Escape); break;
+    case Action::ReturnThenEsc:
         QTest::keyClick(fenster.focusWidget(), Qt::Key_Return);
         QTest::keyClick(fenster.focusWidget(), Qt::Key_Escape);
         break;
     }
 }
 
-TEST(PeriodWindow, EdgeCasesOfBothDialogs)
+TEST(PeriodDialogWindow, EdgeCasesOfBothDialogs)
 {
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
@@ -104,7 +104,7 @@ TEST(PeriodWindow, EdgeCasesOfBothDialogs)
         ScriptedMessageBox messages;
         PeriodeAuswahl monat(state, messages);
         VonBisMMJJAuswahl vonBis(state, messages);
-        PeriodenDialog& dialog = fall.vonBis ? static_cast<PeriodenDialog&>(vonBis) : monat;
+        PeriodDialog& dialog = fall.vonBis ? static_cast<PeriodDialog&>(vonBis) : monat;
         dialog.Form_Load();
         std::unique_ptr<QDialog> fenster;
         if (fall.vonBis)
@@ -127,7 +127,7 @@ TEST(PeriodWindow, EdgeCasesOfBothDialogs)
     }
 }
 
-TEST(PeriodWindow, CaptionsAndTheExplanationOfTheCaller)
+TEST(PeriodDialogWindow, CaptionsAndTheExplanationOfTheCaller)
 {
     SharedState state;
     state.AufrufProgramm = "rdnZinslDru";
@@ -149,13 +149,13 @@ TEST(PeriodWindow, CaptionsAndTheExplanationOfTheCaller)
 }
 
 // Through the port, as the export form opens it: modal, loaded anew each time.
-TEST(QtPeriodDialogs, ShowTheDialogModallyAndReturnWhenItCloses)
+TEST(QtPeriodDialog, ShowTheDialogModallyAndReturnWhenItCloses)
 {
     SharedState state;
     state.gStatusMonat = tag(2024, 12, 31);
     state.AuswAbgebrochen = true;
     ScriptedMessageBox messages;
-    QtPeriodDialogs port;
+    QtPeriodDialog port;
     VonBisMMJJAuswahl dialog(state, messages);
     QTimer::singleShot(0, [] {
         QWidget* fenster = QApplication::activeModalWidget();
@@ -166,7 +166,7 @@ TEST(QtPeriodDialogs, ShowTheDialogModallyAndReturnWhenItCloses)
         QTest::keyClick(fenster->focusWidget(), Qt::Key_Return);
     });
     port.zeigen(dialog);
-    EXPECT_TRUE(PeriodeGewaehlt(state));
+    EXPECT_TRUE(PeriodChosen(state));
     EXPECT_EQ(state.PeriodeBis, tag(2024, 6, 30));
 }
 

@@ -187,7 +187,7 @@ TEST(QtPrintSurface, InvoiceBlockOnPaperHasTheClientFlushRightAt175)
     {
         QtFrame f(pdf);
         f.header.duplikat = true;
-        f.header.option = PeriodenOption::Periodenauswahl;
+        f.header.option = PeriodOption::PeriodRange;
         f.header.objektDaten.Objrename = "Hausverwaltung Nord";
         f.header.objektDaten.ObjRepost = "8020";
         f.header.objektDaten.Objreort = "Graz";

@@ -20,7 +20,7 @@
 namespace zelsap::test {
 namespace {
 
-Differenz zeile(Differenz::Art art, const char* persnr, const char* alt, const char* neu)
+DifferenceRow zeile(DifferenceRow::Art art, const char* persnr, const char* alt, const char* neu)
 {
     return {art, persnr, "0815", Currency::parse(alt), Currency::parse(neu)};
 }
@@ -29,18 +29,18 @@ LastRunComparison vergleich()
 {
     LastRunComparison v;
     v.zeit = "2024-02-03T09:15:02+0100";
-    v.differenz.zeilen = {zeile(Differenz::Art::Geaendert, "4711", "350", "360"),
-                          zeile(Differenz::Art::Neu, "4712", "0", "100"),
-                          zeile(Differenz::Art::Weg, "4713", "5", "0")};
+    v.differenz.zeilen = {zeile(DifferenceRow::Art::Changed, "4711", "350", "360"),
+                          zeile(DifferenceRow::Art::Fresh, "4712", "0", "100"),
+                          zeile(DifferenceRow::Art::Away, "4713", "5", "0")};
     v.differenz.altSumme = Currency::parse("355");
     v.differenz.neuSumme = Currency::parse("460");
     return v;
 }
 
-std::vector<std::string> personalnummern(const std::vector<Differenz>& zeilen)
+std::vector<std::string> personalnummern(const std::vector<DifferenceRow>& zeilen)
 {
     std::vector<std::string> nummern;
-    for (const Differenz& z : zeilen)
+    for (const DifferenceRow& z : zeilen)
         nummern.push_back(z.persnr);
     return nummern;
 }

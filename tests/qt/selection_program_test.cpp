@@ -53,12 +53,12 @@ protected:
 
     SelectionResult waehlen(SelectionKind art, std::function<void(QWidget&)> bedienen)
     {
-        auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
+        auto programm = registry_.createAs<SelectionProgram>(SelectionProgramName);
         waehrendModal(std::move(bedienen));
         switch (art) {
-        case SelectionKind::Objekt: return programm->ObjektAuswahl(parameter_);
-        case SelectionKind::Einheit: return programm->BeAuswahl(parameter_);
-        case SelectionKind::Konto: return programm->KontoAuswahl(parameter_);
+        case SelectionKind::Object: return programm->ObjectSelection(parameter_);
+        case SelectionKind::Unit: return programm->UnitSelection(parameter_);
+        case SelectionKind::Account: return programm->AccountSelection(parameter_);
         }
         return {};
     }
@@ -79,7 +79,7 @@ protected:
     // The range fields von/bis object, von/bis unit after the choice.
     static std::string felder(SelectionKind art, const SelectionResult& e)
     {
-        const auto f = AuswahlBereich(art, e);
+        const auto f = SelectionRange(art, e);
         return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
     }
 
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(SelectionProgramTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
 {
-    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Object, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Objekt Auswahlhilfe");
         EXPECT_EQ(zeilen(fenster),
                   (std::vector<std::string>{"00105|Hauptstraße 5, 8010 Graz", "02000|Ringweg 12, 1010 Wien"}));
@@ -103,12 +103,12 @@ TEST_F(SelectionProgramTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
         EXPECT_EQ(zeilen(fenster), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
         QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
-    EXPECT_EQ(felder(SelectionKind::Objekt, e), "2000|2000|1|9999");
+    EXPECT_EQ(felder(SelectionKind::Object, e), "2000|2000|1|9999");
 }
 
 TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
 {
-    const SelectionResult e = waehlen(SelectionKind::Einheit, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Unit, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "BE-Auswahlhilfe");
         // The unit's current tenant, not an earlier one.
         EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"00105|0012|Gruber Anna", "02000|0003|Öller Franz",
@@ -123,13 +123,13 @@ TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
     });
-    EXPECT_EQ(felder(SelectionKind::Einheit, e), "2000|2000|4|4");
+    EXPECT_EQ(felder(SelectionKind::Unit, e), "2000|2000|4|4");
 }
 
 // The account-number form selects by account: the list is the account master.
 TEST_F(SelectionProgramTest, AnAccountIsChosenFromTheAccountMaster)
 {
-    const SelectionResult e = waehlen(SelectionKind::Konto, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Account, [](QWidget& fenster) {
         EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
         EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
                                                                "3000|02000|alle|Hausbesorger Wien"}));
@@ -142,13 +142,13 @@ TEST_F(SelectionProgramTest, AnAccountIsChosenFromTheAccountMaster)
 
 TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
 {
-    for (const SelectionKind art : {SelectionKind::Objekt, SelectionKind::Einheit}) {
+    for (const SelectionKind art : {SelectionKind::Object, SelectionKind::Unit}) {
         const SelectionResult e =
             waehlen(art, [](QWidget& fenster) { QTest::keyClick(&fenster, Qt::Key_Escape); });
         EXPECT_EQ(felder(art, e), "unverändert");
     }
     // A search that finds nothing leaves nothing to take.
-    const SelectionResult e = waehlen(SelectionKind::Objekt, [](QWidget& fenster) {
+    const SelectionResult e = waehlen(SelectionKind::Object, [](QWidget& fenster) {
         suchen(fenster, "Salzburg");
         QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
         EXPECT_TRUE(fenster.isVisible());
@@ -160,8 +160,8 @@ TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
 TEST_F(SelectionProgramTest, AMissingClientDatabaseIsAnErrorOfTheCall)
 {
     parameter_[0] = std::string("/gibt/es/nicht.db");
-    auto programm = registry_.createAs<SelectionProgram>(AuswahlProgrammName);
-    EXPECT_THROW(programm->ObjektAuswahl(parameter_), RuntimeError);
+    auto programm = registry_.createAs<SelectionProgram>(SelectionProgramName);
+    EXPECT_THROW(programm->ObjectSelection(parameter_), RuntimeError);
 }
 
 } // namespace

@@ -12,13 +12,13 @@
 
 namespace zelsap::test {
 
-Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+ProgramResult zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
 {
     return ausfuehren(ZELSAP_BINARY, args, scratch, ohne, mit);
 }
 
-Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+ProgramResult ausfuehren(const std::string& programm, const std::vector<std::string>& args,
                     const std::filesystem::path& scratch, const std::vector<std::string>& ohne,
                     const std::vector<std::string>& mit)
 {
@@ -34,7 +34,7 @@ Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>&
     const auto err = scratch / "stderr.txt";
     befehl += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
     const int roh = std::system(befehl.c_str());
-    Ergebnis e;
+    ProgramResult e;
     e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
     e.out = fileBytes(out.string());
     e.err = fileBytes(err.string());

@@ -8,7 +8,7 @@
 
 namespace zelsap::test {
 
-struct Ergebnis {
+struct ProgramResult {
     int status = -1;
     std::string out;
     std::string err;
@@ -17,12 +17,12 @@ struct Ergebnis {
 // Runs a program with the arguments, without the environment variables
 // named in `ohne` and with the settings NAME=VALUE in `mit`; its standard
 // output and error go through `scratch`.
-Ergebnis ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+ProgramResult ausfuehren(const std::string& programm, const std::vector<std::string>& args,
                     const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {},
                     const std::vector<std::string>& mit = {});
 
 // Runs the zelsap program so.
-Ergebnis zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+ProgramResult zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne = {}, const std::vector<std::string>& mit = {});
 
 // The text of a PDF file, laid out (pdftotext -layout).

@@ -68,7 +68,7 @@ TEST(TextKuerzen, CutsFromTheEndUntilTheRoundedWidthFits)
     };
     for (const Case& c : cases) {
         FixedWidths measure;
-        TextKuerzer kuerzer(measure);
+        TextShorter kuerzer(measure);
         std::string text = c.text;
         kuerzer.TextKuerzen(text, Currency::parse(c.max));
         EXPECT_EQ(text, c.out) << c.text << " / " << c.max;
@@ -79,7 +79,7 @@ TEST(TextKuerzen, CutsFromTheEndUntilTheRoundedWidthFits)
 TEST(TextKuerzen, MeasuresWithoutTrailingBlanksAndRoundsHalvesToEven)
 {
     FixedWidths measure;
-    TextKuerzer kuerzer(measure);
+    TextShorter kuerzer(measure);
     std::string text = "iiiii ";    // 4.5 mm rounds to 4
     kuerzer.TextKuerzen(text, Currency::parse("4"));
     EXPECT_EQ(text, "iiiii ");

@@ -106,7 +106,7 @@ TEST(FormSkalieren, FactorFromScreenWidthAndSettings)
         {1152, "1", "2,5", 1.3f},
     };
     for (const Case& c : cases) {
-        const auto factor = SkalierFaktorBerechnen(c.width, c.skalieren, c.skFaktor);
+        const auto factor = ComputeSkalierFaktor(c.width, c.skalieren, c.skFaktor);
         ASSERT_TRUE(factor.has_value()) << c.width << " " << c.skFaktor;
         EXPECT_FLOAT_EQ(*factor, c.factor) << c.width << " " << c.skFaktor;
     }
@@ -117,7 +117,7 @@ TEST(FormSkalieren, NoScalingWhenSwitchedOffOn800OrWithAnUnusableStep)
     struct Case { int width; const char* skalieren; const char* skFaktor; };
     for (const Case c : {Case{800, "1", "10"}, Case{800, "1", "3"}, Case{1024, "0", "3"}, Case{1024, "", "3"},
                          Case{1024, "1", "abc"}, Case{1024, "1", "-2"}, Case{1024, "1", "3x"}})
-        EXPECT_FALSE(SkalierFaktorBerechnen(c.width, c.skalieren, c.skFaktor).has_value())
+        EXPECT_FALSE(ComputeSkalierFaktor(c.width, c.skalieren, c.skFaktor).has_value())
             << c.width << " '" << c.skalieren << "' '" << c.skFaktor << "'";
 }
 
@@ -125,10 +125,10 @@ TEST(FormSkalieren, ReadsTheSettingsFromTheIniFile)
 {
     const std::string on = iniFile("an.ini", "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n");
     const std::string off = iniFile("aus.ini", "[Section1]\nSkalieren=0\n[Section2]\nSkFaktor=3\n");
-    EXPECT_FLOAT_EQ(*SkalierFaktorErmitteln(1024, on), 2.0f);
-    EXPECT_FALSE(SkalierFaktorErmitteln(800, on).has_value());
-    EXPECT_FALSE(SkalierFaktorErmitteln(1024, off).has_value());
-    EXPECT_FALSE(SkalierFaktorErmitteln(1024, on + ".fehlt").has_value());
+    EXPECT_FLOAT_EQ(*FindSkalierFaktor(1024, on), 2.0f);
+    EXPECT_FALSE(FindSkalierFaktor(800, on).has_value());
+    EXPECT_FALSE(FindSkalierFaktor(1024, off).has_value());
+    EXPECT_FALSE(FindSkalierFaktor(1024, on + ".fehlt").has_value());
     EXPECT_EQ(BildschirmAufloesungText(1024, 768), "1024 X 768");
 }
 
@@ -136,19 +136,19 @@ TEST(FormSkalieren, ReadsTheSettingsFromTheIniFile)
 // fits, else the largest that fits, but never below the design size.
 TEST(FormSkalieren, TheFactorKeepsTheFormOnTheScreen)
 {
-    EXPECT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1920, 1160), 2.0f);
-    EXPECT_EQ(SkalierFaktorBegrenzen(1.2f, 620, 441, 10, 40, 1024, 740), 1.2f);
-    EXPECT_FLOAT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1024, 740), 1.58f); // 700 / 441 = 1.587
-    EXPECT_FLOAT_EQ(SkalierFaktorBegrenzen(2.0f, 620, 441, 10, 40, 1024, 1160), 1.63f); // 1014 / 620 = 1.635
-    EXPECT_EQ(SkalierFaktorBegrenzen(1.5f, 620, 441, 10, 40, 600, 400), 1.0f);
+    EXPECT_EQ(LimitSkalierFaktor(2.0f, 620, 441, 10, 40, 1920, 1160), 2.0f);
+    EXPECT_EQ(LimitSkalierFaktor(1.2f, 620, 441, 10, 40, 1024, 740), 1.2f);
+    EXPECT_FLOAT_EQ(LimitSkalierFaktor(2.0f, 620, 441, 10, 40, 1024, 740), 1.58f); // 700 / 441 = 1.587
+    EXPECT_FLOAT_EQ(LimitSkalierFaktor(2.0f, 620, 441, 10, 40, 1024, 1160), 1.63f); // 1014 / 620 = 1.635
+    EXPECT_EQ(LimitSkalierFaktor(1.5f, 620, 441, 10, 40, 600, 400), 1.0f);
 }
 
 TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
 {
-    const Schrift small = skalierteSchrift({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
+    const Font small = skalierteSchrift({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
     EXPECT_EQ(small.name, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(small.groesse, 9.0);
-    const Schrift arial = skalierteSchrift({"Arial", 8}, "MS Sans Serif", 1.25f);
+    const Font arial = skalierteSchrift({"Arial", 8}, "MS Sans Serif", 1.25f);
     EXPECT_EQ(arial.name, "Arial");
     EXPECT_DOUBLE_EQ(arial.groesse, 10.0);
 }

@@ -5,7 +5,7 @@
 namespace zelsap::test {
 namespace {
 
-TEST(MwstAufCent, RoundsHalfACentAwayFromZero)
+TEST(VatOnCent, RoundsHalfACentAwayFromZero)
 {
     const struct {
         const char* betrag;

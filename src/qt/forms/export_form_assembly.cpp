@@ -20,14 +20,14 @@
 namespace zelsap {
 namespace {
 
-constexpr int PdfEintrag = -1; // item data of the printer box's PDF entry
+constexpr int PdfEntry = -1; // item data of the printer box's PDF entry
 // Right of "Anzahl Be's", in the form's own units (scaled with it).
-constexpr QRect FortschrittPlatz(372, 412, 240, 20);
-constexpr int FortschrittTakt = 500; // ms
+constexpr QRect ProgressRoom(372, 412, 240, 20);
+constexpr int ProgressTick = 500; // ms
 
 } // namespace
 
-ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form)
+ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& dienste, ExportForm form)
     : state_(state),
       siblings_(dienste.siblings ? *dienste.siblings : SiblingRegistry()),
       messages_(dienste.messages ? dienste.messages : &eigeneMessages_),
@@ -40,7 +40,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
     // (a window while one is up, else standard error) and the selection program.
     if (!dienste.siblings)
         registerQtSiblings(siblings_, std::cerr);
-    else if (!siblings_.has(AllgErrorName))
+    else if (!siblings_.has(GeneralErrorName))
         registerQtErrorMessageProgram(siblings_, std::cerr);
     mwst_.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
     HelpViewer* viewer = dienste.hilfe;
@@ -53,7 +53,7 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
     druckerAuswahl_ = std::make_unique<PrinterSelection>(druckerListe_, registry_, errors_);
 
     eigenerAbbruch_.setOwner(&fenster_);
-    eigeneOptionen_ = QtOptionenDialog(&fenster_, hilfe_.get());
+    eigeneOptionen_ = QtOptionsDialog(&fenster_, hilfe_.get());
     CancelDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : eigenerAbbruch_;
     RunYieldPort& yield = dienste.yield ? *dienste.yield : eigenerYield_;
     eigenePerioden_.setOwner(&fenster_);
@@ -86,14 +86,14 @@ ZelsapFormular::ZelsapFormular(SharedState& state, const FormServices& dienste, 
 
     fortschritt_ = new QLabel(&fenster_);
     fortschritt_->setObjectName(QStringLiteral("lblFortschritt"));
-    fortschritt_->setGeometry(FortschrittPlatz);
+    fortschritt_->setGeometry(ProgressRoom);
     fortschrittTakt_ = new QTimer(&fenster_);
     QObject::connect(fortschrittTakt_, &QTimer::timeout, fortschritt_, [this] { fortschrittZeigen(); });
-    fortschrittTakt_->start(FortschrittTakt);
+    fortschrittTakt_->start(ProgressTick);
 }
 
 // The timer's events come at the run's yields as at any other time.
-void ZelsapFormular::fortschrittZeigen()
+void ExportFormAssembly::fortschrittZeigen()
 {
     if (!logik_->laeuft()) {
         laufBeginn_.reset();
@@ -113,9 +113,9 @@ void ZelsapFormular::fortschrittZeigen()
     fortschritt_->setToolTip(QString::fromStdString(runProgressText(stand, jetzt - *laufBeginn_)));
 }
 
-ZelsapFormular::~ZelsapFormular() = default;
+ExportFormAssembly::~ExportFormAssembly() = default;
 
-void ZelsapFormular::laden()
+void ExportFormAssembly::laden()
 {
     logik_->Form_Initialize();
     logik_->Form_Load();
@@ -125,33 +125,33 @@ void ZelsapFormular::laden()
 
 // The protocol can always be kept as a PDF file beside the SAP file; with
 // no printer installed that is the only choice, and the box says so.
-void ZelsapFormular::pdfEintragAnfuegen()
+void ExportFormAssembly::pdfEintragAnfuegen()
 {
     QComboBox& box = fenster_.cmbPrinter();
     const bool keinDrucker = druckerListe_.count() == 0;
     box.addItem(keinDrucker ? QStringLiteral("PDF-Datei (kein Drucker installiert)") : QStringLiteral("PDF-Datei"),
-                PdfEintrag);
+                PdfEntry);
     box.setItemData(box.count() - 1, QString::fromStdString(pdfPfad()), Qt::ToolTipRole);
     if (keinDrucker || druckerListe_.currentDeviceName().empty())
         box.setCurrentIndex(box.count() - 1);
 }
 
-std::string ZelsapFormular::pdfPfad() const { return logik_->protokollPdfPfad(); }
+std::string ExportFormAssembly::pdfPfad() const { return logik_->protokollPdfPfad(); }
 
-void ZelsapFormular::druckerGewaehlt(int index)
+void ExportFormAssembly::druckerGewaehlt(int index)
 {
-    if (fenster_.cmbPrinter().itemData(index).toInt() == PdfEintrag)
+    if (fenster_.cmbPrinter().itemData(index).toInt() == PdfEntry)
         return;
     druckerAuswahl_->cmbPrinter_Click(cmbPrinter_);
 }
 
 // A printer that cannot take the protocol (print system gone, queue
 // refusing jobs) is reported before anything is written.
-bool ZelsapFormular::druckerFuerLauf()
+bool ExportFormAssembly::druckerFuerLauf()
 {
     const QComboBox& box = fenster_.cmbPrinter();
     const bool pdf = box.currentIndex() < 0 ? druckerListe_.currentDeviceName().empty()
-                                            : box.currentData().toInt() == PdfEintrag;
+                                            : box.currentData().toInt() == PdfEntry;
     druckWarnungen_.clear();
     protokollPdf_ = pdf ? pdfPfad() : std::string();
     Procedure p(errors_, logik_->variante().programm() + ", in cmdOK_Click");
@@ -168,7 +168,7 @@ bool ZelsapFormular::druckerFuerLauf()
 }
 
 // Where the protocol of a finished run went.
-std::string ZelsapFormular::protokollText() const
+std::string ExportFormAssembly::protokollText() const
 {
     if (!druckerZiel_ || druckerZiel_->documentFailed())
         return {};
@@ -180,14 +180,14 @@ std::string ZelsapFormular::protokollText() const
 // The clerk learns how the run ended, as the command line's exit status
 // tells it, where the protocol went and what the printer warned of; a run
 // that did not start has said why already.
-void ZelsapFormular::reportRunOutcome()
+void ExportFormAssembly::reportRunOutcome()
 {
     using Art = RunOutcome::Art;
     const RunOutcome& outcome = logik_->runOutcome();
-    if (outcome.art == Art::NichtGestartet)
+    if (outcome.art == Art::NotStarted)
         return;
     std::string text = outcome.text() + "\n\n";
-    if (outcome.art == Art::Fertig || outcome.art == Art::FertigMitAuslassungen)
+    if (outcome.art == Art::Done || outcome.art == Art::DoneWithOmissions)
         text += protokollText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
@@ -196,8 +196,8 @@ void ZelsapFormular::reportRunOutcome()
     text += checkSummaryText(logik_->exportRun().checkFindings());
     if (!logik_->exportRun().ledger().comparisonLine().empty())
         text += "\n" + logik_->exportRun().ledger().comparisonLine();
-    const MsgIcon icon = outcome.art == Art::Fehlgeschlagen                        ? MsgIcon::Critical
-                         : outcome.art == Art::Fertig && druckWarnungen_.empty() ? MsgIcon::Information
+    const MsgIcon icon = outcome.art == Art::Failed                        ? MsgIcon::Critical
+                         : outcome.art == Art::Done && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
     const auto& vergleich = logik_->exportRun().ledger().comparison();
     if (!vergleich || vergleich->differenz.zeilen.empty())
@@ -206,7 +206,7 @@ void ZelsapFormular::reportRunOutcome()
         differenzZeigen(*vergleich);
 }
 
-void ZelsapFormular::differenzZeigen(const LastRunComparison& vergleich)
+void ExportFormAssembly::differenzZeigen(const LastRunComparison& vergleich)
 {
     const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();

@@ -46,8 +46,8 @@ class FrmZelsap;
 struct FormServices {
     MessageBoxPort* messages = nullptr;
     CancelDialogPort* abbruch = nullptr;
-    OptionenDialogPort* optionen = nullptr;
-    PeriodenDialogPort* perioden = nullptr;
+    OptionsDialogPort* optionen = nullptr;
+    PeriodDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
     // The run's yields; none: the window's events run there (QtRunYield).
     RunYieldPort* yield = nullptr;
@@ -58,18 +58,18 @@ struct FormServices {
     const ScreenPort* bildschirm = nullptr;
 };
 
-class ZelsapFormular {
+class ExportFormAssembly {
 public:
-    ZelsapFormular(SharedState& state, const FormServices& dienste, ExportForm form = ExportForm::frmZELSAP);
-    ~ZelsapFormular();
-    ZelsapFormular(const ZelsapFormular&) = delete;
-    ZelsapFormular& operator=(const ZelsapFormular&) = delete;
+    ExportFormAssembly(SharedState& state, const FormServices& dienste, ExportForm form = ExportForm::frmZELSAP);
+    ~ExportFormAssembly();
+    ExportFormAssembly(const ExportFormAssembly&) = delete;
+    ExportFormAssembly& operator=(const ExportFormAssembly&) = delete;
 
     // Form_Initialize and Form_Load, the PDF entry of the printer box, then
     // the form scaling.
     void laden();
 
-    FrmZelsapFenster& fenster() { return fenster_; }
+    FrmZelsapWindow& fenster() { return fenster_; }
     FrmZelsap& logik() { return *logik_; }
     // Where the protocol goes when the PDF entry is chosen.
     std::string pdfPfad() const;
@@ -84,7 +84,7 @@ private:
     void fortschrittZeigen();
 
     SharedState& state_;
-    FrmZelsapFenster fenster_;
+    FrmZelsapWindow fenster_;
     SiblingRegistry siblings_;
     QtMessageBox eigeneMessages_;
     QtInputBox eingabeBox_;
@@ -94,8 +94,8 @@ private:
     MwstTabelle mwst_;
     QtRunYield eigenerYield_;
     QtCancelDialog eigenerAbbruch_;
-    QtOptionenDialog eigeneOptionen_;
-    QtPeriodDialogs eigenePerioden_;
+    QtOptionsDialog eigeneOptionen_;
+    QtPeriodDialog eigenePerioden_;
     std::unique_ptr<HelpViewer> eigeneHilfe_;
     std::unique_ptr<OnlineHelp> hilfe_;
     // Where a protocol file waits for the SAP file; outlives the device.
@@ -109,7 +109,7 @@ private:
     QtPrinterCollection druckerListe_;
     MemoryRegistry registry_;
     std::unique_ptr<PrinterSelection> druckerAuswahl_;
-    DruckerListe cmbPrinter_;
+    PrinterList cmbPrinter_;
     QtScreen primaerBildschirm_;
     const ScreenPort& bildschirm_;
     std::unique_ptr<FrmZelsap> logik_;

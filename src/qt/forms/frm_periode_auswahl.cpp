@@ -5,7 +5,7 @@
 namespace zelsap {
 
 FrmPeriodeAuswahl::FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner)
-    : PeriodWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
+    : PeriodDialogWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
 {
     ui_->setupUi(this);
     verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
@@ -15,6 +15,6 @@ FrmPeriodeAuswahl::~FrmPeriodeAuswahl() = default;
 
 void FrmPeriodeAuswahl::felderLesen() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert(); }
 
-InputFeld& FrmPeriodeAuswahl::feld(PeriodenFeld) { return *ui_->inpAuswPeriode; }
+InputFeld& FrmPeriodeAuswahl::feld(PeriodDialogField) { return *ui_->inpAuswPeriode; }
 
 } // namespace zelsap

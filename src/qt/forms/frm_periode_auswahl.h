@@ -10,7 +10,7 @@ class frmPeriodeAuswahl;
 
 namespace zelsap {
 
-class FrmPeriodeAuswahl : public PeriodWindow {
+class FrmPeriodeAuswahl : public PeriodDialogWindow {
 public:
     // The dialog's Form_Load has run.
     FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner = nullptr);
@@ -18,7 +18,7 @@ public:
 
 private:
     void felderLesen() override;
-    InputFeld& feld(PeriodenFeld feld) override;
+    InputFeld& feld(PeriodDialogField feld) override;
 
     PeriodeAuswahl& dialog_;
     std::unique_ptr<Ui::frmPeriodeAuswahl> ui_;

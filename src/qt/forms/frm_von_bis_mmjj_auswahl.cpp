@@ -5,7 +5,7 @@
 namespace zelsap {
 
 FrmVonBisMMJJAuswahl::FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner)
-    : PeriodWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
+    : PeriodDialogWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
 {
     ui_->setupUi(this);
     verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
@@ -19,9 +19,9 @@ void FrmVonBisMMJJAuswahl::felderLesen()
     dialog_.inpAuswPeriodeBis = ui_->inpAuswPeriodeBis->wert();
 }
 
-InputFeld& FrmVonBisMMJJAuswahl::feld(PeriodenFeld feld)
+InputFeld& FrmVonBisMMJJAuswahl::feld(PeriodDialogField feld)
 {
-    return feld == PeriodenFeld::inpAuswPeriodeBis ? *ui_->inpAuswPeriodeBis : *ui_->inpAuswPeriode;
+    return feld == PeriodDialogField::inpAuswPeriodeBis ? *ui_->inpAuswPeriodeBis : *ui_->inpAuswPeriode;
 }
 
 } // namespace zelsap

@@ -10,7 +10,7 @@ class frmVonBisMMJJAuswahl;
 
 namespace zelsap {
 
-class FrmVonBisMMJJAuswahl : public PeriodWindow {
+class FrmVonBisMMJJAuswahl : public PeriodDialogWindow {
 public:
     // The dialog's Form_Load has run.
     FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* owner = nullptr);
@@ -18,7 +18,7 @@ public:
 
 private:
     void felderLesen() override;
-    InputFeld& feld(PeriodenFeld feld) override;
+    InputFeld& feld(PeriodDialogField feld) override;
 
     VonBisMMJJAuswahl& dialog_;
     std::unique_ptr<Ui::frmVonBisMMJJAuswahl> ui_;

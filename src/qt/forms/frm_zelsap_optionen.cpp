@@ -8,7 +8,7 @@
 
 namespace zelsap {
 
-FrmZelsapOptionen::FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHelp* hilfe, QWidget* owner)
+FrmZelsapOptionen::FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, QWidget* owner)
     : QDialog(owner), dialog_(dialog), hilfe_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
 {
     ui_->setupUi(this);
@@ -52,7 +52,7 @@ void FrmZelsapOptionen::hilfeZeigen()
         dialog_.cmdHilfe_Click(*hilfe_);
 }
 
-void QtOptionenDialog::zeigen(ZelsapOptionen& dialog)
+void QtOptionsDialog::zeigen(OptionsDialog& dialog)
 {
     FrmZelsapOptionen fenster(dialog, hilfe_, owner_);
     fenster.exec();

@@ -17,7 +17,7 @@ namespace zelsap {
 class FrmZelsapOptionen : public QDialog {
 public:
     // The dialog's Form_Load has run. Without `hilfe`, F1 and "?" do nothing.
-    FrmZelsapOptionen(ZelsapOptionen& dialog, OnlineHelp* hilfe, QWidget* owner = nullptr);
+    FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, QWidget* owner = nullptr);
     ~FrmZelsapOptionen() override;
     void reject() override;
 
@@ -27,18 +27,18 @@ protected:
 private:
     void hilfeZeigen();
 
-    ZelsapOptionen& dialog_;
+    OptionsDialog& dialog_;
     OnlineHelp* hilfe_;
     std::unique_ptr<Ui::frmZELSAPOptionen> ui_;
 };
 
 // Shows frmZELSAPOptionen modally over its owner.
-class QtOptionenDialog : public OptionenDialogPort {
+class QtOptionsDialog : public OptionsDialogPort {
 public:
-    explicit QtOptionenDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
+    explicit QtOptionsDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
         : owner_(owner), hilfe_(hilfe) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void zeigen(ZelsapOptionen& dialog) override;
+    void zeigen(OptionsDialog& dialog) override;
 
 private:
     QWidget* owner_;

@@ -41,7 +41,7 @@ bool eingabeEreignis(QEvent::Type typ)
 
 } // namespace
 
-FrmZelsapFenster::FrmZelsapFenster(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmZelsapFenster>())
+FrmZelsapWindow::FrmZelsapWindow(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmZelsapWindow>())
 {
     ui_->setupUi(this);
     // Left 480, top 1400 twips on the screen; uic sets only the size.
@@ -57,47 +57,47 @@ FrmZelsapFenster::FrmZelsapFenster(QWidget* parent) : QDialog(parent), ui_(std::
     installEventFilter(this);
 }
 
-FrmZelsapFenster::~FrmZelsapFenster() = default;
+FrmZelsapWindow::~FrmZelsapWindow() = default;
 
-void FrmZelsapFenster::steuerelementeVerbinden()
+void FrmZelsapWindow::steuerelementeVerbinden()
 {
-    Ui::FrmZelsapFenster& u = *ui_;
+    Ui::FrmZelsapWindow& u = *ui_;
     controls_ = {
-        {Steuerelement::frmZELSAP, this},
-        {Steuerelement::inpVonObnr, u.inpVonObnr}, {Steuerelement::inpBisObnr, u.inpBisObnr},
-        {Steuerelement::inpVonBenr, u.inpVonBenr}, {Steuerelement::inpBisBenr, u.inpBisBenr},
-        {Steuerelement::OptZliStandard, u.OptZliStandard}, {Steuerelement::optZliMonAusw, u.optZliMonAusw},
-        {Steuerelement::optZliPeriodeAusw, u.optZliPeriodeAusw},
-        {Steuerelement::inpAuswPeriode, u.inpAuswPeriode}, {Steuerelement::inpAuswPeriodeBis, u.inpAuswPeriodeBis},
-        {Steuerelement::inpAuswPeriodeTxt, u.inpAuswPeriodeTxt},
-        {Steuerelement::inpAuswPeriodeBisTxt, u.inpAuswPeriodeBisTxt},
-        {Steuerelement::cmdMonatAuswahl, u.cmdMonatAuswahl}, {Steuerelement::cmdVonBisPeriodeAusw, u.cmdVonBisPeriodeAusw},
-        {Steuerelement::chkGesSummeDrucken, u.chkGesSummeDrucken}, {Steuerelement::chkEuroAusweisen, u.chkEuroAusweisen},
-        {Steuerelement::chkVersandadrDrucken, u.chkVersandadrDrucken}, {Steuerelement::chkBSSTSeperat, u.chkBSSTSeperat},
-        {Steuerelement::chkLeer, u.chkLeer}, {Steuerelement::chkZLalsRE, u.chkZLalsRE},
-        {Steuerelement::cmbPrinter, u.cmbPrinter}, {Steuerelement::txt_dateiname, u.txt_dateiname},
-        {Steuerelement::lblEzPfadName, u.lblEzPfadName}, {Steuerelement::lblAuswMonStatus, u.lblAuswMonStatus},
-        {Steuerelement::lblObjNr, u.lblObjNr}, {Steuerelement::lblBeNr, u.lblBeNr},
-        {Steuerelement::lblAnzEinzelBe, u.lblAnzEinzelBe},
-        {Steuerelement::cmdOK, u.cmdOK}, {Steuerelement::cmdBeenden, u.cmdBeenden},
-        {Steuerelement::cmdDruckenAbbrechen, u.cmdDruckenAbbrechen}, {Steuerelement::picLatsch, u.picLatsch},
-        {Steuerelement::lblDruckLaeuft, u.lblDruckLaeuft},
-        {Steuerelement::cmdOptionen, u.cmdOptionen}, {Steuerelement::cmdHilfe, u.cmdHilfe},
-        {Steuerelement::cmdBeStamm, u.cmdBeStamm}, {Steuerelement::cmdBeAusw, u.cmdBeAusw},
-        {Steuerelement::cmdObjAusw, u.cmdObjAusw}, {Steuerelement::cmdMandStamm, u.cmdMandStamm},
-        {Steuerelement::cmdPoStamm, u.cmdPoStamm},
-        {Steuerelement::Label7, u.Label7}, {Steuerelement::cmd_pfad, u.cmd_pfad},
+        {Control::frmZELSAP, this},
+        {Control::inpVonObnr, u.inpVonObnr}, {Control::inpBisObnr, u.inpBisObnr},
+        {Control::inpVonBenr, u.inpVonBenr}, {Control::inpBisBenr, u.inpBisBenr},
+        {Control::OptZliStandard, u.OptZliStandard}, {Control::optZliMonAusw, u.optZliMonAusw},
+        {Control::optZliPeriodeAusw, u.optZliPeriodeAusw},
+        {Control::inpAuswPeriode, u.inpAuswPeriode}, {Control::inpAuswPeriodeBis, u.inpAuswPeriodeBis},
+        {Control::inpAuswPeriodeTxt, u.inpAuswPeriodeTxt},
+        {Control::inpAuswPeriodeBisTxt, u.inpAuswPeriodeBisTxt},
+        {Control::cmdMonatAuswahl, u.cmdMonatAuswahl}, {Control::cmdVonBisPeriodeAusw, u.cmdVonBisPeriodeAusw},
+        {Control::chkGesSummeDrucken, u.chkGesSummeDrucken}, {Control::chkEuroAusweisen, u.chkEuroAusweisen},
+        {Control::chkVersandadrDrucken, u.chkVersandadrDrucken}, {Control::chkBSSTSeperat, u.chkBSSTSeperat},
+        {Control::chkLeer, u.chkLeer}, {Control::chkZLalsRE, u.chkZLalsRE},
+        {Control::cmbPrinter, u.cmbPrinter}, {Control::txt_dateiname, u.txt_dateiname},
+        {Control::lblEzPfadName, u.lblEzPfadName}, {Control::lblAuswMonStatus, u.lblAuswMonStatus},
+        {Control::lblObjNr, u.lblObjNr}, {Control::lblBeNr, u.lblBeNr},
+        {Control::lblAnzEinzelBe, u.lblAnzEinzelBe},
+        {Control::cmdOK, u.cmdOK}, {Control::cmdBeenden, u.cmdBeenden},
+        {Control::cmdDruckenAbbrechen, u.cmdDruckenAbbrechen}, {Control::picLatsch, u.picLatsch},
+        {Control::lblDruckLaeuft, u.lblDruckLaeuft},
+        {Control::cmdOptionen, u.cmdOptionen}, {Control::cmdHilfe, u.cmdHilfe},
+        {Control::cmdBeStamm, u.cmdBeStamm}, {Control::cmdBeAusw, u.cmdBeAusw},
+        {Control::cmdObjAusw, u.cmdObjAusw}, {Control::cmdMandStamm, u.cmdMandStamm},
+        {Control::cmdPoStamm, u.cmdPoStamm},
+        {Control::Label7, u.Label7}, {Control::cmd_pfad, u.cmd_pfad},
     };
 }
 
-QWidget* FrmZelsapFenster::steuerelement(Steuerelement control) const { return controls_.at(control); }
+QWidget* FrmZelsapWindow::steuerelement(Control control) const { return controls_.at(control); }
 
-QComboBox& FrmZelsapFenster::cmbPrinter() const { return *ui_->cmbPrinter; }
+QComboBox& FrmZelsapWindow::cmbPrinter() const { return *ui_->cmbPrinter; }
 
-void FrmZelsapFenster::verbinden(FrmZelsap& logik)
+void FrmZelsapWindow::verbinden(FrmZelsap& logik)
 {
     logik_ = &logik;
-    Ui::FrmZelsapFenster& u = *ui_;
+    Ui::FrmZelsapWindow& u = *ui_;
     const auto klick = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
         connect(knopf, &QAbstractButton::clicked, this, [this, handler] { handlerAufrufen(handler); });
     };
@@ -146,9 +146,9 @@ void FrmZelsapFenster::verbinden(FrmZelsap& logik)
 
 // The logic holds the values of the controls, as the original's controls
 // hold them: every edit goes there at once.
-void FrmZelsapFenster::eingabenVerbinden()
+void FrmZelsapWindow::eingabenVerbinden()
 {
-    Ui::FrmZelsapFenster& u = *ui_;
+    Ui::FrmZelsapWindow& u = *ui_;
     const std::pair<QLineEdit*, std::string FrmZelsap::*> felder[] = {
         {u.inpVonObnr, &FrmZelsap::inpVonObnr}, {u.inpBisObnr, &FrmZelsap::inpBisObnr},
         {u.inpVonBenr, &FrmZelsap::inpVonBenr}, {u.inpBisBenr, &FrmZelsap::inpBisBenr},
@@ -176,7 +176,7 @@ void FrmZelsapFenster::eingabenVerbinden()
                 [this, w = wert](bool an) { logik_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
 }
 
-void FrmZelsapFenster::handlerAufrufen(void (FrmZelsap::*handler)())
+void FrmZelsapWindow::handlerAufrufen(void (FrmZelsap::*handler)())
 {
     if (!logik_)
         return;
@@ -185,13 +185,13 @@ void FrmZelsapFenster::handlerAufrufen(void (FrmZelsap::*handler)())
         QDialog::reject();
 }
 
-void FrmZelsapFenster::reject()
+void FrmZelsapWindow::reject()
 {
     if (!logik_ || logik_->Form_QueryUnload())
         QDialog::reject();
 }
 
-bool FrmZelsapFenster::formTaste(int key)
+bool FrmZelsapWindow::formTaste(int key)
 {
     switch (key) {
     case Qt::Key_F1: logik_->Form_KeyDown(KeyF1); return true;
@@ -203,7 +203,7 @@ bool FrmZelsapFenster::formTaste(int key)
 
 // During a run the other controls stay as they are shown but take no
 // input: the run reads them while it goes on.
-bool FrmZelsapFenster::imLaufGesperrt(QObject* watched, QEvent* event) const
+bool FrmZelsapWindow::imLaufGesperrt(QObject* watched, QEvent* event) const
 {
     if (!logik_->laeuft() || !eingabeEreignis(event->type()))
         return false;
@@ -214,7 +214,7 @@ bool FrmZelsapFenster::imLaufGesperrt(QObject* watched, QEvent* event) const
     return taste && (taste->key() == Qt::Key_Tab || taste->key() == Qt::Key_Backtab);
 }
 
-bool FrmZelsapFenster::eventFilter(QObject* watched, QEvent* event)
+bool FrmZelsapWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (!logik_)
         return QDialog::eventFilter(watched, event);
@@ -230,7 +230,7 @@ bool FrmZelsapFenster::eventFilter(QObject* watched, QEvent* event)
 
 // --- ExportFormView ---
 
-void FrmZelsapFenster::setCaption(Steuerelement control, const std::string& caption)
+void FrmZelsapWindow::setCaption(Control control, const std::string& caption)
 {
     QWidget* w = steuerelement(control);
     const QString t = text(caption);
@@ -246,7 +246,7 @@ void FrmZelsapFenster::setCaption(Steuerelement control, const std::string& capt
         gruppe->setTitle(t);
 }
 
-void FrmZelsapFenster::setVisible(Steuerelement control, bool visible)
+void FrmZelsapWindow::setVisible(Control control, bool visible)
 {
     QWidget* w = steuerelement(control);
     if (w == this)
@@ -255,9 +255,9 @@ void FrmZelsapFenster::setVisible(Steuerelement control, bool visible)
         w->setVisible(visible);
 }
 
-void FrmZelsapFenster::setEnabled(Steuerelement control, bool enabled) { steuerelement(control)->setEnabled(enabled); }
+void FrmZelsapWindow::setEnabled(Control control, bool enabled) { steuerelement(control)->setEnabled(enabled); }
 
-void FrmZelsapFenster::setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore)
+void FrmZelsapWindow::setColours(Control control, std::uint32_t back, std::uint32_t fore)
 {
     QWidget* w = steuerelement(control);
     QPalette palette = w->palette();
@@ -271,15 +271,15 @@ void FrmZelsapFenster::setColours(Steuerelement control, std::uint32_t back, std
     w->setPalette(palette);
 }
 
-void FrmZelsapFenster::setFocus(Steuerelement control) { steuerelement(control)->setFocus(Qt::OtherFocusReason); }
+void FrmZelsapWindow::setFocus(Control control) { steuerelement(control)->setFocus(Qt::OtherFocusReason); }
 
-void FrmZelsapFenster::setDefault(Steuerelement control)
+void FrmZelsapWindow::setDefault(Control control)
 {
     if (auto* knopf = qobject_cast<QPushButton*>(steuerelement(control)))
         knopf->setDefault(true);
 }
 
-void FrmZelsapFenster::setWert(Steuerelement control, int wert)
+void FrmZelsapWindow::setWert(Control control, int wert)
 {
     if (auto* knopf = qobject_cast<QAbstractButton*>(steuerelement(control)))
         knopf->setChecked(wert != 0);
@@ -287,8 +287,8 @@ void FrmZelsapFenster::setWert(Steuerelement control, int wert)
 
 // Painted at the run's next yield, a few milliseconds later: painting at
 // once for every unit would cost more than the run itself.
-void FrmZelsapFenster::refresh(Steuerelement control) { steuerelement(control)->update(); }
+void FrmZelsapWindow::refresh(Control control) { steuerelement(control)->update(); }
 
-void FrmZelsapFenster::setMousePointer(int pointer) { bildschirm_.setMousePointer(pointer); }
+void FrmZelsapWindow::setMousePointer(int pointer) { bildschirm_.setMousePointer(pointer); }
 
 } // namespace zelsap

@@ -16,17 +16,17 @@
 class QComboBox;
 
 namespace Ui {
-class FrmZelsapFenster;
+class FrmZelsapWindow;
 }
 
 namespace zelsap {
 
 class FrmZelsap;
 
-class FrmZelsapFenster : public QDialog, public ExportFormView {
+class FrmZelsapWindow : public QDialog, public ExportFormView {
 public:
-    explicit FrmZelsapFenster(QWidget* parent = nullptr);
-    ~FrmZelsapFenster() override;
+    explicit FrmZelsapWindow(QWidget* parent = nullptr);
+    ~FrmZelsapWindow() override;
 
     // Connects the controls to the handlers of the form's logic, which must
     // outlive the window.
@@ -39,18 +39,18 @@ public:
     // Runs when a printer entry is chosen in cmbPrinter.
     void setDruckerGewaehlt(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
 
-    QWidget* steuerelement(Steuerelement control) const;
+    QWidget* steuerelement(Control control) const;
     QComboBox& cmbPrinter() const;
 
     // --- ExportFormView ---
-    void setCaption(Steuerelement control, const std::string& text) override;
-    void setVisible(Steuerelement control, bool visible) override;
-    void setEnabled(Steuerelement control, bool enabled) override;
-    void setColours(Steuerelement control, std::uint32_t back, std::uint32_t fore) override;
-    void setFocus(Steuerelement control) override;
-    void setDefault(Steuerelement control) override;
-    void setWert(Steuerelement control, int wert) override;
-    void refresh(Steuerelement control) override;
+    void setCaption(Control control, const std::string& text) override;
+    void setVisible(Control control, bool visible) override;
+    void setEnabled(Control control, bool enabled) override;
+    void setColours(Control control, std::uint32_t back, std::uint32_t fore) override;
+    void setFocus(Control control) override;
+    void setDefault(Control control) override;
+    void setWert(Control control, int wert) override;
+    void refresh(Control control) override;
     void setMousePointer(int pointer) override;
 
 protected:
@@ -65,8 +65,8 @@ private:
     void steuerelementeVerbinden();
     void eingabenVerbinden();
 
-    std::unique_ptr<Ui::FrmZelsapFenster> ui_;
-    std::map<Steuerelement, QWidget*> controls_;
+    std::unique_ptr<Ui::FrmZelsapWindow> ui_;
+    std::map<Control, QWidget*> controls_;
     FrmZelsap* logik_ = nullptr;
     std::function<bool()> vorDemLauf_;
     std::function<void()> nachDemLauf_;

@@ -8,9 +8,9 @@
 
 namespace zelsap {
 
-PeriodWindow::PeriodWindow(PeriodenDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
+PeriodDialogWindow::PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
 
-void PeriodWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
+void PeriodDialogWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
 {
     infoText.setText(QString::fromStdString(dialog_.lblInfoText));
     connect(&ok, &QPushButton::clicked, this, [this] { okGeklickt(); });
@@ -22,7 +22,7 @@ void PeriodWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abb
     FormSkalieren(*this);
 }
 
-void PeriodWindow::okGeklickt()
+void PeriodDialogWindow::okGeklickt()
 {
     felderLesen();
     dialog_.cmdOK_Click();
@@ -35,7 +35,7 @@ void PeriodWindow::okGeklickt()
     f.selectAll();
 }
 
-void PeriodWindow::reject()
+void PeriodDialogWindow::reject()
 {
     dialog_.Form_QueryUnload();
     QDialog::reject();

@@ -14,23 +14,23 @@ namespace zelsap {
 
 class InputFeld;
 
-class PeriodWindow : public QDialog {
+class PeriodDialogWindow : public QDialog {
 public:
     // Esc and the close box.
     void reject() override;
 
 protected:
-    PeriodWindow(PeriodenDialog& dialog, QWidget* owner);
+    PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner);
     // Called by the window once its controls are built.
     void verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
     // Hands the fields' values to the logic.
     virtual void felderLesen() = 0;
-    virtual InputFeld& feld(PeriodenFeld feld) = 0;
+    virtual InputFeld& feld(PeriodDialogField feld) = 0;
 
 private:
     void okGeklickt();
 
-    PeriodenDialog& dialog_;
+    PeriodDialog& dialog_;
 };
 
 } // namespace zelsap

@@ -8,12 +8,12 @@ namespace zelsap {
 
 QtFormPort::~QtFormPort() = default;
 
-ZelsapFormular& QtFormPort::laden(ExportForm form, SharedState& state)
+ExportFormAssembly& QtFormPort::laden(ExportForm form, SharedState& state)
 {
     if (formular_ && formular_->logik().variante().form != form)
         formular_.reset();
     if (!formular_) {
-        formular_ = std::make_unique<ZelsapFormular>(state, dienste_, form);
+        formular_ = std::make_unique<ExportFormAssembly>(state, dienste_, form);
         formular_->laden();
     }
     return *formular_;
@@ -23,8 +23,8 @@ void QtFormPort::showModal(ExportForm form, SharedState& state)
 {
     // The form is created anew for every entry call.
     formular_.reset();
-    ZelsapFormular& f = laden(form, state);
-    FrmZelsapFenster& fenster = f.fenster();
+    ExportFormAssembly& f = laden(form, state);
+    FrmZelsapWindow& fenster = f.fenster();
     fenster.setWindowModality(Qt::ApplicationModal);
     if (beimOeffnen_)
         beimOeffnen_(f);

@@ -21,17 +21,17 @@ public:
     void unload(ExportForm form) override;
 
     // The form while it exists (between its load and its unload).
-    ZelsapFormular* formular() { return formular_.get(); }
+    ExportFormAssembly* formular() { return formular_.get(); }
     // Runs once the modal form has loaded, just before it is shown.
-    void setBeimOeffnen(std::function<void(ZelsapFormular&)> aktion) { beimOeffnen_ = std::move(aktion); }
+    void setBeimOeffnen(std::function<void(ExportFormAssembly&)> aktion) { beimOeffnen_ = std::move(aktion); }
 
 private:
-    ZelsapFormular& laden(ExportForm form, SharedState& state);
+    ExportFormAssembly& laden(ExportForm form, SharedState& state);
     bool offen(ExportForm form) const;
 
     FormServices dienste_;
-    std::unique_ptr<ZelsapFormular> formular_;
-    std::function<void(ZelsapFormular&)> beimOeffnen_;
+    std::unique_ptr<ExportFormAssembly> formular_;
+    std::function<void(ExportFormAssembly&)> beimOeffnen_;
 };
 
 } // namespace zelsap

@@ -5,14 +5,14 @@
 
 namespace zelsap {
 
-void QtPeriodDialogs::zeigen(PeriodeAuswahl& dialog)
+void QtPeriodDialog::zeigen(PeriodeAuswahl& dialog)
 {
     dialog.Form_Load();
     FrmPeriodeAuswahl fenster(dialog, owner_);
     fenster.exec();
 }
 
-void QtPeriodDialogs::zeigen(VonBisMMJJAuswahl& dialog)
+void QtPeriodDialog::zeigen(VonBisMMJJAuswahl& dialog)
 {
     dialog.Form_Load();
     FrmVonBisMMJJAuswahl fenster(dialog, owner_);

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace zelsap {
 
-class QtPeriodDialogs : public PeriodenDialogPort {
+class QtPeriodDialog : public PeriodDialogPort {
 public:
-    explicit QtPeriodDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtPeriodDialog(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void zeigen(PeriodeAuswahl& dialog) override;

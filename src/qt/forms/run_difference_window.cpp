@@ -19,13 +19,13 @@
 namespace zelsap {
 namespace {
 
-constexpr const char* Titel = "Unterschiede zum letzten Lauf";
+constexpr const char* Title = "Unterschiede zum letzten Lauf";
 constexpr int AmountColumns = 3; // the columns from the fourth on are amounts
 
 // An amount cell sorts by its value, not by its text.
-class BetragsZelle : public QTableWidgetItem {
+class AmountCell : public QTableWidgetItem {
 public:
-    BetragsZelle(const std::string& text, Currency wert) : QTableWidgetItem(QString::fromStdString(text))
+    AmountCell(const std::string& text, Currency wert) : QTableWidgetItem(QString::fromStdString(text))
     {
         setData(Qt::UserRole, QVariant::fromValue<qlonglong>(wert.raw()));
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -51,7 +51,7 @@ RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::strin
       pdfVorschlag_(std::move(pdfVorschlag)), tabelle_(new QTableWidget(this))
 {
     setObjectName("frmLaufDifferenz");
-    setWindowTitle(QString::fromUtf8(Titel));
+    setWindowTitle(QString::fromUtf8(Title));
     auto* layout = new QVBoxLayout(this);
     auto* zeile = new QLabel(QString::fromStdString(vergleichZeile(vergleich_)), this);
     zeile->setObjectName("lblVergleich");
@@ -91,15 +91,15 @@ void RunDifferenceWindow::tabelleFuellen()
     for (const std::string& t : spalten)
         titel << QString::fromStdString(t);
     tabelle_->setHorizontalHeaderLabels(titel);
-    const std::vector<Differenz>& zeilen = vergleich_.differenz.zeilen;
+    const std::vector<DifferenceRow>& zeilen = vergleich_.differenz.zeilen;
     tabelle_->setRowCount(static_cast<int>(zeilen.size()));
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const Differenz& z = zeilen[i];
+        const DifferenceRow& z = zeilen[i];
         const std::vector<std::string> zellen = differenzZellen(z);
         const Currency werte[] = {z.alt, z.neu, z.differenz()};
         for (std::size_t k = 0; k < zellen.size(); ++k) {
             auto* zelle = k < AmountColumns ? new QTableWidgetItem(QString::fromStdString(zellen[k]))
-                                            : new BetragsZelle(zellen[k], werte[k - AmountColumns]);
+                                            : new AmountCell(zellen[k], werte[k - AmountColumns]);
             zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             if (k == 0)
                 zelle->setData(Qt::UserRole + 1, static_cast<qulonglong>(i));
@@ -114,9 +114,9 @@ void RunDifferenceWindow::tabelleFuellen()
     tabelle_->sortByColumn(1, Qt::AscendingOrder);
 }
 
-std::vector<Differenz> RunDifferenceWindow::angezeigteZeilen() const
+std::vector<DifferenceRow> RunDifferenceWindow::angezeigteZeilen() const
 {
-    std::vector<Differenz> zeilen;
+    std::vector<DifferenceRow> zeilen;
     for (int r = 0; r < tabelle_->rowCount(); ++r) {
         const auto i = tabelle_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
         zeilen.push_back(vergleich_.differenz.zeilen.at(static_cast<std::size_t>(i)));
@@ -126,14 +126,14 @@ std::vector<Differenz> RunDifferenceWindow::angezeigteZeilen() const
 
 void RunDifferenceWindow::melden(const std::string& text, MsgIcon icon)
 {
-    meldungen_->show(text, MsgButtons::OK, icon, Titel);
+    meldungen_->show(text, MsgButtons::OK, icon, Title);
 }
 
 bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
 {
     try {
         std::unique_ptr<QtPrintSurface> surface = ziel();
-        DifferenzListeDrucken(*surface, Titel, vergleichZeile(vergleich_), angezeigteZeilen(), vergleich_.differenz);
+        PrintDifferenceList(*surface, Title, vergleichZeile(vergleich_), angezeigteZeilen(), vergleich_.differenz);
         if (surface->documentFailed())
             throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
         // As the export says where its protocol went.

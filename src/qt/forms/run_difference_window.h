@@ -26,7 +26,7 @@ public:
                          QWidget* owner = nullptr);
 
     // The lines in the order the table shows them now.
-    std::vector<Differenz> angezeigteZeilen() const;
+    std::vector<DifferenceRow> angezeigteZeilen() const;
     // "Drucken": the printers of the print system to choose from, the one
     // of the form first, then the list on the one chosen.
     void druckerWaehlen();

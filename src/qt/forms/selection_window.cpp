@@ -9,30 +9,30 @@
 namespace zelsap {
 namespace {
 
-constexpr int ObjRolle = Qt::UserRole + 1;
-constexpr int BeRolle = Qt::UserRole + 2;
-constexpr int KtoRolle = Qt::UserRole + 3;
+constexpr int ObjRole = Qt::UserRole + 1;
+constexpr int UnitRole = Qt::UserRole + 2;
+constexpr int AccountRole = Qt::UserRole + 3;
 
 QString titel(SelectionKind art)
 {
     switch (art) {
-    case SelectionKind::Objekt: return QStringLiteral("Objekt Auswahlhilfe");
-    case SelectionKind::Einheit: return QStringLiteral("BE-Auswahlhilfe");
-    case SelectionKind::Konto: return QStringLiteral("Konto Auswahlhilfe");
+    case SelectionKind::Object: return QStringLiteral("Objekt Auswahlhilfe");
+    case SelectionKind::Unit: return QStringLiteral("BE-Auswahlhilfe");
+    case SelectionKind::Account: return QStringLiteral("Konto Auswahlhilfe");
     }
     return {};
 }
 
 } // namespace
 
-FrmAuswahl::FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner)
+SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
       filter_(new QSortFilterProxyModel(this))
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(titel(art));
-    if (art == SelectionKind::Konto)
+    if (art == SelectionKind::Account)
         ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
     QStringList koepfe;
     for (const std::string& kopf : selectionHeadings(art))
@@ -42,9 +42,9 @@ FrmAuswahl::FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeile
         QList<QStandardItem*> zellen;
         for (const std::string& spalte : zeile.spalten)
             zellen << new QStandardItem(QString::fromStdString(spalte));
-        zellen.front()->setData(zeile.schluessel.objNr, ObjRolle);
-        zellen.front()->setData(zeile.schluessel.beNr, BeRolle);
-        zellen.front()->setData(zeile.schluessel.ktoNr, KtoRolle);
+        zellen.front()->setData(zeile.schluessel.objNr, ObjRole);
+        zellen.front()->setData(zeile.schluessel.beNr, UnitRole);
+        zellen.front()->setData(zeile.schluessel.ktoNr, AccountRole);
         model_->appendRow(zellen);
     }
     filter_->setSourceModel(model_);
@@ -60,9 +60,9 @@ FrmAuswahl::FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeile
     filtern({});
 }
 
-FrmAuswahl::~FrmAuswahl() = default;
+SelectionWindow::~SelectionWindow() = default;
 
-void FrmAuswahl::filtern(const QString& text)
+void SelectionWindow::filtern(const QString& text)
 {
     filter_->setFilterFixedString(text.trimmed());
     zeileWaehlen(0);
@@ -71,7 +71,7 @@ void FrmAuswahl::filtern(const QString& text)
     ui_->cmdOK->setEnabled(anzahl > 0);
 }
 
-void FrmAuswahl::zeileWaehlen(int zeile)
+void SelectionWindow::zeileWaehlen(int zeile)
 {
     if (zeile < 0 || zeile >= filter_->rowCount())
         return;
@@ -80,7 +80,7 @@ void FrmAuswahl::zeileWaehlen(int zeile)
     ui_->lstAuswahl->scrollTo(index);
 }
 
-bool FrmAuswahl::eventFilter(QObject* objekt, QEvent* event)
+bool SelectionWindow::eventFilter(QObject* objekt, QEvent* event)
 {
     if (objekt == ui_->txtFilter && event->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
@@ -93,15 +93,15 @@ bool FrmAuswahl::eventFilter(QObject* objekt, QEvent* event)
     return QDialog::eventFilter(objekt, event);
 }
 
-void FrmAuswahl::uebernehmen()
+void SelectionWindow::uebernehmen()
 {
     const QModelIndex index = ui_->lstAuswahl->currentIndex();
     if (!index.isValid())
         return;
     const QModelIndex erste = filter_->index(index.row(), 0);
-    auswahl_.objNr = erste.data(ObjRolle).toInt();
-    auswahl_.beNr = static_cast<std::int16_t>(erste.data(BeRolle).toInt());
-    auswahl_.ktoNr = erste.data(KtoRolle).toInt();
+    auswahl_.objNr = erste.data(ObjRole).toInt();
+    auswahl_.beNr = static_cast<std::int16_t>(erste.data(UnitRole).toInt());
+    auswahl_.ktoNr = erste.data(AccountRole).toInt();
     accept();
 }
 

@@ -19,10 +19,10 @@ class frmAuswahl;
 
 namespace zelsap {
 
-class FrmAuswahl : public QDialog {
+class SelectionWindow : public QDialog {
 public:
-    FrmAuswahl(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
-    ~FrmAuswahl() override;
+    SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
+    ~SelectionWindow() override;
 
     // The row taken; object 0 when the window was left without a choice.
     SelectionResult auswahl() const { return auswahl_; }

@@ -9,7 +9,7 @@
 
 namespace zelsap {
 
-std::string MonatMitPunkt(const std::string& text)
+std::string MonthWithDot(const std::string& text)
 {
     const bool nurZiffern = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
     if (!nurZiffern || (text.size() != 4 && text.size() != 6))
@@ -19,7 +19,7 @@ std::string MonatMitPunkt(const std::string& text)
 
 InputFeld::InputFeld(QWidget* parent) : QLineEdit(parent)
 {
-    setMaxLength(MaxZeichen);
+    setMaxLength(MaxChars);
     // A month period: digits and the dot, no sign, no thousands separator.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     QPalette farben = palette();
@@ -27,7 +27,7 @@ InputFeld::InputFeld(QWidget* parent) : QLineEdit(parent)
     setPalette(farben);
 }
 
-std::string InputFeld::wert() const { return MonatMitPunkt(text().trimmed().toStdString()); }
+std::string InputFeld::wert() const { return MonthWithDot(text().trimmed().toStdString()); }
 
 void InputFeld::setWert(const std::string& text) { setText(QString::fromStdString(text)); }
 

@@ -19,7 +19,7 @@ class InputFeld : public QLineEdit {
     Q_OBJECT
 
 public:
-    static constexpr int MaxZeichen = 7;
+    static constexpr int MaxChars = 7;
 
     explicit InputFeld(QWidget* parent = nullptr);
 
@@ -35,6 +35,6 @@ public:
 };
 
 // "0124" -> "01.24", "012024" -> "01.2024"; any other text unchanged.
-std::string MonatMitPunkt(const std::string& text);
+std::string MonthWithDot(const std::string& text);
 
 } // namespace zelsap

@@ -8,9 +8,9 @@ class QComboBox;
 
 namespace zelsap {
 
-class DruckerListe : public PrinterComboBox {
+class PrinterList : public PrinterComboBox {
 public:
-    explicit DruckerListe(QComboBox& box) : box_(box) {}
+    explicit PrinterList(QComboBox& box) : box_(box) {}
 
     void AddItem(const std::string& text) override;
     int ListCount() const override;

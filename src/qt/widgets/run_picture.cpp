@@ -8,8 +8,8 @@
 namespace zelsap {
 namespace {
 
-constexpr int TaktMs = 150;
-constexpr int Spuren = 6; // footprints visible at once
+constexpr int TickMs = 150;
+constexpr int Traces = 6; // footprints visible at once
 
 // One sole: an oval with a smaller heel behind it.
 void sohle(QPainter& p, QPointF mitte, double groesse, bool links)
@@ -34,12 +34,12 @@ void RunPicture::paintEvent(QPaintEvent*)
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const double groesse = height() * 0.32;
-    const double abstand = width() / double(Spuren + 1);
+    const double abstand = width() / double(Traces + 1);
     p.setPen(Qt::NoPen);
     // The walk crosses the picture, rests two ticks and starts again; the
     // newest print is dark, older ones fade behind it.
-    const int kopf = schritt_ % (Spuren + 2);
-    for (int i = 0; i < Spuren && i <= kopf; ++i) {
+    const int kopf = schritt_ % (Traces + 2);
+    for (int i = 0; i < Traces && i <= kopf; ++i) {
         QColor farbe(0, 0, 128);
         farbe.setAlphaF(std::max(0.2, 1.0 - 0.18 * (kopf - i)));
         p.setBrush(farbe);
@@ -47,7 +47,7 @@ void RunPicture::paintEvent(QPaintEvent*)
     }
 }
 
-void RunPicture::showEvent(QShowEvent*) { timer_.start(TaktMs, this); }
+void RunPicture::showEvent(QShowEvent*) { timer_.start(TickMs, this); }
 
 void RunPicture::hideEvent(QHideEvent*) { timer_.stop(); }
 

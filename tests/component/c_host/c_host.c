@@ -34,9 +34,9 @@ static void holen(void* bibliothek, const char* name, void* ziel, size_t groesse
     memcpy(ziel, &symbol, groesse);
 }
 
-#define HOLEN(bibliothek, name, ziel) holen(bibliothek, name, &(ziel), sizeof(ziel))
+#define FETCH(bibliothek, name, ziel) holen(bibliothek, name, &(ziel), sizeof(ziel))
 
-struct Komponente {
+struct Component {
     rdnzelsap* (*create)(const rdnzelsap_forms*);
     int32_t (*zelsap_aufruf)(rdnzelsap*, const rdnzelsap_value*, size_t);
     int32_t (*besap_aufruf)(rdnzelsap*, const rdnzelsap_value*, size_t);
@@ -46,7 +46,7 @@ struct Komponente {
     void (*release)(rdnzelsap*);
 };
 
-struct Haken {
+struct Tick {
     const char* (*gesehen)(void);
     int (*anwendungen)(void);
     int (*lebt)(void);
@@ -78,18 +78,18 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    struct Komponente k;
-    struct Haken h;
-    HOLEN(bibliothek, "rdnzelsap_create", k.create);
-    HOLEN(bibliothek, "rdnzelsap_zelsap_aufruf", k.zelsap_aufruf);
-    HOLEN(bibliothek, "rdnzelsap_besap_aufruf", k.besap_aufruf);
-    HOLEN(bibliothek, "rdnzelsap_einblenden", k.einblenden);
-    HOLEN(bibliothek, "rdnzelsap_ausblenden", k.ausblenden);
-    HOLEN(bibliothek, "rdnzelsap_last_error", k.last_error);
-    HOLEN(bibliothek, "rdnzelsap_release", k.release);
-    HOLEN(haken, "fenster_gesehen", h.gesehen);
-    HOLEN(haken, "anwendungen_gemacht", h.anwendungen);
-    HOLEN(haken, "anwendung_lebt", h.lebt);
+    struct Component k;
+    struct Tick h;
+    FETCH(bibliothek, "rdnzelsap_create", k.create);
+    FETCH(bibliothek, "rdnzelsap_zelsap_aufruf", k.zelsap_aufruf);
+    FETCH(bibliothek, "rdnzelsap_besap_aufruf", k.besap_aufruf);
+    FETCH(bibliothek, "rdnzelsap_einblenden", k.einblenden);
+    FETCH(bibliothek, "rdnzelsap_ausblenden", k.ausblenden);
+    FETCH(bibliothek, "rdnzelsap_last_error", k.last_error);
+    FETCH(bibliothek, "rdnzelsap_release", k.release);
+    FETCH(haken, "fenster_gesehen", h.gesehen);
+    FETCH(haken, "anwendungen_gemacht", h.anwendungen);
+    FETCH(haken, "anwendung_lebt", h.lebt);
     if (fehler)
         return 1;
 

@@ -61,7 +61,7 @@ public:
     ScriptedMessageBox messages;
     RecordingExportFormView view;
     CallbackYield yield;
-    ScriptedCancelDialog abbruch{ScriptedCancelDialog::Antwort::Ja};
+    ScriptedCancelDialog abbruch{MsgResult::Yes};
     FixedMetricsSurface surface;
     RecordingSurface drucker{surface};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
@@ -70,8 +70,8 @@ public:
     ByteSinkWrapper sapSchreiber;
     ExportForm variante = ExportForm::frmZELSAP;
     ScriptedInputBox eingabe;
-    OptionenDialogPort* optionenDialog = nullptr;
-    PeriodenDialogPort* periodenDialog = nullptr;
+    OptionsDialogPort* optionenDialog = nullptr;
+    PeriodDialogPort* periodenDialog = nullptr;
     // The host's programs behind the form's buttons.
     SiblingRegistry siblings;
 

@@ -16,7 +16,7 @@ namespace zelsap::test {
 
 std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& statusIso)
 {
-    std::vector<Variant> p(AufrufParameterAnzahl);
+    std::vector<Variant> p(CallParameterCount);
     p[0] = std::filesystem::absolute(m.dbPath()).lexically_normal().string();
     p[2] = std::uint8_t{0};
     p[5] = *Date::fromIso(statusIso);
@@ -24,7 +24,7 @@ std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& s
     return p;
 }
 
-FormServices FormularTest::dienste()
+FormServices ExportFormTest::dienste()
 {
     FormServices d;
     d.messages = &messages;
@@ -37,14 +37,14 @@ FormServices FormularTest::dienste()
     return d;
 }
 
-void LaufHalt::imLauf(ZelsapFormular& f, std::function<void()> aktion, std::function<bool()> wenn)
+void RunHalt::imLauf(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn)
 {
     formular_ = &f;
     aktion_ = std::move(aktion);
     wenn_ = std::move(wenn);
 }
 
-void LaufHalt::DoEvents()
+void RunHalt::DoEvents()
 {
     QtRunYield::DoEvents();
     if (!aktion_ || !formular_ || !formular_->logik().laeuft() || (wenn_ && !wenn_()))
@@ -69,11 +69,11 @@ void modalAntworten(const char* knopf, int* gezaehlt)
     });
 }
 
-void FormularTest::oeffnen(const std::vector<Variant>& parameter,
-                           const std::function<void(ZelsapFormular&)>& waehrendOffen, ExportForm form)
+void ExportFormTest::oeffnen(const std::vector<Variant>& parameter,
+                           const std::function<void(ExportFormAssembly&)>& waehrendOffen, ExportForm form)
 {
     QtFormPort port(dienste());
-    port.setBeimOeffnen([&](ZelsapFormular& f) {
+    port.setBeimOeffnen([&](ExportFormAssembly& f) {
         // The test acts once the form's own event loop runs, as a user would.
         QTimer::singleShot(0, &f.fenster(), [&] {
             waehrendOffen(f);
@@ -90,7 +90,7 @@ void FormularTest::oeffnen(const std::vector<Variant>& parameter,
         komponente.ZELSAP_Aufruf(parameter);
 }
 
-void tippen(ZelsapFormular& f, const char* feld, const QString& text)
+void tippen(ExportFormAssembly& f, const char* feld, const QString& text)
 {
     auto* edit = kind<QLineEdit>(f, feld);
     ASSERT_NE(edit, nullptr) << feld;
@@ -99,7 +99,7 @@ void tippen(ZelsapFormular& f, const char* feld, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void klicken(ZelsapFormular& f, const char* name)
+void klicken(ExportFormAssembly& f, const char* name)
 {
     auto* knopf = kind<QAbstractButton>(f, name);
     ASSERT_NE(knopf, nullptr) << name;
@@ -108,9 +108,9 @@ void klicken(ZelsapFormular& f, const char* name)
     QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
 }
 
-void starten(ZelsapFormular& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
+void starten(ExportFormAssembly& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
 
-void pdfWaehlen(ZelsapFormular& f)
+void pdfWaehlen(ExportFormAssembly& f)
 {
     QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
     box->setCurrentIndex(box->findData(-1));

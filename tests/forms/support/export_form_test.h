@@ -28,34 +28,34 @@ std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& s
 // The run's yields as the window has them, and a hold the test controls:
 // the first yield that finds the run running does the test's action there,
 // whatever the machine's speed.
-class LaufHalt : public QtRunYield {
+class RunHalt : public QtRunYield {
 public:
-    LaufHalt() : QtRunYield(0) {}
+    RunHalt() : QtRunYield(0) {}
     // `aktion` runs once, at the first yield that finds `f` running (and
     // `wenn` true, when given).
-    void imLauf(ZelsapFormular& f, std::function<void()> aktion, std::function<bool()> wenn = {});
+    void imLauf(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn = {});
     void DoEvents() override;
 
 private:
-    ZelsapFormular* formular_ = nullptr;
+    ExportFormAssembly* formular_ = nullptr;
     std::function<void()> aktion_;
     std::function<bool()> wenn_;
 };
 
-struct FormularTest {
-    LaufHalt halt;
+struct ExportFormTest {
+    RunHalt halt;
     ScriptedMessageBox messages;
     // None: the real frmKill.
     CancelDialogPort* abbruch = nullptr;
     RecordingHelpViewer hilfe;
     SiblingRegistry siblings;
-    PeriodenDialogPort* perioden = nullptr;
+    PeriodDialogPort* perioden = nullptr;
     FormServices dienste();
 
     // Opens the form modally for the client (through ZELSAP_Aufruf, or
     // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event
     // loop; the form must be closed when it returns.
-    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ZelsapFormular&)>& waehrendOffen,
+    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ExportFormAssembly&)>& waehrendOffen,
                  ExportForm form = ExportForm::frmZELSAP);
     const ScreenPort* bildschirm = nullptr;
 };
@@ -65,7 +65,7 @@ struct FormularTest {
 void modalAntworten(const char* knopf, int* gezaehlt = nullptr);
 
 template <typename W = QWidget>
-W* kind(ZelsapFormular& f, const char* name)
+W* kind(ExportFormAssembly& f, const char* name)
 {
     return f.fenster().findChild<W*>(QString::fromUtf8(name));
 }
@@ -73,9 +73,9 @@ W* kind(ZelsapFormular& f, const char* name)
 // What a clerk does on the form: types into a field (replacing its text),
 // clicks a button or box, starts the run with Return in a range field, and
 // keeps the protocol as a PDF file whatever printers the machine has.
-void tippen(ZelsapFormular& f, const char* feld, const QString& text);
-void klicken(ZelsapFormular& f, const char* name);
-void starten(ZelsapFormular& f);
-void pdfWaehlen(ZelsapFormular& f);
+void tippen(ExportFormAssembly& f, const char* feld, const QString& text);
+void klicken(ExportFormAssembly& f, const char* name);
+void starten(ExportFormAssembly& f);
+void pdfWaehlen(ExportFormAssembly& f);
 
 } // namespace zelsap::test

@@ -12,9 +12,9 @@ namespace zelsap::test {
 
 namespace {
 
-constexpr const char* Passwort = "test-passwort";
+constexpr const char* Password = "test-passwort";
 
-const char* const ZliAnlegen =
+const char* const CreateZli =
     "CREATE TABLE ZliVorschreibungen (ObjPoPlazierungNr Integer,"
     "ObjPoNr Integer,VoPoBetrag Currency,PoMwstProz currency,VoPoMwstProzent Currency,"
     " VoPoMwstBetrag Currency,VoPoAbDatum Date,ObjPoSchlPos Long,VoPoBisDatum Date,"
@@ -46,7 +46,7 @@ ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& 
     : reporter(frame.errors), mwst(frame.errors, messages), euroModul(messages, frame.errors), frame_(frame),
       client_(client), work_(work), zli_(zli)
 {
-    mwst.setLaden(mwstLaderFuer(engine, std::move(clientPath), Passwort));
+    mwst.setLaden(mwstLaderFuer(engine, std::move(clientPath), Password));
     be = {{"BeObjNr", Variant(std::int32_t{105})}, {"BnBeNr", Variant(std::int32_t{12})},
           {"BnName", Variant("Berger")}, {"BnName2", Variant("Anna")}, {"BnMwstAusweis", Variant(std::int32_t{1})},
           {"BeStrasse", Variant("Hauptplatz 7")}, {"BePlz", Variant("8010")}, {"BeOrt", Variant("Graz")}};
@@ -60,7 +60,7 @@ ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& 
     lauf.BnNrText = "01";
     lauf.BeMwst = Currency::fromUnits(20);
     lauf.AllgStatusDatum = Date::serial(2005, 3, 31);
-    lauf.ObjStatusDatum = Date::serial(2005, 3, 31);
+    lauf.ObjStatusDate = Date::serial(2005, 3, 31);
     lauf.PeriodeVon = Date::serial(2005, 3, 1);
     lauf.PeriodeBis = Date::serial(2005, 3, 31);
 }
@@ -89,7 +89,7 @@ void ContentContext::ObjPeriodeVoSelect()
     zli_.requery();
 }
 
-Recordset ContentContext::ZliNachSchluessel()
+Recordset ContentContext::ZliAfterKey()
 {
     return work_.openRecordset(
         "SELECT * FROM ZliVorschreibungen ORDER BY ObjPoPlazierungNr, ObjPoNr, VoPoMwstProzent, VoPoAbDatum");
@@ -102,14 +102,14 @@ Variant ContentContext::AllgSchlDataSelect(std::int32_t schlNr)
     return rs.recordCount() > 0 ? rs.field("SchlKurzBezeich") : Variant::null();
 }
 
-ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr, const Variant&)
+ExportColumnsValues ContentContext::ExportColumns(std::int32_t objPoNr, const Variant&)
 {
     exportSpaltenFuer.push_back(objPoNr);
-    ExportSpaltenWerte werte;
+    ExportColumnsValues werte;
     werte.persnr = Variant::null();
     werte.aktpas = Variant::null();
     werte.lohncode = Variant::null();
-    werte.beSchluesselVorhanden = isPresent(BeFeld("BnBeNr")) && isPresent(BeFeld("BeObjNr"));
+    werte.beSchluesselVorhanden = isPresent(UnitField("BnBeNr")) && isPresent(UnitField("BeObjNr"));
     if (!werte.beSchluesselVorhanden)
         return werte;
     const RunState& lauf = frame_.state;
@@ -131,10 +131,10 @@ ExportSpaltenWerte ContentContext::ExportSpalten(std::int32_t objPoNr, const Var
 
 ContentFixture::ContentFixture(const std::string& name)
     : clientPath(freshFilePath(name + ".db")),
-      client(createClientDatabase(engine, clientPath, Passwort)),
+      client(createClientDatabase(engine, clientPath, Password)),
       work(engine.createDatabase(freshFilePath(name + "-wrk.db")))
 {
-    work.execute(ZliAnlegen);
+    work.execute(CreateZli);
     zli = work.openRecordset("SELECT * FROM ZliVorschreibungen");
     sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, "
         "MwstSatz5, MwstSatz6) VALUES ('1990-01-01', 0, 10, 20, 15, 5, 7, 19)");

@@ -58,43 +58,43 @@ struct ContentContext : RunContext {
     RecordingErrorReporter& reporter;
     ScriptedMessageBox messages;
     MwstTabelle mwst;
-    EuroAusw euroModul;
+    EuroSelection euroModul;
 
     // --- RunContext ---
     // The page frame's run state, as a run shares one with its frame.
     RunState& state() override { return frame_.state; }
-    std::string FormKuerzel() const override { return kuerzel; }
+    std::string FormAbbreviation() const override { return kuerzel; }
     ErrorReporter& errors() override { return reporter; }
     MessageBoxPort& messageBox() override { return messages; }
-    Variant BeFeld(std::string_view name) const override { return feld(be, name); }
-    Variant ObjFeld(std::string_view name) const override { return feld(obj, name); }
-    Variant MandFeld(std::string_view name) const override { return feld(mand, name); }
+    Variant UnitField(std::string_view name) const override { return feld(be, name); }
+    Variant ObjField(std::string_view name) const override { return feld(obj, name); }
+    Variant ClientField(std::string_view name) const override { return feld(mand, name); }
     int bsstModus() const override { return bsst ? 1 : 0; }
-    bool LeerBefristet() const override { return false; }
-    bool VersandadrDrucken() const override { return versand; }
+    bool EmptyFixedTerm() const override { return false; }
+    bool PrintShippingAddress() const override { return versand; }
     bool PoNrDrucken() const override { return poNr; }
     bool EuroAusweisen() const override { return euro; }
-    bool GesSummeDrucken() const override { return gesSumme; }
-    bool OhneBeAnzahl() const override { return ohneBeAnzahl; }
-    std::string VonObjNrText() const override { return vonObj; }
-    std::string BisObjNrText() const override { return bisObj; }
-    bool Abbruch() const override { return abbruch; }
-    void MwstKorrekturVormerken(std::int32_t objPoNr, Date ab, Currency prozent) override
+    bool PrintGrandTotals() const override { return gesSumme; }
+    bool WithoutUnitCount() const override { return ohneBeAnzahl; }
+    std::string FromObjNrText() const override { return vonObj; }
+    std::string ToObjNrText() const override { return bisObj; }
+    bool Cancel() const override { return abbruch; }
+    void MarkVatCorrection(std::int32_t objPoNr, Date ab, Currency prozent) override
     {
         mwstKorrekturen.emplace_back(objPoNr, ab, prozent);
     }
-    void AnzEinzelBeAnzeigen(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
+    void ShowSingleUnitCount(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
     void MauszeigerNormal() override { ++mauszeigerNormal; }
     void DoEvents() override { ++doEvents; }
     MwstTabelle& mwstTabelle() override { return mwst; }
-    EuroAusw& euroAusw() override { return euroModul; }
+    EuroSelection& euroAusw() override { return euroModul; }
     Database& clientDatabase() override { return client_; }
     Recordset& ZliRecordset() override { return zli_; }
     void PeriodeVoSelect() override;
     void ObjPeriodeVoSelect() override;
-    Recordset ZliNachSchluessel() override;
+    Recordset ZliAfterKey() override;
     Variant AllgSchlDataSelect(std::int32_t schlNr) override;
-    ExportSpaltenWerte ExportSpalten(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
+    ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
 
 private:
     static Variant feld(const std::map<std::string, Variant>& werte, std::string_view name);

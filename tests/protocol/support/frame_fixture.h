@@ -39,9 +39,9 @@ struct FrameFixture {
         state.startPrinting();
         FixedFontList fonts({"DejaVu Sans", "Arial Narrow"});
         PrinterInitialisieren(surface, state, fonts, errors);
-        state.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+        state.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
         state.ObjNrText = "00105";
-        frame.ObjektBeginnen();
+        frame.BeginObject();
     }
 
     // The base line height of the fixed metrics at 9 pt.

@@ -28,9 +28,9 @@ struct QtFrame {
 
         state.startPrinting();
         PrinterInitialisieren(surface, state, fonts, errors);
-        state.gSeitenLimit = Currency::fromUnits(SeitenLimitMm);
+        state.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
         state.ObjNrText = "00105";
-        frame.ObjektBeginnen();
+        frame.BeginObject();
     }
 };
 
