@@ -47,15 +47,15 @@ std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& me
     }
 }
 
-std::optional<ClientChoice> chooseClient(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& meldungen,
                                           const std::string& statusMonat, std::int32_t arbeitsplatz)
 {
     for (;;) {
-        const std::string db = waehlen();
+        const std::string db = choose();
         if (db.empty())
             return std::nullopt;
-        if (auto wahl = openClient(db, meldungen, statusMonat, arbeitsplatz, "Bitte die Mandantendatenbank wählen."))
-            return wahl;
+        if (auto choice = openClient(db, meldungen, statusMonat, arbeitsplatz, "Bitte die Mandantendatenbank wählen."))
+            return choice;
     }
 }
 

@@ -26,9 +26,9 @@ std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& me
                                        const std::string& statusMonat, std::int32_t arbeitsplatz,
                                        const std::string& bitte = {});
 
-// `waehlen` shows the file dialog and returns the file chosen, empty when
+// `choose` shows the file dialog and returns the file chosen, empty when
 // it was cancelled; nullopt then.
-std::optional<ClientChoice> chooseClient(const std::function<std::string()>& waehlen, MessageBoxPort& meldungen,
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& meldungen,
                                           const std::string& statusMonat, std::int32_t arbeitsplatz);
 
 } // namespace zelsap::app

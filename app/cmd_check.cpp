@@ -65,9 +65,9 @@ CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
 {
     CheckSelection a;
     std::string fehler;
-    if (t.objekte || t.konten) {
-        a.art = t.konten ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
-        fehler = bereich(t.konten ? "--accounts" : "--objects", t.konten ? *t.konten : *t.objekte, a);
+    if (t.objekte || t.accounts) {
+        a.art = t.accounts ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
+        fehler = bereich(t.accounts ? "--accounts" : "--objects", t.accounts ? *t.accounts : *t.objekte, a);
     }
     if (fehler.empty() && t.monat) {
         a.modus = zelsap::PeriodOption::MonthSelection;

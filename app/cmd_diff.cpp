@@ -25,7 +25,7 @@ int runDiff(const zelsap::app::LedgerLocation& ort, const Runs& laeufe)
     try {
         const std::string ledger = ort.pfad();
         const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "diff");
-        const zelsap::RunComparison v = zelsap::laeufeVergleichen(
+        const zelsap::RunComparison v = zelsap::compareRuns(
             buch, ledger, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
         for (const std::string& hinweis : v.hinweise)
             std::cerr << "zelsap diff: Hinweis: " << hinweis << '\n';

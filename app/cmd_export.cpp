@@ -50,7 +50,7 @@ struct Texts {
 };
 
 // "VON-BIS", or one value for both.
-void teilen(const std::string& text, std::string& von, std::string& bis)
+void split(const std::string& text, std::string& von, std::string& bis)
 {
     const auto strich = text.find('-');
     von = text.substr(0, strich);
@@ -68,7 +68,7 @@ constexpr const char* GrandTotalsDefault =
 
 // A check box of the protocol; neither --NAME nor --no-NAME keeps the
 // stored setting.
-void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& feld, const std::string& was)
+void box(CLI::App& befehl, const std::string& name, std::optional<bool>& feld, const std::string& was)
 {
     zelsap::cli::addSwitch(befehl, name, feld, help(was, "wie zuletzt im Formular gespeichert", "--no-" + name));
 }
@@ -76,17 +76,17 @@ void kaestchen(CLI::App& befehl, const std::string& name, std::optional<bool>& f
 // The form, range and period the selection options chose.
 void takeSelection(const zelsap::app::SelectionTexts& a, ExportOptions& o)
 {
-    if (a.konten)
+    if (a.accounts)
         o.formular = zelsap::ExportForm::frmBeSAP;
-    if (a.objekte || a.konten)
-        teilen(a.konten ? *a.konten : *a.objekte, o.vonObjekt, o.bisObjekt);
+    if (a.objekte || a.accounts)
+        split(a.accounts ? *a.accounts : *a.objekte, o.vonObjekt, o.bisObjekt);
     if (a.monat) {
         o.modus = ExportOptions::Mode::Month;
         o.monatVon = *a.monat;
     }
     if (a.zeitraum) {
         o.modus = ExportOptions::Mode::Period;
-        teilen(*a.zeitraum, o.monatVon, o.monatBis);
+        split(*a.zeitraum, o.monatVon, o.monatBis);
     }
 }
 
@@ -117,19 +117,19 @@ zelsap::CommandRun defineExport(CLI::App& befehl)
     zelsap::cli::addSwitch(befehl, "grand-totals", o->gesamtSummen,
                            help("Gesamtsummen im Protokoll (\"Gesamt-Summen drucken\"), nur für diesen Lauf",
                                 GrandTotalsDefault, "--grand-totals"));
-    kaestchen(befehl, "euro", o->euro, "Euro-Ausweis im Protokoll");
-    kaestchen(befehl, "dispatch-address", o->versandadresse, "Versandadresse im Protokoll");
-    kaestchen(befehl, "bsst", o->bsst, "Block/Stiege/Stock/Tür separat anführen (im Protokoll)");
-    kaestchen(befehl, "leer", o->leer, "auch leere Einheiten im Protokoll");
-    kaestchen(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
-    kaestchen(befehl, "invoice-duplicate", o->rechnungsDuplikat, "Rechnungsduplikat im Protokoll");
+    box(befehl, "euro", o->euro, "Euro-Ausweis im Protokoll");
+    box(befehl, "dispatch-address", o->versandadresse, "Versandadresse im Protokoll");
+    box(befehl, "bsst", o->bsst, "Block/Stiege/Stock/Tür separat anführen (im Protokoll)");
+    box(befehl, "leer", o->leer, "auch leere Einheiten im Protokoll");
+    box(befehl, "item-numbers", o->postenNr, "Posten-Nummern im Protokoll");
+    box(befehl, "invoice-duplicate", o->invoiceDuplicate, "Rechnungsduplikat im Protokoll");
     befehl.add_flag("--dry-run", o->probelauf, help("Probelauf: zählt und druckt wie ein echter Lauf, schreibt aber weder SAP-Datei noch Einstellungen noch Laufbuch; das Protokoll trägt PROBELAUF im Titel", "echter Lauf", "--dry-run"));
     befehl.add_flag("--control-totals", o->controlTotals, help("eine letzte Protokollseite \"Kontrollsummen\" je Lohnart und aktiv/passiv", "ohne", "--control-totals"));
     befehl.add_flag("--quiet", t->still, help("kein Fortschritt auf der Standardfehlerausgabe", "Fortschritt während des Laufs", "--quiet"));
     // The folder of a workstation only means something where the client has
     // no folder of its own.
     befehl.parse_complete_callback([o, t] {
-        if (!o->ausgabeOrdner.empty() && !t->auswahl.konten && zelsap::ClientLocation(o->db).hasFolderBeside())
+        if (!o->ausgabeOrdner.empty() && !t->auswahl.accounts && zelsap::ClientLocation(o->db).hasFolderBeside())
             throw CLI::ValidationError("--output-dir",
                                        "gilt nur mit --accounts oder einem Mandanten auf einem PostgreSQL-Server");
     });

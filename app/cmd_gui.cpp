@@ -35,26 +35,26 @@ struct GuiOptions {
     std::string statusMonat;
     std::int32_t arbeitsplatz = 1;
     std::string hilfeDatei;
-    bool konten = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
+    bool accounts = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
     bool dbFragen = false; // without --db, ask for it (started from the desktop menu)
 };
 
 // The help page shipped with the program: beside it in the build tree
 // (the build copies docs/ there), under share/zelsap when installed.
-std::string standardHilfe()
+std::string standardHelp()
 {
-    const std::filesystem::path programm(QCoreApplication::applicationDirPath().toStdString());
-    const std::filesystem::path neben = programm / "docs" / "zelsap-hilfe.html";
+    const std::filesystem::path program(QCoreApplication::applicationDirPath().toStdString());
+    const std::filesystem::path neben = program / "docs" / "zelsap-hilfe.html";
     if (std::filesystem::exists(neben))
         return neben.string();
-    return (programm.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
+    return (program.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
 }
 
 // A message shown in its window and written to standard error as well, for
 // the one who started the window from a terminal.
 class MessageAlsoOnStderr : public zelsap::MessageBoxPort {
 public:
-    explicit MessageAlsoOnStderr(zelsap::MessageBoxPort& fenster) : fenster_(fenster) {}
+    explicit MessageAlsoOnStderr(zelsap::MessageBoxPort& window) : fenster_(window) {}
     zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
                            const std::string& title) override
     {
@@ -69,7 +69,7 @@ private:
 };
 
 // The client database the clerk picks; empty when the dialog is cancelled.
-std::string mandantDialog()
+std::string clientDialog()
 {
     return zelsap::ClientFileDialog(QDir::homePath()).choose();
 }
@@ -89,35 +89,35 @@ int runGui(GuiOptions o)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     zelsap::loadGermanQtTranslations(app);
-    const bool gefragt = o.db.empty();
-    if (!gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
+    const bool asked = o.db.empty();
+    if (!asked && !zelsap::app::clientKeyUsable("gui", o.db))
         return 1;
     // Started from a launcher as often as from a terminal: a client database
     // that does not open is said in a window, and on standard error.
-    zelsap::QtMessageBox fenster;
-    MessageAlsoOnStderr meldungen(fenster);
-    auto wahl = gefragt ? zelsap::app::chooseClient(mandantDialog, meldungen, o.statusMonat, o.arbeitsplatz)
+    zelsap::QtMessageBox window;
+    MessageAlsoOnStderr meldungen(window);
+    auto choice = asked ? zelsap::app::chooseClient(clientDialog, meldungen, o.statusMonat, o.arbeitsplatz)
                              : zelsap::app::openClient(o.db, meldungen, o.statusMonat, o.arbeitsplatz);
-    if (!wahl) {
-        if (gefragt)
+    if (!choice) {
+        if (asked)
             std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
         return 1;
     }
-    o.db = wahl->db;
-    std::vector<zelsap::Variant> parameter = std::move(wahl->parameter);
-    if (gefragt && !zelsap::app::clientKeyUsable("gui", o.db))
+    o.db = choice->db;
+    std::vector<zelsap::Variant> parameter = std::move(choice->parameter);
+    if (asked && !zelsap::app::clientKeyUsable("gui", o.db))
         return 1;
     try {
-        parameter[7] = o.hilfeDatei.empty() ? standardHilfe() : o.hilfeDatei;
+        parameter[7] = o.hilfeDatei.empty() ? standardHelp() : o.hilfeDatei;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
         parameter[58] = std::int32_t{2};
-        std::vector<std::int16_t> kontexte(201, 0);
-        kontexte[30] = HelpContextExport;
-        parameter[60] = kontexte;
+        std::vector<std::int16_t> contexts(201, 0);
+        contexts[30] = HelpContextExport;
+        parameter[60] = contexts;
         zelsap::QtFormPort formen;
         zelsap::rdnZELSAP komponente(formen);
-        if (o.konten)
+        if (o.accounts)
             komponente.BeSAP_Aufruf(parameter);
         else
             komponente.ZELSAP_Aufruf(parameter);
@@ -138,7 +138,7 @@ zelsap::CommandRun defineGui(CLI::App& befehl)
     befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe außer mit --ask-db", "--db hv/mandant.db"))
         ->type_name("PFAD");
     befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
-    befehl.add_flag("--accounts", o->konten, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
+    befehl.add_flag("--accounts", o->accounts, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
     befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
         ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
     befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))

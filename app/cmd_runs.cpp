@@ -14,7 +14,7 @@ int runRuns(const zelsap::app::LedgerLocation& ort)
     try {
         const std::string ledger = ort.pfad();
         const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "runs");
-        for (const std::string& zeile : zelsap::laufListeText(buch))
+        for (const std::string& zeile : zelsap::runListText(buch))
             std::cout << zeile << '\n';
         return 0;
     } catch (const zelsap::RuntimeError& error) {

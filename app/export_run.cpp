@@ -40,7 +40,7 @@ namespace {
 
 volatile std::sig_atomic_t strgC = 0;
 
-extern "C" void aufStrgC(int) { strgC = 1; }
+extern "C" void onCtrlC(int) { strgC = 1; }
 
 using ProgressClock = std::function<ProgressDisplay::Clock::time_point()>;
 
@@ -72,11 +72,11 @@ public:
         if (!progress || !run)
             return;
         const auto jetzt = uhr();
-        if (progress->faellig(jetzt)) {
+        if (progress->due(jetzt)) {
             // Only a display: whatever it cannot read now must not reach the
             // run's error report; the next yield shows it again.
             try {
-                progress->zeigen(run->progress(), jetzt);
+                progress->present(run->progress(), jetzt);
             } catch (const std::exception&) {
             }
         }
@@ -105,7 +105,7 @@ Date statusMonthFromText(const std::string& text)
 }
 
 // The write faults a test asks for through the environment.
-std::int64_t schreibfehlerAb()
+std::int64_t writeErrorFrom()
 {
     const char* n = std::getenv("ZELSAP_TEST_FAIL_WRITE");
     return n && *n ? std::strtoll(n, nullptr, 10) : 0;
@@ -113,7 +113,7 @@ std::int64_t schreibfehlerAb()
 
 // Where the protocol is drawn; the test seam draws it on the run's thread,
 // to compare with.
-QtPrintSurface::Drawing zeichnen()
+QtPrintSurface::Drawing draw()
 {
     const char* direkt = std::getenv("ZELSAP_TEST_DIRECT_DRAWING");
     return direkt && std::string(direkt) == "1" ? QtPrintSurface::Drawing::Direct : QtPrintSurface::Drawing::OwnThread;
@@ -122,7 +122,7 @@ QtPrintSurface::Drawing zeichnen()
 class BatchFormPort : public FormPort {
 public:
     BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& ergebnis)
-        : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(schreibfehlerAb()),
+        : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(writeErrorFrom()),
           schreibfehler_(schreibfehlerAb_) {}
 
     void showModal(ExportForm formular, SharedState& state) override
@@ -132,17 +132,17 @@ public:
         registerStreamErrorMessageProgram(siblings, std::cerr);
         ErrorProgramReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
         MwstTabelle mwst(errors, messages);
-        mwst.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
+        mwst.setLaden(vatLoaderFor(engine_, state.gDbName, databasePassword()));
         SilentRunDisplay display;
         BatchYield yield;
         QtFontList fonts;
 
         std::string protokoll; // outlives the surface that names its file by it
-        OutputPair paar;       // outlives the surface that hands its file over to it
-        std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, paar);
+        OutputPair pairOf;       // outlives the surface that hands its file over to it
+        std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, pairOf);
         const bool ordnerVorab = presetOutputFolder(o_, formular, state);
         // Reports name the program as the form's initialisation names it.
-        state.gFehlerOrt = formVariant(formular).programm();
+        state.gFehlerOrt = formVariant(formular).program();
         ExportRun run(RunPorts{
             .state = state,
             .engine = engine_,
@@ -155,18 +155,18 @@ public:
             .display = display,
             .form = formular,
             .sapWriter = schreiber(),
-            .outputPair = &paar,
+            .outputPair = &pairOf,
             .singleRun = true,
         });
         yield.run = &run;
-        const RunOptions optionen = exportRunOptions(o_, run.open(), run, state, ordnerVorab);
-        ergebnis_.sapPfad = optionen.sapPath();
+        const RunOptions options = exportRunOptions(o_, run.open(), run, state, ordnerVorab);
+        ergebnis_.sapPfad = options.sapPath();
         if (!o_.drucker)
-            protokoll = o_.pdf.empty() ? optionen.protocolPdfPath() : o_.pdf;
+            protokoll = o_.pdf.empty() ? options.protocolPdfPath() : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
         const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-        runWithProgress(run, optionen, yield);
+        runWithProgress(run, options, yield);
         collectResult(run, drucker, protokoll, beginn);
     }
     void show(ExportForm, SharedState&) override {}
@@ -177,8 +177,8 @@ private:
     ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
 
     // The printer the options name, or a PDF file named `protokoll` once
-    // the run begins, which `paar` puts in place with the SAP file.
-    std::unique_ptr<QtPrintSurface> protocolSurface(const std::string& protokoll, OutputPair& paar)
+    // the run begins, which `pairOf` puts in place with the SAP file.
+    std::unique_ptr<QtPrintSurface> protocolSurface(const std::string& protokoll, OutputPair& pairOf)
     {
         if (o_.drucker) {
             // An unreachable print system, an unknown printer or one that
@@ -186,20 +186,20 @@ private:
             return QtPrintSurface::printer(
                 *o_.drucker,
                 [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
-                zeichnen());
+                draw());
         }
         // Beside the SAP file, whose folder and name the form knows once loaded.
         return QtPrintSurface::on(
-            std::make_unique<PdfNamedAtBegin>([name = &protokoll] { return *name; }, schreiber(), paar),
-            zeichnen());
+            std::make_unique<PdfNamedAtBegin>([name = &protokoll] { return *name; }, schreiber(), pairOf),
+            draw());
     }
 
-    void runWithProgress(ExportRun& run, const RunOptions& optionen, BatchYield& yield)
+    void runWithProgress(ExportRun& run, const RunOptions& options, BatchYield& yield)
     {
         std::optional<ProgressDisplay> progress;
         if (o_.progress)
             yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
-        run.run(optionen);
+        run.run(options);
         yield.progress = nullptr;
     }
 
@@ -247,7 +247,7 @@ ExportResult runBatchExport(const ExportOptions& o)
     BatchFormPort formen(engine, o, ergebnis);
     rdnZELSAP komponente(formen);
     strgC = 0;
-    auto vorher = std::signal(SIGINT, aufStrgC);
+    auto vorher = std::signal(SIGINT, onCtrlC);
     // A server that keeps the run waiting is left at once on Ctrl-C too.
     stopServerWaitsWhen([] { return strgC != 0; });
     try {

@@ -73,6 +73,6 @@ void printResult(const ExportResult& ergebnis, std::ostream& out);
 // its own; ZELSAP_TEST_DIRECT_DRAWING=1 draws it on the run's thread, as a
 // test compares. ZELSAP_TEST_PROGRESS_STEP_MS=N makes the progress display's
 // clock advance by N milliseconds at every reading instead of with time.
-ExportResult runBatchExport(const ExportOptions& optionen);
+ExportResult runBatchExport(const ExportOptions& options);
 
 } // namespace zelsap::app

@@ -15,7 +15,7 @@ using cli::help;
 namespace {
 
 // Setting 350 of a client on a server, read without writing anything.
-std::string gespeicherterOrdner(const std::string& db)
+std::string savedFolder(const std::string& db)
 {
     Engine engine;
     Database client = engine.openDatabase(db, false, true);
@@ -28,7 +28,7 @@ std::string gespeicherterOrdner(const std::string& db)
 
 // The folder whose transfer/ holds the SAP file: beside a client file; for
 // a client on a server the workstation's own, as the export finds it.
-std::filesystem::path arbeitsOrdner(const LedgerLocation& ort)
+std::filesystem::path workFolder(const LedgerLocation& ort)
 {
     if (ClientLocation(ort.db).hasFolderBeside()) {
         if (!ort.ausgabeOrdner.empty())
@@ -37,7 +37,7 @@ std::filesystem::path arbeitsOrdner(const LedgerLocation& ort)
     }
     std::string ordner = ort.ausgabeOrdner;
     if (ordner.empty())
-        ordner = gespeicherterOrdner(ort.db);
+        ordner = savedFolder(ort.db);
     if (ordner.empty())
         ordner = SettingsPathStandard(ort.db);
     return ordner;
@@ -51,7 +51,7 @@ std::string LedgerLocation::pfad() const
         throw cli::UsageError("--db oder --ledger angeben (eines von beiden)");
     if (!ledger.empty())
         return ledger;
-    return ledgerPathFor((arbeitsOrdner(*this) / "transfer" / "wsasap.txt").string());
+    return ledgerPathFor((workFolder(*this) / "transfer" / "wsasap.txt").string());
 }
 
 std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& befehl)

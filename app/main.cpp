@@ -18,7 +18,7 @@ QtMessageHandler qtsEigene = nullptr;
 // own under /tmp, made for this user alone, and says so before every
 // command's output; that is no news to the clerk. Any other notice of Qt,
 // such a folder owned by someone else included, still goes out.
-void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text)
+void qtMessage(QtMsgType art, const QMessageLogContext& ort, const QString& text)
 {
     if (art == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
@@ -30,8 +30,8 @@ void qtMeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text
 
 int main(int argc, char** argv)
 {
-    qtsEigene = qInstallMessageHandler(qtMeldung);
-    const zelsap::app::PrintableStandardStreams lesbar;
+    qtsEigene = qInstallMessageHandler(qtMessage);
+    const zelsap::app::PrintableStandardStreams readable;
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {
         std::cerr << parser->program->help();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char DeleteLine[] = "\r\x1b[K";
 
-bool steuerzeichen(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
+bool controlChars(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
 
 std::string escape(unsigned char c)
 {
@@ -51,7 +51,7 @@ std::streamsize PrintableBuffer::xsputn(const char* s, std::streamsize n)
     std::streamsize von = 0;
     for (std::streamsize i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (!steuerzeichen(c))
+        if (!controlChars(c))
             continue;
         if (ziel_->sputn(s + von, i - von) != i - von)
             return von;

@@ -29,7 +29,7 @@ public:
         ziel_->pubsync();
         steht_ = true;
     }
-    void freimachen()
+    void clear()
     {
         if (steht_)
             ziel_->sputn(DeleteLine, 4);
@@ -39,12 +39,12 @@ public:
 protected:
     int_type overflow(int_type c) override
     {
-        freimachen();
+        clear();
         return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c) : ziel_->sputc(static_cast<char>(c));
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        freimachen();
+        clear();
         return ziel_->sputn(s, n);
     }
     int sync() override { return ziel_->pubsync(); }
@@ -65,11 +65,11 @@ ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_p
     }
 }
 
-ProgressDisplay::~ProgressDisplay() { beenden(); }
+ProgressDisplay::~ProgressDisplay() { end(); }
 
-bool ProgressDisplay::faellig(Clock::time_point jetzt) const { return jetzt >= naechste_; }
+bool ProgressDisplay::due(Clock::time_point jetzt) const { return jetzt >= naechste_; }
 
-void ProgressDisplay::zeigen(const RunProgress& stand, Clock::time_point jetzt)
+void ProgressDisplay::present(const RunProgress& stand, Clock::time_point jetzt)
 {
     if (stand.objekte == 0)
         return;
@@ -83,12 +83,12 @@ void ProgressDisplay::zeigen(const RunProgress& stand, Clock::time_point jetzt)
     naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
 }
 
-void ProgressDisplay::beenden()
+void ProgressDisplay::end()
 {
     if (!puffer_)
         return;
     out_.flush();
-    puffer_->freimachen();
+    puffer_->clear();
     out_.rdbuf(puffer_->ziel());
     puffer_.reset();
 }

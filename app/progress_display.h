@@ -22,10 +22,10 @@ public:
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
 
     // Whether it is time to show the progress again.
-    bool faellig(Clock::time_point jetzt = Clock::now()) const;
-    void zeigen(const RunProgress& stand, Clock::time_point jetzt = Clock::now());
+    bool due(Clock::time_point jetzt = Clock::now()) const;
+    void present(const RunProgress& stand, Clock::time_point jetzt = Clock::now());
     // Clears the line on a terminal.
-    void beenden();
+    void end();
 
     // "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:20"
     static std::string zeile(const RunProgress& stand, Clock::duration vergangen);

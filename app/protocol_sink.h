@@ -12,9 +12,9 @@ namespace zelsap::app {
 
 class PdfNamedAtBegin : public PageSink {
 public:
-    // `paar`: where the finished document waits for the SAP file.
-    PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& paar)
-        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(paar) {}
+    // `pairOf`: where the finished document waits for the SAP file.
+    PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& pairOf)
+        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(pairOf) {}
 
     std::string deviceName() const override { return pfad_(); }
     std::string outputFile() const override { return pfad_(); }

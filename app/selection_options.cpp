@@ -11,7 +11,7 @@ void addSelectionOptions(CLI::App& befehl, SelectionTexts& t, const std::string&
 {
     auto* objekte = befehl.add_option("--objects", t.objekte, help("Objektbereich aus ganzen Zahlen, eine Zahl für ein Objekt", "alle Objekte", "--objects 100-250"))
         ->type_name("VON-BIS");
-    befehl.add_option("--accounts", t.konten, help(kontenHilfe, "Objekte", "--accounts 600-699"))
+    befehl.add_option("--accounts", t.accounts, help(kontenHilfe, "Objekte", "--accounts 600-699"))
         ->type_name("VON-BIS")->excludes(objekte);
     auto* monat = befehl.add_option("--month", t.monat, help("ein Monat als MM.JJ (JJ 30-99: 1930-1999, 00-29: 2000-2029) oder MM.JJJJ, derselbe Monat", "jedes Objekt für seinen Statusmonat", "--month 03.24"))
         ->type_name("MM.JJ");

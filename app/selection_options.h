@@ -11,7 +11,7 @@ namespace zelsap::app {
 // The texts as given; unset when the option was not.
 struct SelectionTexts {
     std::optional<std::string> objekte;  // --objects VON-BIS
-    std::optional<std::string> konten;   // --accounts VON-BIS
+    std::optional<std::string> accounts;   // --accounts VON-BIS
     std::optional<std::string> monat;    // --month MM.JJ
     std::optional<std::string> zeitraum; // --period MM.JJ-MM.JJ
 };

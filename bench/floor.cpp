@@ -56,7 +56,7 @@ void links(zelsap::PrintSurface& s, const std::string& text, double left)
 void leer(zelsap::PrintSurface& s) { s.print("", zelsap::PrintSurface::LineEnd::EndLine); }
 
 // The head of a protocol page: title, client, property and the captions.
-void kopf(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft)
+void header(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft)
 {
     s.setCurrentY(0);
     s.setFontBold(true);
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
         long long row = 0;
         long long lastUnit = -1;
         long seite = 1;
-        kopf(s, seite, "Praterstraße 1, 1010 Wien");
+        header(s, seite, "Praterstraße 1, 1010 Wien");
 
         // One scan: each row to a line of text and to a line of the page.
         sqlite3_stmt* scan = c.prepare(ScanSql, {});
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
             // Page k holds the rows from (k-1)·rows/pages on.
             if (row * pages >= seite * rows) {
                 s.newPage();
-                kopf(s, ++seite, "Praterstraße 1, 1010 Wien");
+                header(s, ++seite, "Praterstraße 1, 1010 Wien");
             }
             ++row;
             const long long unit = sqlite3_column_int64(scan, 0) * 10000 + sqlite3_column_int64(scan, 1);

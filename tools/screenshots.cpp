@@ -47,61 +47,61 @@ namespace {
 bool aufnehmen(const QString& pfad)
 {
     QTest::qWait(300);
-    std::vector<QWidget*> fenster;
+    std::vector<QWidget*> window;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
-            fenster.push_back(w);
-    std::stable_sort(fenster.begin(), fenster.end(), [](const QWidget* a, const QWidget* b) {
+            window.push_back(w);
+    std::stable_sort(window.begin(), window.end(), [](const QWidget* a, const QWidget* b) {
         return a != QApplication::activeModalWidget() && b == QApplication::activeModalWidget();
     });
     constexpr int Title = 26;
     constexpr int Abstand = 12;
     int breite = 0;
     int hoehe = 0;
-    for (const QWidget* w : fenster) {
+    for (const QWidget* w : window) {
         breite = std::max(breite, w->width() + 2);
         hoehe += w->height() + Title + 2 + Abstand;
     }
     QImage bild(breite, std::max(hoehe - Abstand, 1), QImage::Format_RGB32);
     bild.fill(Qt::white);
-    QPainter maler(&bild);
+    QPainter painter(&bild);
     int y = 0;
-    for (const QWidget* w : fenster) {
+    for (const QWidget* w : window) {
         const QPixmap inhalt = QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-        maler.fillRect(0, y, w->width() + 2, Title + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
-        maler.setPen(Qt::white);
+        painter.fillRect(0, y, w->width() + 2, Title + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
+        painter.setPen(Qt::white);
         QFont titel("Arial", 9);
         titel.setBold(true);
-        maler.setFont(titel);
-        maler.drawText(QRect(8, y, w->width() - 8, Title), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-        maler.drawPixmap(1, y + Title + 1, inhalt);
+        painter.setFont(titel);
+        painter.drawText(QRect(8, y, w->width() - 8, Title), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+        painter.drawPixmap(1, y + Title + 1, inhalt);
         y += w->height() + Title + 2 + Abstand;
     }
-    maler.end();
-    const bool ok = !fenster.empty() && bild.save(pfad);
+    painter.end();
+    const bool ok = !window.empty() && bild.save(pfad);
     std::cout << (ok ? "geschrieben: " : "FEHLER: ") << pfad.toStdString() << '\n';
     return ok;
 }
 
 // Presses OK and photographs the message that the dialog answers with.
-void mitMeldung(QDialog& fenster, const QString& pfad)
+void mitMeldung(QDialog& window, const QString& pfad)
 {
-    fenster.show();
-    QTimer::singleShot(500, [&fenster, pfad] {
-        QWidget* meldung = QApplication::activeModalWidget();
+    window.show();
+    QTimer::singleShot(500, [&window, pfad] {
+        QWidget* message = QApplication::activeModalWidget();
         // Beside the dialog, so that the photograph of each shows it whole.
-        if (meldung && meldung != &fenster)
-            meldung->move(fenster.x(), fenster.y() + fenster.height() + 60);
+        if (message && message != &window)
+            message->move(window.x(), window.y() + window.height() + 60);
         aufnehmen(pfad);
-        if (meldung && meldung != &fenster)
-            meldung->close();
+        if (message && message != &window)
+            message->close();
     });
-    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
 }
 
-void tippen(QWidget& fenster, const char* feld, const char* text)
+void type(QWidget& window, const char* feld, const char* text)
 {
-    QTest::keyClicks(fenster.findChild<InputFeld*>(feld), text);
+    QTest::keyClicks(window.findChild<InputFeld*>(feld), text);
 }
 
 void periodeAuswahl(const QString& pfad)
@@ -112,9 +112,9 @@ void periodeAuswahl(const QString& pfad)
     QtMessageBox meldungen;
     PeriodeAuswahl dialog(state, meldungen);
     dialog.Form_Load();
-    FrmPeriodeAuswahl fenster(dialog);
-    tippen(fenster, "inpAuswPeriode", "13.24");
-    mitMeldung(fenster, pfad);
+    FrmPeriodeAuswahl window(dialog);
+    type(window, "inpAuswPeriode", "13.24");
+    mitMeldung(window, pfad);
 }
 
 void vonBisAuswahl(const QString& pfad)
@@ -124,10 +124,10 @@ void vonBisAuswahl(const QString& pfad)
     QtMessageBox meldungen;
     VonBisMMJJAuswahl dialog(state, meldungen);
     dialog.Form_Load();
-    FrmVonBisMMJJAuswahl fenster(dialog);
-    tippen(fenster, "inpAuswPeriode", "03.24");
-    tippen(fenster, "inpAuswPeriodeBis", "01.24");
-    mitMeldung(fenster, pfad);
+    FrmVonBisMMJJAuswahl window(dialog);
+    type(window, "inpAuswPeriode", "03.24");
+    type(window, "inpAuswPeriodeBis", "01.24");
+    mitMeldung(window, pfad);
 }
 
 void abbrechen(const QString& pfad)
@@ -135,12 +135,12 @@ void abbrechen(const QString& pfad)
     SharedState state;
     CancelDialog dialog(state);
     dialog.Form_Load();
-    FrmKill fenster(dialog);
-    fenster.show();
+    FrmKill window(dialog);
+    window.show();
     aufnehmen(pfad);
 }
 
-void optionen(const QString& pfad)
+void options(const QString& pfad)
 {
     SharedState state;
     Engine engine;
@@ -148,37 +148,37 @@ void optionen(const QString& pfad)
     RecordingErrorReporter fehler;
     OptionsDialog dialog(state, ae, fehler);
     dialog.chkPoNrDrucken = true;
-    FrmZelsapOptionen fenster(dialog, nullptr);
-    fenster.show();
+    FrmZelsapOptionen window(dialog, nullptr);
+    window.show();
     aufnehmen(pfad);
 }
 
 void fehlermeldung(const QString& pfad)
 {
-    QtErrorMessageProgram programm;
-    programm.setFehlerNr(3078);
-    programm.setFehlerText("Das Microsoft Jet-Datenbankmodul findet die Eingabetabelle oder Abfrage "
+    QtErrorMessageProgram program;
+    program.setErrorNo(3078);
+    program.setErrorText("Das Microsoft Jet-Datenbankmodul findet die Eingabetabelle oder Abfrage "
                            "'ZliVorschreibungen' nicht.");
-    programm.setProgrammName("rdnZELSAP");
-    programm.setFehlerOrt("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105, Bestandseinheit 0012");
-    const auto fenster = programm.fenster();
-    fenster->show();
+    program.setProgramName("rdnZELSAP");
+    program.setErrorLocation("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105, Bestandseinheit 0012");
+    const auto window = program.window();
+    window->show();
     aufnehmen(pfad);
 }
 
 // The report a button into a host program gives where the program is missing.
 void stammFehlt(const QString& pfad)
 {
-    QtErrorMessageProgram programm;
-    programm.setFehlerNr(429);
-    programm.setFehlerText("Das Programm BE-Stamm ist auf diesem Arbeitsplatz nicht eingerichtet.\n\nEs gehört zur "
+    QtErrorMessageProgram program;
+    program.setErrorNo(429);
+    program.setErrorText("Das Programm BE-Stamm ist auf diesem Arbeitsplatz nicht eingerichtet.\n\nEs gehört zur "
                            "Hausverwaltung, aus der der Export aufgerufen wird: sie meldet es beim Aufruf unter dem "
                            "Namen \"rdnBeStamm\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst "
                            "ist davon nicht betroffen.");
-    programm.setProgrammName("rdnZELSAP");
-    programm.setFehlerOrt("rdnZELSAP, in cmdBeStamm_Click");
-    const auto fenster = programm.fenster();
-    fenster->show();
+    program.setProgramName("rdnZELSAP");
+    program.setErrorLocation("rdnZELSAP, in cmdBeStamm_Click");
+    const auto window = program.window();
+    window->show();
     aufnehmen(pfad);
 }
 
@@ -187,8 +187,8 @@ void kurzeMeldung(const QString& pfad)
 {
     QTimer::singleShot(300, [pfad] {
         aufnehmen(pfad);
-        if (QWidget* meldung = QApplication::activeModalWidget())
-            meldung->close();
+        if (QWidget* message = QApplication::activeModalWidget())
+            message->close();
     });
     QtMessageBox().show("Pfad nicht gefunden", MsgButtons::OK, MsgIcon::None, {});
 }
@@ -203,27 +203,27 @@ void dateiDialog(const QString& pfad)
 
 void kontenAuswahl(const QString& pfad)
 {
-    const std::vector<SelectionRow> zeilen = {
+    const std::vector<SelectionRow> lines = {
         {{105, 1, 1000}, {"1000", "00105", "0001", "Personalwohnungen"}},
         {{105, 2, 1000}, {"1000", "00105", "0002", "Personalwohnungen"}},
         {{210, 0, 1000}, {"1000", "00210", "alle", "Personalwohnungen"}},
         {{318, 0, 2000}, {"2000", "00318", "alle", "Hausbesorger Favoriten"}},
     };
-    SelectionWindow fenster(SelectionKind::Account, zeilen);
-    fenster.show();
+    SelectionWindow window(SelectionKind::Account, lines);
+    window.show();
     aufnehmen(pfad);
 }
 
 void auswahl(const QString& pfad)
 {
-    const std::vector<SelectionRow> zeilen = {
+    const std::vector<SelectionRow> lines = {
         {{105, 12}, {"00105", "0012", "Gruber Anna"}},    {{105, 13}, {"00105", "0013", "Müller-Lüdenscheidt Jörg"}},
         {{2000, 3}, {"02000", "0003", "Öller Franz"}},    {{2000, 4}, {"02000", "0004", "Huber Karl"}},
         {{2000, 5}, {"02000", "0005", "Weiß Bärbel"}},    {{2001, 1}, {"02001", "0001", "Straßer Ägidius"}},
     };
-    SelectionWindow fenster(SelectionKind::Unit, zeilen);
-    fenster.show();
-    QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), "0200");
+    SelectionWindow window(SelectionKind::Unit, lines);
+    window.show();
+    QTest::keyClicks(window.findChild<QLineEdit*>("txtFilter"), "0200");
     aufnehmen(pfad);
 }
 
@@ -234,7 +234,7 @@ void laufDifferenz(const QString& pfad)
     vergleich.zeit = "2024-02-03T09:15:02+0100";
     auto& d = vergleich.differenz;
     const auto zeile = [&d](DifferenceRow::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
-        d.zeilen.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(neu)});
+        d.lines.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(neu)});
         d.altSumme += Currency::parse(alt);
         d.neuSumme += Currency::parse(neu);
     };
@@ -242,8 +242,8 @@ void laufDifferenz(const QString& pfad)
     zeile(DifferenceRow::Art::Changed, "004711", "7020", "1234.56", "1244.56");
     zeile(DifferenceRow::Art::Changed, "004712", "7040", "61.15", "58.15");
     zeile(DifferenceRow::Art::Away, "005120", "7080", "8", "0");
-    RunDifferenceWindow fenster(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
-    fenster.show();
+    RunDifferenceWindow window(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
+    window.show();
     aufnehmen(pfad);
 }
 
@@ -252,9 +252,9 @@ void hilfe(const QString& pfad)
 {
     QtHelpViewer viewer;
     viewer.open(ZELSAP_HILFE_SEITE, 30);
-    HelpWindow* fenster = viewer.window();
-    fenster->move(0, 0);
-    QTest::keyClicks(fenster->findChild<QLineEdit*>("txtSuchen"), "abbrechen");
+    HelpWindow* window = viewer.window();
+    window->move(0, 0);
+    QTest::keyClicks(window->findChild<QLineEdit*>("txtSuchen"), "abbrechen");
     aufnehmen(pfad);
 }
 
@@ -283,17 +283,17 @@ void druckerWahl(const QString& pfad)
 {
     LastRunComparison vergleich;
     vergleich.zeit = "2024-02-03T09:15:02+0100";
-    vergleich.differenz.zeilen.push_back(
+    vergleich.differenz.lines.push_back(
         {DifferenceRow::Art::Fresh, "003980", "7010", Currency(), Currency::parse("412.50")});
-    RunDifferenceWindow fenster(vergleich, "PDF", "/tmp/wsasap-unterschiede.pdf");
-    fenster.show();
+    RunDifferenceWindow window(vergleich, "PDF", "/tmp/wsasap-unterschiede.pdf");
+    window.show();
     QTimer::singleShot(300, [pfad] {
-        QWidget* wahl = QApplication::activeModalWidget();
+        QWidget* choice = QApplication::activeModalWidget();
         aufnehmen(pfad);
-        if (wahl)
-            wahl->close();
+        if (choice)
+            choice->close();
     });
-    fenster.druckerWaehlen();
+    window.choosePrinter();
 }
 
 // "zelsap gui --db" with a file that is no client database.
@@ -306,8 +306,8 @@ void keinMandant(const QString& pfad)
     f.close();
     QTimer::singleShot(300, [pfad] {
         aufnehmen(pfad);
-        if (QWidget* meldung = QApplication::activeModalWidget())
-            meldung->close();
+        if (QWidget* message = QApplication::activeModalWidget())
+            message->close();
     });
     QtMessageBox meldungen;
     app::openClient(datei.toStdString(), meldungen, "", 1);
@@ -319,14 +319,14 @@ void meldungAufnehmen(QWidget& form, const QString& pfad)
 {
     auto* takt = new QTimer(&form);
     QObject::connect(takt, &QTimer::timeout, takt, [&form, takt, pfad] {
-        auto* meldung = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!meldung)
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!message)
             return;
         takt->stop();
         takt->deleteLater();
-        meldung->move(form.x(), form.y() + form.height() + 60);
+        message->move(form.x(), form.y() + form.height() + 60);
         aufnehmen(pfad);
-        meldung->close();
+        message->close();
     });
     takt->start(50);
 }
@@ -361,25 +361,25 @@ void exportFormular(const QString& leer, const QString& lauf, const QString& end
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.fenster(), [&f, leer, lauf, ende, danach] {
+    formen.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, leer, lauf, ende, danach] {
             aufnehmen(leer);
-            auto* takt = new QTimer(&f.fenster());
+            auto* takt = new QTimer(&f.window());
             bool fertig = false;
             QObject::connect(takt, &QTimer::timeout, takt, [&f, takt, lauf, fertig]() mutable {
-                if (fertig || !f.logik().laeuft())
+                if (fertig || !f.logik().running())
                     return;
                 fertig = true;
                 takt->stop();
                 aufnehmen(lauf);
             });
             takt->start(0);
-            meldungAufnehmen(f.fenster(), ende);
-            QTest::keyClicks(f.fenster().findChild<QWidget*>("inpVonObnr"), "1");
-            QTest::keyClicks(f.fenster().findChild<QWidget*>("inpBisObnr"), "99999");
-            QTest::keyClick(f.fenster().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
+            meldungAufnehmen(f.window(), ende);
+            QTest::keyClicks(f.window().findChild<QWidget*>("inpVonObnr"), "1");
+            QTest::keyClicks(f.window().findChild<QWidget*>("inpBisObnr"), "99999");
+            QTest::keyClick(f.window().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
             aufnehmen(danach);
-            f.fenster().close();
+            f.window().close();
         });
     });
     rdnZELSAP komponente(formen);
@@ -392,16 +392,16 @@ void periodeGewaehlt(const QString& pfad)
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
+    formen.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, pfad] {
             QTimer::singleShot(300, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 QTest::keyClicks(dialog->findChild<InputFeld*>("inpAuswPeriode"), "11.24");
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
             });
-            QTest::mouseClick(f.fenster().findChild<QPushButton*>("cmdMonatAuswahl"), Qt::LeftButton);
+            QTest::mouseClick(f.window().findChild<QPushButton*>("cmdMonatAuswahl"), Qt::LeftButton);
             aufnehmen(pfad);
-            f.fenster().close();
+            f.window().close();
         });
     });
     rdnZELSAP komponente(formen);
@@ -413,10 +413,10 @@ void kontenFormular(const QString& pfad)
 {
     const std::vector<Variant> parameter = demoClient();
     QtFormPort formen;
-    formen.setBeimOeffnen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.fenster(), [&f, pfad] {
+    formen.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, pfad] {
             aufnehmen(pfad);
-            f.fenster().close();
+            f.window().close();
         });
     });
     rdnZELSAP komponente(formen);
@@ -437,7 +437,7 @@ int main(int argc, char** argv)
     const QDir ordner(QString::fromLocal8Bit(argv[1]));
     const std::vector<std::pair<const char*, std::function<void(const QString&)>>> bilder = {
         {"periode_auswahl", zelsap::periodeAuswahl}, {"von_bis_auswahl", zelsap::vonBisAuswahl},
-        {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::optionen},
+        {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::options},
         {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
         {"konten_formular", zelsap::kontenFormular}, {"konten_auswahl", zelsap::kontenAuswahl},
         {"stamm_fehlt", zelsap::stammFehlt},         {"pfad_nicht_gefunden", zelsap::kurzeMeldung},

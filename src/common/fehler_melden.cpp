@@ -14,16 +14,16 @@ void ErrorProgramReporter::FehlerMelden(const RuntimeError& error)
         fehlerObjekt_.reset();
         fehlerObjekt_ = siblings_.createAs<ErrorMessageProgram>(GeneralErrorName);
         ErrorMessageProgram& object = *fehlerObjekt_;
-        object.setFehlerNr(error.number());
-        object.setFehlerText(error.description());
-        object.setHilfeDatei(error.helpFile());
-        object.setHilfeKontext(std::to_string(error.helpContext()));
-        object.setProgrammName(programmName_);
-        object.setFehlerOrt(fehlerOrt_);
-        object.setZusatz1({});
-        object.setZusatz2({});
-        object.setSchalter(false);
-        object.anzeigen();
+        object.setErrorNo(error.number());
+        object.setErrorText(error.description());
+        object.setHelpFile(error.helpFile());
+        object.setHelpContext(std::to_string(error.helpContext()));
+        object.setProgramName(programmName_);
+        object.setErrorLocation(fehlerOrt_);
+        object.setExtra1({});
+        object.setExtra2({});
+        object.setSwitch(false);
+        object.show();
         fehlerAntwort_ = object.antwort();
         fehlerOrt_.clear();
     } catch (const std::exception& failure) {

@@ -8,23 +8,23 @@ namespace {
 
 const char* const RecordNoLocation = "rdnZinslDru, in MwstSatzNrSuchen";
 
-Currency prozent(int value) { return Currency::fromUnits(value); }
+Currency percent(int value) { return Currency::fromUnits(value); }
 
 // A percentage as the clerk writes it: 12, or 12,50.
-std::string prozentText(Currency p)
+std::string percentText(Currency p)
 {
     return p.raw() % Currency::Scale == 0 ? std::to_string(p.raw() / Currency::Scale) : Format(p, "#,##0.00");
 }
 
 } // namespace
 
-Currency mwstNominalProzent(Currency kennz, Currency beMwst)
+Currency vatNominalPercent(Currency kennz, Currency beMwst)
 {
-    if (kennz == prozent(98))
-        return beMwst.isZero() ? prozent(0) : prozent(20);
-    if (kennz == prozent(88))
-        return beMwst.isZero() ? prozent(0) : prozent(19);
-    if (kennz == prozent(99) || kennz == prozent(89))
+    if (kennz == percent(98))
+        return beMwst.isZero() ? percent(0) : percent(20);
+    if (kennz == percent(88))
+        return beMwst.isZero() ? percent(0) : percent(19);
+    if (kennz == percent(99) || kennz == percent(89))
         return beMwst;
     return kennz;
 }
@@ -36,7 +36,7 @@ std::string vatRowLocation(const Variant& gueltigAb)
     return "AllgMwstDaten, Zeile ohne Gültig-ab-Datum: ";
 }
 
-std::string mwstGueltigAbFehlerText(const Variant& gueltigAb)
+std::string vatValidFromErrorText(const Variant& gueltigAb)
 {
     return "AllgMwstDaten: eine Zeile hat kein Gültig-ab-Datum (MwstValidFrom "
         + (gueltigAb.isNull() ? std::string("leer") : "'" + gueltigAb.asText() + "'")
@@ -58,24 +58,24 @@ std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, cons
     }
 }
 
-std::string mwstOhneSpalteText(Currency nominalProzent)
+std::string vatWithoutColumnText(Currency nominalProzent)
 {
-    return "Der MwSt-Satz " + prozentText(nominalProzent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
-        + prozentText(nominalProzent) + " %.";
+    return "Der MwSt-Satz " + percentText(nominalProzent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
+        + percentText(nominalProzent) + " %.";
 }
 
-MwstZeile mwstStandardZeile()
+MwstZeile vatStandardLine()
 {
     MwstZeile zeile;
     for (std::size_t k = 0; k < VatSlotCount; ++k)
-        zeile.Satz[k] = prozent(VatNominalRecords[k]);
+        zeile.Satz[k] = percent(VatNominalRecords[k]);
     return zeile;
 }
 
-int mwstSlotVon(Currency nominalProzent)
+int vatSlotFrom(Currency nominalProzent)
 {
     for (std::size_t k = 0; k < VatSlotCount; ++k)
-        if (nominalProzent == prozent(VatNominalRecords[k]))
+        if (nominalProzent == percent(VatNominalRecords[k]))
             return static_cast<int>(k);
     return -1;
 }
@@ -87,7 +87,7 @@ MwstTabelle::MwstTabelle(ErrorReporter& reporter, MessageBoxPort& messages)
 
 void MwstTabelle::setLaden(Laden laden) { laden_ = std::move(laden); }
 
-void MwstTabelle::ladenFallsNoetig()
+void MwstTabelle::loadIfNeeded()
 {
     if (geladen_)
         return;
@@ -95,13 +95,13 @@ void MwstTabelle::ladenFallsNoetig()
         tabelle_ = laden_(messages_);
     // The lookups need a row; a loader that found none has already said so.
     if (tabelle_.empty())
-        tabelle_.push_back(mwstStandardZeile());
+        tabelle_.push_back(vatStandardLine());
     geladen_ = true;
 }
 
 std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Date)
 {
-    ladenFallsNoetig();
+    loadIfNeeded();
     std::size_t i = 0;
     while (i < tabelle_.size() && Date < tabelle_[i].MwstValidFrom)
         ++i;
@@ -115,15 +115,15 @@ std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Date)
     return static_cast<std::int16_t>(i);
 }
 
-Date MwstTabelle::ersterGueltigerTag()
+Date MwstTabelle::firstValidDay()
 {
-    ladenFallsNoetig();
+    loadIfNeeded();
     return tabelle_.back().MwstValidFrom;
 }
 
 MwstZeile MwstTabelle::MwstSatzSuchen(Date Date)
 {
-    ladenFallsNoetig();
+    loadIfNeeded();
     MwstZeile ergebnis = tabelle_[0];
     ergebnis.MwstValidTo = Date::serial(2099, 12, 31);
     for (std::size_t i = 0; Date < tabelle_[i].MwstValidFrom && i + 1 < tabelle_.size(); ++i) {
@@ -135,8 +135,8 @@ MwstZeile MwstTabelle::MwstSatzSuchen(Date Date)
 
 void MwstTabelle::MwstProzentErmitteln(Date Date)
 {
-    ladenFallsNoetig();
-    MwstProzent = mwstNominalProzent(MwstKennz, BeMwst);
+    loadIfNeeded();
+    MwstProzent = vatNominalPercent(MwstKennz, BeMwst);
     // Strictly before: a date equal to MwstValidFrom still takes the older row.
     for (const MwstZeile& zeile : tabelle_) {
         if (zeile.MwstValidFrom < Date) {
@@ -144,7 +144,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Date)
             break;
         }
     }
-    if (const int slot = mwstSlotVon(MwstProzent); slot >= 0) {
+    if (const int slot = vatSlotFrom(MwstProzent); slot >= 0) {
         MwstSatzAkt = MwstSaetzeAkt[static_cast<std::size_t>(slot)];
         return;
     }
@@ -153,7 +153,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Date)
     MwstSatzAkt = MwstProzent;
     if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
         Procedure(*reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
-            throw RuntimeError(FindingErrorNumber, mwstOhneSpalteText(MwstProzent));
+            throw RuntimeError(FindingErrorNumber, vatWithoutColumnText(MwstProzent));
         });
 }
 

@@ -29,26 +29,26 @@ struct MwstZeile {
 };
 
 // The default row of an empty table (valid from the zero date).
-MwstZeile mwstStandardZeile();
+MwstZeile vatStandardLine();
 
 // The slot of a nominal percentage, or -1 for one without slot.
-int mwstSlotVon(Currency nominalProzent);
+int vatSlotFrom(Currency nominalProzent);
 
 // The nominal percentage of a VAT code (PoMwstProz) for a tenant's VAT
 // percentage (BnMwstProzent).
-Currency mwstNominalProzent(Currency kennz, Currency beMwst);
+Currency vatNominalPercent(Currency kennz, Currency beMwst);
 
 // Where a row of AllgMwstDaten is, for a text that names it: "AllgMwstDaten,
 // Zeile gültig ab 01.01.2000: ", or one without a readable MwstValidFrom.
 std::string vatRowLocation(const Variant& gueltigAb);
 // What is wrong with a MwstValidFrom that is no date, and what to correct.
-std::string mwstGueltigAbFehlerText(const Variant& gueltigAb);
+std::string vatValidFromErrorText(const Variant& gueltigAb);
 // What is wrong with the rate of slot `slot` (MwstSatz0 ... MwstSatz6), as
 // stored in `wert`, and what to correct; empty when it is a rate.
 std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert);
 
 // What a run reports of a nominal percentage that has no slot.
-std::string mwstOhneSpalteText(Currency nominalProzent);
+std::string vatWithoutColumnText(Currency nominalProzent);
 
 class MwstTabelle {
 public:
@@ -67,10 +67,10 @@ public:
     // no effect: the table is read once.
     void setLaden(Laden laden);
     bool MwstGeladen() const { return geladen_; }
-    const std::vector<MwstZeile>& zeilen() const { return tabelle_; }
+    const std::vector<MwstZeile>& lines() const { return tabelle_; }
     // The first day the table covers: its oldest row's MwstValidFrom (the
     // zero date for the default row). Loads the table.
-    Date ersterGueltigerTag();
+    Date firstValidDay();
 
     // The row valid at Datum (a date equal to MwstValidFrom belongs to the
     // row) with MwstValidTo = the day before the next newer row, 31.12.2099
@@ -94,7 +94,7 @@ public:
     std::array<Currency, VatSlotCount> MwstSaetzeAkt{};
 
 private:
-    void ladenFallsNoetig();
+    void loadIfNeeded();
 
     ErrorReporter* reporter_;
     MessageBoxPort& messages_;

@@ -101,7 +101,7 @@ void LoadHelpContexts(SharedState& state)
     std::copy_n(table.begin(), std::min(table.size(), state.gHilfeKontexte.size()), state.gHilfeKontexte.begin());
 }
 
-void setOhneBeAnzahl(SharedState& state)
+void setWithoutUnitCount(SharedState& state)
 {
     const Variant& value = state.gAufrufParameter[41];
     state.gOhneBeAnzahl = value.isNumeric() && value.asDouble() == 2187.0;

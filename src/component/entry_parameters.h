@@ -35,7 +35,7 @@ void storeEntryParameters(SharedState& state, EntryParameters parameters);
 // Element 41 equal to 2187 sets gOhneBeAnzahl (the export form does this
 // when it loads). A numeric text counts by its value; anything that is no
 // number leaves the flag off.
-void setOhneBeAnzahl(SharedState& state);
+void setWithoutUnitCount(SharedState& state);
 
 // gHilfeKontexte from element 60, the host's help-context table: cleared,
 // then filled with the first 201 entries (missing ones stay 0). Error 13,

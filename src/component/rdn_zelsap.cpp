@@ -16,11 +16,11 @@ rdnZELSAP::~rdnZELSAP()
     }
 }
 
-void rdnZELSAP::ZELSAP_Aufruf(const std::vector<Variant>& parameter) { aufruf(parameter, ExportForm::frmZELSAP); }
+void rdnZELSAP::ZELSAP_Aufruf(const std::vector<Variant>& parameter) { call(parameter, ExportForm::frmZELSAP); }
 
-void rdnZELSAP::BeSAP_Aufruf(const std::vector<Variant>& parameter) { aufruf(parameter, ExportForm::frmBeSAP); }
+void rdnZELSAP::BeSAP_Aufruf(const std::vector<Variant>& parameter) { call(parameter, ExportForm::frmBeSAP); }
 
-void rdnZELSAP::aufruf(const std::vector<Variant>& parameter, ExportForm form)
+void rdnZELSAP::call(const std::vector<Variant>& parameter, ExportForm form)
 {
     // A second entry call from inside the open form would replace the
     // parameters of the run under way.

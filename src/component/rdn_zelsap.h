@@ -32,7 +32,7 @@ public:
     const SharedState& state() const { return state_; }
 
 private:
-    void aufruf(const std::vector<Variant>& parameter, ExportForm form);
+    void call(const std::vector<Variant>& parameter, ExportForm form);
 
     FormPort& forms_;
     SharedState state_;

@@ -156,7 +156,7 @@ void Recordset::State::loadSqlite()
 namespace {
 // The folded form of a name in a buffer that is kept, so that looking a
 // field up (many times per row) allocates nothing.
-const std::string& gefaltet(std::string_view name)
+const std::string& folded(std::string_view name)
 {
     thread_local std::string buffer;
     buffer.assign(name);
@@ -178,7 +178,7 @@ std::int32_t Recordset::State::lookup(std::string_view name) const
     NameSlot& slot = recentNames[hash % recentNames.size()];
     if (slot.index >= 0 && slot.spelling == name)
         return slot.index;
-    const auto found = index.find(gefaltet(name));
+    const auto found = index.find(folded(name));
     if (found == index.end())
         return -1;
     slot.spelling.assign(name);

@@ -7,7 +7,7 @@ namespace zelsap {
 namespace {
 
 // Texts joined by `trenner`, empty ones left out.
-std::string verbunden(std::initializer_list<std::string> teile, const std::string& trenner)
+std::string connected(std::initializer_list<std::string> teile, const std::string& trenner)
 {
     std::string out;
     for (const std::string& t : teile) {
@@ -31,7 +31,7 @@ std::int32_t zahl(const Recordset& r, const char* feld)
 // An account without a unit stands for every unit of its object.
 std::vector<SelectionRow> ReadAccounts(Database& db)
 {
-    std::vector<SelectionRow> zeilen;
+    std::vector<SelectionRow> lines;
     Recordset r = db.openRecordset(
         "SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm ORDER BY KtoNr, KtoObjNr, KtoBeNr");
     for (; !r.eof(); r.moveNext()) {
@@ -39,12 +39,12 @@ std::vector<SelectionRow> ReadAccounts(Database& db)
         const std::int32_t obj = zahl(r, "KtoObjNr");
         const bool alleBe = r.field("KtoBeNr").isNull();
         const std::int32_t be = alleBe ? 0 : zahl(r, "KtoBeNr");
-        zeilen.push_back({{obj, static_cast<std::int16_t>(be), kto},
+        lines.push_back({{obj, static_cast<std::int16_t>(be), kto},
                           {std::to_string(kto), Format(static_cast<long long>(obj), "00000"),
                            alleBe ? std::string("alle") : Format(static_cast<long long>(be), "0000"),
                            text(r, "KtoBezeich")}});
     }
-    return zeilen;
+    return lines;
 }
 
 } // namespace
@@ -63,17 +63,17 @@ std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
 {
     if (art == SelectionKind::Account)
         return ReadAccounts(db);
-    std::vector<SelectionRow> zeilen;
+    std::vector<SelectionRow> lines;
     if (art == SelectionKind::Object) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");
         for (; !r.eof(); r.moveNext()) {
             const std::int32_t obj = zahl(r, "ObjNummer");
-            zeilen.push_back({{obj, 0},
+            lines.push_back({{obj, 0},
                               {Format(static_cast<long long>(obj), "00000"),
-                               verbunden({text(r, "ObjAnschrift"), verbunden({text(r, "ObjPlz"), text(r, "ObjOrt")}, " ")},
+                               connected({text(r, "ObjAnschrift"), connected({text(r, "ObjPlz"), text(r, "ObjOrt")}, " ")},
                                          ", ")}});
         }
-        return zeilen;
+        return lines;
     }
     Recordset r = db.openRecordset(
         "SELECT BeObjNr, BeBeNr, BnName, BnName2 FROM BestandseinheitsDaten LEFT JOIN BestandnehmerDaten"
@@ -84,11 +84,11 @@ std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
     for (; !r.eof(); r.moveNext()) {
         const std::int32_t obj = zahl(r, "BeObjNr");
         const std::int32_t be = zahl(r, "BeBeNr");
-        zeilen.push_back({{obj, static_cast<std::int16_t>(be)},
+        lines.push_back({{obj, static_cast<std::int16_t>(be)},
                           {Format(static_cast<long long>(obj), "00000"), Format(static_cast<long long>(be), "0000"),
-                           verbunden({text(r, "BnName"), text(r, "BnName2")}, " ")}});
+                           connected({text(r, "BnName"), text(r, "BnName2")}, " ")}});
     }
-    return zeilen;
+    return lines;
 }
 
 } // namespace zelsap

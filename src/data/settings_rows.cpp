@@ -18,14 +18,14 @@ const SettingsRow& zeile(std::int32_t nummer)
     return RentRollSettingsLines.front();
 }
 
-Variant standardWert(std::int32_t nummer, const std::string& dbName)
+Variant standardValue(std::int32_t nummer, const std::string& dbName)
 {
     if (nummer == 350)
         return SettingsPathStandard(dbName);
     return std::string(nummer == 204 ? "1" : "0");
 }
 
-std::string kriterium(std::int32_t nummer) { return "AllgEinstNr = " + std::to_string(nummer); }
+std::string criterion(std::int32_t nummer) { return "AllgEinstNr = " + std::to_string(nummer); }
 
 } // namespace
 
@@ -63,16 +63,16 @@ namespace {
 // Positions the recordset on the setting's row, creating it with its
 // default and text when missing (unless `anlegen` is false); false when
 // there is no row.
-bool zeileFinden(Recordset& r, std::int32_t nummer, const std::string& dbName, bool anlegen)
+bool findLine(Recordset& r, std::int32_t nummer, const std::string& dbName, bool anlegen)
 {
-    r.findFirst(kriterium(nummer));
+    r.findFirst(criterion(nummer));
     if (!r.noMatch())
         return true;
     if (!anlegen)
         return false;
     r.addNew();
     r.setField("AllgEinstNr", nummer);
-    r.setField("AllgEinstWert", standardWert(nummer, dbName));
+    r.setField("AllgEinstWert", standardValue(nummer, dbName));
     r.setField("AllgEinstText", zeile(nummer).text);
     r.update();
     r.setBookmark(r.lastModified());
@@ -83,7 +83,7 @@ bool zeileFinden(Recordset& r, std::int32_t nummer, const std::string& dbName, b
 
 void FindSetting(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
 {
-    zeileFinden(aeData.recordset(), nummer, dbName, true);
+    findLine(aeData.recordset(), nummer, dbName, true);
 }
 
 void CreateSettings(Database& db)
@@ -91,13 +91,13 @@ void CreateSettings(Database& db)
     Recordset r = db.openRecordset("SELECT * FROM AllgEinstellungen");
     for (const auto& z : RentRollSettingsLines)
         if (z.nummer != 350)
-            zeileFinden(r, z.nummer, {}, true);
+            findLine(r, z.nummer, {}, true);
 }
 
 void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
 {
     Recordset& r = aeData.recordset();
-    r.findFirst(kriterium(nummer));
+    r.findFirst(criterion(nummer));
     if (r.noMatch())
         return;
     r.edit();
@@ -108,7 +108,7 @@ void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
 void SetSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
 {
     Recordset& r = aeData.recordset();
-    r.findFirst(kriterium(nummer));
+    r.findFirst(criterion(nummer));
     if (r.noMatch()) {
         r.addNew();
         r.setField("AllgEinstNr", nummer);
@@ -140,7 +140,7 @@ RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, Err
         return e;
     for (const auto& z : RentRollSettingsLines) {
         bool gefunden = false;
-        if (!p.step([&] { gefunden = zeileFinden(aeData.recordset(), z.nummer, dbName, anlegen); }) || !gefunden)
+        if (!p.step([&] { gefunden = findLine(aeData.recordset(), z.nummer, dbName, anlegen); }) || !gefunden)
             continue;
         p.step([&] {
             const Variant wert = aeData.recordset().field("AllgEinstWert");

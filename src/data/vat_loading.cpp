@@ -23,15 +23,15 @@ public:
             schritt();
             return true;
         } catch (const RuntimeError& error) {
-            melden(error);
+            report(error);
         } catch (const std::exception& error) {
-            melden(asRuntimeError(error));
+            report(asRuntimeError(error));
         }
         return false;
     }
 
 private:
-    void melden(const RuntimeError& error)
+    void report(const RuntimeError& error)
     {
         if (!gezeigt_.insert(error.number()).second)
             return;
@@ -76,7 +76,7 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
                 const Variant ab = rs.field("MwstValidFrom");
                 if (ab.kind() != Variant::Kind::Date)
                     throw RuntimeError(ab.isNull() ? vb_error::InvalidUseOfNull : vb_error::TypeMismatch,
-                                       mwstGueltigAbFehlerText(ab));
+                                       vatValidFromErrorText(ab));
                 zeile.MwstValidFrom = ab.asDate();
             });
             tabelle.push_back(zeile);
@@ -86,13 +86,13 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
         messages.show("Schwerer Fehler, Mwst-Daten leer! Bitte Datenbank Updaten!", MsgButtons::OK,
                       MsgIcon::Critical, "AllgMwstDaten leer!");
     if (tabelle.empty())
-        tabelle.push_back(mwstStandardZeile());
+        tabelle.push_back(vatStandardLine());
     rs.close();
     db.close();
     return tabelle;
 }
 
-MwstTabelle::Laden mwstLaderFuer(Engine& engine, std::string clientDbPath, std::string password)
+MwstTabelle::Laden vatLoaderFor(Engine& engine, std::string clientDbPath, std::string password)
 {
     return [&engine, path = std::move(clientDbPath), pw = std::move(password)](MessageBoxPort& messages) {
         return MwstDatenLaden(engine, path, pw, messages);

@@ -19,6 +19,6 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
                                       const std::string& password, MessageBoxPort& messages);
 
 // A loader for MwstTabelle that reads the given client database.
-MwstTabelle::Laden mwstLaderFuer(Engine& engine, std::string clientDbPath, std::string password);
+MwstTabelle::Laden vatLoaderFor(Engine& engine, std::string clientDbPath, std::string password);
 
 } // namespace zelsap

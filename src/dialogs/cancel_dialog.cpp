@@ -2,7 +2,7 @@
 
 namespace zelsap {
 
-void ScriptedCancelDialog::zeigen(CancelDialog& dialog)
+void ScriptedCancelDialog::present(CancelDialog& dialog)
 {
     ++gefragt_;
     dialog.Form_Load();

@@ -20,7 +20,7 @@ public:
     // The close box and Esc: closed without an answer, which counts as "Nein".
     void Form_QueryUnload() { geschlossen_ = true; }
 
-    bool geschlossen() const { return geschlossen_; }
+    bool closed() const { return geschlossen_; }
 
 private:
     SharedState& state_;
@@ -32,7 +32,7 @@ private:
 class CancelDialogPort {
 public:
     virtual ~CancelDialogPort() = default;
-    virtual void zeigen(CancelDialog& dialog) = 0;
+    virtual void present(CancelDialog& dialog) = 0;
 };
 
 // For the batch host and tests: answers every question the same way, or
@@ -40,8 +40,8 @@ public:
 class ScriptedCancelDialog : public CancelDialogPort {
 public:
     explicit ScriptedCancelDialog(MsgResult antwort = MsgResult::Yes) : antwort_(antwort) {}
-    void zeigen(CancelDialog& dialog) override;
-    int gefragt() const { return gefragt_; }
+    void present(CancelDialog& dialog) override;
+    int asked() const { return gefragt_; }
 
 private:
     MsgResult antwort_;

@@ -36,7 +36,7 @@ void OptionsDialog::cmdHilfe_Click(OnlineHelp& hilfe)
         hilfe.ShowHelp(state_.gHilfeKontexte[30]);
 }
 
-void OptionsDialog::schliessen()
+void OptionsDialog::close()
 {
     if (geschlossen_)
         return;

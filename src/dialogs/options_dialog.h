@@ -29,19 +29,19 @@ public:
     void AeSelect();
     void AeUpdateCheck();
 
-    void OKButton_Click() { schliessen(); }
-    void CancelButton_Click() { schliessen(); }
+    void OKButton_Click() { close(); }
+    void CancelButton_Click() { close(); }
     // Esc and the close box.
-    void Form_QueryUnload() { schliessen(); }
+    void Form_QueryUnload() { close(); }
     // F1 and "?": help at the context the export form gives its controls.
     void cmdHilfe_Click(OnlineHelp& hilfe);
 
     bool chkPoNrDrucken = false;
     bool chkKontrollsummen = false;
-    bool geschlossen() const { return geschlossen_; }
+    bool closed() const { return geschlossen_; }
 
 private:
-    void schliessen();
+    void close();
 
     SharedState& state_;
     DataSource& aeData_;
@@ -54,7 +54,7 @@ private:
 class OptionsDialogPort {
 public:
     virtual ~OptionsDialogPort() = default;
-    virtual void zeigen(OptionsDialog& dialog) = 0;
+    virtual void present(OptionsDialog& dialog) = 0;
 };
 
 } // namespace zelsap

@@ -38,14 +38,14 @@ public:
     // Where a refused entry puts the focus.
     PeriodDialogField fokus = PeriodDialogField::inpAuswPeriode;
 
-    bool geschlossen() const { return geschlossen_; }
+    bool closed() const { return geschlossen_; }
 
 protected:
     virtual std::string infoText(bool zinsliste) const = 0;
-    virtual void felderLeeren() { inpAuswPeriode.clear(); }
-    void meldung(const std::string& text, PeriodDialogField feld);
-    void schliessen() { geschlossen_ = true; }
-    static std::string stammdatenText();
+    virtual void clearFields() { inpAuswPeriode.clear(); }
+    void message(const std::string& text, PeriodDialogField feld);
+    void close() { geschlossen_ = true; }
+    static std::string masterDataText();
 
     SharedState& state_;
     MessageBoxPort& messages_;
@@ -74,7 +74,7 @@ public:
 
 private:
     std::string infoText(bool zinsliste) const override;
-    void felderLeeren() override;
+    void clearFields() override;
 };
 
 // The first month frmPeriodeAuswahl refuses ("Vorschau in Zukunft nicht
@@ -90,8 +90,8 @@ bool PeriodChosen(const SharedState& state);
 class PeriodDialogPort {
 public:
     virtual ~PeriodDialogPort() = default;
-    virtual void zeigen(PeriodeAuswahl& dialog) = 0;
-    virtual void zeigen(VonBisMMJJAuswahl& dialog) = 0;
+    virtual void present(PeriodeAuswahl& dialog) = 0;
+    virtual void present(VonBisMMJJAuswahl& dialog) = 0;
 };
 
 // For the batch host and tests: types the scripted months and leaves the
@@ -108,14 +108,14 @@ public:
     };
 
     void script(std::vector<Input> eingaben) { eingaben_.assign(eingaben.begin(), eingaben.end()); }
-    void zeigen(PeriodeAuswahl& dialog) override;
-    void zeigen(VonBisMMJJAuswahl& dialog) override;
+    void present(PeriodeAuswahl& dialog) override;
+    void present(VonBisMMJJAuswahl& dialog) override;
     // The explanatory texts of the dialogs shown, in turn.
-    const std::vector<std::string>& infoTexte() const { return infoTexte_; }
+    const std::vector<std::string>& infoTexts() const { return infoTexte_; }
 
 private:
-    void verlassen(PeriodDialog& dialog, End ende);
-    Input naechste();
+    void leave(PeriodDialog& dialog, End ende);
+    Input next();
 
     std::deque<Input> eingaben_;
     std::vector<std::string> infoTexte_;

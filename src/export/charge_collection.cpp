@@ -19,7 +19,7 @@
 namespace zelsap {
 namespace {
 
-std::string zahlText(const Variant& value)
+std::string numberText(const Variant& value)
 {
     if (value.isNull() || value.isEmpty())
         return {};
@@ -29,10 +29,10 @@ std::string zahlText(const Variant& value)
 }
 
 // The same, empty when the value is no amount.
-std::string zahlText(const Variant& value, std::nothrow_t)
+std::string numberText(const Variant& value, std::nothrow_t)
 {
     try {
-        return zahlText(value);
+        return numberText(value);
     } catch (const RuntimeError&) {
         return {};
     }
@@ -91,27 +91,27 @@ void ChargeCollection::ZliTabelleLeeren()
 
 void ChargeCollection::PeriodeVoSelect()
 {
-    sammeln(ort("PeriodeVoSelect"), Scope::Unit, [this](Date von, Date bis) {
+    collect(ort("PeriodeVoSelect"), Scope::Unit, [this](Date von, Date bis) {
         return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
     });
 }
 
 void ChargeCollection::ObjPeriodeVoSelect()
 {
-    sammeln(ort("ObjPeriodeVoSelect"), Scope::Object, [this](Date von, Date bis) {
+    collect(ort("ObjPeriodeVoSelect"), Scope::Object, [this](Date von, Date bis) {
         return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
     });
 }
 
 template <typename MakeSql>
-void ChargeCollection::sammeln(const std::string& ortText, Scope umfang, MakeSql makeSql)
+void ChargeCollection::collect(const std::string& ortText, Scope umfang, MakeSql makeSql)
 {
     gefunden_ = 0;
     nichtBewertet_.clear();
     umfang_ = umfang;
     Procedure p(errors_, ortText);
     if (umfang == Scope::Unit)
-        ungueltigeDatenMelden(p);
+        reportInvalidData(p);
     // One transaction for the whole gathering instead of one per written line.
     std::optional<Transaction> transaktion;
     p.step([&] { transaktion.emplace(workDb_, errors_, ortText); });
@@ -125,7 +125,7 @@ void ChargeCollection::sammeln(const std::string& ortText, Scope umfang, MakeSql
     if (nrVon == nrBis) {
         lauf_.TeilperiodeVon = lauf_.PeriodeVon;
         lauf_.TeilperiodeBis = lauf_.PeriodeBis;
-        scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        collectSlice(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
         if (transaktion)
             p.step([&] { transaktion->commit(); });
         return;
@@ -133,20 +133,20 @@ void ChargeCollection::sammeln(const std::string& ortText, Scope umfang, MakeSql
     // The table is newest first: the latest slice is gathered first.
     for (std::int32_t i = nrBis; i <= nrVon; ++i) {
         const bool ok = p.step([&] {
-            const MwstZeile zeile = mwst_.MwstSatzSuchen(mwst_.zeilen().at(static_cast<std::size_t>(i)).MwstValidFrom);
+            const MwstZeile zeile = mwst_.MwstSatzSuchen(mwst_.lines().at(static_cast<std::size_t>(i)).MwstValidFrom);
             lauf_.TeilperiodeVon = std::max(zeile.MwstValidFrom, lauf_.PeriodeVon);
             lauf_.TeilperiodeBis = std::min(zeile.MwstValidTo, lauf_.PeriodeBis);
         });
         if (ok && lauf_.TeilperiodeVon.day() != 1 && lauf_.TeilperiodeVon > lauf_.PeriodeVon)
-            mwstMonatsmitteMelden(p, lauf_.TeilperiodeVon);
+            reportVatMidMonth(p, lauf_.TeilperiodeVon);
         if (ok)
-            scheibeSammeln(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+            collectSlice(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
     }
     if (transaktion)
         p.step([&] { transaktion->commit(); });
 }
 
-void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string& ortText)
+void ChargeCollection::collectSlice(const std::string& sql, const std::string& ortText)
 {
     Procedure p(errors_, ortText);
     // A failed query leaves the previous result in the data source: never fold that.
@@ -158,9 +158,9 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
     Recordset& op = q_.OP_Data.recordset();
     if (op.recordCount() == 0)
         return;
-    zliSchluesselLesen();
+    readZliKey();
     while (!op.eof()) {
-        if (zeileZaehlt(p)) {
+        if (lineCounts(p)) {
             VoPostenSummeBilden();
             if (!ItemValued)
                 nichtBewertet_.insert(PostenNr);
@@ -173,7 +173,7 @@ void ChargeCollection::scheibeSammeln(const std::string& sql, const std::string&
             break;
         yield_.DoEvents();
     }
-    zliOffeneSchreiben();
+    writeOpenZliLines();
     p.step([&] { zli_.requery(); });
 }
 
@@ -201,12 +201,12 @@ void ChargeCollection::VoPostenSummeBilden()
             --monate;
         ItemCounts = monate > 0;
     });
-    const bool betragBekannt = betragLesen(p, "VoPoBetrag", betrag);
-    Currency prozent;
-    if (betragLesen(p, "VoPoMwstProzent", prozent))
+    const bool betragBekannt = readAmount(p, "VoPoBetrag", betrag);
+    Currency percent;
+    if (readAmount(p, "VoPoMwstProzent", percent))
         p.step([&] {
             // The VAT is rounded per month before it is multiplied.
-            PostenMwst = mwstAufCent(betrag, prozent) * static_cast<std::int64_t>(monate);
+            PostenMwst = vatOnCent(betrag, percent) * static_cast<std::int64_t>(monate);
         });
     ItemValued = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
         && betragBekannt;
@@ -216,7 +216,7 @@ void ChargeCollection::VoPostenSummeBilden()
     });
     p.step([&] { PostenNr = op.field("VoPoNr").asLong(); });
     Currency kennz;
-    if (postenBekannt(p) && betragLesen(p, "PoMwstProz", kennz))
+    if (itemKnown(p) && readAmount(p, "PoMwstProz", kennz))
         p.step([&] {
             mwst_.MwstKennz = kennz;
             mwst_.MwstProzentErmitteln(lauf_.modus == PeriodOption::Standard ? lauf_.AllgStatusDatum
@@ -225,7 +225,7 @@ void ChargeCollection::VoPostenSummeBilden()
         });
 }
 
-bool ChargeCollection::zeileZaehlt(Procedure& p)
+bool ChargeCollection::lineCounts(Procedure& p)
 {
     const Recordset& op = q_.OP_Data.recordset();
     bool zaehlt = true;
@@ -234,7 +234,7 @@ bool ChargeCollection::zeileZaehlt(Procedure& p)
         const Variant nr = op.field("ObjPoNr");
         if (nr.isNull())
             return;
-        const auto& mehrfach = mehrfachListungen(p);
+        const auto& mehrfach = multipleListings(p);
         const auto it = mehrfach.find(nr.asLong());
         if (it == mehrfach.end())
             return;
@@ -247,7 +247,7 @@ bool ChargeCollection::zeileZaehlt(Procedure& p)
     p.step([&] {
         const Variant ab = op.field("VoPoAbDatum");
         const Variant bis = op.field("VoPoBisDatum");
-        // Reported with the unit's rows (ungueltigeDatenMelden), as is a row
+        // Reported with the unit's rows (reportInvalidData), as is a row
         // that ends before it starts; a text that happens to pass the
         // period's comparison must not count either.
         if (isNoDate(ab) || isNoDate(bis)
@@ -257,7 +257,7 @@ bool ChargeCollection::zeileZaehlt(Procedure& p)
     return zaehlt;
 }
 
-const std::map<std::int32_t, RepeatedListing>& ChargeCollection::mehrfachListungen(Procedure& p)
+const std::map<std::int32_t, RepeatedListing>& ChargeCollection::multipleListings(Procedure& p)
 {
     ListingState& l = listungen_;
     if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
@@ -270,14 +270,14 @@ const std::map<std::int32_t, RepeatedListing>& ChargeCollection::mehrfachListung
     return l.mehrfach;
 }
 
-void ChargeCollection::mwstMonatsmitteMelden(Procedure& p, Date gueltigAb)
+void ChargeCollection::reportVatMidMonth(Procedure& p, Date gueltigAb)
 {
     if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
         return;
-    p.step([&] { throw findingError(mwstMonatsmitteText(gueltigAb)); });
+    p.step([&] { throw findingError(vatMidMonthText(gueltigAb)); });
 }
 
-void ChargeCollection::ungueltigeDatenMelden(Procedure& p)
+void ChargeCollection::reportInvalidData(Procedure& p)
 {
     InvalidDatesState& u = ungueltigeDaten_;
     if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
@@ -293,22 +293,22 @@ void ChargeCollection::ungueltigeDatenMelden(Procedure& p)
         for (const InvalidDate& d : einheit->second)
             p.step([&] {
                 throw findingError(
-                    datumUngueltigText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+                    dateInvalidText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
             });
     if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
         for (const ReversedDate& d : einheit->second)
             p.step([&] {
-                throw findingError(datumVerkehrtText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+                throw findingError(dateReversedText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
             });
 }
 
-bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& betrag)
+bool ChargeCollection::readAmount(Procedure& p, const char* feld, Currency& betrag)
 {
     const Recordset& op = q_.OP_Data.recordset();
     Variant wert;
     try {
         // A trial run reads the VAT rate the real run would have corrected.
-        wert = std::string_view(feld) == "VoPoMwstProzent" ? zeilenMwstProzent() : op.field(feld);
+        wert = std::string_view(feld) == "VoPoMwstProzent" ? linesMwstProzent() : op.field(feld);
         betrag = wert.asCurrency();
         return true;
     } catch (const RuntimeError& fehler) {
@@ -323,11 +323,11 @@ bool ChargeCollection::betragLesen(Procedure& p, const char* feld, Currency& bet
     const std::string wo = umfang_ == Scope::Unit
         ? "Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ", Posten " + poNr + ": "
         : "Objekt " + lauf_.ObjNrText + ", Posten " + poNr + ": ";
-    einmalMelden(p, objektSchluessel, betragUngueltigText(wo, feld, wert));
+    reportOnce(p, objektSchluessel, amountInvalidText(wo, feld, wert));
     return false;
 }
 
-void ChargeCollection::einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text)
+void ChargeCollection::reportOnce(Procedure& p, const std::string& schluessel, const std::string& text)
 {
     const bool neu = umfang_ == Scope::Unit ? gemeldeteBetraege_.insert(schluessel).second
                                                 : !gemeldeteBetraege_.count(schluessel);
@@ -335,7 +335,7 @@ void ChargeCollection::einmalMelden(Procedure& p, const std::string& schluessel,
         p.step([&] { throw findingError(text); });
 }
 
-bool ChargeCollection::postenBekannt(Procedure& p)
+bool ChargeCollection::itemKnown(Procedure& p)
 {
     std::int32_t poNr = 0;
     if (!p.step([&] { poNr = q_.OP_Data.recordset().field("VoPoNr").asLong(); }))
@@ -352,21 +352,21 @@ bool ChargeCollection::postenBekannt(Procedure& p)
         it = bekanntePosten_.emplace(poNr, bekannt).first;
     }
     if (!it->second && umfang_ == Scope::Unit)
-        einmalMelden(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
-                     postenUnbekanntText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
+        reportOnce(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
+                     itemUnknownText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
     return it->second;
 }
 
-std::string ChargeCollection::ortVoPostenRstTabSchreiben() const
+std::string ChargeCollection::locationVoPostenRstTabSchreiben() const
 {
     std::string poNr;
     std::string mwstProz;
     if (zli_.isOpen() && (zli_.editing() || (!zli_.eof() && !zli_.bof()))) {
         try {
             const Variant nr = zli_.field("ObjPoNr");
-            const Variant prozent = zli_.field("VoPoMwstProzent");
+            const Variant percent = zli_.field("VoPoMwstProzent");
             poNr = nr.isNull() ? std::string() : nr.asText();
-            mwstProz = prozent.isNull() ? std::string() : prozent.asText();
+            mwstProz = percent.isNull() ? std::string() : percent.asText();
         } catch (const RuntimeError&) {
             // The location text is best effort; the error itself is reported.
         }
@@ -378,7 +378,7 @@ std::string ChargeCollection::ortVoPostenRstTabSchreiben() const
 
 void ChargeCollection::VoPostenRstTabSchreiben()
 {
-    BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    BuiltLocationReporter reporter(errors_, [this] { return locationVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     const Recordset& op = q_.OP_Data.recordset();
     Recordset& z = zli_;
@@ -388,36 +388,36 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     bool neueZeile = false;
     bool aufgeschoben = false;
     if (!p.step([&] {
-            mwstProzent = zeilenMwstProzent();
-            // Reported when the row was priced (betragLesen): without a
+            mwstProzent = linesMwstProzent();
+            // Reported when the row was priced (readAmount): without a
             // percentage there is no line to fold it into.
-            std::optional<std::string> prozentText;
+            std::optional<std::string> percentText;
             if (!mwstProzent.isNull()) {
-                prozentText = zahlText(mwstProzent, std::nothrow);
-                keinBetrag = prozentText->empty();
+                percentText = numberText(mwstProzent, std::nothrow);
+                keinBetrag = percentText->empty();
             }
             if (keinBetrag)
                 return;
             const std::int64_t poNr = op.field("VoPoNr").asLong();
-            auto zeile = zliZeileSuchen(prozentText, poNr);
+            auto zeile = findZliLine(percentText, poNr);
             if (zeile && *zeile >= 0) {
                 z.setBookmark(*zeile);
-                aufgeschoben = zliFaltenAufschieben(*zeile, mwstProzent, poNr);
+                aufgeschoben = deferZliFold(*zeile, mwstProzent, poNr);
                 if (aufgeschoben)
                     return;
             }
             // A line read or written through the recordset must hold all
             // that was folded into it so far.
-            zliOffeneSchreiben();
-            zeile = zliZeileSuchen(prozentText, poNr);
+            writeOpenZliLines();
+            zeile = findZliLine(percentText, poNr);
             if (zeile) {
                 neueZeile = *zeile < 0;
                 if (!neueZeile)
                     z.setBookmark(*zeile);
                 return;
             }
-            const std::string kriterium = prozentText ? "VoPoMwstProzent = " + *prozentText : "VoPoMwstProzent Is Null";
-            z.findFirst(kriterium + " AND ObjPoNr = " + std::to_string(poNr));
+            const std::string criterion = percentText ? "VoPoMwstProzent = " + *percentText : "VoPoMwstProzent Is Null";
+            z.findFirst(criterion + " AND ObjPoNr = " + std::to_string(poNr));
             neueZeile = z.noMatch();
         })
         || keinBetrag || aufgeschoben)
@@ -448,15 +448,15 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
     for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
         p.step([&] { z.setField(feld, op.field(feld)); });
-    zliZeileSchreiben(p);
+    writeZliLine(p);
 }
 
-void ChargeCollection::zliZeileSchreiben(Procedure& p)
+void ChargeCollection::writeZliLine(Procedure& p)
 {
     Recordset& z = zli_;
     if (p.step([&] { z.update(); })) {
         if (p.step([&] { z.setBookmark(z.lastModified()); }))
-            zliSchluesselMerken();
+            rememberZliKey();
         else
             zliSchluesselSicher_ = false;
     } else if (z.editing()) {
@@ -473,7 +473,7 @@ constexpr std::array<const char*, 10> ZliFields = {"ObjPoPlazierungNr", "ObjPoNr
 
 // Sums a fold keeps in memory: a Currency this far from the limits reads
 // back from the table's column as the very same amount.
-bool sicherGespeichert(Currency betrag)
+bool safelyStored(Currency betrag)
 {
     const Currency grenze = Currency::fromUnits(1'000'000'000);
     return betrag < grenze && Currency() - grenze < betrag;
@@ -481,7 +481,7 @@ bool sicherGespeichert(Currency betrag)
 
 // A field as the criteria compare it with a number: Null, or a number;
 // nothing for anything they would compare otherwise.
-std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
+std::optional<std::optional<double>> asCriterionNumber(const Variant& wert)
 {
     switch (wert.kind()) {
     case Variant::Kind::Null: return std::optional<double>();
@@ -496,15 +496,15 @@ std::optional<std::optional<double>> alsKriteriumsZahl(const Variant& wert)
 
 // Whether the line's kept key stays as it is when `wert` is written over
 // it: Null over Null, or a whole number, amount or double of its value.
-bool schluesselBleibt(const Variant& wert, const std::optional<double>& schluessel)
+bool keyStays(const Variant& wert, const std::optional<double>& schluessel)
 {
-    const auto zahl = alsKriteriumsZahl(wert);
+    const auto zahl = asCriterionNumber(wert);
     return zahl && *zahl == schluessel;
 }
 
 } // namespace
 
-bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr)
+bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr)
 {
     if (!zliSchluesselSicher_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliSchluessel_.size())
         return false;
@@ -514,17 +514,17 @@ bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& m
         const Variant voPoNr = op.field("VoPoNr");
         // Folded in memory only where writing it leaves the line's key as
         // it is, so that it is found as before.
-        if (!schluesselBleibt(mwstProzent, schluessel.prozent)
+        if (!keyStays(mwstProzent, schluessel.percent)
             || !(voPoNr.kind() == Variant::Kind::Long || voPoNr.kind() == Variant::Kind::Integer
                  || voPoNr.kind() == Variant::Kind::Byte)
-            || !schluesselBleibt(voPoNr, schluessel.poNr) || voPoNr.asLong() != poNr)
+            || !keyStays(voPoNr, schluessel.poNr) || voPoNr.asLong() != poNr)
             return false;
         const auto offen = zliOffen_.find(zeile);
         const Variant altBetrag = offen != zliOffen_.end() ? offen->second.werte[2] : zli_.field("VoPoBetrag");
         const Variant altMwst = offen != zliOffen_.end() ? offen->second.werte[3] : zli_.field("VoPoMwstBetrag");
         const Currency betrag = altBetrag.isNull() ? PostenNetto : altBetrag.asCurrency() + PostenNetto;
         const Currency mwst = altMwst.isNull() ? PostenMwst : altMwst.asCurrency() + PostenMwst;
-        if (!sicherGespeichert(betrag) || !sicherGespeichert(mwst))
+        if (!safelyStored(betrag) || !safelyStored(mwst))
             return false;
         std::array<Variant, ZliFields.size()> werte;
         werte[0] = op.field("ObjPoPlazierungNr");
@@ -544,11 +544,11 @@ bool ChargeCollection::zliFaltenAufschieben(std::int64_t zeile, const Variant& m
     }
 }
 
-void ChargeCollection::zliOffeneSchreiben()
+void ChargeCollection::writeOpenZliLines()
 {
     if (zliOffen_.empty())
         return;
-    BuiltLocationReporter reporter(errors_, [this] { return ortVoPostenRstTabSchreiben(); });
+    BuiltLocationReporter reporter(errors_, [this] { return locationVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     Recordset& z = zli_;
     for (const auto& [zeile, offen] : zliOffen_) {
@@ -559,12 +559,12 @@ void ChargeCollection::zliOffeneSchreiben()
             continue;
         for (std::size_t i = 0; i < ZliFields.size(); ++i)
             p.step([&] { z.setField(ZliFields[i], offen.werte[i]); });
-        zliZeileSchreiben(p);
+        writeZliLine(p);
     }
     zliOffen_.clear();
 }
 
-void ChargeCollection::zliSchluesselLesen()
+void ChargeCollection::readZliKey()
 {
     zliSchluessel_.clear();
     zliSchluesselSicher_ = false;
@@ -572,11 +572,11 @@ void ChargeCollection::zliSchluesselLesen()
         bool sicher = true;
         if (zli_.recordCount() > 0) {
             for (zli_.moveFirst(); sicher && !zli_.eof(); zli_.moveNext()) {
-                const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
-                const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
-                sicher = prozent && poNr;
+                const auto percent = asCriterionNumber(zli_.field("VoPoMwstProzent"));
+                const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
+                sicher = percent && poNr;
                 if (sicher)
-                    zliSchluessel_.push_back({*prozent, *poNr});
+                    zliSchluessel_.push_back({*percent, *poNr});
             }
             // Where the requery left it, for the location of an error before the first write.
             zli_.moveFirst();
@@ -587,45 +587,45 @@ void ChargeCollection::zliSchluesselLesen()
     }
 }
 
-void ChargeCollection::zliSchluesselMerken()
+void ChargeCollection::rememberZliKey()
 {
     if (!zliSchluesselSicher_)
         return;
     zliSchluesselSicher_ = false;
     try {
         const auto zeile = static_cast<std::size_t>(zli_.bookmark());
-        const auto prozent = alsKriteriumsZahl(zli_.field("VoPoMwstProzent"));
-        const auto poNr = alsKriteriumsZahl(zli_.field("ObjPoNr"));
-        if (!prozent || !poNr || zeile > zliSchluessel_.size())
+        const auto percent = asCriterionNumber(zli_.field("VoPoMwstProzent"));
+        const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
+        if (!percent || !poNr || zeile > zliSchluessel_.size())
             return;
         if (zeile == zliSchluessel_.size())
-            zliSchluessel_.push_back({*prozent, *poNr});
+            zliSchluessel_.push_back({*percent, *poNr});
         else
-            zliSchluessel_[zeile] = {*prozent, *poNr};
+            zliSchluessel_[zeile] = {*percent, *poNr};
         zliSchluesselSicher_ = true;
     } catch (const RuntimeError&) {
     }
 }
 
-std::optional<std::int64_t> ChargeCollection::zliZeileSuchen(const std::optional<std::string>& prozentText,
+std::optional<std::int64_t> ChargeCollection::findZliLine(const std::optional<std::string>& percentText,
                                                              std::int64_t poNr) const
 {
     if (!zliSchluesselSicher_)
         return std::nullopt;
     // The number as the criteria read it from the text.
-    std::optional<double> prozent;
-    if (prozentText) {
+    std::optional<double> percent;
+    if (percentText) {
         double zahl = 0;
-        const char* ende = prozentText->data() + prozentText->size();
-        if (std::from_chars(prozentText->data(), ende, zahl).ptr != ende)
+        const char* ende = percentText->data() + percentText->size();
+        if (std::from_chars(percentText->data(), ende, zahl).ptr != ende)
             return std::nullopt;
-        prozent = zahl;
+        percent = zahl;
     }
     const auto gesuchteNr = static_cast<double>(poNr);
     // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
     for (std::size_t i = 0; i < zliSchluessel_.size(); ++i) {
         const ZliKey& k = zliSchluessel_[i];
-        if (k.prozent.has_value() == prozent.has_value() && (!prozent || *k.prozent == *prozent) && k.poNr
+        if (k.percent.has_value() == percent.has_value() && (!percent || *k.percent == *percent) && k.poNr
             && *k.poNr == gesuchteNr)
             return static_cast<std::int64_t>(i);
     }
@@ -640,12 +640,12 @@ void ChargeCollection::MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, 
 void ChargeCollection::WriteVatCorrections(const std::string& ortText)
 {
     Procedure p(errors_, ortText);
-    for (const auto& [schluessel, prozent] : mwstKorrekturen_) {
+    for (const auto& [schluessel, percent] : mwstKorrekturen_) {
         const auto& [objNr, beNr, voPoNr, ab] = schluessel;
         const std::string sql = "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoObjNr = "
             + std::to_string(objNr) + " AND VoPoBeNr = " + std::to_string(beNr) + " AND VoPoNr = "
             + std::to_string(voPoNr) + " AND VoPoAbdatum = DATEVALUE('" + Format(ab) + "')";
-        const Currency neu = prozent;
+        const Currency neu = percent;
         p.step([&] {
             // Every row of the key: a second row at another rate would keep
             // its wrong rate, and the deduction with it.
@@ -663,7 +663,7 @@ void ChargeCollection::WriteVatCorrections(const std::string& ortText)
     mwstKorrekturen_.clear();
 }
 
-Variant ChargeCollection::zeilenMwstProzent() const
+Variant ChargeCollection::linesMwstProzent() const
 {
     const Recordset& op = q_.OP_Data.recordset();
     const Variant gespeichert = op.field("VoPoMwstProzent");

@@ -74,10 +74,10 @@ public:
     // The object's charges into the work table.
     void ObjPeriodeVoSelect();
     // The charge rows the last selection found, over all its slices.
-    std::int64_t gefundeneZeilen() const { return gefunden_; }
+    std::int64_t foundLines() const { return gefunden_; }
     // The items of the last selection with a charge row that could not be
     // priced (reported): their lines must not go to SAP.
-    const std::set<std::int32_t>& nichtBewertetePosten() const { return nichtBewertet_; }
+    const std::set<std::int32_t>& unvaluedItems() const { return nichtBewertet_; }
 
     // The VAT percentage of the item for the charge rows of the current
     // unit, item and start date, each of which the run then reads with it.
@@ -99,7 +99,7 @@ public:
     void VoPostenRstTabSchreiben();
 
     // The location text of the fold, naming the work line being written.
-    std::string ortVoPostenRstTabSchreiben() const;
+    std::string locationVoPostenRstTabSchreiben() const;
 
     // The working charge row.
     Currency PostenNetto;
@@ -115,47 +115,47 @@ public:
 private:
     enum class Scope { Unit, Object };
     template <typename MakeSql>
-    void sammeln(const std::string& ort, Scope umfang, MakeSql makeSql);
-    void scheibeSammeln(const std::string& sql, const std::string& ort);
+    void collect(const std::string& ort, Scope umfang, MakeSql makeSql);
+    void collectSlice(const std::string& sql, const std::string& ort);
     // Whether the current row of OP_Data counts: not a second listing of
     // its item, not ending before it starts. What does not count is reported.
-    bool zeileZaehlt(Procedure& p);
-    const std::map<std::int32_t, RepeatedListing>& mehrfachListungen(Procedure& p);
-    void mwstMonatsmitteMelden(Procedure& p, Date gueltigAb);
+    bool lineCounts(Procedure& p);
+    const std::map<std::int32_t, RepeatedListing>& multipleListings(Procedure& p);
+    void reportVatMidMonth(Procedure& p, Date gueltigAb);
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
     // the whole object: a query per unit took a tenth of the run.
     // The same for rows that end before they start (readReversedDates).
-    void ungueltigeDatenMelden(Procedure& p);
+    void reportInvalidData(Procedure& p);
     // An amount of the current row of OP_Data; false when it is none, which
     // is reported once for its place.
-    bool betragLesen(Procedure& p, const char* feld, Currency& betrag);
+    bool readAmount(Procedure& p, const char* feld, Currency& betrag);
     // Whether AllgPostenDaten knows the item of the current row; a unit's
     // gathering reports one it does not know, once.
-    bool postenBekannt(Procedure& p);
+    bool itemKnown(Procedure& p);
     // Reports a finding of the current row once; the object's gathering
     // only what no unit reported under `schluessel`.
-    void einmalMelden(Procedure& p, const std::string& schluessel, const std::string& text);
+    void reportOnce(Procedure& p, const std::string& schluessel, const std::string& text);
     std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
     // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
-    Variant zeilenMwstProzent() const;
+    Variant linesMwstProzent() const;
     // The work line a charge row folds into: what findFirst with the
     // criteria "VoPoMwstProzent = <prozentText> AND ObjPoNr = <poNr>" (or
     // "Is Null") finds, answered from zliSchluessel_ when it can be; -1 for
     // none; nothing when only findFirst can tell.
-    std::optional<std::int64_t> zliZeileSuchen(const std::optional<std::string>& prozentText, std::int64_t poNr) const;
+    std::optional<std::int64_t> findZliLine(const std::optional<std::string>& percentText, std::int64_t poNr) const;
     // Reads the keys of the work table's lines anew (a slice starts).
-    void zliSchluesselLesen();
+    void readZliKey();
     // Keeps the key of the line just written, at the recordset's position.
-    void zliSchluesselMerken();
+    void rememberZliKey();
     // Folds the current charge row into the line at `zeile` in memory
     // (zliOffen_); false where only the recordset can tell what the line
     // would hold, which then folds it as written.
-    bool zliFaltenAufschieben(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
+    bool deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
     // Writes the lines folded in memory into the work table.
-    void zliOffeneSchreiben();
+    void writeOpenZliLines();
     // Writes the line being edited or added, and keeps its key.
-    void zliZeileSchreiben(Procedure& p);
+    void writeZliLine(Procedure& p);
 
     RunState& lauf_;
     MwstTabelle& mwst_;
@@ -171,7 +171,7 @@ private:
     // them, by position. Only values compared as numbers (or Null) are
     // kept; anything else leaves the search to findFirst.
     struct ZliKey {
-        std::optional<double> prozent; // nothing: Null
+        std::optional<double> percent; // nothing: Null
         std::optional<double> poNr;
     };
     std::vector<ZliKey> zliSchluessel_;

@@ -47,7 +47,7 @@ public:
     virtual void setFocus(Control control) = 0;
     virtual void setDefault(Control control) = 0;
     // The value of a check box (0, 1) or an option button (1 selected).
-    virtual void setWert(Control control, int wert) = 0;
+    virtual void setValue(Control control, int wert) = 0;
     // Repaints the control at once (labels updated during a run).
     virtual void refresh(Control control) = 0;
     // 0 default, 11 hourglass.
@@ -63,7 +63,7 @@ public:
     void setColours(Control, std::uint32_t, std::uint32_t) override {}
     void setFocus(Control) override {}
     void setDefault(Control) override {}
-    void setWert(Control, int) override {}
+    void setValue(Control, int) override {}
     void refresh(Control) override {}
     void setMousePointer(int) override {}
 };
@@ -91,11 +91,11 @@ public:
     }
     void setFocus(Control control) override { focus = control; }
     void setDefault(Control control) override { defaultButton = control; }
-    void setWert(Control control, int wert) override { controls_[control].wert = wert; }
+    void setValue(Control control, int wert) override { controls_[control].wert = wert; }
     void refresh(Control) override { ++refreshes; }
     void setMousePointer(int pointer) override { mousePointer = pointer; }
 
-    const State& zustand(Control control) { return controls_[control]; }
+    const State& state(Control control) { return controls_[control]; }
     std::string caption(Control control) { return controls_[control].caption; }
     bool visible(Control control) { return controls_[control].visible; }
 

@@ -26,7 +26,7 @@ bool presetOutputFolder(const ExportOptions& o, ExportForm form, SharedState& st
 RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run, SharedState& state,
                             bool folderPreset)
 {
-    if (!o.ausgabeOrdner.empty() && !folderPreset && run.variant().konten()) {
+    if (!o.ausgabeOrdner.empty() && !folderPreset && run.variant().accounts()) {
         r.folder = namedOutputFolder(o.ausgabeOrdner, run.reporter(), run.messageBox());
         if (!sameFolder(r.folder, run.settings().storedFolder()))
             r.settingsToStore[350] = r.folder;
@@ -53,7 +53,7 @@ RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run
     setBox(r.dispatchAddress, o.versandadresse);
     setBox(r.separateBlocks, o.bsst);
     setBox(r.emptyFixedTerm, o.leer);
-    setBox(r.invoiceDuplicate, o.rechnungsDuplikat);
+    setBox(r.invoiceDuplicate, o.invoiceDuplicate);
     if (!o.datei.empty())
         r.fileName = o.datei;
     return r;

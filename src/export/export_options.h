@@ -40,7 +40,7 @@ struct ExportOptions {
     // The last protocol page "Kontrollsummen".
     bool controlTotals = false;
     // Check boxes of the protocol; unset keeps the stored setting.
-    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, rechnungsDuplikat;
+    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, invoiceDuplicate;
 };
 
 // A client on a server has no folder of its own: frmZELSAP writes into the

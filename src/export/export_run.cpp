@@ -34,12 +34,12 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
     startPlausibilityCheck();
     reporter_.beginRun(u_.singleRun);
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (p.step([&] { sapFile_.oeffnen(o_.sapPath()); }))
+    if (p.step([&] { sapFile_.open(o_.sapPath()); }))
         performRun();
     // An object-status question answered "Ja" points at the period it asked about.
     fieldAtFault_ = loop_.questionField();
     finishPlausibilityCheck();
-    laufAbschliessen();
+    finishRun();
     return outcome_;
 }
 
@@ -54,7 +54,7 @@ void ExportRun::cancel() { loop_.cancel(); }
 
 bool ExportRun::running() const { return u_.state.gLaeuft; }
 
-void ExportRun::laufAbschliessen()
+void ExportRun::finishRun()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
     // A finished run puts its SAP file and protocol in place of the earlier
@@ -65,17 +65,17 @@ void ExportRun::laufAbschliessen()
     bool uebernommen = false;
     if (laufGestartet_ && !reporter_.stoppingError()) {
         if (!o_.trial)
-            uebernommen = dateienUebernehmen();
+            uebernommen = takeFiles();
         else if (!u_.state.gAbbruch)
-            p.step([&] { abgelegt_.protocol = paar().commitProtocol(); });
+            p.step([&] { abgelegt_.protocol = pairOf().commitProtocol(); });
     }
     determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
     using Art = RunOutcome::Art;
     ledger_.compare(outcome_.art == Art::Done || outcome_.art == Art::DoneWithOmissions, o_.sapPath(),
-                    uebernommen ? sapFile_.pfad() : sapFile_.scratchPfad(), r_.sapExport->bilanz().stichtage);
-    paar().dropProtocol();
-    sapFile_.verwerfen();
+                    uebernommen ? sapFile_.pfad() : sapFile_.scratchPath(), r_.sapExport->balance().stichtage);
+    pairOf().dropProtocol();
+    sapFile_.discard();
     if (laufGestartet_ && !o_.trial) {
         writeLedger(uebernommen);
         determineOutcome(); // a ledger that could not be written counts as an error of the run
@@ -84,10 +84,10 @@ void ExportRun::laufAbschliessen()
     reporter_.endRun();
 }
 
-bool ExportRun::dateienUebernehmen()
+bool ExportRun::takeFiles()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (!p.step([&] { abgelegt_ = sapFile_.uebernehmen(paar(), u_.state.gAbbruch); }))
+    if (!p.step([&] { abgelegt_ = sapFile_.commit(pairOf(), u_.state.gAbbruch); }))
         return false;
     if (const auto fehler = abgelegt_.protocolFailure)
         p.step([&] { throw *fehler; });
@@ -109,10 +109,10 @@ void ExportRun::writeLedger(bool dateiUebernommen)
     lauf.period = o_.period;
     lauf.periodFrom = r_.lauf.PeriodeVon;
     lauf.periodTo = r_.lauf.PeriodeBis;
-    lauf.accounts = variante_.konten();
+    lauf.accounts = variante_.accounts();
     lauf.fromNumber = r_.fromNumber;
     lauf.toNumber = r_.toNumber;
-    lauf.balance = &r_.sapExport->bilanz();
+    lauf.balance = &r_.sapExport->balance();
     ledger_.write(lauf, [this]() -> const RunOutcome& {
         determineOutcome();
         return outcome_;
@@ -122,10 +122,10 @@ void ExportRun::writeLedger(bool dateiUebernommen)
 void ExportRun::determineOutcome()
 {
     using Art = RunOutcome::Art;
-    const SapExport::Balance& bilanz = r_.sapExport->bilanz();
-    outcome_.saetze = bilanz.saetze;
-    outcome_.summe = bilanz.summe;
-    outcome_.ausgelassen = bilanz.ausgelassen;
+    const SapExport::Balance& balance = r_.sapExport->balance();
+    outcome_.saetze = balance.saetze;
+    outcome_.summe = balance.summe;
+    outcome_.ausgelassen = balance.ausgelassen;
     outcome_.meldungen = reporter_.reportCount();
     outcome_.fehler = reporter_.reportedErrors();
     outcome_.durchFrage = loop_.questionField().has_value();
@@ -181,7 +181,7 @@ void ExportRun::performRun()
     const ScopedVatReporter vatReporter(u_.mwst, reporter_);
     // The shared Euro flag is also the stored setting the next run compares
     // its box with: a trial run, which stores nothing, gives it back.
-    const FlagRestore euroZurueck(s.EuroAusweisen, o_.trial);
+    const FlagRestore euroBack(s.EuroAusweisen, o_.trial);
 
     resetRunCounters();
     settings_.storeForRun(o_, ort("cmdOK_Click"));

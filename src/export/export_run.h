@@ -60,7 +60,7 @@ public:
     std::optional<Control> fieldAtFault() const { return fieldAtFault_; }
     const RunState& state() const { return r_.lauf; }
     // Records and their sum written by the last run.
-    const SapExport::Balance& sapBalance() const { return r_.sapExport->bilanz(); }
+    const SapExport::Balance& sapBalance() const { return r_.sapExport->balance(); }
     // Findings of the plausibility check the last run made of its selection.
     std::int64_t checkFindings() const { return checkFindings_; }
     // The ledger of the last run: its comparison with the last finished run
@@ -92,14 +92,14 @@ private:
     bool openWorkTables();
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
-    bool dateienUebernehmen();
-    OutputPair& paar() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
+    bool takeFiles();
+    OutputPair& pairOf() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
     bool PrepareOutputs();
-    void laufAbschliessen();
+    void finishRun();
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
-    std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
+    std::string ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).

@@ -27,12 +27,12 @@ RunOptions ExportRun::open()
     SharedState& s = u_.state;
     // The errors of opening are those of the form's load.
     Procedure p(reporter_, ort("Form_Load"));
-    setOhneBeAnzahl(s);
+    setWithoutUnitCount(s);
     p.step([&] {
-        for (DataSource* quelle : r_.datenquellen())
+        for (DataSource* quelle : r_.dataSources())
             quelle->setDatabaseName(s.gDbName);
         ConnectionContext ctx{s, u_.engine, reporter_, u_.messages, {}};
-        DatenquellenVerbinden(ctx, r_.datenquellen(), ort("Form_Load"));
+        DatenquellenVerbinden(ctx, r_.dataSources(), ort("Form_Load"));
     });
     p.step([&] {
         r_.MA_Data.setRecordSource("SELECT * FROM AllgMandDaten; ");

@@ -6,7 +6,7 @@ namespace zelsap {
 namespace {
 
 // The share of the rows of `r` before its current one; none when it holds no rows.
-double vorAktueller(Recordset& r)
+double beforeCurrent(Recordset& r)
 {
     const std::int32_t alle = r.isOpen() ? r.recordCount() : 0;
     const std::int32_t position = alle > 0 ? r.absolutePosition() : -1;
@@ -28,7 +28,7 @@ RunProgress ExportRun::progress()
         return f;
     const std::int32_t position = objekte.absolutePosition();
     f.objekteFertig = position < 0 ? f.objekte : position;
-    const double imObjekt = position >= 0 && r_.BE_Data.refreshed() ? vorAktueller(r_.BE_Data.recordset()) : 0.0;
+    const double imObjekt = position >= 0 && r_.BE_Data.refreshed() ? beforeCurrent(r_.BE_Data.recordset()) : 0.0;
     f.anteil = (f.objekteFertig + imObjekt) / f.objekte;
     return f;
 }

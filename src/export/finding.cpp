@@ -32,39 +32,39 @@ const char* findingKindName(FindingKind art)
     return "";
 }
 
-std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
+std::string dateReversedText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
                               Date bis)
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
         + " endet (" + Format(bis) + ") vor ihrem Beginn (" + Format(ab) + "); sie wird nicht gezählt.";
 }
 
-std::string mwstMonatsmitteText(Date gueltigAb)
+std::string vatMidMonthText(Date gueltigAb)
 {
     return "Die MwSt-Zeile ab " + Format(gueltigAb)
         + " beginnt nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit seinem ersten Tag.";
 }
 
-std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
+std::string dateInvalidText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
                                const std::string& feld, const std::string& wert)
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
         + " hat kein gültiges Datum (" + feld + " '" + wert + "'); sie fehlt in der SAP-Datei und im Protokoll.";
 }
 
-std::string postenUnbekanntText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr)
+std::string itemUnknownText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr)
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": Vorschreibungen des Postens " + std::to_string(poNr)
         + ", den AllgPostenDaten nicht kennt; sie stehen ohne Text und gehen nicht an SAP.";
 }
 
-std::string betragUngueltigText(const std::string& wo, const std::string& feld, const Variant& wert)
+std::string amountInvalidText(const std::string& wo, const std::string& feld, const Variant& wert)
 {
     return wo + feld + (wert.isNull() ? std::string(" leer") : " '" + fieldText(wert) + "'")
         + " ist kein gültiger Betrag; damit wird nicht gerechnet.";
 }
 
-std::string zeichenImSatzText(const std::string& wo, const std::string& feld)
+std::string charsInRecordText(const std::string& wo, const std::string& feld)
 {
     return wo + feld
         + " enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein Zeichen außerhalb "

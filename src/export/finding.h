@@ -46,16 +46,16 @@ const char* findingKindName(FindingKind art);
 inline RuntimeError findingError(const std::string& text) { return RuntimeError(FindingErrorNumber, text); }
 
 // The texts a run reports and the check lists alike.
-std::string datumVerkehrtText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
+std::string dateReversedText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
                               Date bis);
-std::string mwstMonatsmitteText(Date gueltigAb);
-std::string datumUngueltigText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
+std::string vatMidMonthText(Date gueltigAb);
+std::string dateInvalidText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
                                const std::string& feld, const std::string& wert);
-std::string postenUnbekanntText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr);
+std::string itemUnknownText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr);
 // `wo` ("Objekt 00105, Einheit 0012: "), the column and its value as stored.
-std::string betragUngueltigText(const std::string& wo, const std::string& feld, const Variant& wert);
+std::string amountInvalidText(const std::string& wo, const std::string& feld, const Variant& wert);
 // `wo` ("Objekt 00105, Einheit 0012: ") and the field ("die Personalnummer")
 // of a text that would break a record (export/sap_record.h).
-std::string zeichenImSatzText(const std::string& wo, const std::string& feld);
+std::string charsInRecordText(const std::string& wo, const std::string& feld);
 
 } // namespace zelsap

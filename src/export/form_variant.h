@@ -19,17 +19,17 @@ struct FormVariant {
     // The output file name the form starts with.
     const char* dateiname;
 
-    bool konten() const { return form == ExportForm::frmBeSAP; }
+    bool accounts() const { return form == ExportForm::frmBeSAP; }
     // The component part of error locations, and the program name handed to
     // the period dialogs and the object selection: "rdnZELSAP", "rdnBeSAP".
-    std::string programm() const { return std::string("rdn") + kuerzel; }
+    std::string program() const { return std::string("rdn") + kuerzel; }
 };
 
 inline const FormVariant& formVariant(ExportForm form)
 {
     static const FormVariant objekte{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
-    static const FormVariant konten{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
-    return form == ExportForm::frmBeSAP ? konten : objekte;
+    static const FormVariant accounts{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
+    return form == ExportForm::frmBeSAP ? accounts : objekte;
 }
 
 } // namespace zelsap

@@ -29,7 +29,7 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                     }),
       variante_(run_.variant()),
       period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
-              u_.periodenDialog, variante_.programm()),
+              u_.periodenDialog, variante_.program()),
       hostButtons_({inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr}, u_.view, u_.state, u_.errors, u_.siblings,
                    variante_)
 {
@@ -37,7 +37,7 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
 
 FrmZelsap::~FrmZelsap() = default;
 
-void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variante_.programm(); }
+void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variante_.program(); }
 
 void FrmZelsap::Form_Load()
 {
@@ -60,7 +60,7 @@ void FrmZelsap::Form_Load()
     p.step([&] { u_.view.setCaption(Control::lblAuswMonStatus, Format(s.gStatusMonat, "mm.yyyy")); });
     txt_dateiname = o.fileName;
     AusgabePfad = o.folder;
-    if (variante_.konten())
+    if (variante_.accounts())
         u_.view.setCaption(Control::Label7, variante_.bereich);
     u_.view.setCaption(Control::txt_dateiname, txt_dateiname);
     // "Ausgabedatei:" names the file the run will write from the start,
@@ -71,9 +71,9 @@ void FrmZelsap::Form_Load()
     chkEuroAusweisen = o.euro;
     chkBSSTSeperat = o.separateBlocks;
     chkLeer = o.emptyFixedTerm;
-    kontrollkaestchenZeigen();
+    showKontrollkaestchen();
     periodenAuswahl = PeriodOption::Standard;
-    u_.view.setWert(Control::OptZliStandard, 1);
+    u_.view.setValue(Control::OptZliStandard, 1);
     period_.showFields();
     if (u_.druckerAuswahl && u_.cmbPrinter)
         p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
@@ -81,14 +81,14 @@ void FrmZelsap::Form_Load()
     display_.MauszeigerNormal();
 }
 
-void FrmZelsap::kontrollkaestchenZeigen()
+void FrmZelsap::showKontrollkaestchen()
 {
     const std::pair<Control, std::int16_t> boxen[] = {
         {Control::chkGesSummeDrucken, chkGesSummeDrucken}, {Control::chkEuroAusweisen, chkEuroAusweisen},
         {Control::chkVersandadrDrucken, chkVersandadrDrucken}, {Control::chkBSSTSeperat, chkBSSTSeperat},
         {Control::chkLeer, chkLeer}, {Control::chkZLalsRE, chkZLalsRE}};
     for (const auto& [box, wert] : boxen)
-        u_.view.setWert(box, wert);
+        u_.view.setValue(box, wert);
 }
 
 void FrmZelsap::HilfeKontextSetzen()
@@ -141,7 +141,7 @@ void FrmZelsap::txt_dateiname_Change()
 
 void FrmZelsap::cmdOptionen_Click()
 {
-    if (!u_.optionenDialog || variante_.konten())
+    if (!u_.optionenDialog || variante_.accounts())
         return;
     const DataSource& einstellungen = run_.settings().source();
     DataSource aeData(u_.engine, "AeData");
@@ -149,7 +149,7 @@ void FrmZelsap::cmdOptionen_Click()
     aeData.setConnect(einstellungen.connect());
     OptionsDialog dialog(u_.state, aeData, run_.reporter());
     dialog.Form_Load();
-    u_.optionenDialog->zeigen(dialog);
+    u_.optionenDialog->present(dialog);
     dialog.Form_QueryUnload();
 }
 

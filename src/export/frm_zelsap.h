@@ -136,26 +136,26 @@ public:
     void cmdOK_Click();
     // The host refused the click before the run (a printer that takes no
     // job): the run did not start, and the end of an earlier one is no news.
-    void laufVerweigert();
+    void runDenied();
     void cmdDruckenAbbrechen_Click();
     // The controls as the options of a run.
-    RunOptions optionen() const;
+    RunOptions options() const;
 
-    const FormVariant& variante() const { return variante_; }
+    const FormVariant& variant() const { return variante_; }
     // gProgrammName for the period dialogs and the object selection.
-    std::string programmName() const { return variante_.programm(); }
+    std::string programName() const { return variante_.program(); }
 
-    bool geschlossen() const { return geschlossen_; }
-    bool laeuft() const { return run_.running(); }
-    std::string protokollPdfPfad() const { return optionen().protocolPdfPath(); }
+    bool closed() const { return geschlossen_; }
+    bool running() const { return run_.running(); }
+    std::string protocolPdfPath() const { return options().protocolPdfPath(); }
     // The run "Exportieren" starts, and what it did last.
     ExportRun& exportRun() { return run_; }
     const ExportRun& exportRun() const { return run_; }
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    std::string ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
-    void kontrollkaestchenZeigen();
+    std::string ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
+    void showKontrollkaestchen();
 
     ExportFormHost u_;
     FormRunDisplay display_;

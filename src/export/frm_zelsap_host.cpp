@@ -18,24 +18,24 @@ namespace {
 
 // The clerk learns which program is missing and where it would come from;
 // the report keeps its number for the support.
-std::string nichtEingerichtet(const char* anzeige, const char* programm)
+std::string notSetUp(const char* anzeige, const char* program)
 {
     return std::string("Das Programm ") + anzeige + " ist auf diesem Arbeitsplatz nicht eingerichtet.\n\n"
         + "Es gehört zur Hausverwaltung, aus der der Export aufgerufen wird: sie meldet es beim Aufruf unter dem Namen \""
-        + programm + "\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst ist davon nicht betroffen.";
+        + program + "\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst ist davon nicht betroffen.";
 }
 
 template <typename Program>
-std::unique_ptr<Program> erzeugen(const SiblingRegistry* siblings, const char* programm, const char* anzeige)
+std::unique_ptr<Program> make(const SiblingRegistry* siblings, const char* program, const char* anzeige)
 {
     try {
         if (siblings)
-            return siblings->createAs<Program>(programm);
+            return siblings->createAs<Program>(program);
     } catch (const RuntimeError& e) {
         if (e.number() != CannotCreateObject)
             throw;
     }
-    throw RuntimeError(CannotCreateObject, nichtEingerichtet(anzeige, programm));
+    throw RuntimeError(CannotCreateObject, notSetUp(anzeige, program));
 }
 
 } // namespace
@@ -56,7 +56,7 @@ void FrmZelsap::cmdPoStamm_Click()
 
 void FrmZelsap::cmdObjAusw_Click()
 {
-    u_.state.gProgrammName = variante_.programm();
+    u_.state.gProgrammName = variante_.program();
     hostButtons_.selectObject("cmdObjAusw_Click");
 }
 
@@ -72,7 +72,7 @@ HostProgramButtons::HostProgramButtons(FormRangeFields range, ExportFormView& vi
 template <typename Call>
 void HostProgramButtons::callProgram(const char* procedure, Call call)
 {
-    Procedure p(errors_, variant_.programm() + ", in " + procedure);
+    Procedure p(errors_, variant_.program() + ", in " + procedure);
     view_.setMousePointer(11);
     p.step(call);
     view_.setMousePointer(0);
@@ -83,7 +83,7 @@ void HostProgramButtons::callProgram(const char* procedure, Call call)
 void HostProgramButtons::masterData(const char* procedure, const char* program, const char* shownName)
 {
     callProgram(procedure, [&] {
-        erzeugen<MasterDataProgram>(siblings_, program, shownName)->aufruf(state_.gAufrufParameter);
+        make<MasterDataProgram>(siblings_, program, shownName)->call(state_.gAufrufParameter);
     });
 }
 
@@ -106,10 +106,10 @@ void HostProgramButtons::setRange(std::int32_t fromObject, std::int32_t toObject
 // chosen account with all its units, the unit button the chosen row's unit.
 bool HostProgramButtons::chooseAccount(const char* procedure, bool unit)
 {
-    if (!variant_.konten())
+    if (!variant_.accounts())
         return false;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "Konto Auswahlhilfe")
+        const SelectionResult e = make<SelectionProgram>(siblings_, SelectionProgramName, "Konto Auswahlhilfe")
                                       ->AccountSelection(state_.gAufrufParameter);
         if (e.ktoNr <= 0)
             return;
@@ -126,7 +126,7 @@ void HostProgramButtons::selectObject(const char* procedure)
     if (chooseAccount(procedure, false))
         return;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "Objekt Auswahlhilfe")
+        const SelectionResult e = make<SelectionProgram>(siblings_, SelectionProgramName, "Objekt Auswahlhilfe")
                                       ->ObjectSelection(state_.gAufrufParameter);
         if (e.objNr > 0)
             setRange(e.objNr, e.objNr, 1, 9999);
@@ -138,7 +138,7 @@ void HostProgramButtons::selectUnit(const char* procedure)
     if (chooseAccount(procedure, true))
         return;
     callProgram(procedure, [&] {
-        const SelectionResult e = erzeugen<SelectionProgram>(siblings_, SelectionProgramName, "BE-Auswahlhilfe")
+        const SelectionResult e = make<SelectionProgram>(siblings_, SelectionProgramName, "BE-Auswahlhilfe")
                                       ->UnitSelection(state_.gAufrufParameter);
         if (e.objNr > 0)
             setRange(e.objNr, e.objNr, e.beNr, e.beNr);

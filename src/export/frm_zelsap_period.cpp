@@ -88,7 +88,7 @@ void PeriodControls::showFields()
 void PeriodControls::set(PeriodOption option, const std::string& from, const std::string& to)
 {
     fields_.option = option;
-    view_.setWert(optionButton(option), 1);
+    view_.setValue(optionButton(option), 1);
     showFields();
     fields_.from = from;
     fields_.to = to;
@@ -143,10 +143,10 @@ void PeriodControls::press(Control button, bool fromTo)
     state_.AufrufProgramm = program_;
     if (fromTo) {
         VonBisMMJJAuswahl dialog(state_, messages_);
-        dialogs_->zeigen(dialog);
+        dialogs_->present(dialog);
     } else {
         PeriodeAuswahl dialog(state_, messages_);
-        dialogs_->zeigen(dialog);
+        dialogs_->present(dialog);
     }
     if (!PeriodChosen(state_))
         return;

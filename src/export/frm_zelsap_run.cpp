@@ -11,7 +11,7 @@
 
 namespace zelsap {
 
-RunOptions FrmZelsap::optionen() const
+RunOptions FrmZelsap::options() const
 {
     RunOptions o;
     o.form = u_.form;
@@ -42,20 +42,20 @@ void FrmZelsap::cmdOK_Click()
     inpBisBenr = "9999";
     u_.view.setCaption(Control::inpVonBenr, inpVonBenr);
     u_.view.setCaption(Control::inpBisBenr, inpBisBenr);
-    run_.run(optionen());
+    run_.run(options());
     if (run_.started()) {
         u_.view.setFocus(Control::inpVonObnr);
         // The grand totals are asked for one run at a time: the box asked
         // for this run's, and the next run starts without them.
         chkGesSummeDrucken = 0;
-        u_.view.setWert(Control::chkGesSummeDrucken, 0);
+        u_.view.setValue(Control::chkGesSummeDrucken, 0);
     } else if (const auto feld = run_.fieldAtFault()) {
         u_.view.setFocus(*feld);
     }
     display_.showOutcome(run_.outcome());
 }
 
-void FrmZelsap::laufVerweigert()
+void FrmZelsap::runDenied()
 {
     run_.refused();
     display_.showOutcome(run_.outcome());
@@ -71,7 +71,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
     v.setColours(Control::lblDruckLaeuft, farbe::Gray, farbe::LightGray);
     v.setCaption(Control::lblDruckLaeuft, "                Verarbeitung angehalten");
     CancelDialog dialog(s);
-    u_.abbruchDialog.zeigen(dialog);
+    u_.abbruchDialog.present(dialog);
     if (s.gAbbruch) {
         run_.cancel();
         return;
@@ -85,7 +85,7 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
 void FormRunDisplay::showOutcome(const RunOutcome& outcome)
 {
     view_.setColours(Control::lblDruckLaeuft, farbe::Button, farbe::Schaltflaechentext);
-    view_.setCaption(Control::lblDruckLaeuft, outcome.kurzText());
+    view_.setCaption(Control::lblDruckLaeuft, outcome.shortText());
 }
 
 void FormRunDisplay::VerarbeitungStart()

@@ -14,7 +14,7 @@ inline constexpr const char* PoSlMasterName = "rdnPoSlStamm"; // charge items an
 // A master-data program: shows its own window; returns when it is closed.
 class MasterDataProgram : public SiblingComponent {
 public:
-    virtual void aufruf(CallParameter& parameter) = 0;
+    virtual void call(CallParameter& parameter) = 0;
 };
 
 } // namespace zelsap

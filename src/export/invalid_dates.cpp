@@ -11,7 +11,7 @@ namespace {
 
 // A unit's own selection compares VoPoBeNr with a whole number: a unit
 // number that is no whole number belongs to no unit.
-std::optional<std::int64_t> einheitNr(const Variant& beNr)
+std::optional<std::int64_t> unitNo(const Variant& beNr)
 {
     if (beNr.isNull() || !beNr.isNumeric())
         return std::nullopt;
@@ -33,7 +33,7 @@ InvalidDates readInvalidDates(Database& db, const std::string& objNrText)
             const Variant datum = vo.field(feld);
             if (!isNoDate(datum))
                 continue;
-            if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
+            if (const auto beNr = unitNo(vo.field("VoPoBeNr")))
                 daten[*beNr].push_back({vo.field("VoPoNr"), feld, datum.asText()});
         }
     return daten;
@@ -51,7 +51,7 @@ ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date
         const Variant ende = vo.field("VoPoBisDatum");
         if (isNoDate(ab) || isNoDate(ende) || ab.isNull() || ende.isNull())
             continue; // no date: readInvalidDates finds it
-        if (const auto beNr = einheitNr(vo.field("VoPoBeNr")))
+        if (const auto beNr = unitNo(vo.field("VoPoBeNr")))
             daten[*beNr].push_back({vo.field("VoPoNr"), ab.asDate(), ende.asDate()});
     }
     return daten;

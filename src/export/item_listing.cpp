@@ -23,14 +23,14 @@ std::map<std::int32_t, RepeatedListing> MultipleListings(Database& client, const
             gueltigAmBeginn[nr] = ab;
     }
     std::map<std::int32_t, RepeatedListing> mehrfach;
-    for (const auto& [nr, zeilen] : listungen) {
-        if (zeilen.size() < 2)
+    for (const auto& [nr, lines] : listungen) {
+        if (lines.size() < 2)
             continue;
         RepeatedListing m;
         m.poNr = nr;
         const auto gueltig = gueltigAmBeginn.find(nr);
-        m.gezaehltAb = gueltig != gueltigAmBeginn.end() ? gueltig->second : zeilen.front().first;
-        for (const auto& [ab, plaz] : zeilen) {
+        m.gezaehltAb = gueltig != gueltigAmBeginn.end() ? gueltig->second : lines.front().first;
+        for (const auto& [ab, plaz] : lines) {
             m.plazierungen.push_back(plaz);
             if (ab == m.gezaehltAb)
                 m.plazierung = plaz;

@@ -24,7 +24,7 @@
 namespace zelsap {
 namespace {
 
-Date letzterTag(Date datum) { return LetzterMonatsTag(datum); }
+Date lastDay(Date datum) { return LetzterMonatsTag(datum); }
 
 } // namespace
 
@@ -38,7 +38,7 @@ ObjectLoop::ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords&
 
 ObjectLoop::~ObjectLoop() = default;
 
-std::string ObjectLoop::ort(const char* prozedur) const { return variante_.programm() + ", in " + prozedur; }
+std::string ObjectLoop::ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
 
 void ObjectLoop::beginRun()
 {
@@ -56,7 +56,7 @@ bool ObjectLoop::QueryObjects()
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
                                 + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
                                 + "ObjDaten.ObjReStr, " + "ObjDaten.ObjRePost, " + "ObjDaten.ObjReOrt "
-                                + "FROM ObjDaten" + " WHERE " + objektBedingung() + " AND ObjMonübKz <> 1 "
+                                + "FROM ObjDaten" + " WHERE " + objectCondition() + " AND ObjMonübKz <> 1 "
                                 + "ORDER By ObjNummer");
         r_.OO_Data.refresh();
     });
@@ -79,11 +79,11 @@ void ObjectLoop::process()
     Procedure p(reporter_, ort("cmdOK_Click"));
     VerarbeitungStart();
     p.step([&] { u_.printer.setCurrentY((r_.lauf.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
-    objektSchleife();
-    abbruchVollziehen();
+    objectLoop();
+    completeCancel();
     if (!s.gAbbruch)
         finishObjects();
-    abbruchVollziehen();
+    completeCancel();
 }
 
 void ObjectLoop::finishObjects()
@@ -94,15 +94,15 @@ void ObjectLoop::finishObjects()
     if (u_.state.PrintControlTotals && !reporter_.stoppingError()) {
         // A page of its own, continuing neither the units nor the totals.
         r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
-        p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->bilanz().controlTotals); });
+        p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->balance().controlTotals); });
     }
     // The records are on the disk before the protocol is handed on.
-    p.step([&] { sapFile_.sichern(); });
+    p.step([&] { sapFile_.save(); });
     if (!u_.state.gAbbruch)
         VerarbeitungEnde();
 }
 
-void ObjectLoop::objektSchleife()
+void ObjectLoop::objectLoop()
 {
     SharedState& s = u_.state;
     Procedure p(reporter_, ort("cmdOK_Click"));
@@ -129,7 +129,7 @@ void ObjectLoop::objektSchleife()
     }
 }
 
-bool ObjectLoop::objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
+bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                                   const std::string& hinweis, Control fokus)
 {
     const std::string text = "Objekt-Nr: " + r_.lauf.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
@@ -166,7 +166,7 @@ void ObjectLoop::ObjVerarbeitung()
 
     if (!p.step([&] {
             r_.BE_Data.setRecordSource(unitsOfObjectSql(o_.period, r_.lauf.ObjNrText, o_.fromUnit, o_.toUnit,
-                                                     kontenEinheitenBedingung()));
+                                                     accountsUnitsCondition()));
             r_.BE_Data.refresh();
         }))
         return;
@@ -194,16 +194,16 @@ bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
     if (o_.period == PeriodOption::Standard) {
         r_.lauf.ObjStatusDate = objStatus;
         r_.lauf.PeriodeVon = objStatus;
-        p.step([&] { r_.lauf.PeriodeBis = letzterTag(objStatus); });
+        p.step([&] { r_.lauf.PeriodeBis = lastDay(objStatus); });
         return true;
     }
     if (r_.lauf.PeriodeVon > objStatus
-        && objektStatusFrage("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
+        && objectStatusQuestion("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
                              r_.lauf.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
                              Control::inpAuswPeriode))
         return false;
-    if (o_.period == PeriodOption::PeriodRange && r_.lauf.PeriodeBis > letzterTag(objStatus)
-        && objektStatusFrage("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
+    if (o_.period == PeriodOption::PeriodRange && r_.lauf.PeriodeBis > lastDay(objStatus)
+        && objectStatusQuestion("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
                              r_.lauf.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
                              Control::inpAuswPeriodeBis))
         return false;
@@ -227,7 +227,7 @@ void ObjectLoop::BeVerarbeitung()
         try {
             r_.lauf.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
         } catch (const RuntimeError&) {
-            throw findingError(betragUngueltigText("Objekt " + r_.lauf.ObjNrText + ", Einheit " + r_.lauf.BeNrText + ": ",
+            throw findingError(amountInvalidText("Objekt " + r_.lauf.ObjNrText + ", Einheit " + r_.lauf.BeNrText + ": ",
                                                    "BnMwstProzent", mwst));
         }
         u_.mwst.BeMwst = r_.lauf.BeMwst;

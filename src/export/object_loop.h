@@ -55,16 +55,16 @@ public:
     std::optional<Control> questionField() const { return frageFeld_; }
 
 private:
-    std::string objektBedingung();
-    std::string kontenEinheitenBedingung() const;
-    bool objektStatusFrage(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
+    std::string objectCondition();
+    std::string accountsUnitsCondition() const;
+    bool objectStatusQuestion(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
                            const std::string& hinweis, Control fokus);
     // After the last object of a run that was not stopped.
     void finishObjects();
     // Sets the period of the current object; false when an object-status
     // question stopped the run.
     bool objectPeriod(Procedure& p, Date objStatus);
-    void objektSchleife();
+    void objectLoop();
     void ObjVerarbeitung();
     void BeVerarbeitung();
     void VerarbeitungStart();
@@ -73,7 +73,7 @@ private:
     // The last lines of the protocol of a run the user stopped.
     void NoteCancelled();
     // What a confirmed cancel does, once the unit under way is done.
-    void abbruchVollziehen();
+    void completeCancel();
     std::string ort(const char* prozedur) const;
 
     const RunPorts& u_;

@@ -8,13 +8,13 @@
 
 namespace zelsap {
 
-std::string ObjectLoop::objektBedingung()
+std::string ObjectLoop::objectCondition()
 {
-    if (!variante_.konten())
+    if (!variante_.accounts())
         return "(ObjDaten.ObjNummer BETWEEN " + r_.fromNumber + " AND " + r_.toNumber + ")";
-    const std::string konten = "KtoNr BETWEEN " + r_.fromNumber + " AND " + r_.toNumber;
+    const std::string accounts = "KtoNr BETWEEN " + r_.fromNumber + " AND " + r_.toNumber;
     kontenEinheiten_.clear();
-    r_.KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + konten
+    r_.KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + accounts
                             + " ORDER BY KtoObjNr, KtoBeNr");
     r_.KK_Data.refresh();
     // An account without a unit stands for every unit of its object, and
@@ -30,12 +30,12 @@ std::string ObjectLoop::objektBedingung()
     }
     for (const std::int32_t obj : alleEinheiten)
         kontenEinheiten_.erase(obj);
-    return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + konten + ")";
+    return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + accounts + ")";
 }
 
-std::string ObjectLoop::kontenEinheitenBedingung() const
+std::string ObjectLoop::accountsUnitsCondition() const
 {
-    if (!variante_.konten())
+    if (!variante_.accounts())
         return {};
     const auto it = kontenEinheiten_.find(std::stoi(r_.lauf.ObjNrText));
     if (it == kontenEinheiten_.end())

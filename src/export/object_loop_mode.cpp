@@ -22,7 +22,7 @@ void ObjectLoop::VerarbeitungStart()
     u_.display.runStarts();
 
     r_.lauf.startPrinting();
-    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.programm());
+    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.program());
     s.gAbbruch = false;
     r_.lauf.UnitCounter = 0;
     r_.lauf.gSeitenNr = 0;
@@ -65,7 +65,7 @@ void ObjectLoop::NoteCancelled()
         d.print("ABGEBROCHEN", PrintSurface::LineEnd::EndLine);
         d.setFontBold(false);
         d.print("Verarbeitung durch Anwender abgebrochen. Die SAP-Datei zu diesem Protokoll enthält nur die "
-                    "Sätze bis hierher (" + std::to_string(r_.sapExport->bilanz().saetze) + ").",
+                    "Sätze bis hierher (" + std::to_string(r_.sapExport->balance().saetze) + ").",
                 PrintSurface::LineEnd::EndLine);
     });
 }
@@ -90,13 +90,13 @@ void ObjectLoop::cancel()
     if (!u_.state.gLaeuft)
         return;
     // The unit under way is printed to its end before the run stops
-    // (abbruchVollziehen): its records are in the file already, and the
+    // (completeCancel): its records are in the file already, and the
     // protocol kept with them must show every one.
     u_.state.gAbbruch = true;
     abbruchOffen_ = true;
 }
 
-void ObjectLoop::abbruchVollziehen()
+void ObjectLoop::completeCancel()
 {
     if (!abbruchOffen_)
         return;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<struct stat> dateiStatus(const std::string& pfad)
+std::optional<struct stat> fileStatus(const std::string& pfad)
 {
     struct stat st {};
     if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0)
@@ -23,17 +23,17 @@ std::optional<struct stat> dateiStatus(const std::string& pfad)
     return st;
 }
 
-bool dieselbe(const std::string& a, const std::string& b)
+bool same(const std::string& a, const std::string& b)
 {
-    const auto sa = dateiStatus(a);
-    const auto sb = dateiStatus(b);
+    const auto sa = fileStatus(a);
+    const auto sb = fileStatus(b);
     if (sa && sb)
         return sa->st_dev == sb->st_dev && sa->st_ino == sb->st_ino;
     return !a.empty() && !b.empty() && resolvedOutputPath(a) == resolvedOutputPath(b);
 }
 
 // What a run reads besides the inputs themselves: SQLite's files beside them.
-std::vector<NamedFile> mitJournalen(const std::vector<NamedFile>& eingaben)
+std::vector<NamedFile> withJournals(const std::vector<NamedFile>& eingaben)
 {
     std::vector<NamedFile> alle;
     for (const NamedFile& e : eingaben) {
@@ -47,7 +47,7 @@ std::vector<NamedFile> mitJournalen(const std::vector<NamedFile>& eingaben)
 }
 
 // "Die SAP-Datei" in the middle of a sentence.
-std::string klein(std::string name)
+std::string small(std::string name)
 {
     if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
         name[0] = static_cast<char>(name[0] - 'A' + 'a');
@@ -57,7 +57,7 @@ std::string klein(std::string name)
 // Names a run keeps for itself: its lock files, the ledger and its archive,
 // and the scratch files of its outputs. An output under such a name would
 // be removed or replaced by the next run.
-bool reservierterName(const std::string& pfad)
+bool reservedName(const std::string& pfad)
 {
     const fs::path p(resolvedOutputPath(pfad));
     const std::string name = p.filename().string();
@@ -66,37 +66,37 @@ bool reservierterName(const std::string& pfad)
 }
 
 // The lock file beside an output: a file of its own, never a link.
-std::string sperrdateiPruefen(const NamedFile& a)
+std::string checkLockFile(const NamedFile& a)
 {
     const std::string sperre = lockPathFor(resolvedOutputPath(a.pfad));
     if (isSymbolicLink(sperre))
         return linkRefusal("Die Sperrdatei", sperre);
-    const auto status = dateiStatus(sperre);
+    const auto status = fileStatus(sperre);
     if (status && !S_ISREG(status->st_mode))
         return "Die Sperrdatei " + sperre + " ist keine gewöhnliche Datei.";
     return {};
 }
 
-std::string dateiPruefen(const NamedFile& a)
+std::string checkFile(const NamedFile& a)
 {
     // An empty "Dateiname" leaves the folder alone: that asks for a name.
     const std::string dateiname = fs::path(a.pfad).filename().string();
     if (dateiname.empty() || dateiname == "." || dateiname == "..")
-        return "Bitte einen Dateinamen angeben: " + a.pfad + " nennt nur den Ordner für " + klein(a.name) + ".";
-    if (reservierterName(a.pfad))
+        return "Bitte einen Dateinamen angeben: " + a.pfad + " nennt nur den Ordner für " + small(a.name) + ".";
+    if (reservedName(a.pfad))
         return a.name + " " + a.pfad + " trägt einen Namen, den der Export für sich braucht (Sperrdatei, Laufbuch, "
             + ArchiveFolderName + " oder Zwischendatei); bitte einen anderen Namen wählen.";
     const std::string ordner = fs::path(resolvedOutputPath(a.pfad)).parent_path().string();
-    const auto ordnerStatus = dateiStatus(ordner);
+    const auto ordnerStatus = fileStatus(ordner);
     if (!ordnerStatus || !S_ISDIR(ordnerStatus->st_mode))
-        return "Der Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " existiert nicht.";
+        return "Der Ordner " + ordner + " für " + small(a.name) + " " + a.pfad + " existiert nicht.";
     if (::access(ordner.c_str(), W_OK | X_OK) != 0)
-        return "In den Ordner " + ordner + " für " + klein(a.name) + " " + a.pfad + " darf nicht geschrieben werden.";
+        return "In den Ordner " + ordner + " für " + small(a.name) + " " + a.pfad + " darf nicht geschrieben werden.";
     if (isSymbolicLink(a.pfad))
         return linkRefusal(a.name, a.pfad);
-    if (std::string fehler = sperrdateiPruefen(a); !fehler.empty())
+    if (std::string fehler = checkLockFile(a); !fehler.empty())
         return fehler;
-    const auto status = dateiStatus(a.pfad);
+    const auto status = fileStatus(a.pfad);
     if (!status)
         return {};
     if (!S_ISREG(status->st_mode))
@@ -112,19 +112,19 @@ std::string dateiPruefen(const NamedFile& a)
 
 std::string checkOutputs(const std::vector<NamedFile>& ausgaben, const std::vector<NamedFile>& eingaben)
 {
-    std::vector<NamedFile> gelesen = mitJournalen(eingaben);
+    std::vector<NamedFile> gelesen = withJournals(eingaben);
     for (const NamedFile& a : ausgaben)
         gelesen.push_back({lockPathFor(resolvedOutputPath(a.pfad)), "eine Sperrdatei des Exports"});
     for (std::size_t i = 0; i < ausgaben.size(); ++i) {
         const NamedFile& a = ausgaben[i];
-        if (std::string fehler = dateiPruefen(a); !fehler.empty())
+        if (std::string fehler = checkFile(a); !fehler.empty())
             return fehler;
         for (const NamedFile& e : gelesen)
-            if (dieselbe(a.pfad, e.pfad))
+            if (same(a.pfad, e.pfad))
                 return a.name + " " + a.pfad + " ist " + e.name + "; sie darf nicht überschrieben werden.";
         for (std::size_t j = 0; j < i; ++j)
-            if (dieselbe(a.pfad, ausgaben[j].pfad))
-                return a.name + " " + a.pfad + " ist dieselbe Datei wie " + klein(ausgaben[j].name) + ".";
+            if (same(a.pfad, ausgaben[j].pfad))
+                return a.name + " " + a.pfad + " ist dieselbe Datei wie " + small(ausgaben[j].name) + ".";
     }
     return {};
 }

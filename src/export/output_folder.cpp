@@ -19,7 +19,7 @@ constexpr std::int32_t PathAccessError = 75;
 // when the folder exists (the file need not), false when it does not. Any
 // other failure is an error. Never waits: a FIFO of that name would hold
 // the open until someone writes to it.
-bool ordnerVorhanden(const std::string& ordner)
+bool folderPresent(const std::string& ordner)
 {
     const std::string datei = ordner + "Test.dat";
     const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -39,7 +39,7 @@ bool ordnerVorhanden(const std::string& ordner)
 
 // Letters compared without regard to case: ASCII and the Latin-1 letters
 // (Ä, Ö, Ü, É ...), which is what a folder name of a clerk holds.
-std::string kleinGeschrieben(std::string text)
+std::string lowerCase(std::string text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -63,12 +63,12 @@ std::string namedOutputFolder(const std::string& answer, ErrorReporter& errors, 
     // The folder stands even when it is missing; the user is told.
     Procedure probe(errors, "rdnÜberwAusgabe, in cmdPfadSpez_Click");
     probe.step([&] {
-        if (!ordnerVorhanden(ordner))
+        if (!folderPresent(ordner))
             messages.show("Pfad nicht gefunden");
     });
     return ordner;
 }
 
-bool sameFolder(const std::string& a, const std::string& b) { return kleinGeschrieben(a) == kleinGeschrieben(b); }
+bool sameFolder(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }
 
 } // namespace zelsap

@@ -18,18 +18,18 @@
 namespace zelsap {
 namespace {
 
-std::string nrText(std::int64_t nr, const char* muster) { return Format(static_cast<long long>(nr), muster); }
+std::string numberText(std::int64_t nr, const char* muster) { return Format(static_cast<long long>(nr), muster); }
 
 std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
 
-int monatsNummer(Date d) { return d.year() * 12 + d.month(); }
+int monthNumber(Date d) { return d.year() * 12 + d.month(); }
 
-bool istDatum(const Variant& wert) { return !wert.isNull() && !isNoDate(wert); }
+bool isDate(const Variant& wert) { return !wert.isNull() && !isNoDate(wert); }
 
 // The most a text field of the client's tables holds.
 constexpr std::size_t TextFieldChars = 255;
 
-std::size_t zeichenZahl(const std::string& text)
+std::size_t charsNumber(const std::string& text)
 {
     std::size_t n = 0;
     for (const char c : text)
@@ -41,50 +41,50 @@ class Check {
 public:
     Check(Database& db, const CheckSelection& a, CheckResult& e) : db_(db), a_(a), e_(e) {}
 
-    void laufen()
+    void run()
     {
         // Without what the run reads nothing else can be checked; the account
         // master has its own message (selectedObjects).
         if (const std::vector<std::string> luecken = missingClientColumns(db_, false); !luecken.empty()) {
             for (const std::string& luecke : luecken)
-                e_.hinzufuegen(FindingKind::SchemaGap, missingClientColumnsText({luecke}));
+                e_.add(FindingKind::SchemaGap, missingClientColumnsText({luecke}));
             return;
         }
         // What keeps a run from starting comes first: the run says the same.
         for (Finding& f : dataRefusals(db_, a_))
-            e_.hinzufuegen(f.art, std::move(f.text));
+            e_.add(f.art, std::move(f.text));
         Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
-        if (mand.recordCount() > 0 && istDatum(mand.field("MandMonStatusDatum")))
+        if (mand.recordCount() > 0 && isDate(mand.field("MandMonStatusDatum")))
             mandStatus_ = mand.field("MandMonStatusDatum").asDate();
         for (const SelectedObject& objekt : selectedObjects(db_, a_))
-            objektPruefen(objekt);
-        mwstZeilenPruefen();
+            checkObject(objekt);
+        checkVatLines();
     }
 
 private:
-    void objektPruefen(const SelectedObject& objekt)
+    void checkObject(const SelectedObject& objekt)
     {
         const std::int64_t nr = objekt.nr;
-        const std::string obj = nrText(nr, "00000");
+        const std::string obj = numberText(nr, "00000");
         // Without its status month the standard mode has no period for the
         // object; dataRefusals has listed it.
         const auto periode = chargePeriod(objekt, a_);
         if (!periode)
             return;
         const auto [von, bis] = *periode;
-        const Date status = istDatum(objekt.status) ? objekt.status.asDate() : Date();
+        const Date status = isDate(objekt.status) ? objekt.status.asDate() : Date();
         perioden_.emplace_back(von, bis);
-        if (!mandStatus_.isZero() && !status.isZero() && monatsNummer(status) > monatsNummer(mandStatus_))
-            e_.hinzufuegen(FindingKind::ObjectStatusLater,
+        if (!mandStatus_.isZero() && !status.isZero() && monthNumber(status) > monthNumber(mandStatus_))
+            e_.add(FindingKind::ObjectStatusLater,
                            "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
                                + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MultipleListings(db_, obj, von, bis))
-            e_.hinzufuegen(FindingKind::ItemMultiple, repeatedListingText(obj, listung));
-        const std::map<std::int64_t, Tenant> tenant = einheitenPruefen(nr, obj, objekt.einheiten);
-        vorschreibungenPruefen(obj, von, bis, tenant);
-        for (auto* zeilen : {&chargeRowsWithoutValue, &repeatedChargeRows})
-            for (Finding& f : zeilen(db_, obj, von, bis, objekt.einheiten))
-                e_.hinzufuegen(f.art, std::move(f.text));
+            e_.add(FindingKind::ItemMultiple, repeatedListingText(obj, listung));
+        const std::map<std::int64_t, Tenant> tenant = checkUnits(nr, obj, objekt.einheiten);
+        checkVorschreibungen(obj, von, bis, tenant);
+        for (auto* lines : {&chargeRowsWithoutValue, &repeatedChargeRows})
+            for (Finding& f : lines(db_, obj, von, bis, objekt.einheiten))
+                e_.add(f.art, std::move(f.text));
     }
 
     struct Tenant {
@@ -93,7 +93,7 @@ private:
     };
 
     // Checks the selected units; gives their current tenants by unit.
-    std::map<std::int64_t, Tenant> einheitenPruefen(std::int64_t nr, const std::string& obj,
+    std::map<std::int64_t, Tenant> checkUnits(std::int64_t nr, const std::string& obj,
                                                     const Units& einheiten)
     {
         std::map<std::int64_t, Tenant> tenant;
@@ -109,30 +109,30 @@ private:
                 || (a_.modus == PeriodOption::Standard && !art.isNull()
                     && (!art.isNumeric() || art.asDouble() >= 99))) // no number: listed by dataRefusals
                 continue;
-            const std::string ort = "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": ";
+            const std::string ort = "Objekt " + obj + ", Einheit " + numberText(beNr, "0000") + ": ";
             if (art.isNull() && a_.modus == PeriodOption::Standard)
-                e_.hinzufuegen(FindingKind::KindMissing, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
+                e_.add(FindingKind::KindMissing, ort + "die Einheit hat keine Art (BeArt leer); der Export für "
                                                           "den Status-Monat lässt sie aus.");
             if (be.field("BnBnNr").isNull()) {
                 const Variant bn = be.field("BeAktuellBnNr");
-                e_.hinzufuegen(FindingKind::TenantMissing,
+                e_.add(FindingKind::TenantMissing,
                                ort + "der aktuelle Bestandnehmer "
-                                   + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : nrText(bn.asLong(), "00"))
+                                   + (bn.isNull() ? std::string("(BeAktuellBnNr leer)") : numberText(bn.asLong(), "00"))
                                    + " hat keine Zeile in BestandnehmerDaten; die Einheit wird nicht exportiert.");
                 continue;
             }
             for (const char* feld : {"BnName", "BnName2"}) {
                 const Variant name = be.field(feld);
-                const std::size_t zeichen = name.isNull() ? 0 : zeichenZahl(fieldText(name));
+                const std::size_t zeichen = name.isNull() ? 0 : charsNumber(fieldText(name));
                 if (zeichen > TextFieldChars)
-                    e_.hinzufuegen(FindingKind::NameTooLong,
+                    e_.add(FindingKind::NameTooLong,
                                    "BestandnehmerDaten, " + ort + feld + " ist " + std::to_string(zeichen)
                                        + " Zeichen lang, länger als ein Textfeld (" + std::to_string(TextFieldChars)
                                        + " Zeichen); das Protokoll druckt nur seinen Anfang. Bitte den Namen kürzen.");
             }
             const Variant p = be.field("persnr");
-            if (isPresent(p) && zerstoertSatz(fieldText(p)))
-                e_.hinzufuegen(FindingKind::CharsInRecord, zeichenImSatzText(ort, "die Personalnummer"));
+            if (isPresent(p) && destroyedRecord(fieldText(p)))
+                e_.add(FindingKind::CharsInRecord, charsInRecordText(ort, "die Personalnummer"));
             const Variant mwst = be.field("BnMwstProzent");
             const Currency beMwst = mwst.isNull() ? Currency() : betrag(ort, "BnMwstProzent", mwst).value_or(Currency());
             // Whether the tenant's VAT is shown decides the protocol's VAT total.
@@ -149,13 +149,13 @@ private:
         try {
             return wert.asCurrency();
         } catch (const RuntimeError&) {
-            if (std::string text = betragUngueltigText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
-                e_.hinzufuegen(FindingKind::AmountInvalid, std::move(text));
+            if (std::string text = amountInvalidText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
+                e_.add(FindingKind::AmountInvalid, std::move(text));
             return std::nullopt;
         }
     }
 
-    void vorschreibungenPruefen(const std::string& obj, Date von, Date bis,
+    void checkVorschreibungen(const std::string& obj, Date von, Date bis,
                                 const std::map<std::int64_t, Tenant>& tenant)
     {
         datesOfRows(obj, von, bis, tenant);
@@ -174,18 +174,18 @@ private:
             if (einheit == tenant.end())
                 continue;
             const std::int64_t poNr = vo.field("VoPoNr").asLong();
-            const std::string be = nrText(beNr, "0000");
+            const std::string be = numberText(beNr, "0000");
             const Variant ab = vo.field("VoPoAbDatum");
             const Variant ende = vo.field("VoPoBisDatum");
             if (isNoDate(ab) || isNoDate(ende) || (!ab.isNull() && !ende.isNull() && ende.asDate() < ab.asDate()))
                 continue; // listed above; the run leaves the row out
-            betraegePruefen(vo, "Objekt " + obj + ", Einheit " + be + ", Posten " + std::to_string(poNr) + ": ",
+            checkAmounts(vo, "Objekt " + obj + ", Einheit " + be + ", Posten " + std::to_string(poNr) + ": ",
                             einheit->second.beMwst);
             if (!gemeldet.emplace(beNr, poNr).second)
                 continue;
             const std::string ort = "Objekt " + obj + ", Einheit " + be + ": ";
             if (vo.field("PoNr").isNull()) {
-                e_.hinzufuegen(FindingKind::ItemUnknown, postenUnbekanntText(obj, be, static_cast<std::int32_t>(poNr)));
+                e_.add(FindingKind::ItemUnknown, itemUnknownText(obj, be, static_cast<std::int32_t>(poNr)));
                 continue;
             }
             if (!isPresent(einheit->second.persnr))
@@ -195,9 +195,9 @@ private:
             if (!isPresent(lohncode))
                 ohne.push_back(poNr);
             mit = mit || isPresent(lohncode);
-            if (isPresent(lohncode) && zerstoertSatz(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
-                e_.hinzufuegen(FindingKind::CharsInRecord,
-                              zeichenImSatzText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
+            if (isPresent(lohncode) && destroyedRecord(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
+                e_.add(FindingKind::CharsInRecord,
+                              charsInRecordText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
         employeesWithoutWageCode(obj, lohncodes, tenant);
     }
@@ -208,13 +208,13 @@ private:
         for (const auto& [beNr, daten] : readInvalidDates(db_, obj))
             if (tenant.count(beNr))
                 for (const InvalidDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DateInvalid,
-                                   datumUngueltigText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
+                    e_.add(FindingKind::DateInvalid,
+                                   dateInvalidText(obj, numberText(beNr, "0000"), d.voPoNr.asLong(), d.feld, d.wert));
         for (const auto& [beNr, daten] : readReversedDates(db_, obj, von, bis))
             if (tenant.count(beNr))
                 for (const ReversedDate& d : daten)
-                    e_.hinzufuegen(FindingKind::DateReversed,
-                                   datumVerkehrtText(obj, nrText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
+                    e_.add(FindingKind::DateReversed,
+                                   dateReversedText(obj, numberText(beNr, "0000"), d.voPoNr.asLong(), d.ab, d.bis));
     }
 
     void employeesWithoutWageCode(const std::string& obj,
@@ -229,8 +229,8 @@ private:
             std::string posten;
             for (const std::int64_t nr : codes.first)
                 posten += (posten.empty() ? "" : ", ") + std::to_string(nr);
-            e_.hinzufuegen(FindingKind::LohncodeMissing,
-                           "Objekt " + obj + ", Einheit " + nrText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
+            e_.add(FindingKind::LohncodeMissing,
+                           "Objekt " + obj + ", Einheit " + numberText(beNr, "0000") + ": der Dienstnehmer mit Personalnummer "
                                + fieldText(tenant.at(beNr).persnr) + " hat nur Posten ohne Lohncode (" + posten
                                + "); für ihn geht nichts an SAP.");
         }
@@ -238,7 +238,7 @@ private:
 
     // The amounts of a charge row, and the VAT percentage its item comes to
     // for the tenant, as the run prices it.
-    void betraegePruefen(const Recordset& vo, const std::string& wo, Currency beMwst)
+    void checkAmounts(const Recordset& vo, const std::string& wo, Currency beMwst)
     {
         for (const char* feld : {"VoPoBetrag", "VoPoMwstProzent"})
             betrag(wo, feld, vo.field(feld));
@@ -247,28 +247,28 @@ private:
         const auto kennz = betrag(wo, "PoMwstProz", vo.field("PoMwstProz"));
         if (!kennz)
             return;
-        const Currency prozent = mwstNominalProzent(*kennz, beMwst);
-        if (mwstSlotVon(prozent) < 0 && mwstOhneSpalte_.insert(prozent.raw()).second)
-            e_.hinzufuegen(FindingKind::VatWithoutColumn, mwstOhneSpalteText(prozent));
+        const Currency percent = vatNominalPercent(*kennz, beMwst);
+        if (vatSlotFrom(percent) < 0 && mwstOhneSpalte_.insert(percent.raw()).second)
+            e_.add(FindingKind::VatWithoutColumn, vatWithoutColumnText(percent));
     }
 
     // VAT rows that start inside a month of a period checked.
-    void mwstZeilenPruefen()
+    void checkVatLines()
     {
         Recordset mw = db_.openRecordset("SELECT MwstValidFrom FROM AllgMwstDaten ORDER BY MwstValidFrom");
         if (mw.recordCount() == 0)
-            e_.hinzufuegen(FindingKind::MwstZeileInvalid,
+            e_.add(FindingKind::MwstZeileInvalid,
                            "AllgMwstDaten ist leer: der Export meldet \"Schwerer Fehler, Mwst-Daten leer!\" und rechnet "
                            "mit den Sätzen 0, 10, 20, 15, 5, 7 und 19 %. Bitte die MwSt-Tabelle anlegen.");
         for (; !mw.eof(); mw.moveNext()) {
-            if (!istDatum(mw.field("MwstValidFrom")))
+            if (!isDate(mw.field("MwstValidFrom")))
                 continue; // listed by dataRefusals
             const Date ab = mw.field("MwstValidFrom").asDate();
             if (ab.day() == 1)
                 continue;
             for (const auto& [von, bis] : perioden_) {
                 if (von < ab && ab <= bis) {
-                    e_.hinzufuegen(FindingKind::VatMidMonth, mwstMonatsmitteText(ab));
+                    e_.add(FindingKind::VatMidMonth, vatMidMonthText(ab));
                     break;
                 }
             }
@@ -287,7 +287,7 @@ private:
 
 } // namespace
 
-void CheckResult::hinzufuegen(FindingKind art, std::string text)
+void CheckResult::add(FindingKind art, std::string text)
 {
     ++anzahl[static_cast<std::size_t>(art)];
     findings.push_back({art, std::move(text)});
@@ -296,7 +296,7 @@ void CheckResult::hinzufuegen(FindingKind art, std::string text)
 CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl)
 {
     CheckResult ergebnis;
-    Check(client, auswahl, ergebnis).laufen();
+    Check(client, auswahl, ergebnis).run();
     return ergebnis;
 }
 

@@ -30,7 +30,7 @@ struct CheckResult {
     std::vector<Finding> findings;
     std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
 
-    void hinzufuegen(FindingKind art, std::string text);
+    void add(FindingKind art, std::string text);
 };
 
 // Runs the check on the client database. Throws RuntimeError when the

@@ -6,11 +6,11 @@
 
 namespace zelsap {
 
-PeriodOption RunHeader::periodenOption() const { return r_.lauf.modus; }
+PeriodOption RunHeader::periodOption() const { return r_.lauf.modus; }
 Date RunHeader::periodeVon() const { return r_.lauf.PeriodeVon; }
 Date RunHeader::periodeBis() const { return r_.lauf.PeriodeBis; }
-bool RunHeader::rechnungsDuplikat() const { return o_.invoiceDuplicate == 1; }
-int RunHeader::bsstModus() const { return r_.bsstModus(); }
+bool RunHeader::invoiceDuplicate() const { return o_.invoiceDuplicate == 1; }
+int RunHeader::bsstMode() const { return r_.bsstMode(); }
 bool RunHeader::probelauf() const { return o_.trial; }
 
 ObjectHeaderData RunHeader::objekt() const

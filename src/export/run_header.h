@@ -12,11 +12,11 @@ class RunHeader : public ProtocolHeaderSource {
 public:
     RunHeader(const RunRecords& records, const RunOptions& options) : r_(records), o_(options) {}
 
-    PeriodOption periodenOption() const override;
+    PeriodOption periodOption() const override;
     Date periodeVon() const override;
     Date periodeBis() const override;
-    bool rechnungsDuplikat() const override;
-    int bsstModus() const override;
+    bool invoiceDuplicate() const override;
+    int bsstMode() const override;
     ObjectHeaderData objekt() const override;
     ClientHeaderData mandant() const override;
     bool probelauf() const override;

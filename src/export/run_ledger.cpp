@@ -16,7 +16,7 @@
 namespace zelsap {
 namespace {
 
-const char* modusText(PeriodOption modus)
+const char* modeText(PeriodOption modus)
 {
     switch (modus) {
     case PeriodOption::Standard: return "Standard";
@@ -27,7 +27,7 @@ const char* modusText(PeriodOption modus)
 }
 
 // A file as the ledger names it.
-std::string absolut(const std::string& pfad)
+std::string absolute(const std::string& pfad)
 {
     return std::filesystem::absolute(pfad).lexically_normal().string();
 }
@@ -54,12 +54,12 @@ void RunLedger::compare(bool finished, const std::string& sapPath, const std::st
     // Only a hint for the clerk: what cannot be compared is said, and the
     // run stands as it ended.
     try {
-        const std::string sapPfad = absolut(sapPath);
+        const std::string sapPfad = absolute(sapPath);
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
-        vergleich_ = mitLetztemLaufVergleichen(ledgerPathFor(sapPfad), sapPfad, runFile,
+        vergleich_ = compareWithLastRun(ledgerPathFor(sapPfad), sapPfad, runFile,
                                                std::vector<Date>(cutoffs.begin(), cutoffs.end()), trenner);
         if (vergleich_)
-            zeile_ = vergleichZeile(*vergleich_);
+            zeile_ = comparisonSummary(*vergleich_);
     } catch (const RuntimeError& e) {
         zeile_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
     }
@@ -70,14 +70,14 @@ void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome
     Procedure p(reporter_, ort_);
     // A stopped run names the files it kept beside the earlier ones.
     const bool beiseite = !run.keptSap.empty();
-    const std::string sapPfad = beiseite ? absolut(run.keptSap) : absolut(run.sapPath);
+    const std::string sapPfad = beiseite ? absolute(run.keptSap) : absolute(run.sapPath);
     const std::string buch = ledgerPathFor(sapPfad);
 
     LedgerEntry e;
     e.zeit = ledgerTimeNow();
     e.arbeitsplatz = run.workstation;
-    e.benutzer = anmeldename();
-    e.modus = modusText(run.period);
+    e.benutzer = loginName();
+    e.modus = modeText(run.period);
     if (run.period != PeriodOption::Standard) {
         e.periodeVon = run.periodFrom;
         e.periodeBis = run.periodTo;
@@ -87,7 +87,7 @@ void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome
     e.bereichBis = run.toNumber;
     e.datei = sapPfad;
     if (beiseite && !run.keptProtocol.empty())
-        e.protokoll = absolut(run.keptProtocol);
+        e.protokoll = absolute(run.keptProtocol);
     if (!run.failed && run.balance) {
         e.controlTotals = run.balance->controlTotals;
         e.stichtage.assign(run.balance->stichtage.begin(), run.balance->stichtage.end());
@@ -95,9 +95,9 @@ void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.
     if (run.fileInPlace
-        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256Datei(sapPfad).value_or(""); }); })
+        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256File(sapPfad).value_or(""); }); })
         && !e.sha256.empty())
-        p.step([&] { withoutStoppingRun([&] { dateiArchivieren(sapPfad, buch, e.sha256); }); });
+        p.step([&] { withoutStoppingRun([&] { archiveFile(sapPfad, buch, e.sha256); }); });
     const RunOutcome& ende = endOfRun();
     e.saetze = ende.saetze;
     e.summe = ende.summe;

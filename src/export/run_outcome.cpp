@@ -5,10 +5,10 @@
 namespace zelsap {
 namespace {
 
-std::string saetzeText(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0") + (n == 1 ? " Satz" : " Sätze"); }
+std::string recordsText(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0") + (n == 1 ? " Satz" : " Sätze"); }
 
 // Most error texts end with a full stop of their own.
-std::string ohnePunkt(std::string text)
+std::string withoutDot(std::string text)
 {
     if (!text.empty() && text.back() == '.')
         text.pop_back();
@@ -20,25 +20,25 @@ std::string ohnePunkt(std::string text)
 std::string RunOutcome::text() const
 {
     if (probelauf && art != Art::NotStarted)
-        return probelaufText();
+        return trialRunText();
     switch (art) {
     case Art::NotStarted: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
     case Art::Done:
-        return "Export beendet: " + saetzeText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
+        return "Export beendet: " + recordsText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
             + " in die SAP-Datei geschrieben." + skippedRowsText(skippedRows);
     case Art::DoneWithOmissions:
-        return "Export beendet, aber unvollständig: " + saetzeText(saetze) + " mit der Summe "
-            + Format(summe, "#,##0.00") + " geschrieben, " + saetzeText(ausgelassen)
+        return "Export beendet, aber unvollständig: " + recordsText(saetze) + " mit der Summe "
+            + Format(summe, "#,##0.00") + " geschrieben, " + recordsText(ausgelassen)
             + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
             + skippedRowsText(skippedRows);
-    case Art::Paused: return angehaltenText();
+    case Art::Paused: return pausedText();
     case Art::Failed:
-        return "Export fehlgeschlagen: " + ohnePunkt(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
+        return "Export fehlgeschlagen: " + withoutDot(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
     return {};
 }
 
-std::string RunOutcome::kurzText() const
+std::string RunOutcome::shortText() const
 {
     if (art == Art::NotStarted)
         return {};
@@ -50,13 +50,13 @@ std::string RunOutcome::kurzText() const
 
 std::vector<std::string> RunOutcome::reportLines() const
 {
-    std::vector<std::string> zeilen;
+    std::vector<std::string> lines;
     if (art == Art::DoneWithOmissions)
-        zeilen.push_back("Ausgelassen: " + std::to_string(ausgelassen) + " Sätze, " + std::to_string(meldungen)
+        lines.push_back("Ausgelassen: " + std::to_string(ausgelassen) + " Sätze, " + std::to_string(meldungen)
                          + " Fehlermeldungen");
     for (const std::string& f : fehler)
-        zeilen.push_back("Gemeldet: " + f);
-    return zeilen;
+        lines.push_back("Gemeldet: " + f);
+    return lines;
 }
 
 RunEnd RunOutcome::ledgerEnd() const
@@ -89,30 +89,30 @@ std::string checkSummaryText(std::int64_t findings)
         + (findings > 0 ? " (zelsap check listet sie)" : "");
 }
 
-std::string skippedRowsText(std::int64_t zeilen)
+std::string skippedRowsText(std::int64_t lines)
 {
-    if (zeilen <= 0)
+    if (lines <= 0)
         return {};
-    return " " + Format(static_cast<long long>(zeilen), "#,##0") + (zeilen == 1 ? " Vorschreibung" : " Vorschreibungen")
+    return " " + Format(static_cast<long long>(lines), "#,##0") + (lines == 1 ? " Vorschreibung" : " Vorschreibungen")
         + " ohne Betrag oder Datum übergangen (zelsap check listet sie).";
 }
 
-std::string RunOutcome::angehaltenText() const
+std::string RunOutcome::pausedText() const
 {
-    std::string text = "Export abgebrochen: die " + saetzeText(saetze) + " bis dahin stehen in " + sapFile;
+    std::string text = "Export abgebrochen: die " + recordsText(saetze) + " bis dahin stehen in " + sapFile;
     if (!protokollDatei.empty())
         text += ", das Protokoll bis dahin in " + protokollDatei;
     return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";
 }
 
-std::string RunOutcome::probelaufText() const
+std::string RunOutcome::trialRunText() const
 {
     const std::string nichts = " Es wurde nichts geschrieben.";
     switch (art) {
-    case Art::Done: return "Probelauf beendet: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
+    case Art::Done: return "Probelauf beendet: " + recordsText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
     case Art::DoneWithOmissions:
-        return "Probelauf beendet, aber unvollständig: " + saetzeText(saetze) + ", Summe " + Format(summe, "#,##0.00")
-            + ", " + saetzeText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+        return "Probelauf beendet, aber unvollständig: " + recordsText(saetze) + ", Summe " + Format(summe, "#,##0.00")
+            + ", " + recordsText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
             + nichts;
     case Art::Paused: return "Probelauf abgebrochen." + nichts;
     case Art::Failed: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;

@@ -43,7 +43,7 @@ struct RunOutcome {
     std::string text() const;
     // The words the closing message opens with, for the form's status
     // label once the run is over; empty for a run that did not start.
-    std::string kurzText() const;
+    std::string shortText() const;
     // The lines of the summary and the closing message after the figures:
     // what was left out and each error reported.
     std::vector<std::string> reportLines() const;
@@ -55,8 +55,8 @@ struct RunOutcome {
     int exitStatus() const;
 
 private:
-    std::string angehaltenText() const;
-    std::string probelaufText() const;
+    std::string pausedText() const;
+    std::string trialRunText() const;
 };
 
 // The line of a run's summary that names the findings of the plausibility
@@ -65,6 +65,6 @@ std::string checkSummaryText(std::int64_t findings);
 
 // " N Vorschreibungen ohne Betrag oder Datum übergangen ...", or nothing
 // when a run passed over none (RunOutcome::skippedRows).
-std::string skippedRowsText(std::int64_t zeilen);
+std::string skippedRowsText(std::int64_t lines);
 
 } // namespace zelsap

@@ -24,7 +24,7 @@ std::string datum(Date d) { return "datevalue('" + Format(d) + "')"; }
 // A value as stored, for a text that quotes it.
 std::string gespeichert(const Variant& wert) { return "'" + fieldText(wert) + "'"; }
 
-bool istBetrag(const Variant& wert)
+bool isAmount(const Variant& wert)
 {
     try {
         wert.asCurrency();
@@ -48,7 +48,7 @@ VatRows readVatRows(Database& db)
     for (; !mw.eof(); mw.moveNext()) {
         const Variant ab = mw.field("MwstValidFrom");
         if (ab.isNull() || isNoDate(ab))
-            z.fehler.push_back({FindingKind::MwstZeileInvalid, mwstGueltigAbFehlerText(ab)});
+            z.fehler.push_back({FindingKind::MwstZeileInvalid, vatValidFromErrorText(ab)});
         else
             z.ersterTag = z.ersterTag ? std::min(*z.ersterTag, ab.asDate()) : ab.asDate();
         for (std::size_t k = 0; k < VatSlotCount; ++k)
@@ -90,7 +90,7 @@ void checkStatus(std::vector<Finding>& liste, const std::string& wo, const std::
                          + " den Status-Monat oder die MwSt-Tabelle berichtigen."});
 }
 
-std::string einheitenBedingung(const Units& einheiten)
+std::string unitsCondition(const Units& einheiten)
 {
     if (!einheiten)
         return {};
@@ -106,9 +106,9 @@ std::string rowLocation(const std::string& objNrText, const Variant& beNr, const
         + ": die Vorschreibung des Postens " + fieldText(poNr);
 }
 
-std::string betragText(const Variant& betrag)
+std::string amountText(const Variant& betrag)
 {
-    return istBetrag(betrag) ? Format(betrag.asCurrency(), "#,##0.00") : gespeichert(betrag);
+    return isAmount(betrag) ? Format(betrag.asCurrency(), "#,##0.00") : gespeichert(betrag);
 }
 
 // The standard mode selects an object's units by their kind (BeArt < 99):
@@ -133,10 +133,10 @@ void unitKindsNoNumber(Database& db, const SelectedObject& objekt, std::vector<F
 
 std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelection& auswahl)
 {
-    const bool konten = auswahl.art == CheckSelection::Art::Accounts;
+    const bool accounts = auswahl.art == CheckSelection::Art::Accounts;
     const std::string bereich = " BETWEEN " + std::to_string(auswahl.von) + " AND " + std::to_string(auswahl.bis);
     std::map<std::int64_t, Units> kontenEinheiten;
-    if (konten) {
+    if (accounts) {
         Recordset kk;
         try {
             kk = client.openRecordset("SELECT KtoObjNr, KtoBeNr FROM ObjKanzleiKontenstamm WHERE KtoNr" + bereich);
@@ -158,13 +158,13 @@ std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelecti
     }
     std::vector<SelectedObject> objekte;
     Recordset oo = client.openRecordset("SELECT ObjNummer, ObjRdStatusDatum FROM ObjDaten WHERE ObjMonübKz <> 1"
-                                        + (konten ? std::string() : " AND ObjNummer" + bereich)
+                                        + (accounts ? std::string() : " AND ObjNummer" + bereich)
                                         + " ORDER BY ObjNummer");
     for (; !oo.eof(); oo.moveNext()) {
         const std::int64_t nr = oo.field("ObjNummer").asLong();
-        if (konten && !kontenEinheiten.count(nr))
+        if (accounts && !kontenEinheiten.count(nr))
             continue;
-        objekte.push_back({nr, oo.field("ObjRdStatusDatum"), konten ? kontenEinheiten.at(nr) : Units()});
+        objekte.push_back({nr, oo.field("ObjRdStatusDatum"), accounts ? kontenEinheiten.at(nr) : Units()});
     }
     return objekte;
 }
@@ -221,7 +221,7 @@ std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswah
         checkStatus(liste, "AllgMandDaten: ", "der Status-Monat des Mandanten", "MandMonStatusDatum",
                       ma.field("MandMonStatusDatum"), ersterTag, true, "im Mandantenstamm");
         // The totals read the rate whether the Euro amounts are shown or not.
-        if (const Variant kurs = ma.field("MandEurKurs"); !kurs.isNull() && !istBetrag(kurs))
+        if (const Variant kurs = ma.field("MandEurKurs"); !kurs.isNull() && !isAmount(kurs))
             liste.push_back({FindingKind::EuroRateInvalid,
                              "AllgMandDaten: der Euro-Kurs (MandEurKurs " + gespeichert(kurs)
                                  + ") ist keine Zahl. Bitte im Mandantenstamm den Kurs berichtigen oder leer lassen."});
@@ -246,7 +246,7 @@ std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string&
     // other date does not rule that out; an amount of 0 is no charge at all.
     Recordset vo = client.openRecordset(
         "SELECT VoPoBeNr, VoPoNr, VoPoBetrag, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = "
-        + objNrText + einheitenBedingung(einheiten)
+        + objNrText + unitsCondition(einheiten)
         + " AND (VoPoBetrag IS NULL OR VoPoAbDatum IS NULL OR VoPoBisDatum IS NULL)"
           " AND (VoPoBetrag IS NULL OR VoPoBetrag <> 0)"
           " AND (VoPoBisDatum IS NULL OR VoPoBisDatum >= " + datum(von) + ")"
@@ -266,7 +266,7 @@ std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string&
             + (ende.isNull() ? std::string() : " bis " + Format(ende.asDate()));
         liste.push_back({FindingKind::ChargeWithoutValue,
                          rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + zeit
-                             + (betrag.isNull() ? std::string() : " über " + betragText(betrag)) + " hat " + leer
+                             + (betrag.isNull() ? std::string() : " über " + amountText(betrag)) + " hat " + leer
                              + " leer; der Export übergeht sie ohne Satz und ohne Protokollzeile. Bitte in "
                                "Vorschreibungen eintragen, was fehlt, oder die Zeile löschen."});
     }
@@ -279,7 +279,7 @@ std::vector<Finding> repeatedChargeRows(Database& client, const std::string& obj
     std::vector<Finding> liste;
     Recordset vo = client.openRecordset(
         "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBetrag, COUNT(*) AS Anzahl FROM Vorschreibungen WHERE VoPoObjNr = "
-        + objNrText + einheitenBedingung(einheiten) + " AND VoPoBisDatum >= " + datum(von)
+        + objNrText + unitsCondition(einheiten) + " AND VoPoBisDatum >= " + datum(von)
         + " AND VoPoAbDatum <= " + datum(bis)
         + " AND VoPoBetrag <> 0 GROUP BY VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBetrag HAVING COUNT(*) > 1"
           " ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
@@ -290,7 +290,7 @@ std::vector<Finding> repeatedChargeRows(Database& client, const std::string& obj
         const std::string mal = std::to_string(vo.field("Anzahl").asLong());
         liste.push_back({FindingKind::ChargeTwice,
                          rowLocation(objNrText, vo.field("VoPoBeNr"), vo.field("VoPoNr")) + " ab "
-                             + Format(ab.asDate()) + " über " + betragText(vo.field("VoPoBetrag")) + " steht " + mal
+                             + Format(ab.asDate()) + " über " + amountText(vo.field("VoPoBetrag")) + " steht " + mal
                              + "-mal in Vorschreibungen; der Export zieht sie " + mal
                              + "-mal ab. Ist das nicht gewollt, bitte die doppelten Zeilen löschen."});
     }

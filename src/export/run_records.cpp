@@ -18,18 +18,18 @@ RunRecords::RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, Me
       variante_(variant), o_(options)
 {
     sammlung = std::make_unique<ChargeCollection>(lauf, mwst_, ChargeCollection::Sources{OP_Data, WrkOP_Data, ALLGSchlData},
-                                                  reporter_, messages_, yield_, variante_.programm());
+                                                  reporter_, messages_, yield_, variante_.program());
     sapExport = std::make_unique<SapExport>(sapFile, BN_Data, PO_Data, reporter_);
 }
 
 RunRecords::~RunRecords() = default;
 
-std::vector<DataSource*> RunRecords::datenquellen()
+std::vector<DataSource*> RunRecords::dataSources()
 {
     std::vector<DataSource*> quellen{&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data,
                                      &MA_Data, &SL_Data, &SL2_Data, &ALLGSchlData, &NFLSL_Data, &PO_Data,
                                      &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
-    if (variante_.konten())
+    if (variante_.accounts())
         quellen.push_back(&KK_Data);
     return quellen;
 }
@@ -69,20 +69,20 @@ void RunRecords::PeriodeVoSelect()
     // A unit gathered after a confirmed cancel writes nothing more.
     if (state_.gAbbruch)
         return;
-    sapExport->einheitSchreiben(sammlung->ZliRecordset(), einheit(), ObjField("ObjRdStatusDatum").isNull()
+    sapExport->writeUnit(sammlung->ZliRecordset(), einheit(), ObjField("ObjRdStatusDatum").isNull()
                                      ? Date() : ObjField("ObjRdStatusDatum").asDate(),
-                                 [this] { return sammlung->ortVoPostenRstTabSchreiben(); },
-                                 sammlung->nichtBewertetePosten());
+                                 [this] { return sammlung->locationVoPostenRstTabSchreiben(); },
+                                 sammlung->unvaluedItems());
 }
 
 ExportColumnsValues RunRecords::ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent)
 {
-    Procedure p(reporter_, inhalt::fehlerOrt(*this, "dll", "BeVorschrZeilendruck"));
+    Procedure p(reporter_, inhalt::errorLocation(*this, "dll", "BeVorschrZeilendruck"));
     ExportColumnsValues w;
     w.persnr = w.aktpas = w.lohncode = Variant::null();
     p.step([&] {
         w = sapExport->spalten(einheit(), objPoNr);
-        w.geschrieben = sapExport->satzGeschrieben(einheit(), objPoNr, voPoMwstProzent);
+        w.geschrieben = sapExport->recordWritten(einheit(), objPoNr, voPoMwstProzent);
     });
     return w;
 }

@@ -35,7 +35,7 @@ public:
     ~RunRecords() override;
 
     // Every data control of the run, the account master's on frmBeSAP.
-    std::vector<DataSource*> datenquellen();
+    std::vector<DataSource*> dataSources();
 
     // --- RunContext ---
     RunState& state() override { return lauf; }
@@ -45,7 +45,7 @@ public:
     Variant UnitField(std::string_view name) const override;
     Variant ObjField(std::string_view name) const override;
     Variant ClientField(std::string_view name) const override;
-    int bsstModus() const override { return separateBlocks; }
+    int bsstMode() const override { return separateBlocks; }
     bool EmptyFixedTerm() const override { return emptyFixedTerm == 1; }
     bool PrintShippingAddress() const override { return o_.dispatchAddress == 1; }
     bool PoNrDrucken() const override { return state_.PoNrDrucken; }
@@ -70,7 +70,7 @@ public:
     Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung->AllgSchlDataSelect(schlNr); }
     ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
     MwstTabelle& mwstTabelle() override { return mwst_; }
-    EuroSelection& euroAusw() override { return euro; }
+    EuroSelection& euroSelection() override { return euro; }
 
     RunState lauf;
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,

@@ -9,8 +9,8 @@
 namespace zelsap {
 
 RunSettings::RunSettings(SharedState& state, DataSource& settings, ErrorReporter& reporter,
-                         const FormVariant& variante, bool singleRun)
-    : state_(state), ae_(settings), reporter_(reporter), variante_(variante), singleRun_(singleRun)
+                         const FormVariant& variant, bool singleRun)
+    : state_(state), ae_(settings), reporter_(reporter), variante_(variant), singleRun_(singleRun)
 {
 }
 
@@ -25,7 +25,7 @@ std::string RunSettings::outputFolder()
 {
     SharedState& s = state_;
     std::string ordner = gespeichert_.sapPfad;
-    if (variante_.konten()) {
+    if (variante_.accounts()) {
         // The folder of setting 350; an empty setting would point at the
         // root folder, so it means its default.
         pfadGespeichert_ = ordner;
@@ -49,7 +49,7 @@ std::string RunSettings::outputFolder()
         // A bare file name lies in the working directory.
         ordner = (schnitt == std::string::npos ? std::string(".") : s.gDbName.substr(0, schnitt)) + "/transfer/";
     }
-    if (variante_.konten() && !ClientLocation(s.gDbName).hasFolderBeside())
+    if (variante_.accounts() && !ClientLocation(s.gDbName).hasFolderBeside())
         s.gLokalerOrdner = ordner;
     return ordner;
 }

@@ -19,7 +19,7 @@ class RunSettings {
 public:
     // `settings`: the settings table's data control; with `singleRun` (the
     // command line) the rows are never laid out by reading them.
-    RunSettings(SharedState& state, DataSource& settings, ErrorReporter& reporter, const FormVariant& variante,
+    RunSettings(SharedState& state, DataSource& settings, ErrorReporter& reporter, const FormVariant& variant,
                 bool singleRun);
 
     // AESelect: reads the stored settings into the shared flags.

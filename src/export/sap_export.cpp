@@ -10,14 +10,14 @@
 namespace zelsap {
 namespace {
 
-std::string zahlText(const Variant& value)
+std::string numberText(const Variant& value)
 {
     if (value.kind() == Variant::Kind::Double || value.kind() == Variant::Kind::Currency)
         return value.asCurrency().toPlainText();
     return value.asText();
 }
 
-std::string einheitKennung(const UnitKey& einheit)
+std::string unitId(const UnitKey& einheit)
 {
     return fieldText(einheit.beObjNr) + "/" + fieldText(einheit.bnBeNr);
 }
@@ -51,8 +51,8 @@ void SapExport::beginRun()
 
 const SapExport::Tenant& SapExport::tenant(const UnitKey& einheit)
 {
-    const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + zahlText(einheit.beObjNr)
-        + " and bnbenr=" + zahlText(einheit.bnBeNr) + " and bnbnnr=" + zahlText(einheit.aktuellBnNr);
+    const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + numberText(einheit.beObjNr)
+        + " and bnbenr=" + numberText(einheit.bnBeNr) + " and bnbnnr=" + numberText(einheit.aktuellBnNr);
     if (sql == tenantKey_)
         return tenant_;
     tenantKey_.clear();
@@ -96,19 +96,19 @@ ExportColumnsValues SapExport::spalten(const UnitKey& einheit, std::int32_t poNr
     return w;
 }
 
-void SapExport::einheitSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
+void SapExport::writeUnit(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                                  const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
 {
     BuiltLocationReporter reporter(errors_, ort);
     Procedure p(reporter, {});
-    geschriebeneEinheit_ = einheitKennung(einheit);
+    geschriebeneEinheit_ = unitId(einheit);
     geschrieben_.clear();
     if (!UnitKeyPresent(einheit) || zli.recordCount() == 0)
         return;
     if (!p.step([&] { zli.moveFirst(); }))
         return;
     while (!zli.eof()) {
-        if (!p.step([&] { zeileSchreiben(zli, einheit, statusDatum, nichtBewertet); }))
+        if (!p.step([&] { writeLine(zli, einheit, statusDatum, nichtBewertet); }))
             ++bilanz_.ausgelassen;
         if (!p.step([&] { zli.moveNext(); }))
             break;
@@ -116,7 +116,7 @@ void SapExport::einheitSchreiben(Recordset& zli, const UnitKey& einheit, Date st
     p.step([&] { zli.moveFirst(); });
 }
 
-void SapExport::zeileSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
+void SapExport::writeLine(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                                const std::set<std::int32_t>& nichtBewertet)
 {
     const std::int32_t poNr = zli.field("ObjPoNr").asLong();
@@ -127,24 +127,24 @@ void SapExport::zeileSchreiben(Recordset& zli, const UnitKey& einheit, Date stat
         throw findingError(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
                                                "für den Posten wird kein Satz geschrieben.");
     // The record is left out whole rather than cut or written with another text.
-    if (zerstoertSatz(w.persnr.asText()))
-        throw findingError(zeichenImSatzText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
-    if (zerstoertSatz(codeText(w.lohncode)))
-        throw findingError(zeichenImSatzText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
+    if (destroyedRecord(w.persnr.asText()))
+        throw findingError(charsInRecordText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
+    if (destroyedRecord(codeText(w.lohncode)))
+        throw findingError(charsInRecordText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
     if (statusDatum.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
     const Currency betrag = zli.field("VoPoBetrag").asCurrency();
-    datei_.zeileSchreiben(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+    datei_.writeLine(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
     geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
     ++bilanz_.saetze;
     bilanz_.summe += betrag.roundedToCents();
-    bilanz_.controlTotals.hinzufuegen(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
+    bilanz_.controlTotals.add(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
     bilanz_.stichtage.insert(statusDatum);
 }
 
-bool SapExport::satzGeschrieben(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const
+bool SapExport::recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const
 {
-    return einheitKennung(einheit) == geschriebeneEinheit_ && geschrieben_.count({poNr, fieldText(mwstProzent)}) > 0;
+    return unitId(einheit) == geschriebeneEinheit_ && geschrieben_.count({poNr, fieldText(mwstProzent)}) > 0;
 }
 
 } // namespace zelsap

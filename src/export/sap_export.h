@@ -4,7 +4,7 @@
 // A line gets a record when the unit's keys are present, its current tenant
 // has a personnel number and the item has a wage code; a line whose fields
 // would break the record, or whose charges could not all be priced, is left
-// out with a report. The protocol's "exportiert" column asks satzGeschrieben().
+// out with a report. The protocol's "exportiert" column asks recordWritten().
 #include "values/currency.h"
 #include "values/date.h"
 #include "common/error_reporter.h"
@@ -53,14 +53,14 @@ public:
     // nothing and the next line goes on. The lines of the items in
     // `nichtBewertet` (a charge of theirs could not be priced) get no record.
     // The work table is left on its first line.
-    void einheitSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
+    void writeUnit(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                           const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet = {});
 
     // Whether the unit's work-table line of the item and VAT percentage is
-    // in the SAP file (asked after einheitSchreiben for that unit).
-    bool satzGeschrieben(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
+    // in the SAP file (asked after writeUnit for that unit).
+    bool recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
 
-    const Balance& bilanz() const { return bilanz_; }
+    const Balance& balance() const { return bilanz_; }
 
 private:
     struct Tenant {
@@ -69,7 +69,7 @@ private:
     };
     const Tenant& tenant(const UnitKey& einheit);
     const Variant& lohncode(std::int32_t poNr);
-    void zeileSchreiben(Recordset& zli, const UnitKey& einheit, Date statusDatum,
+    void writeLine(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
 
     SapFile& datei_;

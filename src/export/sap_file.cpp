@@ -10,9 +10,9 @@ constexpr std::int32_t OneOutputError = 57; // "Fehler beim Geräte-E/A"
 
 } // namespace
 
-void SapFile::oeffnen(const std::string& pfad)
+void SapFile::open(const std::string& pfad)
 {
-    verwerfen();
+    discard();
     pfad_ = pfad;
     scratch_ = std::make_unique<ScratchFile>(pfad);
     sink_ = wrapped(schreiber_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
@@ -20,7 +20,7 @@ void SapFile::oeffnen(const std::string& pfad)
     zeilen_ = 0;
 }
 
-void SapFile::pruefen() const
+void SapFile::check() const
 {
     if (!scratch_)
         throw RuntimeError(52, "Dateiname oder -nummer falsch");
@@ -28,9 +28,9 @@ void SapFile::pruefen() const
         throw writeFailure(OneOutputError, fehler_);
 }
 
-void SapFile::zeileSchreiben(std::string_view zeileUtf8)
+void SapFile::writeLine(std::string_view zeileUtf8)
 {
-    pruefen();
+    check();
     const std::string zeile = toWindows1252(std::string(zeileUtf8)) + "\r\n";
     try {
         sink_->write(zeile);
@@ -41,21 +41,21 @@ void SapFile::zeileSchreiben(std::string_view zeileUtf8)
     ++zeilen_;
 }
 
-void SapFile::sichern()
+void SapFile::save()
 {
-    pruefen();
+    check();
     scratch_->sync();
 }
 
-OutputPair::Placed SapFile::uebernehmen(OutputPair& paar, bool angehalten)
+OutputPair::Placed SapFile::commit(OutputPair& pairOf, bool angehalten)
 {
-    pruefen();
+    check();
     sink_.reset();
     const std::unique_ptr<ScratchFile> scratch = std::move(scratch_);
-    return paar.commit(*scratch, angehalten);
+    return pairOf.commit(*scratch, angehalten);
 }
 
-void SapFile::verwerfen() noexcept
+void SapFile::discard() noexcept
 {
     sink_.reset();
     scratch_.reset();

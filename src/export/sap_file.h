@@ -25,33 +25,33 @@ public:
 
     // Starts the file for `pfad`: a scratch file in its folder. Throws a
     // RuntimeError 75 that stops the run when it cannot be made.
-    void oeffnen(const std::string& pfad);
-    bool istOffen() const { return scratch_ != nullptr; }
+    void open(const std::string& pfad);
+    bool isOpen() const { return scratch_ != nullptr; }
     const std::string& pfad() const { return pfad_; }
     // Where the lines written so far are, until the file is put in place
     // or dropped; empty when it is not open.
-    std::string scratchPfad() const { return scratch_ ? scratch_->path() : std::string(); }
+    std::string scratchPath() const { return scratch_ ? scratch_->path() : std::string(); }
 
     // Writes one record line (UTF-8, without line end) in Windows-1252 with
     // CR LF. A line that cannot be encoded throws before anything is
     // written; a failed write throws a RuntimeError 57 that stops the run,
     // and so does every later write.
-    void zeileSchreiben(std::string_view zeileUtf8);
+    void writeLine(std::string_view zeileUtf8);
 
     // The lines so far are on the disk (throws like a failed write).
-    void sichern();
+    void save();
     // Puts the file in place of the earlier one together with the protocol
-    // waiting in `paar`, or, when the user stopped the run, beside them
+    // waiting in `pairOf`, or, when the user stopped the run, beside them
     // under the names of a stopped run. Throws like a failed write when the
     // file cannot be put in place; the earlier files then stay.
-    OutputPair::Placed uebernehmen(OutputPair& paar, bool angehalten);
+    OutputPair::Placed commit(OutputPair& pairOf, bool angehalten);
     // Drops what was written; the earlier file stays as it was.
-    void verwerfen() noexcept;
+    void discard() noexcept;
 
-    std::int64_t zeilen() const { return zeilen_; }
+    std::int64_t lines() const { return zeilen_; }
 
 private:
-    void pruefen() const;
+    void check() const;
 
     ByteSinkWrapper schreiber_;
     std::string pfad_;

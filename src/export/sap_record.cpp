@@ -8,7 +8,7 @@
 
 namespace zelsap {
 
-bool zerstoertSatz(const std::string& feldUtf8)
+bool destroyedRecord(const std::string& feldUtf8)
 {
     std::string bytes;
     try {

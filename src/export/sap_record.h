@@ -26,6 +26,6 @@ std::string SapRecordLine(const SapRecord& record,
 
 // A field text (UTF-8) that would cut or corrupt the record line: a line
 // break, any other control character, or a character Windows-1252 lacks.
-bool zerstoertSatz(const std::string& feldUtf8);
+bool destroyedRecord(const std::string& feldUtf8);
 
 } // namespace zelsap

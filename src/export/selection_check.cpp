@@ -15,7 +15,7 @@ namespace {
 // with the unit number behind them they must still fit a 64-bit key.
 constexpr std::size_t HighestPlaces = 9;
 
-bool ganzeZahl(const std::string& text)
+bool wholeNumber(const std::string& text)
 {
     if (text.empty())
         return false;
@@ -25,7 +25,7 @@ bool ganzeZahl(const std::string& text)
     return true;
 }
 
-std::string frageText(const std::string& status, const std::string& eingabe, Date datum, const std::string& hinweis)
+std::string questionText(const std::string& status, const std::string& eingabe, Date datum, const std::string& hinweis)
 {
     return "Allg. RD-Status-MM.JJ:  " + status + "\n" + "eingegebenes \"" + eingabe + "\"  " + Format(datum, "mm.yy")
         + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n" + "Nicht Abbrechen ... \"NEIN\" klicken";
@@ -48,7 +48,7 @@ SelectionCheck::Check SelectionCheck::CheckSelection()
          {std::tuple{from_, Control::inpVonObnr, "von"},
           std::tuple{to_, Control::inpBisObnr, "bis"}}) {
         const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
-        const std::string fehler = !ganzeZahl(text) ? " muss eine ganze Zahl sein."
+        const std::string fehler = !wholeNumber(text) ? " muss eine ganze Zahl sein."
             : text.size() > HighestPlaces ? " darf höchstens " + std::to_string(HighestPlaces) + " Stellen haben (bis "
                     + std::string(HighestPlaces, '9') + ")."
                                            : std::string();
@@ -93,14 +93,14 @@ SelectionCheck::Check SelectionCheck::CheckPeriod()
         return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Control::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
-    if (const Date ersterTag = mwst_.ersterGueltigerTag(); *von < ersterTag)
+    if (const Date ersterTag = mwst_.firstValidDay(); *von < ersterTag)
         return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
                       Control::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
     lauf_.PeriodeVon = *von;
     if (lauf_.PeriodeVon > status
-        && stopAsked(frageText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
+        && stopAsked(questionText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
                                "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
                      Control::inpAuswPeriode))
         return Check::Cancel;
@@ -127,7 +127,7 @@ SelectionCheck::Check SelectionCheck::periodEndCheck(Date von, Date status)
     if (lauf_.PeriodeBis < lauf_.PeriodeVon)
         return refuse("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Control::inpAuswPeriode);
     if (lauf_.PeriodeBis > status
-        && stopAsked(frageText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
+        && stopAsked(questionText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
                                "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
                      Control::inpAuswPeriodeBis))
         return Check::Cancel;

@@ -25,7 +25,7 @@ public:
         if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) != 1)
             throw RuntimeError(7, "SHA-256 ist nicht verfügbar");
     }
-    void dazu(const char* daten, std::size_t laenge) { EVP_DigestUpdate(ctx_.get(), daten, laenge); }
+    void too(const char* daten, std::size_t laenge) { EVP_DigestUpdate(ctx_.get(), daten, laenge); }
     std::string hex()
     {
         unsigned char wert[EVP_MAX_MD_SIZE];
@@ -45,11 +45,11 @@ private:
 std::string sha256Text(const std::string& bytes)
 {
     Hash h;
-    h.dazu(bytes.data(), bytes.size());
+    h.too(bytes.data(), bytes.size());
     return h.hex();
 }
 
-std::optional<std::string> sha256Datei(const std::string& pfad)
+std::optional<std::string> sha256File(const std::string& pfad)
 {
     // Not blocking: a named pipe is refused as no file, not waited on.
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -77,7 +77,7 @@ std::optional<std::string> sha256Datei(const std::string& pfad)
         }
         if (n == 0)
             break;
-        h.dazu(puffer, static_cast<std::size_t>(n));
+        h.too(puffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return h.hex();

@@ -5,7 +5,7 @@
 
 namespace zelsap {
 
-bool codeVor(std::string_view a, std::string_view b)
+bool codeBefore(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return a.size() < b.size();
@@ -15,16 +15,16 @@ bool codeVor(std::string_view a, std::string_view b)
 bool ControlTotals::Order::operator()(const Key& a, const Key& b) const
 {
     if (a.first != b.first)
-        return codeVor(a.first, b.first);
+        return codeBefore(a.first, b.first);
     return a.second < b.second;
 }
 
-void ControlTotals::hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag)
+void ControlTotals::add(const std::string& lohncode, bool aktiv, Currency betrag)
 {
-    hinzufuegen(ControlTotal{lohncode, aktiv, 1, betrag});
+    add(ControlTotal{lohncode, aktiv, 1, betrag});
 }
 
-void ControlTotals::hinzufuegen(const ControlTotal& zeile)
+void ControlTotals::add(const ControlTotal& zeile)
 {
     ControlTotal& summe = zeilen_[{zeile.lohncode, zeile.aktiv}];
     summe.lohncode = zeile.lohncode;
@@ -33,7 +33,7 @@ void ControlTotals::hinzufuegen(const ControlTotal& zeile)
     summe.summe += zeile.summe;
 }
 
-std::vector<ControlTotal> ControlTotals::zeilen() const
+std::vector<ControlTotal> ControlTotals::lines() const
 {
     std::vector<ControlTotal> liste;
     for (const auto& [schluessel, summe] : zeilen_)
@@ -61,10 +61,10 @@ std::vector<std::string> controlTotalsText(const ControlTotals& summen)
 {
     using A = TextTable::Alignment;
     TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Right}, {"Summe", A::Right}});
-    for (const ControlTotal& z : summen.zeilen())
+    for (const ControlTotal& z : summen.lines())
         tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
     tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});
-    return tabelle.zeilen();
+    return tabelle.lines();
 }
 
 } // namespace zelsap

@@ -24,11 +24,11 @@ struct ControlTotal {
 
 class ControlTotals {
 public:
-    void hinzufuegen(const std::string& lohncode, bool aktiv, Currency betrag);
-    void hinzufuegen(const ControlTotal& zeile);
+    void add(const std::string& lohncode, bool aktiv, Currency betrag);
+    void add(const ControlTotal& zeile);
 
     // Ordered by wage code (numeric codes by their value), passive first.
-    std::vector<ControlTotal> zeilen() const;
+    std::vector<ControlTotal> lines() const;
     std::int64_t saetze() const;
     Currency summe() const;
     bool leer() const { return zeilen_.empty(); }
@@ -45,7 +45,7 @@ private:
 
 // Codes and personnel numbers in the order a clerk reads them: shorter
 // numbers first, so that 999 comes before 1000.
-bool codeVor(std::string_view a, std::string_view b);
+bool codeBefore(std::string_view a, std::string_view b);
 
 // The totals as a table of German text lines (header, one line each, total).
 std::vector<std::string> controlTotalsText(const ControlTotals& summen);

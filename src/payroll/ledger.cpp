@@ -28,7 +28,7 @@ constexpr std::int32_t FileNotFound = 53;
 constexpr std::int32_t OneOutputError = 57;
 constexpr std::int32_t PathAccessError = 75;
 
-std::string grund() { return std::strerror(errno); }
+std::string reason() { return std::strerror(errno); }
 
 // Closes the descriptor however the append ends.
 struct Deskriptor {
@@ -36,29 +36,29 @@ struct Deskriptor {
     ~Deskriptor() { ::close(fd); }
 };
 
-bool endetMitZeilenende(int fd)
+bool endsWithLineEnd(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size == 0)
         return true;
     char letztes = '\n';
     if (::pread(fd, &letztes, 1, st.st_size - 1) != 1)
-        throw RuntimeError(PathAccessError, "Das Laufbuch kann nicht gelesen werden: " + grund());
+        throw RuntimeError(PathAccessError, "Das Laufbuch kann nicht gelesen werden: " + reason());
     return letztes == '\n';
 }
 
-fs::path archivOrdner(const std::string& ledgerPath)
+fs::path archiveFolder(const std::string& ledgerPath)
 {
     return fs::path(ledgerPath).parent_path() / ArchiveFolderName;
 }
 
-bool regulaer(int fd)
+bool regular(int fd)
 {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string keineDatei(const std::string& ledgerPath)
+std::string noFile(const std::string& ledgerPath)
 {
     return "Das Laufbuch " + ledgerPath + " ist keine gewöhnliche Datei.";
 }
@@ -70,9 +70,9 @@ std::string ledgerPathFor(const std::string& sapPfad)
     return (fs::path(sapPfad).parent_path() / LedgerFileName).string();
 }
 
-std::string archivPfad(const std::string& ledgerPath, const std::string& sha256)
+std::string archivePath(const std::string& ledgerPath, const std::string& sha256)
 {
-    return (archivOrdner(ledgerPath) / (sha256 + ".txt")).string();
+    return (archiveFolder(ledgerPath) / (sha256 + ".txt")).string();
 }
 
 void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
@@ -83,22 +83,22 @@ void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
     if (fd < 0)
         ordner.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
-    if (!regulaer(fd))
-        throw RuntimeError(PathAccessError, keineDatei(ledgerPath));
+    if (!regular(fd))
+        throw RuntimeError(PathAccessError, noFile(ledgerPath));
     // Runs of other workstations append to the same ledger.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     std::string zeile = ledgerLine(eintrag) + "\n";
-    if (!endetMitZeilenende(fd))
+    if (!endsWithLineEnd(fd))
         zeile.insert(0, "\n");
     FileDescriptorSink(fd, ledgerPath).write(zeile);
     if (::fsync(fd) != 0)
-        throw RuntimeError(OneOutputError, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + grund());
+        throw RuntimeError(OneOutputError, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + reason());
 }
 
 std::string checkLedger(const std::string& ledgerPath)
 {
-    const std::string archiv = archivOrdner(ledgerPath).string();
+    const std::string archiv = archiveFolder(ledgerPath).string();
     if (isSymbolicLink(ledgerPath))
         return linkRefusal("Das Laufbuch", ledgerPath);
     if (isSymbolicLink(archiv))
@@ -109,7 +109,7 @@ std::string checkLedger(const std::string& ledgerPath)
     if (::stat(ledgerPath.c_str(), &st) != 0)
         return {}; // made by the run, in the folder checked with the SAP file
     if (!S_ISREG(st.st_mode))
-        return keineDatei(ledgerPath);
+        return noFile(ledgerPath);
     if (::access(ledgerPath.c_str(), W_OK) != 0)
         return "Das Laufbuch " + ledgerPath + " ist schreibgeschützt.";
     return {};
@@ -122,15 +122,15 @@ Ledger readLedger(const std::string& ledgerPath)
     if (fd < 0 && errno == ENOENT)
         throw RuntimeError(FileNotFound, "Kein Laufbuch gefunden: " + ledgerPath);
     if (fd < 0)
-        throw RuntimeError(PathAccessError, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + grund());
+        throw RuntimeError(PathAccessError, "Das Laufbuch " + ledgerPath + " kann nicht gelesen werden: " + reason());
     Deskriptor d{fd};
-    if (!regulaer(fd))
-        throw RuntimeError(PathAccessError, keineDatei(ledgerPath));
-    LineReader zeilen(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
+    if (!regular(fd))
+        throw RuntimeError(PathAccessError, noFile(ledgerPath));
+    LineReader lines(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
     Ledger buch;
     std::string zeile;
     bool zuLang = false;
-    for (std::int64_t nr = 1; zeilen.next(zeile, zuLang); ++nr) {
+    for (std::int64_t nr = 1; lines.next(zeile, zuLang); ++nr) {
         const std::string ort = "Laufbuch " + ledgerPath + ", Zeile " + std::to_string(nr);
         if (zuLang) {
             buch.warnungen.push_back(ort + ": länger als " + std::to_string(LedgerLineLimit / (1024 * 1024))
@@ -150,10 +150,10 @@ Ledger readLedger(const std::string& ledgerPath)
     return buch;
 }
 
-void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256)
+void archiveFile(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256)
 {
-    const std::string kopie = archivPfad(ledgerPath, sha256);
-    if (sha256Datei(kopie) == sha256)
+    const std::string kopie = archivePath(ledgerPath, sha256);
+    if (sha256File(kopie) == sha256)
         return;
     OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchiveFolderName, true);
     ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
@@ -170,14 +170,14 @@ void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath,
     scratch.commit();
 }
 
-std::optional<RunFile> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath)
+std::optional<RunFile> runFile(const LedgerEntry& eintrag, const std::string& ledgerPath)
 {
-    if (!eintrag.hatDatei())
+    if (!eintrag.hasFile())
         return std::nullopt;
-    if (sha256Datei(eintrag.datei) == eintrag.sha256)
+    if (sha256File(eintrag.datei) == eintrag.sha256)
         return RunFile{eintrag.datei, false};
-    const std::string kopie = archivPfad(ledgerPath, eintrag.sha256);
-    if (sha256Datei(kopie) == eintrag.sha256)
+    const std::string kopie = archivePath(ledgerPath, eintrag.sha256);
+    if (sha256File(kopie) == eintrag.sha256)
         return RunFile{kopie, true};
     return std::nullopt;
 }

@@ -18,7 +18,7 @@ inline constexpr const char* ArchiveFolderName = "wsasap.archiv";
 // The ledger of the folder a SAP file is written to.
 std::string ledgerPathFor(const std::string& sapPfad);
 // Where the ledger keeps the copy of a file with this hash.
-std::string archivPfad(const std::string& ledgerPath, const std::string& sha256);
+std::string archivePath(const std::string& ledgerPath, const std::string& sha256);
 
 // Appends the entry as one line with one write, synced to the disk. A line
 // that a crash cut off before is closed first, so that it cannot swallow
@@ -45,7 +45,7 @@ Ledger readLedger(const std::string& ledgerPath);
 
 // Keeps a copy of the file with its hash beside the ledger (once per hash).
 // Throws a RuntimeError when it cannot.
-void dateiArchivieren(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256);
+void archiveFile(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256);
 
 // Where the file of a run can be read with the hash the ledger recorded: the
 // file itself when unchanged, else the ledger's copy; nullopt when neither.
@@ -53,6 +53,6 @@ struct RunFile {
     std::string pfad;
     bool kopie = false; // the file itself has changed or is gone since the run
 };
-std::optional<RunFile> dateiDesLaufs(const LedgerEntry& eintrag, const std::string& ledgerPath);
+std::optional<RunFile> runFile(const LedgerEntry& eintrag, const std::string& ledgerPath);
 
 } // namespace zelsap

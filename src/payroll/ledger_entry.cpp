@@ -28,7 +28,7 @@ constexpr std::array<EndName, 5> EndNames = {{
     {RunEnd::Failed, "fehlgeschlagen", "fehlgeschlagen"},
 }};
 
-const EndName& endeName(RunEnd ende)
+const EndName& endName(RunEnd ende)
 {
     for (const EndName& n : EndNames)
         if (n.ende == ende)
@@ -36,7 +36,7 @@ const EndName& endeName(RunEnd ende)
     return EndNames[0];
 }
 
-RunEnd endeAusSchluessel(const std::string& schluessel)
+RunEnd endFromKey(const std::string& schluessel)
 {
     for (const EndName& n : EndNames)
         if (schluessel == n.schluessel)
@@ -45,7 +45,7 @@ RunEnd endeAusSchluessel(const std::string& schluessel)
 }
 
 // Whole cents with a point: "-1234.50".
-std::string betragText(Currency betrag)
+std::string amountText(Currency betrag)
 {
     const std::int64_t cent = betrag.roundedToCents().raw() / 100;
     const std::int64_t betragCent = cent < 0 ? -cent : cent;
@@ -54,9 +54,9 @@ std::string betragText(Currency betrag)
     return cent < 0 ? "-" + text : text;
 }
 
-json datumJson(const std::optional<Date>& datum) { return datum ? json(datum->toIso()) : json(nullptr); }
+json dateJson(const std::optional<Date>& datum) { return datum ? json(datum->toIso()) : json(nullptr); }
 
-std::optional<Date> datumAusJson(const json& wert)
+std::optional<Date> dateFromJson(const json& wert)
 {
     if (wert.is_null())
         return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<Date> datumAusJson(const json& wert)
 
 } // namespace
 
-std::string runEndText(RunEnd ende) { return endeName(ende).text; }
+std::string runEndText(RunEnd ende) { return endName(ende).text; }
 
 std::string ledgerTimeNow()
 {
@@ -80,7 +80,7 @@ std::string ledgerTimeNow()
     return text;
 }
 
-std::string anmeldename()
+std::string loginName()
 {
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
         return pw->pw_name;
@@ -91,8 +91,8 @@ std::string anmeldename()
 std::string ledgerLine(const LedgerEntry& e)
 {
     json summen = json::array();
-    for (const ControlTotal& k : e.controlTotals.zeilen())
-        summen.push_back({{"lohncode", k.lohncode}, {"aktiv", k.aktiv}, {"saetze", k.saetze}, {"summe", betragText(k.summe)}});
+    for (const ControlTotal& k : e.controlTotals.lines())
+        summen.push_back({{"lohncode", k.lohncode}, {"aktiv", k.aktiv}, {"saetze", k.saetze}, {"summe", amountText(k.summe)}});
     json stichtage = json::array();
     for (Date d : e.stichtage)
         stichtage.push_back(d.toIso());
@@ -101,15 +101,15 @@ std::string ledgerLine(const LedgerEntry& e)
         {"arbeitsplatz", e.arbeitsplatz},
         {"benutzer", e.benutzer},
         {"modus", e.modus},
-        {"periode", {{"von", datumJson(e.periodeVon)}, {"bis", datumJson(e.periodeBis)}}},
+        {"periode", {{"von", dateJson(e.periodeVon)}, {"bis", dateJson(e.periodeBis)}}},
         {"bereich", {{"art", e.bereichArt}, {"von", e.bereichVon}, {"bis", e.bereichBis}}},
         {"datei", e.datei},
         {"sha256", e.sha256.empty() ? json(nullptr) : json(e.sha256)},
         {"saetze", e.saetze},
-        {"summe", betragText(e.summe)},
+        {"summe", amountText(e.summe)},
         {"kontrollsummen", summen},
         {"stichtage", stichtage},
-        {"ende", endeName(e.ende).schluessel},
+        {"ende", endName(e.ende).schluessel},
         {"fehler", e.fehler},
     };
     if (!e.protokoll.empty())
@@ -126,8 +126,8 @@ LedgerEntry readLedgerEntry(const std::string& zeile)
     e.arbeitsplatz = j.at("arbeitsplatz").get<std::string>();
     e.benutzer = j.at("benutzer").get<std::string>();
     e.modus = j.at("modus").get<std::string>();
-    e.periodeVon = datumAusJson(j.at("periode").at("von"));
-    e.periodeBis = datumAusJson(j.at("periode").at("bis"));
+    e.periodeVon = dateFromJson(j.at("periode").at("von"));
+    e.periodeBis = dateFromJson(j.at("periode").at("bis"));
     e.bereichArt = j.at("bereich").at("art").get<std::string>();
     e.bereichVon = j.at("bereich").at("von").get<std::string>();
     e.bereichBis = j.at("bereich").at("bis").get<std::string>();
@@ -137,13 +137,13 @@ LedgerEntry readLedgerEntry(const std::string& zeile)
     e.saetze = j.at("saetze").get<std::int64_t>();
     e.summe = Currency::parse(j.at("summe").get<std::string>());
     for (const json& k : j.at("kontrollsummen"))
-        e.controlTotals.hinzufuegen(ControlTotal{k.at("lohncode").get<std::string>(), k.at("aktiv").get<bool>(),
+        e.controlTotals.add(ControlTotal{k.at("lohncode").get<std::string>(), k.at("aktiv").get<bool>(),
                                                    k.at("saetze").get<std::int64_t>(),
                                                    Currency::parse(k.at("summe").get<std::string>())});
     for (const json& d : j.at("stichtage"))
-        if (const auto datum = datumAusJson(d))
+        if (const auto datum = dateFromJson(d))
             e.stichtage.push_back(*datum);
-    e.ende = endeAusSchluessel(j.at("ende").get<std::string>());
+    e.ende = endFromKey(j.at("ende").get<std::string>());
     // Entries of earlier versions name no errors.
     if (j.contains("fehler"))
         e.fehler = j.at("fehler").get<std::vector<std::string>>();

@@ -49,12 +49,12 @@ struct LedgerEntry {
     std::vector<std::string> fehler;
 
     // A run that put its file in place (finished, or cancelled with the records so far).
-    bool hatDatei() const { return !sha256.empty(); }
+    bool hasFile() const { return !sha256.empty(); }
 };
 
 // The time of now for an entry, and the login name of the user running it.
 std::string ledgerTimeNow();
-std::string anmeldename();
+std::string loginName();
 
 // One line of JSON, without line end.
 std::string ledgerLine(const LedgerEntry& eintrag);

@@ -51,8 +51,8 @@ bool keyBefore(std::string_view persnrA, std::string_view lohncodeA, std::string
                std::string_view lohncodeB)
 {
     if (persnrA != persnrB)
-        return codeVor(persnrA, persnrB);
-    return codeVor(lohncodeA, lohncodeB);
+        return codeBefore(persnrA, persnrB);
+    return codeBefore(lohncodeA, lohncodeB);
 }
 
 [[noreturn]] void scratchFailed(const char* what)

@@ -17,14 +17,14 @@ constexpr std::int32_t NoLedger = 53; // "Datei nicht gefunden"
 std::string anzahl(std::int64_t n) { return Format(static_cast<long long>(n), "#,##0"); }
 
 // "2026-03-31T09:15:02+0200" as "31.03.2026 09:15".
-std::string zeitText(const std::string& zeit)
+std::string timeText(const std::string& zeit)
 {
     if (zeit.size() < 16 || zeit[4] != '-' || zeit[10] != 'T')
         return zeit;
     return zeit.substr(8, 2) + "." + zeit.substr(5, 2) + "." + zeit.substr(0, 4) + " " + zeit.substr(11, 5);
 }
 
-std::string periodeText(const LedgerEntry& e)
+std::string periodText(const LedgerEntry& e)
 {
     if (!e.periodeVon || !e.periodeBis)
         return e.modus;
@@ -33,9 +33,9 @@ std::string periodeText(const LedgerEntry& e)
     return Format(*e.periodeVon, "mm.yyyy") + "-" + Format(*e.periodeBis, "mm.yyyy");
 }
 
-bool beendet(const LedgerEntry& e) { return e.ende == RunEnd::Ended || e.ende == RunEnd::Incomplete; }
+bool ended(const LedgerEntry& e) { return e.ende == RunEnd::Ended || e.ende == RunEnd::Incomplete; }
 
-const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
+const LedgerEntry& entryNo(const Ledger& buch, std::int64_t nr)
 {
     for (const LedgerEntry& e : buch.eintraege)
         if (e.nr == nr)
@@ -43,7 +43,7 @@ const LedgerEntry& eintragNr(const Ledger& buch, std::int64_t nr)
     throw RuntimeError(InvalidCall, "Lauf " + std::to_string(nr) + " steht nicht im Laufbuch");
 }
 
-std::string geaendertText(const LedgerEntry& e)
+std::string changedText(const LedgerEntry& e)
 {
     return "Lauf " + std::to_string(e.nr) + ": die Datei " + e.datei
         + " wurde seit dem Lauf geändert, und das Laufbuch hat keine Kopie von ihr";
@@ -54,45 +54,45 @@ struct Chosen {
     RunFile datei;
 };
 
-Chosen genannterLauf(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
+Chosen namedRun(const Ledger& buch, const std::string& ledgerPath, std::int64_t nr)
 {
-    const LedgerEntry& e = eintragNr(buch, nr);
-    if (!e.hatDatei())
+    const LedgerEntry& e = entryNo(buch, nr);
+    if (!e.hasFile())
         throw RuntimeError(InvalidCall, "Lauf " + std::to_string(nr) + " hat keine SAP-Datei geschrieben ("
                                                   + runEndText(e.ende) + ")");
-    const auto datei = dateiDesLaufs(e, ledgerPath);
+    const auto datei = runFile(e, ledgerPath);
     if (!datei)
-        throw RuntimeError(InvalidCall, geaendertText(e) + "; sie wird nicht verglichen");
+        throw RuntimeError(InvalidCall, changedText(e) + "; sie wird nicht verglichen");
     return {&e, *datei};
 }
 
 // The finished runs whose file can be read, oldest first; the finished
 // ones whose file has changed are named in `hinweise`.
-std::vector<Chosen> vergleichbareLaeufe(const Ledger& buch, const std::string& ledgerPath,
+std::vector<Chosen> comparableRuns(const Ledger& buch, const std::string& ledgerPath,
                                           std::vector<std::string>& hinweise)
 {
     std::vector<Chosen> laeufe;
     for (const LedgerEntry& e : buch.eintraege) {
-        if (!beendet(e) || !e.hatDatei())
+        if (!ended(e) || !e.hasFile())
             continue;
-        if (const auto datei = dateiDesLaufs(e, ledgerPath))
+        if (const auto datei = runFile(e, ledgerPath))
             laeufe.push_back({&e, *datei});
         else
-            hinweise.push_back(geaendertText(e) + "; nicht verglichen");
+            hinweise.push_back(changedText(e) + "; nicht verglichen");
     }
     return laeufe;
 }
 
-std::string laufZeile(const char* rolle, const Chosen& g)
+std::string runLine(const char* rolle, const Chosen& g)
 {
     const LedgerEntry& e = *g.eintrag;
-    return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + zeitText(e.zeit) + ", " + periodeText(e)
+    return std::string(rolle) + ": Lauf " + std::to_string(e.nr) + " vom " + timeText(e.zeit) + ", " + periodText(e)
         + ", " + anzahl(e.saetze) + " Sätze, Summe " + Format(e.summe, "#,##0.00") + ", " + g.datei.pfad;
 }
 
 } // namespace
 
-std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
+std::optional<LastRunComparison> compareWithLastRun(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
                                                               const std::string& dieseDatei,
                                                               const std::vector<Date>& stichtage,
@@ -109,51 +109,51 @@ std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& le
     // Newest first, and only runs of this file: each one looked at costs a
     // hash of its file, and a ledger grows by a run a month for years.
     for (auto e = buch.eintraege.rbegin(); e != buch.eintraege.rend(); ++e) {
-        if (!beendet(*e) || e->datei != sapPfad)
+        if (!ended(*e) || e->datei != sapPfad)
             continue;
-        if (const auto datei = dateiDesLaufs(*e, ledgerPath)) {
+        if (const auto datei = runFile(*e, ledgerPath)) {
             const ParsedSapFile alt = readSapFile(datei->pfad, e->stichtage, dezimaltrenner);
             const ParsedSapFile dieser = readSapFile(dieseDatei, stichtage, dezimaltrenner);
-            return LastRunComparison{e->zeit, sapDifferenz(alt.summen, dieser.summen)};
+            return LastRunComparison{e->zeit, sapDifference(alt.summen, dieser.summen)};
         }
     }
     return std::nullopt;
 }
 
-std::string vergleichZeile(const LastRunComparison& v)
+std::string comparisonSummary(const LastRunComparison& v)
 {
     std::int64_t neu = 0;
     std::int64_t weg = 0;
     std::int64_t geaendert = 0;
-    for (const DifferenceRow& z : v.differenz.zeilen)
+    for (const DifferenceRow& z : v.differenz.lines)
         ++(z.art == DifferenceRow::Art::Fresh ? neu : z.art == DifferenceRow::Art::Away ? weg : geaendert);
     const Currency summe = v.differenz.neuSumme - v.differenz.altSumme;
-    const std::string tag = zeitText(v.zeit).substr(0, 10);
+    const std::string tag = timeText(v.zeit).substr(0, 10);
     return "Gegenüber dem Lauf vom " + tag + ": " + anzahl(neu) + " neu, " + anzahl(weg) + " weggefallen, "
         + anzahl(geaendert) + " geändert, Summe " + (summe > Currency() ? "+" : "") + Format(summe, "#,##0.00");
 }
 
-std::vector<std::string> laufListeText(const Ledger& buch)
+std::vector<std::string> runListText(const Ledger& buch)
 {
     using A = TextTable::Alignment;
     TextTable tabelle({{"Nr", A::Right}, {"Zeit"}, {"Arbeitsplatz"}, {"Benutzer"}, {"Auswahl"}, {"Periode"},
                          {"Sätze", A::Right}, {"Summe", A::Right}, {"Ende"}, {"Datei"}});
     for (auto it = buch.eintraege.rbegin(); it != buch.eintraege.rend(); ++it) {
         const LedgerEntry& e = *it;
-        tabelle.zeile({std::to_string(e.nr), zeitText(e.zeit), e.arbeitsplatz, e.benutzer,
-                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodeText(e), anzahl(e.saetze),
+        tabelle.zeile({std::to_string(e.nr), timeText(e.zeit), e.arbeitsplatz, e.benutzer,
+                       e.bereichArt + " " + e.bereichVon + "-" + e.bereichBis, periodText(e), anzahl(e.saetze),
                        Format(e.summe, "#,##0.00"), runEndText(e.ende), e.datei});
     }
-    return tabelle.zeilen();
+    return tabelle.lines();
 }
 
-RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
+RunComparison compareRuns(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner)
 {
     RunComparison vergleich;
     std::vector<Chosen> kandidaten;
     if (!von || !bis)
-        kandidaten = vergleichbareLaeufe(buch, ledgerPath, vergleich.hinweise);
+        kandidaten = comparableRuns(buch, ledgerPath, vergleich.hinweise);
     auto vorher = [&](std::int64_t nr) -> std::optional<Chosen> {
         std::optional<Chosen> letzter;
         for (const Chosen& g : kandidaten)
@@ -162,10 +162,10 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
         return letzter;
     };
 
-    std::optional<Chosen> neu = bis ? std::optional(genannterLauf(buch, ledgerPath, *bis)) : std::nullopt;
+    std::optional<Chosen> neu = bis ? std::optional(namedRun(buch, ledgerPath, *bis)) : std::nullopt;
     if (!neu && !kandidaten.empty())
         neu = kandidaten.back();
-    std::optional<Chosen> alt = von ? std::optional(genannterLauf(buch, ledgerPath, *von))
+    std::optional<Chosen> alt = von ? std::optional(namedRun(buch, ledgerPath, *von))
                                       : neu ? vorher(neu->eintrag->nr) : std::nullopt;
     if (!alt || !neu) {
         std::string text = "Zum Vergleich fehlen zwei beendete Läufe, deren SAP-Datei noch so vorliegt, wie der Lauf sie schrieb";
@@ -185,11 +185,11 @@ RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPat
             vergleich.hinweise.push_back(g->datei.pfad + ", Zeile " + std::to_string(zeile)
                                          + ": kein Satz der SAP-Datei, nicht verglichen");
 
-    vergleich.text.push_back(laufZeile("alt", *alt));
-    vergleich.text.push_back(laufZeile("neu", *neu));
+    vergleich.text.push_back(runLine("alt", *alt));
+    vergleich.text.push_back(runLine("neu", *neu));
     vergleich.text.push_back("");
-    const SapDifference differenz = sapDifferenz(altDatei.summen, neuDatei.summen);
-    for (std::string& zeile : differenzText(differenz))
+    const SapDifference differenz = sapDifference(altDatei.summen, neuDatei.summen);
+    for (std::string& zeile : differenceText(differenz))
         vergleich.text.push_back(std::move(zeile));
     return vergleich;
 }

@@ -12,7 +12,7 @@
 
 namespace zelsap {
 
-std::vector<std::string> laufListeText(const Ledger& buch);
+std::vector<std::string> runListText(const Ledger& buch);
 
 struct RunComparison {
     std::vector<std::string> hinweise; // files read from the ledger's copy, runs left out
@@ -23,7 +23,7 @@ struct RunComparison {
 // them: the last two finished runs whose file can be read with its recorded
 // hash; a file changed since its run is never compared, and is named.
 // Throws a RuntimeError with a German message when no comparison can be made.
-RunComparison laeufeVergleichen(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
+RunComparison compareRuns(const Ledger& buch, const std::string& ledgerPath, std::optional<std::int64_t> von,
                                 std::optional<std::int64_t> bis, const std::string& dezimaltrenner);
 
 // A run's records (the file `dieseDatei` it wrote, with its status dates)
@@ -38,13 +38,13 @@ struct LastRunComparison {
 // Nothing when the ledger `ledgerPath` (missing or not) names no such run
 // of the file `sapPfad`. Throws a RuntimeError when the ledger or the
 // earlier run's file cannot be read.
-std::optional<LastRunComparison> mitLetztemLaufVergleichen(const std::string& ledgerPath,
+std::optional<LastRunComparison> compareWithLastRun(const std::string& ledgerPath,
                                                               const std::string& sapPfad,
                                                               const std::string& dieseDatei,
                                                               const std::vector<Date>& stichtage,
                                                               const std::string& dezimaltrenner);
 
 // "Gegenüber dem Lauf vom 03.02.2024: 3 neu, 1 weggefallen, 5 geändert, Summe +412,50"
-std::string vergleichZeile(const LastRunComparison& vergleich);
+std::string comparisonSummary(const LastRunComparison& vergleich);
 
 } // namespace zelsap

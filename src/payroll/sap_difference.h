@@ -21,21 +21,21 @@ struct DifferenceRow {
 };
 
 struct SapDifference {
-    std::vector<DifferenceRow> zeilen; // by personnel number, then wage code
+    std::vector<DifferenceRow> lines; // by personnel number, then wage code
     Currency altSumme;
     Currency neuSumme;
 };
 
 // Throws the overflow error when a total or the sum of a key is out of range.
-SapDifference sapDifferenz(const RecordSums& alt, const RecordSums& neu);
+SapDifference sapDifference(const RecordSums& alt, const RecordSums& neu);
 
 // The difference as a table of German text lines, with a total line.
-std::vector<std::string> differenzText(const SapDifference& differenz);
+std::vector<std::string> differenceText(const SapDifference& differenz);
 
 // The columns of that table, and the cells of one line and of the total
 // line as it shows them ("geändert", "4711", "0815", "350,00", ...).
-std::vector<std::string> differenzSpalten();
-std::vector<std::string> differenzZellen(const DifferenceRow& zeile);
-std::vector<std::string> differenzGesamtZellen(const SapDifference& differenz);
+std::vector<std::string> differenceColumns();
+std::vector<std::string> differenceCells(const DifferenceRow& zeile);
+std::vector<std::string> differenceTotalCells(const SapDifference& differenz);
 
 } // namespace zelsap

@@ -29,7 +29,7 @@ bool ziffern(const std::string& text, std::size_t von, std::size_t anzahl)
 }
 
 // The longest date part of the recorded status dates the line starts with.
-std::optional<std::size_t> datumslaenge(const std::string& zeile, const std::vector<Date>& stichtage)
+std::optional<std::size_t> dateLength(const std::string& zeile, const std::vector<Date>& stichtage)
 {
     std::optional<std::size_t> laenge;
     for (Date d : stichtage) {
@@ -47,7 +47,7 @@ std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::ve
 {
     if (zeile.empty() || (zeile.back() != SapPassive && zeile.back() != SapActive) || dezimaltrenner.empty())
         return std::nullopt;
-    const auto datum = datumslaenge(zeile, stichtage);
+    const auto datum = dateLength(zeile, stichtage);
     if (!datum)
         return std::nullopt;
     const std::string mitte = zeile.substr(*datum, zeile.size() - *datum - 1);

@@ -9,7 +9,7 @@ namespace zelsap {
 namespace {
 constexpr std::int32_t InvalidPropertyValue = 380;
 
-[[noreturn]] void ungueltigerWert()
+[[noreturn]] void invalidValue()
 {
     throw RuntimeError(InvalidPropertyValue, "Ungültiger Eigenschaftswert");
 }
@@ -24,14 +24,14 @@ BasicPrintSurface::BasicPrintSurface()
 void BasicPrintSurface::setOrientation(int value)
 {
     if (value != OrientationPortrait)
-        ungueltigerWert();
+        invalidValue();
     orientation_ = value;
 }
 
 void BasicPrintSurface::setScaleMode(int mode)
 {
     if (mode != ScaleMillimetres)
-        ungueltigerWert();
+        invalidValue();
     scaleMode_ = mode;
     scaleLeft_ = 0;
     scaleTop_ = 0;
@@ -40,7 +40,7 @@ void BasicPrintSurface::setScaleMode(int mode)
 void BasicPrintSurface::setFontSize(double points)
 {
     if (!(points > 0) || points > 2048)
-        ungueltigerWert();
+        invalidValue();
     font_.size = points;
 }
 

@@ -21,7 +21,7 @@ struct ChargeLinePrinter::Line {
 
 void ChargeLinePrinter::BeVorschrZeilendruck()
 {
-    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "BeVorschrZeilendruck"));
+    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "dll", "BeVorschrZeilendruck"));
     Recordset& zli = ctx_.ZliRecordset();
     MwstTabelle& mwst = ctx_.mwstTabelle();
     Line zeile;
@@ -57,8 +57,8 @@ void ChargeLinePrinter::BeVorschrZeilendruck()
         });
     p.step([&] { zeile.netto = zli.field("VoPoBetrag").asCurrency(); });
     if (satzErmittelt)
-        p.step([&] { vatAmount = mwstAufCent(zeile.netto, mwst.MwstSatzAkt); });
-    p.step([&] { zeile.postenText = inhalt::aufZeichenbreite(fieldText(zli.field("PoKurzbezeich")), 12); });
+        p.step([&] { vatAmount = vatOnCent(zeile.netto, mwst.MwstSatzAkt); });
+    p.step([&] { zeile.postenText = inhalt::onCharWidth(fieldText(zli.field("PoKurzbezeich")), 12); });
 
     p.step([&] { frame_.SeitenwechselPruefen(); });
     if (ctx_.PoNrDrucken())
@@ -86,7 +86,7 @@ void ChargeLinePrinter::exportColumns(Procedure& p, const Line& zeile)
         p.step([&] { frame_.DruckTextRight(codeText(spalten.persnr), mm(98), "GL"); });
         p.step([&] { frame_.DruckTextRight(codeText(spalten.lohncode), mm(115), "GL"); });
         p.step([&] {
-            frame_.DruckTextRight(inhalt::abzugsmonatText(ctx_.ObjField("ObjRdStatusDatum").asDate()),
+            frame_.DruckTextRight(inhalt::deductionMonthText(ctx_.ObjField("ObjRdStatusDatum").asDate()),
                                    mm(140), "GL");
         });
         p.step([&] {

@@ -5,7 +5,7 @@
 
 namespace zelsap::inhalt {
 
-std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
+std::string onCharWidth(const std::string& text, std::size_t zeichen)
 {
     std::size_t gezaehlt = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -18,7 +18,7 @@ std::string aufZeichenbreite(const std::string& text, std::size_t zeichen)
     return text + std::string(zeichen - gezaehlt, ' ');
 }
 
-std::string sqlZahl(Currency value)
+std::string sqlNumber(Currency value)
 {
     std::string text = value.toPlainText();
     const auto punkt = text.find('.');
@@ -30,13 +30,13 @@ std::string sqlZahl(Currency value)
     return text;
 }
 
-std::string abzugsmonatText(Date statusDatum)
+std::string deductionMonthText(Date statusDatum)
 {
     return Format(statusDatum, "DD") + "." + std::to_string(statusDatum.month() - 1) + "."
            + Format(statusDatum, "YYYY");
 }
 
-std::string fehlerOrt(const RunContext& ctx, const char* prefix, const char* prozedur)
+std::string errorLocation(const RunContext& ctx, const char* prefix, const char* prozedur)
 {
     return std::string(prefix) + ctx.FormAbbreviation() + ", in " + prozedur;
 }

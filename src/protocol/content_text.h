@@ -17,22 +17,22 @@ class RunContext;
 namespace inhalt {
 
 // Trimmed field text; Null gives "".
-inline std::string getrimmt(const Variant& value) { return Trim(fieldText(value)); }
+inline std::string trimmed(const Variant& value) { return Trim(fieldText(value)); }
 
 // Cut or filled with blanks to exactly `zeichen` characters (UTF-8 aware).
-std::string aufZeichenbreite(const std::string& text, std::size_t zeichen);
+std::string onCharWidth(const std::string& text, std::size_t zeichen);
 
 // A number as SQL literal: point as decimal separator, no needless zeros.
-std::string sqlZahl(Currency value);
+std::string sqlNumber(Currency value);
 
 // Deduction month text of a status date: "DD" "." month-1 "." "YYYY".
-std::string abzugsmonatText(Date statusDatum);
+std::string deductionMonthText(Date statusDatum);
 
 // Millimetres (tenths allowed) as the fixed-point positions of the frame.
 inline Currency mm(double value) { return Currency::fromDouble(value); }
 
 // "rdnZELSAP, in <prozedur>" / "dllBeSAP, in <prozedur>": prefix is "rdn" or "dll".
-std::string fehlerOrt(const RunContext& ctx, const char* prefix, const char* prozedur);
+std::string errorLocation(const RunContext& ctx, const char* prefix, const char* prozedur);
 
 } // namespace inhalt
 } // namespace zelsap

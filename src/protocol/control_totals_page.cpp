@@ -27,7 +27,7 @@ void controlTotalsPage(PageFrame& frame, const ControlTotals& summen)
     PagesHeading(frame, "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):");
     zeile(frame, "Lohnart", "aktiv/passiv", "Sätze", "Summe");
     frame.TrennlinieBetraege();
-    for (const ControlTotal& k : summen.zeilen())
+    for (const ControlTotal& k : summen.lines())
         zeile(frame, k.lohncode, k.aktiv ? "aktiv" : "passiv", std::to_string(k.saetze), Format(k.summe, "#,##0.00"));
     frame.TrennlinieBetraege();
     frame.FettAn();

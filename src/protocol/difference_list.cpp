@@ -28,14 +28,14 @@ void zeile(PrintSurface& s, const std::vector<std::string>& zellen)
     s.print("", PrintSurface::LineEnd::EndLine);
 }
 
-void linie(PrintSurface& s)
+void rule(PrintSurface& s)
 {
     const double y = s.currentY() + 0.5;
     s.line(Links, Right, y);
     s.setCurrentY(y + 1);
 }
 
-void kopf(PrintSurface& s, const std::string& titel, const std::string& untertitel, int seite)
+void header(PrintSurface& s, const std::string& titel, const std::string& untertitel, int seite)
 {
     s.setCurrentY(Top);
     s.setCurrentX(Links);
@@ -49,31 +49,31 @@ void kopf(PrintSurface& s, const std::string& titel, const std::string& untertit
     s.print(untertitel, PrintSurface::LineEnd::EndLine);
     s.print("", PrintSurface::LineEnd::EndLine);
     s.setFontBold(true);
-    zeile(s, differenzSpalten());
+    zeile(s, differenceColumns());
     s.setFontBold(false);
-    linie(s);
+    rule(s);
 }
 
 } // namespace
 
 void PrintDifferenceList(PrintSurface& s, const std::string& titel, const std::string& untertitel,
-                           const std::vector<DifferenceRow>& zeilen, const SapDifference& differenz)
+                           const std::vector<DifferenceRow>& lines, const SapDifference& differenz)
 {
     s.setScaleMode(PrintSurface::ScaleMillimetres);
     s.setFontName("Arial");
     s.setFontSize(10);
     int seite = 1;
-    kopf(s, titel, untertitel, seite);
-    for (const DifferenceRow& z : zeilen) {
+    header(s, titel, untertitel, seite);
+    for (const DifferenceRow& z : lines) {
         if (s.currentY() > PageEnd) {
             s.newPage();
-            kopf(s, titel, untertitel, ++seite);
+            header(s, titel, untertitel, ++seite);
         }
-        zeile(s, differenzZellen(z));
+        zeile(s, differenceCells(z));
     }
-    linie(s);
+    rule(s);
     s.setFontBold(true);
-    zeile(s, differenzGesamtZellen(differenz));
+    zeile(s, differenceTotalCells(differenz));
     s.setFontBold(false);
     s.endDoc();
 }

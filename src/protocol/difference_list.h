@@ -10,10 +10,10 @@
 
 namespace zelsap {
 
-// Prints `zeilen` under `titel` (bold, with the page number) and
+// Prints `lines` under `titel` (bold, with the page number) and
 // `untertitel`, with the column heads on every page, then the total line
 // of `differenz`, and ends the document.
 void PrintDifferenceList(PrintSurface& surface, const std::string& titel, const std::string& untertitel,
-                           const std::vector<DifferenceRow>& zeilen, const SapDifference& differenz);
+                           const std::vector<DifferenceRow>& lines, const SapDifference& differenz);
 
 } // namespace zelsap

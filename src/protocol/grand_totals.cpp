@@ -13,15 +13,15 @@ void GrandTotals::GesamtSelect()
 {
     if (!ctx_.PrintGrandTotals() || ctx_.state().ObjZaehler < 2)
         return;
-    const auto& zeilen = ctx_.state().summen.gesamtPosten;
-    if (zeilen.empty())
+    const auto& lines = ctx_.state().summen.gesamtPosten;
+    if (lines.empty())
         return;
-    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "dll", "GesamtSelect"));
+    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "dll", "GesamtSelect"));
     p.step([&] { GesamtSummenUeberschr(); });
-    posten_.zuruecksetzen();
+    posten_.reset();
     std::optional<std::int32_t> postenNr;
     // Named copies, not structured bindings: the lambdas below capture them.
-    for (const auto& eintrag : zeilen) {
+    for (const auto& eintrag : lines) {
         const auto& zeile = eintrag.second;
         const auto nr = eintrag.first.first;
         const auto satz = eintrag.first.second;
@@ -30,11 +30,11 @@ void GrandTotals::GesamtSelect()
         if (postenNr != nr) {
             if (postenNr)
                 p.step([&] { PrintItemTotals(); });
-            posten_.zuruecksetzen();
+            posten_.reset();
             postenNr = nr;
         }
         p.step([&] {
-            posten_.zeileZaehlen();
+            posten_.countLine();
             GesamtZeile(zeile, satz);
         });
     }
@@ -54,21 +54,21 @@ void GrandTotals::GesamtSummenUeberschr()
 void GrandTotals::GesamtZeile(const TotalItem& zeile, Currency satz)
 {
     frame_.SeitenwechselPruefen();
-    frame_.DruckText(inhalt::getrimmt(zeile.postenText), mm(15), "GL");
-    betragsSpaltenDrucken(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
+    frame_.DruckText(inhalt::trimmed(zeile.postenText), mm(15), "GL");
+    printAmountColumns(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
     frame_.DruckText("", mm(155));
 
     ProtocolTotals& summen = ctx_.state().summen;
     summen.objNetto += zeile.netto;
     summen.objMwst += zeile.mwst;
     summen.objBrutto += zeile.brutto;
-    posten_.hinzufuegen(zeile.netto, zeile.mwst, zeile.brutto);
+    posten_.add(zeile.netto, zeile.mwst, zeile.brutto);
 }
 
 // An item with more than one rate gets its total.
 void GrandTotals::PrintItemTotals()
 {
-    if (posten_.zeilen < 2)
+    if (posten_.lines < 2)
         return;
     posten_.gemerktesY = frame_.surface().currentY();
     PoSummenZeile(frame_, posten_);

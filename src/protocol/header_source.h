@@ -43,13 +43,13 @@ class ProtocolHeaderSource {
 public:
     virtual ~ProtocolHeaderSource() = default;
 
-    virtual PeriodOption periodenOption() const = 0;
+    virtual PeriodOption periodOption() const = 0;
     virtual Date periodeVon() const = 0;   // PeriodeVon of the run
     virtual Date periodeBis() const = 0;   // PeriodeBis of the run
     // chkZLalsRE: print as invoice duplicate with the invoice-address block.
-    virtual bool rechnungsDuplikat() const = 0;
+    virtual bool invoiceDuplicate() const = 0;
     // 1 when chkBSSTSeperat was ticked at the start of the run, else 0.
-    virtual int bsstModus() const = 0;
+    virtual int bsstMode() const = 0;
     // The records of the object being printed and of the client.
     virtual ObjectHeaderData objekt() const = 0;
     virtual ClientHeaderData mandant() const = 0;
@@ -69,11 +69,11 @@ struct PlainHeaderSource : ProtocolHeaderSource {
     ClientHeaderData clientData;
     bool probe = false;
 
-    PeriodOption periodenOption() const override { return option; }
+    PeriodOption periodOption() const override { return option; }
     Date periodeVon() const override { return von; }
     Date periodeBis() const override { return bis; }
-    bool rechnungsDuplikat() const override { return duplikat; }
-    int bsstModus() const override { return bsst; }
+    bool invoiceDuplicate() const override { return duplikat; }
+    int bsstMode() const override { return bsst; }
     ObjectHeaderData objekt() const override { return objektDaten; }
     ClientHeaderData mandant() const override { return clientData; }
     bool probelauf() const override { return probe; }

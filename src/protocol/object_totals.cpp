@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t NoItem = 9999;
 const Currency Kennz98 = Currency::fromUnits(98);
 
-Currency betragOderNull(const Variant& value)
+Currency amountOrNull(const Variant& value)
 {
     return value.isNull() || value.isEmpty() ? Currency() : value.asCurrency();
 }
@@ -25,7 +25,7 @@ std::string datum(Date d) { return Format(d); }
 
 } // namespace
 
-std::string ObjectTotals::postenSchluesselSql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag)
+std::string ObjectTotals::itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag)
 {
     return "SELECT ObjPoSchlPos, ObjSchlSchlNr"
            " FROM ObjEntgPoDaten INNER JOIN ObjSchlDaten"
@@ -36,7 +36,7 @@ std::string ObjectTotals::postenSchluesselSql(const std::string& objNrText, std:
            + " AND DateValue('" + datum(stichtag) + "')" + " BETWEEN ObjSchlAbdatum AND ObjSchlBisdatum";
 }
 
-std::string ObjectTotals::schluesselSummenSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag)
+std::string ObjectTotals::keyTotalsSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag)
 {
     return " TRANSFORM SUM([BeSchlBetrag]) SELECT BeSchlSchlPos "
            " FROM BeSchlDaten INNER JOIN (BestandseinheitsDaten INNER JOIN BestandnehmerDaten ON "
@@ -50,7 +50,7 @@ std::string ObjectTotals::schluesselSummenSql(const std::string& objNrText, std:
            + " GROUP BY BeSchlSchlPos PIVOT BnMwstProzent in (0, 10, 20)";
 }
 
-std::string ObjectTotals::nutzflaechenSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag)
+std::string ObjectTotals::usableAreasSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag)
 {
     return " SELECT SUM(BeSchlBetrag) as NflSchlüsselSumme"
            " FROM BeSchlDaten WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = "
@@ -58,7 +58,7 @@ std::string ObjectTotals::nutzflaechenSql(const std::string& objNrText, std::int
            + "') BETWEEN BeSchlAbdatum and BeSchlBisdatum";
 }
 
-std::string ObjectTotals::beAnzahlSql(const std::string& objNrText)
+std::string ObjectTotals::unitCountSql(const std::string& objNrText)
 {
     return "SELECT"
            " COUNT(*) as [AnzBe]"
@@ -67,7 +67,7 @@ std::string ObjectTotals::beAnzahlSql(const std::string& objNrText)
            " BeObjNr = " + objNrText;
 }
 
-std::string ObjectTotals::ort(const char* prozedur) const { return inhalt::fehlerOrt(ctx_, "rdn", prozedur); }
+std::string ObjectTotals::ort(const char* prozedur) const { return inhalt::errorLocation(ctx_, "rdn", prozedur); }
 
 void ObjectTotals::ObjektSummenBildenAlleBe()
 {
@@ -88,17 +88,17 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
     bool weiter = p.step([&] { zli.moveFirst(); });
     while (weiter && !zli.eof()) {
         Satz satz;
-        satzVerarbeiten(zli, satz, erster, gemerktePostenNr);
+        processRecord(zli, satz, erster, gemerktePostenNr);
         weiter = p.step([&] { zli.moveNext(); });
     }
     p.step([&] { ObjPoSummenZeile(); });
     p.step([&] { ObjGesamtZeile(); });
 }
 
-void ObjectTotals::satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
+void ObjectTotals::processRecord(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
-    if (!p.step([&] { satzLesen(zli, satz); }))
+    if (!p.step([&] { readRecord(zli, satz); }))
         return;
     // 9999 is a valid item number, so the first line always starts an item;
     // otherwise that item would carry the previous object's item sums.
@@ -107,9 +107,9 @@ void ObjectTotals::satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erste
             p.step([&] { ObjPoSummenZeile(); });
         erster = false;
         gemerktePostenNr = satz.objPoNr;
-        posten_.zuruecksetzen();
+        posten_.reset();
     }
-    p.step([&] { postenSchluesselSuchen(satz.objPoNr); });
+    p.step([&] { searchItemKey(satz.objPoNr); });
     ObjPoSchlSummeBildenAlleBe();
 
     if (satz.poMwstProz == Kennz98) {
@@ -120,35 +120,35 @@ void ObjectTotals::satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erste
     }
     if (satz.netto.isZero())
         return;
-    p.step([&] { posten_.zeileZaehlen(); });
+    p.step([&] { posten_.countLine(); });
 
     if (satz.poMwstProz < Kennz98)
         anwendbareSumme_ = schluesselSumme_;
-    else if (satz.prozent == Currency())
+    else if (satz.percent == Currency())
         anwendbareSumme_ = klassenSummen_[0];
-    else if (satz.prozent == Currency::fromUnits(10))
+    else if (satz.percent == Currency::fromUnits(10))
         anwendbareSumme_ = klassenSummen_[1];
     else
         anwendbareSumme_ = klassenSummen_[2];
     ObjSummenZeileAusgebenAlleBe(satz);
 }
 
-void ObjectTotals::satzLesen(const Recordset& zli, Satz& satz)
+void ObjectTotals::readRecord(const Recordset& zli, Satz& satz)
 {
     satz.objPoNr = zli.field("ObjPoNr").asLong();
     satz.postenText = zli.field("PoKurzbezeich");
-    satz.poMwstProz = betragOderNull(zli.field("PoMwstProz"));
-    satz.netto = betragOderNull(zli.field("VoPoBetrag"));
-    satz.mwst = betragOderNull(zli.field("VoPoMwstBetrag"));
-    satz.prozent = betragOderNull(zli.field("VoPoMwstProzent"));
+    satz.poMwstProz = amountOrNull(zli.field("PoMwstProz"));
+    satz.netto = amountOrNull(zli.field("VoPoBetrag"));
+    satz.mwst = amountOrNull(zli.field("VoPoMwstBetrag"));
+    satz.percent = amountOrNull(zli.field("VoPoMwstProzent"));
 }
 
-void ObjectTotals::postenSchluesselSuchen(std::int32_t objPoNr)
+void ObjectTotals::searchItemKey(std::int32_t objPoNr)
 {
     schlPos_ = 0;
     schlNr_ = 0;
     Recordset op = ctx_.clientDatabase().openRecordset(
-        postenSchluesselSql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDate));
+        itemKeySql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDate));
     if (op.recordCount() == 0)
         return;
     const Variant pos = op.field("ObjPoSchlPos");
@@ -163,7 +163,7 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
     klassenSummen_ = {};
     schluesselSumme_ = Currency();
     p.step([&] {
-        std::string sql = schluesselSummenSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDate);
+        std::string sql = keyTotalsSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDate);
         if (const auto gelesen = schluesselSummenJeSql_.find(sql); gelesen != schluesselSummenJeSql_.end()) {
             klassenSummen_ = gelesen->second;
             return;
@@ -171,7 +171,7 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
         Recordset sl = ctx_.clientDatabase().openRecordset(sql);
         if (sl.recordCount() > 0)
             for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
-                klassenSummen_[static_cast<std::size_t>(i)] = betragOderNull(sl.field(i + 1));
+                klassenSummen_[static_cast<std::size_t>(i)] = amountOrNull(sl.field(i + 1));
         schluesselSummenJeSql_.emplace(std::move(sql), klassenSummen_);
     });
 }
@@ -186,9 +186,9 @@ void ObjectTotals::NflObjSummeBilden()
         if (nflSchlNr.isNull() || nflSchlNr.isEmpty())
             return;
         Recordset nfl = ctx_.clientDatabase().openRecordset(
-            nutzflaechenSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDate));
+            usableAreasSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDate));
         if (nfl.recordCount() > 0)
-            nflSumme_ = betragOderNull(nfl.field("NflSchlüsselSumme"));
+            nflSumme_ = amountOrNull(nfl.field("NflSchlüsselSumme"));
     });
 }
 
@@ -213,7 +213,7 @@ void ObjectTotals::ObjSummenUeberschr()
     });
     std::int32_t anzahl = 0;
     p.step([&] {
-        Recordset be = ctx_.clientDatabase().openRecordset(beAnzahlSql(ctx_.state().ObjNrText));
+        Recordset be = ctx_.clientDatabase().openRecordset(unitCountSql(ctx_.state().ObjNrText));
         if (be.recordCount() > 0 && !be.field("AnzBe").isNull())
             anzahl = be.field("AnzBe").asLong();
     });
@@ -237,8 +237,8 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     p.step([&] { frame_.SeitenwechselPruefen(); });
     if (ctx_.PoNrDrucken())
         p.step([&] { frame_.DruckText(Format(static_cast<long long>(satz.objPoNr), "00"), mm(9), "GL"); });
-    p.step([&] { frame_.DruckText(inhalt::getrimmt(satz.postenText), mm(15), "GL"); });
-    p.step([&] { betragsSpaltenDrucken(frame_, satz.netto, satz.prozent, satz.mwst, brutto); });
+    p.step([&] { frame_.DruckText(inhalt::trimmed(satz.postenText), mm(15), "GL"); });
+    p.step([&] { printAmountColumns(frame_, satz.netto, satz.percent, satz.mwst, brutto); });
 
     std::string schluesselText;
     std::string schluesselBetrag;
@@ -254,9 +254,9 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     summen.objNetto += satz.netto;
     summen.objMwst += satz.mwst;
     summen.objBrutto += brutto;
-    posten_.hinzufuegen(satz.netto, satz.mwst, brutto);
+    posten_.add(satz.netto, satz.mwst, brutto);
 
-    TotalItem& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.prozent}];
+    TotalItem& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.percent}];
     if (gesamt.postenText.isNull())
         gesamt.postenText = satz.postenText;
     gesamt.netto += satz.netto;
@@ -268,7 +268,7 @@ void ObjectTotals::ObjPoSummenZeile()
 {
     PrintSurface& s = frame_.surface();
     const bool unterdrueckt = frame_.state().gDruckUnterdrueckt;
-    if (posten_.zeilen < 2) {
+    if (posten_.lines < 2) {
         if (!unterdrueckt)
             s.setCurrentY(s.currentY() + 0.6);
         return;
@@ -286,7 +286,7 @@ void ObjectTotals::ObjGesamtZeile()
     const ProtocolTotals& summen = ctx_.state().summen;
     PrintTotalAmounts(frame_, "Objekt gesamt:", summen, "GL");
     if (ctx_.EuroAusweisen()) {
-        EuroSelection& euro = ctx_.euroAusw();
+        EuroSelection& euro = ctx_.euroSelection();
         euro.EuroJahr = static_cast<std::int16_t>(ctx_.state().PeriodeBis.year());
         euro.EuroAusweis({ctx_.ClientField("MandMonStatusDatum"), ctx_.ClientField("MandEurKurs")}, summen.objBrutto);
         frame_.DruckTextRight(euro.EuroText, mm(185));

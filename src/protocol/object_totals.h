@@ -23,10 +23,10 @@ public:
     void ObjektSummenBildenAlleBe();
 
     // The statements, assembled as the system writes them.
-    static std::string postenSchluesselSql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag);
-    static std::string schluesselSummenSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag);
-    static std::string nutzflaechenSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag);
-    static std::string beAnzahlSql(const std::string& objNrText);
+    static std::string itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag);
+    static std::string keyTotalsSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag);
+    static std::string usableAreasSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag);
+    static std::string unitCountSql(const std::string& objNrText);
 
 private:
     // The values of the work-table line being printed.
@@ -36,12 +36,12 @@ private:
         Currency poMwstProz;
         Currency netto;
         Currency mwst;
-        Currency prozent;
+        Currency percent;
     };
 
-    void satzVerarbeiten(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
-    static void satzLesen(const Recordset& zli, Satz& satz);
-    void postenSchluesselSuchen(std::int32_t objPoNr);
+    void processRecord(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
+    static void readRecord(const Recordset& zli, Satz& satz);
+    void searchItemKey(std::int32_t objPoNr);
     void ObjSummenUeberschr();
     void NflObjSummeBilden();
     void ObjPoSchlSummeBildenAlleBe();

@@ -13,7 +13,7 @@ namespace {
 bool hatText(const Variant& value) { return !Trim(fieldText(value)).empty(); }
 
 // "A-" before the postcode when the client has a country code.
-std::string plzOrt(const ClientHeaderData& m)
+std::string postCodeLocation(const ClientHeaderData& m)
 {
     std::string nation = hatText(m.MandNation) ? fieldText(m.MandNation) + "-" : std::string();
     return nation + fieldText(m.MandPlz) + " " + fieldText(m.MandOrt);
@@ -109,7 +109,7 @@ void PageFrame::Ueberschriften()
     surface_.setFontUnderline(false);
     state_.gUeberschriftLaeuft = true;
 
-    const bool duplikat = header_.rechnungsDuplikat();
+    const bool duplikat = header_.invoiceDuplicate();
     const std::string titel = titleWithPeriod(duplikat);
     const ObjectHeaderData objekt = header_.objekt();
 
@@ -155,7 +155,7 @@ std::string PageFrame::titleWithPeriod(bool duplikat) const
     std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : ProtocolTitle;
     if (header_.probelauf())
         titel = "PROBELAUF  " + titel;
-    switch (header_.periodenOption()) {
+    switch (header_.periodOption()) {
     case PeriodOption::Standard: return titel + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
     case PeriodOption::MonthSelection:
         return titel + "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
@@ -193,7 +193,7 @@ void PageFrame::MandantKopf()
         DruckText(fieldText(m.MandName3), mm(0));
     DruckText("");
     DruckText(fieldText(m.MandAnschrift), mm(0));
-    DruckText(plzOrt(m), mm(0));
+    DruckText(postCodeLocation(m), mm(0));
 }
 
 void PageFrame::RechnungsKopf()
@@ -227,7 +227,7 @@ void PageFrame::RechnungsKopf()
         DruckText("UID: " + fieldText(o.ObjUID), mm(0), state_.gGL);
     mandantSpalte(fieldText(m.MandAnschrift));
 
-    mandantSpalte(plzOrt(m));
+    mandantSpalte(postCodeLocation(m));
 }
 
 void PageFrame::SpaltenKopf()
@@ -236,7 +236,7 @@ void PageFrame::SpaltenKopf()
 
     DruckText("Be-Nr", mm(0), state_.gGL);
     DruckText("Bn", state_.gBnSpalte, state_.gGL);
-    DruckText(header_.bsstModus() == 1 ? "Block/Stiege/Stock/Tür" : "Tür", mm(15));
+    DruckText(header_.bsstMode() == 1 ? "Block/Stiege/Stock/Tür" : "Tür", mm(15));
 
     DruckText("PostenNr", mm(0), state_.gGL);
     DruckText("Postenbezeichnung", mm(15), state_.gGL);

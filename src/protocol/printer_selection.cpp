@@ -11,7 +11,7 @@ namespace {
 
 // Parameter = n as the original compares it: Empty counts as 0, Null is
 // never equal, numbers and numeric texts by value.
-bool parameterIst(const Variant& value, int n)
+bool parameterIs(const Variant& value, int n)
 {
     if (value.isNull())
         return false;
@@ -33,7 +33,7 @@ PrinterSelection::PrinterSelection(PrinterCollection& printers, const Registry& 
 
 void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const CallParameter& parameter)
 {
-    if (parameterIst(parameter[55], 1)) {
+    if (parameterIs(parameter[55], 1)) {
         DruckerAusRegistry(combo, parameter);
         return;
     }
@@ -48,9 +48,9 @@ void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const CallPar
 void PrinterSelection::DruckerAusRegistry(PrinterComboBox& combo, const CallParameter& parameter)
 {
     std::string pfad;
-    if (parameterIst(parameter[58], 2))
+    if (parameterIs(parameter[58], 2))
         pfad = DevicesKeyNt;
-    else if (parameterIst(parameter[58], 1))
+    else if (parameterIs(parameter[58], 1))
         pfad = DevicesKey95;
 
     const std::string aktuell = printers_.currentDeviceName();

@@ -84,7 +84,7 @@ public:
 
     // 1 when chkBSSTSeperat was ticked at the start of the run, else 0: the
     // unit line then leaves room for the Block/Stiege/Stock/Tür column.
-    virtual int bsstModus() const = 0;
+    virtual int bsstMode() const = 0;
     // Empty-and-fixed-term mode of the run (chkLeer).
     virtual bool EmptyFixedTerm() const = 0;
     // chkVersandadrDrucken ticked: print dispatch addresses.
@@ -117,7 +117,7 @@ public:
     // The component's VAT-rate table (its BeMwst is the current tenant's).
     virtual MwstTabelle& mwstTabelle() = 0;
     // The run's Euro/ATS module (its EuroAusweisen set by the run; the totals set EuroJahr).
-    virtual EuroSelection& euroAusw() = 0;
+    virtual EuroSelection& euroSelection() = 0;
     // The client database, for the protocol's own queries and the VAT correction.
     virtual Database& clientDatabase() = 0;
     // The run's open recordset on the work table ZliVorschreibungen.

@@ -10,29 +10,29 @@ namespace zelsap {
 
 using inhalt::mm;
 
-void ItemTotals::zeileZaehlen()
+void ItemTotals::countLine()
 {
-    if (zeilen == std::numeric_limits<std::int16_t>::max())
+    if (lines == std::numeric_limits<std::int16_t>::max())
         throwOverflow();
-    ++zeilen;
+    ++lines;
 }
 
-void ItemTotals::hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
+void ItemTotals::add(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
 {
     netto += zeilenNetto;
     mwst += zeilenMwst;
     brutto += zeilenBrutto;
 }
 
-std::string satzFeld(Currency satz)
+std::string rateField(Currency satz)
 {
-    return inhalt::aufZeichenbreite(Format(satz, "#00"), 2);
+    return inhalt::onCharWidth(Format(satz, "#00"), 2);
 }
 
-void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto)
+void printAmountColumns(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto)
 {
     frame.DruckTextRight(Format(netto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRight(satzFeld(satz), mm(106), "GL");
+    frame.DruckTextRight(rateField(satz), mm(106), "GL");
     frame.DruckTextRight(Format(mwst, "#,##0.00"), mm(98), "GL");
     frame.DruckTextRight(Format(brutto, "#,##0.00"), mm(132), "GL");
 }

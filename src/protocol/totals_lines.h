@@ -16,20 +16,20 @@ struct ItemTotals {
     Currency mwst;
     Currency brutto;
     Currency schluesselSumme;  // key totals of the item's lines that show a key
-    std::int16_t zeilen = 0;   // printed lines of the item
+    std::int16_t lines = 0;   // printed lines of the item
     double gemerktesY = 0;     // where the item total's line starts
 
-    void zuruecksetzen() { *this = ItemTotals{}; }
+    void reset() { *this = ItemTotals{}; }
     // One more printed line; 16 bit as the form counts it (error 6 past it).
-    void zeileZaehlen();
-    void hinzufuegen(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto);
+    void countLine();
+    void add(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto);
 };
 
 // The VAT rate as the totals print it: "#00" in a field of two characters.
-std::string satzFeld(Currency satz);
+std::string rateField(Currency satz);
 
 // Net to 72, rate field to 106, VAT to 98, gross to 132, all staying on the line.
-void betragsSpaltenDrucken(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto);
+void printAmountColumns(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto);
 
 // The start of a bold total line under the amounts rule: the text at 15 mm,
 // net to 72, VAT to 98 and gross to 132; `bruttoModus` "GL" keeps the line

@@ -11,7 +11,7 @@
 
 namespace zelsap {
 
-using inhalt::getrimmt;
+using inhalt::trimmed;
 using inhalt::mm;
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // A unit block never starts below this line.
 constexpr double LastUnitStartMm = 240;
 
-void hochzaehlen(std::int32_t& zaehler)
+void increment(std::int32_t& zaehler)
 {
     if (zaehler == std::numeric_limits<std::int32_t>::max())
         throwOverflow();
@@ -31,7 +31,7 @@ void hochzaehlen(std::int32_t& zaehler)
 // characters and millimetres in 16 bits, and only its start fits the line.
 constexpr std::size_t NameHighestChars = 255;
 
-std::string nameAnfang(std::string name)
+std::string nameStart(std::string name)
 {
     std::size_t zeichen = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
@@ -43,23 +43,23 @@ std::string nameAnfang(std::string name)
 }
 
 // " Tür 12" when a door number is recorded, else nothing.
-std::string tuerText(const Variant& tuerNr)
+std::string doorText(const Variant& tuerNr)
 {
-    const std::string tuer = getrimmt(tuerNr);
+    const std::string tuer = trimmed(tuerNr);
     return tuer.empty() ? std::string() : " Tür " + tuer;
 }
 
 // Differs only when both values are there: a missing one compares as equal.
-bool verschieden(const Variant& a, const Variant& b, bool trimmen)
+bool different(const Variant& a, const Variant& b, bool trimmen)
 {
     if (a.isNull() || b.isNull())
         return false;
-    return trimmen ? getrimmt(a) != getrimmt(b) : fieldText(a) != fieldText(b);
+    return trimmen ? trimmed(a) != trimmed(b) : fieldText(a) != fieldText(b);
 }
 
 } // namespace
 
-std::string UnitBlock::versandSql(const std::string& objNrText, const std::string& beNrText,
+std::string UnitBlock::shippingSql(const std::string& objNrText, const std::string& beNrText,
                                   const std::string& bnNrText)
 {
     return "SELECT * FROM Versandadressen WHERE VersandObjNr = " + objNrText + " AND VersandBeNr = "
@@ -68,11 +68,11 @@ std::string UnitBlock::versandSql(const std::string& objNrText, const std::strin
 
 void UnitBlock::BeZinslistendruck()
 {
-    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
-    p.step([&] { hochzaehlen(ctx_.state().UnitCounter); });
-    p.step([&] { hochzaehlen(ctx_.state().ObjUnitCounter); });
+    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
+    p.step([&] { increment(ctx_.state().UnitCounter); });
+    p.step([&] { increment(ctx_.state().ObjUnitCounter); });
     ctx_.state().beZeilenLaufen = false;
-    p.step([&] { seiteFuerEinheit(); });
+    p.step([&] { pageForUnit(); });
     p.step([&] {
         ctx_.ShowSingleUnitCount(ctx_.state().PrintedUnitCounter);
         ctx_.MauszeigerNormal();
@@ -81,29 +81,29 @@ void UnitBlock::BeZinslistendruck()
         frame_.DruckText("", mm(0));
         frame_.TrennlinieVoll();
     });
-    p.step([&] { einheitZeile(); });
-    p.step([&] { einheitAnschrift(); });
+    p.step([&] { unitLine(); });
+    p.step([&] { unitAddress(); });
     if (ctx_.PrintShippingAddress())
-        p.step([&] { versandAnschrift(); });
+        p.step([&] { shippingAddress(); });
     p.step([&] { frame_.TrennlinieVoll(); });
-    p.step([&] { vorschreibungsZeilen(); });
+    p.step([&] { chargeLines(); });
 }
 
-void UnitBlock::seiteFuerEinheit()
+void UnitBlock::pageForUnit()
 {
     if (frame_.state().gDruckUnterdrueckt)
         return;
-    hochzaehlen(ctx_.state().PrintedUnitCounter);
+    increment(ctx_.state().PrintedUnitCounter);
     PrintSurface& s = frame_.surface();
     if (s.currentY() > LastUnitStartMm)
         s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
     frame_.SeitenwechselPruefen();
 }
 
-void UnitBlock::einheitZeile()
+void UnitBlock::unitLine()
 {
     PrintSurface& s = frame_.surface();
-    const bool bsst = ctx_.bsstModus() == 1;
+    const bool bsst = ctx_.bsstMode() == 1;
     frame_.DruckText(ctx_.state().BeNrText, mm(0), "GL");
     frame_.DruckText(ctx_.state().BnNrText, frame_.state().gBnSpalte, "GL");
 
@@ -115,46 +115,46 @@ void UnitBlock::einheitZeile()
         s.setCurrentY(s.currentY() - 0.5);
     s.setFontSize(gemerkteGroesse + 2);
 
-    Procedure p(ctx_.errors(), inhalt::fehlerOrt(ctx_, "rdn", "BeZinslistendruck"));
+    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] {
-        std::string name = nameAnfang(RTrim(fieldText(ctx_.UnitField("BnName"))) + " "
+        std::string name = nameStart(RTrim(fieldText(ctx_.UnitField("BnName"))) + " "
                                       + RTrim(fieldText(ctx_.UnitField("BnName2"))));
-        TextShorter kuerzer(s);
-        kuerzer.TextKuerzen(name, mm(bsst ? 43 : 63));
+        TextShorter shorter(s);
+        shorter.TextKuerzen(name, mm(bsst ? 43 : 63));
         frame_.DruckText(name, mm(bsst ? 57 : 37));
     });
     s.setFontSize(gemerkteGroesse);
     frame_.FettAus();
 }
 
-void UnitBlock::einheitAnschrift()
+void UnitBlock::unitAddress()
 {
     const Variant strasse = ctx_.UnitField("BeStrasse");
     const Variant ort = ctx_.UnitField("BeOrt");
     const Variant plz = ctx_.UnitField("BePlz");
-    const bool anders = verschieden(strasse, ctx_.ObjField("ObjAnschrift"), true)
-                        || verschieden(ort, ctx_.ObjField("ObjOrt"), true)
-                        || verschieden(plz, ctx_.ObjField("ObjPlz"), false);
+    const bool anders = different(strasse, ctx_.ObjField("ObjAnschrift"), true)
+                        || different(ort, ctx_.ObjField("ObjOrt"), true)
+                        || different(plz, ctx_.ObjField("ObjPlz"), false);
     if (!anders)
         return;
-    frame_.DruckText(getrimmt(strasse) + tuerText(ctx_.UnitField("BeTuerNr")) + ", " + fieldText(plz) + " "
-                         + getrimmt(ort),
+    frame_.DruckText(trimmed(strasse) + doorText(ctx_.UnitField("BeTuerNr")) + ", " + fieldText(plz) + " "
+                         + trimmed(ort),
                      mm(15));
 }
 
-void UnitBlock::versandAnschrift()
+void UnitBlock::shippingAddress()
 {
     Recordset vs = ctx_.clientDatabase().openRecordset(
-        versandSql(ctx_.state().ObjNrText, ctx_.state().BeNrText, ctx_.state().BnNrText));
+        shippingSql(ctx_.state().ObjNrText, ctx_.state().BeNrText, ctx_.state().BnNrText));
     if (vs.recordCount() == 0)
         return;
-    frame_.DruckText("Versandadresse: " + getrimmt(vs.field("VersandName")) + ", "
-                         + getrimmt(vs.field("VersandStrasse")) + tuerText(vs.field("VersandTuerNr")) + ", "
-                         + fieldText(vs.field("VersandPlz")) + " " + getrimmt(vs.field("VersandOrt")),
+    frame_.DruckText("Versandadresse: " + trimmed(vs.field("VersandName")) + ", "
+                         + trimmed(vs.field("VersandStrasse")) + doorText(vs.field("VersandTuerNr")) + ", "
+                         + fieldText(vs.field("VersandPlz")) + " " + trimmed(vs.field("VersandOrt")),
                      mm(15));
 }
 
-void UnitBlock::vorschreibungsZeilen()
+void UnitBlock::chargeLines()
 {
     ctx_.PeriodeVoSelect();
     Recordset& zli = ctx_.ZliRecordset();

@@ -12,22 +12,22 @@ namespace zelsap {
 
 class UnitBlock {
 public:
-    UnitBlock(RunContext& ctx, PageFrame& frame, ChargeLinePrinter& zeilen)
-        : ctx_(ctx), frame_(frame), zeilen_(zeilen) {}
+    UnitBlock(RunContext& ctx, PageFrame& frame, ChargeLinePrinter& lines)
+        : ctx_(ctx), frame_(frame), zeilen_(lines) {}
 
     // Counts the unit, prints its header lines, gathers its charges and
     // prints them line by line.
     void BeZinslistendruck();
 
-    static std::string versandSql(const std::string& objNrText, const std::string& beNrText,
+    static std::string shippingSql(const std::string& objNrText, const std::string& beNrText,
                                   const std::string& bnNrText);
 
 private:
-    void seiteFuerEinheit();
-    void einheitZeile();
-    void einheitAnschrift();
-    void versandAnschrift();
-    void vorschreibungsZeilen();
+    void pageForUnit();
+    void unitLine();
+    void unitAddress();
+    void shippingAddress();
+    void chargeLines();
 
     RunContext& ctx_;
     PageFrame& frame_;

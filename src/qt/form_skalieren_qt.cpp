@@ -18,9 +18,9 @@ QRect mal(const QRect& r, float f)
     return QRect(qRound(r.x() * f), qRound(r.y() * f), qRound(r.width() * f), qRound(r.height() * f));
 }
 
-QFont skaliert(const QFont& font, const std::string& formSchriftName, float faktor)
+QFont scaled(const QFont& font, const std::string& formSchriftName, float faktor)
 {
-    const Font neu = skalierteSchrift({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
+    const Font neu = scaledFont({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
     QFont out = font;
     out.setFamily(QString::fromStdString(neu.name));
     out.setPointSizeF(neu.groesse);
@@ -34,7 +34,7 @@ constexpr int FrameHeight = 40;
 
 // A window that was placed by the form (not by the system) is moved back
 // onto the screen where its scaled position would put part of it off.
-void aufDenBildschirm(QWidget& form, const ScreenArea& flaeche)
+void onTheScreen(QWidget& form, const ScreenArea& flaeche)
 {
     if (!form.isWindow() || !form.testAttribute(Qt::WA_Moved))
         return;
@@ -69,11 +69,11 @@ void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchri
     else if (formGroesse)
         form.setGeometry(mal(form.geometry(), faktor));
     if (formSchrift)
-        form.setFont(skaliert(form.font(), formSchriftName, faktor));
+        form.setFont(scaled(form.font(), formSchriftName, faktor));
     for (const Control& c : controls) {
         c.widget->setGeometry(mal(c.widget->geometry(), faktor));
         if (formSchrift)
-            c.widget->setFont(skaliert(c.font, formSchriftName, faktor));
+            c.widget->setFont(scaled(c.font, formSchriftName, faktor));
     }
 }
 
@@ -87,10 +87,10 @@ std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& bildschirm, 
     *faktor = LimitSkalierFaktor(*faktor, form.width(), form.height(), FrameWidth, FrameHeight, flaeche.width,
                                      flaeche.height);
     FormSkalieren(form, *faktor);
-    aufDenBildschirm(form, flaeche);
+    onTheScreen(form, flaeche);
     return faktor;
 }
 
-std::optional<float> FormSkalieren(QWidget& form) { return FormSkalieren(form, QtScreen(), iniDateiPfad()); }
+std::optional<float> FormSkalieren(QWidget& form) { return FormSkalieren(form, QtScreen(), iniDateiPath()); }
 
 } // namespace zelsap

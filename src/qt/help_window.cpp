@@ -49,9 +49,9 @@ HelpWindow::HelpWindow(QWidget* owner)
 
     auto* weiter = knopf(this, "Weiter", "cmdWeiter");
     auto* zurueck = knopf(this, "Zurück", "cmdZurueck");
-    auto* drucken = knopf(this, "Drucken …", "cmdDrucken");
+    auto* print = knopf(this, "Drucken …", "cmdDrucken");
     auto* browser = knopf(this, "Im Browser öffnen", "cmdBrowser");
-    auto* schliessen = knopf(this, "Schließen", "cmdSchliessen");
+    auto* closeButton = knopf(this, "Schließen", "cmdSchliessen");
     weiter->setToolTip(QStringLiteral("Nächste Stelle (Eingabe, F3)"));
     zurueck->setToolTip(QStringLiteral("Vorige Stelle (Umschalt+F3)"));
 
@@ -63,27 +63,27 @@ HelpWindow::HelpWindow(QWidget* owner)
     leiste->addWidget(zurueck);
     leiste->addWidget(weiter);
     leiste->addSpacing(12);
-    leiste->addWidget(drucken);
+    leiste->addWidget(print);
     leiste->addWidget(browser);
-    leiste->addWidget(schliessen);
+    leiste->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(leiste);
     layout->addWidget(text_, 1);
     layout->addWidget(hinweis_);
 
-    connect(suche_, &QLineEdit::returnPressed, this, [this] { suchen(); });
+    connect(suche_, &QLineEdit::returnPressed, this, [this] { search(); });
     // Typing searches from where the last find began, so the mark grows with the word.
     connect(suche_, &QLineEdit::textEdited, this, [this] {
         QTextCursor c = text_->textCursor();
         c.setPosition(c.selectionStart());
         text_->setTextCursor(c);
-        suchen();
+        search();
     });
-    connect(weiter, &QPushButton::clicked, this, [this] { suchen(); });
-    connect(zurueck, &QPushButton::clicked, this, [this] { suchen(true); });
-    connect(drucken, &QPushButton::clicked, this, [this] { druckenMitDialog(); });
-    connect(browser, &QPushButton::clicked, this, [this] { imBrowserOeffnen(); });
-    connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(weiter, &QPushButton::clicked, this, [this] { search(); });
+    connect(zurueck, &QPushButton::clicked, this, [this] { search(true); });
+    connect(print, &QPushButton::clicked, this, [this] { printWithDialog(); });
+    connect(browser, &QPushButton::clicked, this, [this] { openInBrowser(); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     const auto kurz = [this](QKeySequence taste, auto tun) {
         connect(new QShortcut(taste, this), &QShortcut::activated, this, tun);
     };
@@ -91,9 +91,9 @@ HelpWindow::HelpWindow(QWidget* owner)
         suche_->setFocus();
         suche_->selectAll();
     });
-    kurz(QKeySequence(Qt::Key_F3), [this] { suchen(); });
-    kurz(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { suchen(true); });
-    kurz(QKeySequence::Print, [this] { druckenMitDialog(); });
+    kurz(QKeySequence(Qt::Key_F3), [this] { search(); });
+    kurz(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search(true); });
+    kurz(QKeySequence::Print, [this] { printWithDialog(); });
     kurz(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
     druckDialog_ = [this](QPrinter& printer) {
@@ -105,14 +105,14 @@ HelpWindow::HelpWindow(QWidget* owner)
     resize(760, 640);
 }
 
-void HelpWindow::zeigen(const QString& datei, const QString& anker)
+void HelpWindow::present(const QString& datei, const QString& anker)
 {
     // The browser would show an unreadable page as an empty one.
-    QFile lesbar(datei);
-    if (!lesbar.open(QIODevice::ReadOnly))
+    QFile readable(datei);
+    if (!readable.open(QIODevice::ReadOnly))
         throw RuntimeError(FileAccessError, "Die Hilfedatei " + datei.toStdString() +
-                                                    " kann nicht gelesen werden: " + lesbar.errorString().toStdString());
-    lesbar.close();
+                                                    " kann nicht gelesen werden: " + readable.errorString().toStdString());
+    readable.close();
     datei_ = datei;
     QUrl url = QUrl::fromLocalFile(datei);
     if (!anker.isEmpty())
@@ -123,7 +123,7 @@ void HelpWindow::zeigen(const QString& datei, const QString& anker)
     hinweis_->clear();
 }
 
-bool HelpWindow::suchen(bool rueckwaerts)
+bool HelpWindow::search(bool rueckwaerts)
 {
     const QString wort = suche_->text();
     if (wort.isEmpty()) {
@@ -143,21 +143,21 @@ bool HelpWindow::suchen(bool rueckwaerts)
     return gefunden;
 }
 
-void HelpWindow::drucken(QPrinter& printer) const { text_->document()->print(&printer); }
+void HelpWindow::print(QPrinter& printer) const { text_->document()->print(&printer); }
 
-void HelpWindow::druckenMitDialog()
+void HelpWindow::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     if (!druckDialog_(printer))
         return;
-    drucken(printer);
+    print(printer);
     hinweis_->setText(printer.outputFileName().isEmpty()
                           ? QStringLiteral("Die Hilfe ging an den Drucker %1.").arg(printer.printerName())
                           : QStringLiteral("Die Hilfe steht in %1.").arg(printer.outputFileName()));
 }
 
-void HelpWindow::imBrowserOeffnen()
+void HelpWindow::openInBrowser()
 {
     if (!browser_(datei_))
         hinweis_->setText(QStringLiteral("Kein Browser gefunden; die Hilfe bleibt in diesem Fenster."));

@@ -22,21 +22,21 @@ public:
 
     // Shows the page `datei` at the anchor `anker` (none: its start); a page
     // that cannot be read throws a RuntimeError naming it.
-    void zeigen(const QString& datei, const QString& anker = {});
+    void present(const QString& datei, const QString& anker = {});
 
     // The next (or previous) place of the search text, from the cursor on
     // and round the page's end; false, and said below the line, when the
     // page does not contain it.
-    bool suchen(bool rueckwaerts = false);
+    bool search(bool rueckwaerts = false);
     // The page on `printer` as the browser shows it, without the dialog.
-    void drucken(QPrinter& printer) const;
+    void print(QPrinter& printer) const;
     // Where "Drucken …" and "Im Browser öffnen" go; tests put their own here.
-    void setDruckDialog(std::function<bool(QPrinter&)> dialog) { druckDialog_ = std::move(dialog); }
+    void setPrintDialog(std::function<bool(QPrinter&)> dialog) { druckDialog_ = std::move(dialog); }
     void setBrowser(std::function<bool(const QString&)> browser) { browser_ = std::move(browser); }
 
 private:
-    void druckenMitDialog();
-    void imBrowserOeffnen();
+    void printWithDialog();
+    void openInBrowser();
 
     QTextBrowser* text_;
     QLineEdit* suche_;

@@ -8,7 +8,7 @@
 namespace zelsap {
 namespace {
 
-bool fensterOffen()
+bool windowOpen()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
@@ -20,7 +20,7 @@ bool fensterOffen()
 
 } // namespace
 
-std::unique_ptr<QMessageBox> QtErrorMessageProgram::fenster() const
+std::unique_ptr<QMessageBox> QtErrorMessageProgram::window() const
 {
     const std::string titel = "Fehler " + std::to_string(number_) + (program_.empty() ? "" : " in " + program_);
     std::string details = "Fehlernummer: " + std::to_string(number_);
@@ -34,19 +34,19 @@ std::unique_ptr<QMessageBox> QtErrorMessageProgram::fenster() const
         if (!extra->empty())
             details += "\n" + *extra;
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromStdString(titel),
-                                             QString::fromStdString(text_), QMessageBox::NoButton, dialogBesitzer());
+                                             QString::fromStdString(text_), QMessageBox::NoButton, dialogOwner());
     box->setObjectName("frmAllgError");
     box->setInformativeText(QString::fromStdString(details));
     box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     return box;
 }
 
-void QtErrorMessageProgram::anzeigen() { fenster()->exec(); }
+void QtErrorMessageProgram::show() { window()->exec(); }
 
 void registerQtErrorMessageProgram(SiblingRegistry& registry, std::ostream& batchOut)
 {
     registry.add(GeneralErrorName, [&batchOut]() -> std::unique_ptr<SiblingComponent> {
-        if (fensterOffen())
+        if (windowOpen())
             return std::make_unique<QtErrorMessageProgram>();
         return std::make_unique<StreamErrorMessageProgram>(batchOut);
     });

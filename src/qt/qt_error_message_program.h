@@ -13,9 +13,9 @@ namespace zelsap {
 
 class QtErrorMessageProgram : public ErrorMessageValues {
 public:
-    void anzeigen() override;
+    void show() override;
     // The window of the report, not yet shown.
-    std::unique_ptr<QMessageBox> fenster() const;
+    std::unique_ptr<QMessageBox> window() const;
 };
 
 // Registers "rdnAllgError": a window while the application shows one,

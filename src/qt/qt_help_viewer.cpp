@@ -10,11 +10,11 @@
 namespace zelsap {
 namespace {
 
-bool eigenesFenster(const QString& pfad)
+bool ownWindow(const QString& pfad)
 {
-    const QString klein = pfad.toLower();
-    return klein.endsWith(QLatin1String(".html")) || klein.endsWith(QLatin1String(".htm")) ||
-           klein.endsWith(QLatin1String(".txt"));
+    const QString small = pfad.toLower();
+    return small.endsWith(QLatin1String(".html")) || small.endsWith(QLatin1String(".htm")) ||
+           small.endsWith(QLatin1String(".txt"));
 }
 
 } // namespace
@@ -24,7 +24,7 @@ QtHelpViewer::~QtHelpViewer() { delete fenster_.data(); }
 void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
 {
     const QString datei = QString::fromStdString(helpFile);
-    if (!eigenesFenster(datei)) {
+    if (!ownWindow(datei)) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
             throw RuntimeError(vb_error::InvalidProcedureCall,
                                "Die Hilfedatei " + helpFile +
@@ -40,7 +40,7 @@ void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
     if (!fenster_)
         fenster_ = new HelpWindow(owner);
     try {
-        fenster_->zeigen(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
+        fenster_->present(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
     } catch (...) {
         if (!fenster_->isVisible())
             delete fenster_.data();

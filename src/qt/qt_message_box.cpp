@@ -30,7 +30,7 @@ struct Button {
     MsgResult ergebnis;
 };
 
-std::vector<Button> knoepfe(MsgButtons buttons)
+std::vector<Button> buttonsOf(MsgButtons buttons)
 {
     const Button ok{"OK", QMessageBox::AcceptRole, MsgResult::OK};
     const Button abbrechen{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
@@ -56,7 +56,7 @@ constexpr int TitleBarsButtons = 150;
 
 // The window manager draws the title in a bar as wide as the box; a box
 // only as wide as a short text ("Pfad nicht gefunden") cuts it off.
-void titelPlatzLassen(QMessageBox& box)
+void leaveTitleRoom(QMessageBox& box)
 {
     auto* raster = qobject_cast<QGridLayout*>(box.layout());
     if (!raster)
@@ -69,18 +69,18 @@ void titelPlatzLassen(QMessageBox& box)
 }
 
 // The box of a message, not yet shown.
-void einrichten(QMessageBox& box, const std::string& text, MsgIcon icon, const std::string& title)
+void setUp(QMessageBox& box, const std::string& text, MsgIcon icon, const std::string& title)
 {
     box.setIcon(qtIcon(icon));
     box.setWindowTitle(titel(title));
     box.setText(QString::fromStdString(text));
     box.setObjectName("MsgBox");
-    titelPlatzLassen(box);
+    leaveTitleRoom(box);
 }
 
 } // namespace
 
-QWidget* dialogBesitzer()
+QWidget* dialogOwner()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
@@ -90,8 +90,8 @@ QWidget* dialogBesitzer()
 bool QtMessageBox::showWithButton(const std::string& text, MsgIcon icon, const std::string& title,
                                   const std::string& button)
 {
-    QMessageBox box(dialogBesitzer());
-    einrichten(box, text, icon, title);
+    QMessageBox box(dialogOwner());
+    setUp(box, text, icon, title);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -103,10 +103,10 @@ bool QtMessageBox::showWithButton(const std::string& text, MsgIcon icon, const s
 
 MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title)
 {
-    QMessageBox box(dialogBesitzer());
-    einrichten(box, text, icon, title);
+    QMessageBox box(dialogOwner());
+    setUp(box, text, icon, title);
     std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
-    for (const Button& k : knoepfe(buttons)) {
+    for (const Button& k : buttonsOf(buttons)) {
         QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);
         if (ergebnisse.empty())
             box.setDefaultButton(knopf);
@@ -122,7 +122,7 @@ MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIco
 
 std::string QtInputBox::ask(const std::string& prompt, const std::string& title, const std::string& defaultAnswer)
 {
-    QInputDialog dialog(dialogBesitzer());
+    QInputDialog dialog(dialogOwner());
     dialog.setObjectName("InputBox");
     dialog.setWindowTitle(titel(title));
     dialog.setLabelText(QString::fromStdString(prompt));

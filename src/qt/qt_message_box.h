@@ -28,6 +28,6 @@ public:
 
 // The window a new dialog belongs to: the open modal dialog, else the
 // active window; none when no window is up.
-QWidget* dialogBesitzer();
+QWidget* dialogOwner();
 
 } // namespace zelsap

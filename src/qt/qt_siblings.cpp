@@ -9,20 +9,20 @@
 
 namespace zelsap {
 
-SelectionResult QtSelectionProgram::waehlen(Parameter& parameter, SelectionKind art)
+SelectionResult QtSelectionProgram::choose(Parameter& parameter, SelectionKind art)
 {
-    std::vector<SelectionRow> zeilen;
+    std::vector<SelectionRow> lines;
     {
         Engine engine;
         Database db = engine.openDatabase(parameter[0].asText(), false, true, connectWithKey(databasePassword()));
-        zeilen = readSelectionList(db, art);
+        lines = readSelectionList(db, art);
     }
-    SelectionWindow fenster(art, zeilen, dialogBesitzer());
+    SelectionWindow window(art, lines, dialogOwner());
     // Reading the list took the hourglass; choosing takes the arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    fenster.exec();
+    window.exec();
     QApplication::restoreOverrideCursor();
-    return fenster.auswahl();
+    return window.auswahl();
 }
 
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)

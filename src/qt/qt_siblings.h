@@ -14,12 +14,12 @@ namespace zelsap {
 // and shows its objects, units or accounts in a modal list.
 class QtSelectionProgram : public SelectionProgram {
 public:
-    SelectionResult ObjectSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Object); }
-    SelectionResult UnitSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Unit); }
-    SelectionResult AccountSelection(Parameter& parameter) override { return waehlen(parameter, SelectionKind::Account); }
+    SelectionResult ObjectSelection(Parameter& parameter) override { return choose(parameter, SelectionKind::Object); }
+    SelectionResult UnitSelection(Parameter& parameter) override { return choose(parameter, SelectionKind::Unit); }
+    SelectionResult AccountSelection(Parameter& parameter) override { return choose(parameter, SelectionKind::Account); }
 
 private:
-    SelectionResult waehlen(Parameter& parameter, SelectionKind art);
+    SelectionResult choose(Parameter& parameter, SelectionKind art);
 };
 
 // Registers rdnAllgError (a window while one is up, else `batchOut`) and

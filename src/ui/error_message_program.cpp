@@ -19,7 +19,7 @@ std::string indented(const std::string& text)
 
 } // namespace
 
-void StreamErrorMessageProgram::anzeigen()
+void StreamErrorMessageProgram::show()
 {
     out_ << "Fehler " << number_ << ": " << indented(text_) << '\n';
     if (!location_.empty())

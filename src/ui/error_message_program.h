@@ -14,17 +14,17 @@ inline constexpr const char* GeneralErrorName = "rdnAllgError";
 
 class ErrorMessageProgram : public SiblingComponent {
 public:
-    virtual void setFehlerNr(std::int32_t number) = 0;
-    virtual void setFehlerText(const std::string& text) = 0;
-    virtual void setHilfeDatei(const std::string& file) = 0;
-    virtual void setHilfeKontext(const std::string& context) = 0;
-    virtual void setProgrammName(const std::string& name) = 0;
-    virtual void setFehlerOrt(const std::string& location) = 0;
-    virtual void setZusatz1(const std::string& text) = 0;
-    virtual void setZusatz2(const std::string& text) = 0;
-    virtual void setSchalter(bool flag) = 0;
+    virtual void setErrorNo(std::int32_t number) = 0;
+    virtual void setErrorText(const std::string& text) = 0;
+    virtual void setHelpFile(const std::string& file) = 0;
+    virtual void setHelpContext(const std::string& context) = 0;
+    virtual void setProgramName(const std::string& name) = 0;
+    virtual void setErrorLocation(const std::string& location) = 0;
+    virtual void setExtra1(const std::string& text) = 0;
+    virtual void setExtra2(const std::string& text) = 0;
+    virtual void setSwitch(bool flag) = 0;
     // Shows the report; returns when the user has closed it.
-    virtual void anzeigen() = 0;
+    virtual void show() = 0;
     virtual std::int16_t antwort() const = 0;
 };
 
@@ -32,15 +32,15 @@ public:
 // 1 (OK).
 class ErrorMessageValues : public ErrorMessageProgram {
 public:
-    void setFehlerNr(std::int32_t number) override { number_ = number; }
-    void setFehlerText(const std::string& text) override { text_ = text; }
-    void setHilfeDatei(const std::string& file) override { helpFile_ = file; }
-    void setHilfeKontext(const std::string& context) override { helpContext_ = context; }
-    void setProgrammName(const std::string& name) override { program_ = name; }
-    void setFehlerOrt(const std::string& location) override { location_ = location; }
-    void setZusatz1(const std::string& text) override { extra1_ = text; }
-    void setZusatz2(const std::string& text) override { extra2_ = text; }
-    void setSchalter(bool) override {}
+    void setErrorNo(std::int32_t number) override { number_ = number; }
+    void setErrorText(const std::string& text) override { text_ = text; }
+    void setHelpFile(const std::string& file) override { helpFile_ = file; }
+    void setHelpContext(const std::string& context) override { helpContext_ = context; }
+    void setProgramName(const std::string& name) override { program_ = name; }
+    void setErrorLocation(const std::string& location) override { location_ = location; }
+    void setExtra1(const std::string& text) override { extra1_ = text; }
+    void setExtra2(const std::string& text) override { extra2_ = text; }
+    void setSwitch(bool) override {}
     std::int16_t antwort() const override { return 1; }
 
 protected:
@@ -53,7 +53,7 @@ protected:
 class StreamErrorMessageProgram : public ErrorMessageValues {
 public:
     explicit StreamErrorMessageProgram(std::ostream& out) : out_(out) {}
-    void anzeigen() override;
+    void show() override;
 
 private:
     std::ostream& out_;

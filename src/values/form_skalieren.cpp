@@ -75,7 +75,7 @@ float LimitSkalierFaktor(float faktor, int breite, int hoehe, int rahmenBreite, 
     return static_cast<float>(std::max(1.0, std::floor(passt * 100) / 100));
 }
 
-Font skalierteSchrift(const Font& schrift, const std::string& formSchriftName, float faktor)
+Font scaledFont(const Font& schrift, const std::string& formSchriftName, float faktor)
 {
     Font out = schrift;
     if (out.name == "Small Fonts")

@@ -35,6 +35,6 @@ struct Font {
 
 // A control's font after scaling: "Small Fonts" cannot be enlarged, so such
 // a control takes the form's font name first; the size is multiplied either way.
-Font skalierteSchrift(const Font& schrift, const std::string& formSchriftName, float faktor);
+Font scaledFont(const Font& schrift, const std::string& formSchriftName, float faktor);
 
 } // namespace zelsap

@@ -97,7 +97,7 @@ std::string IniLesen(const std::string& path, const std::string& section, const 
     return {};
 }
 
-std::string iniDateiPfad(const char* userProfile, const char* home)
+std::string iniDateiPath(const char* userProfile, const char* home)
 {
     const char* folder = (userProfile && *userProfile) ? userProfile : home;
     if (!folder || !*folder)
@@ -105,6 +105,6 @@ std::string iniDateiPfad(const char* userProfile, const char* home)
     return (std::filesystem::path(folder) / "RDN-Settings.ini").string();
 }
 
-std::string iniDateiPfad() { return iniDateiPfad(std::getenv("USERPROFILE"), std::getenv("HOME")); }
+std::string iniDateiPath() { return iniDateiPath(std::getenv("USERPROFILE"), std::getenv("HOME")); }
 
 } // namespace zelsap

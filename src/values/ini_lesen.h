@@ -14,8 +14,8 @@ std::string IniLesen(const std::string& path, const std::string& section, const 
 
 // The INI path from the profile folder: USERPROFILE, else HOME, followed by
 // "RDN-Settings.ini"; empty when neither is set (then there are no settings).
-std::string iniDateiPfad(const char* userProfile, const char* home);
+std::string iniDateiPath(const char* userProfile, const char* home);
 // As above, from the environment.
-std::string iniDateiPfad();
+std::string iniDateiPath();
 
 } // namespace zelsap

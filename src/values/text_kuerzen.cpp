@@ -22,7 +22,7 @@ std::vector<std::size_t> characterStarts(const std::string& text)
 
 } // namespace
 
-Currency TextShorter::gemesseneBreite(const std::string& text)
+Currency TextShorter::measuredWidth(const std::string& text)
 {
     // The width is kept in a whole-number variable, which rounds halves to even.
     const double width = std::nearbyint(measure_.textWidth(RTrim(text)));
@@ -38,11 +38,11 @@ void TextShorter::TextKuerzen(std::string& text, Currency maxBreite)
     if (characters > 32767)
         throwOverflow();
     DruckTextLaenge = static_cast<std::int16_t>(characters);
-    Currency breite = gemesseneBreite(text);
+    Currency breite = measuredWidth(text);
     while (breite > maxBreite && DruckTextLaenge > 1) {
         --DruckTextLaenge;
         text.resize(starts[static_cast<std::size_t>(DruckTextLaenge)]);
-        breite = gemesseneBreite(text);
+        breite = measuredWidth(text);
     }
 }
 

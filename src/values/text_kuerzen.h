@@ -23,7 +23,7 @@ public:
     std::int16_t DruckTextLaenge = 0;
 
 private:
-    Currency gemesseneBreite(const std::string& text);
+    Currency measuredWidth(const std::string& text);
     TextMeasure& measure_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace zelsap {
 
-std::size_t zeichenAnzahl(const std::string& utf8)
+std::size_t charsCount(const std::string& utf8)
 {
     return static_cast<std::size_t>(
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -16,21 +16,21 @@ void TextTable::zeile(std::vector<std::string> zellen)
     zeilen_.push_back(std::move(zellen));
 }
 
-std::vector<std::string> TextTable::zeilen() const
+std::vector<std::string> TextTable::lines() const
 {
     std::vector<std::size_t> breite(spalten_.size());
     for (std::size_t i = 0; i < spalten_.size(); ++i) {
-        breite[i] = zeichenAnzahl(spalten_[i].titel);
+        breite[i] = charsCount(spalten_[i].titel);
         for (const auto& z : zeilen_)
-            breite[i] = std::max(breite[i], zeichenAnzahl(z[i]));
+            breite[i] = std::max(breite[i], charsCount(z[i]));
     }
     auto setzen = [&](const std::vector<std::string>& zellen) {
         std::string text;
         for (std::size_t i = 0; i < spalten_.size(); ++i) {
-            const std::string fuellung(breite[i] - zeichenAnzahl(zellen[i]), ' ');
+            const std::string fill(breite[i] - charsCount(zellen[i]), ' ');
             if (i > 0)
                 text += "  ";
-            text += spalten_[i].ausrichtung == Alignment::Right ? fuellung + zellen[i] : zellen[i] + fuellung;
+            text += spalten_[i].ausrichtung == Alignment::Right ? fill + zellen[i] : zellen[i] + fill;
         }
         text.erase(text.find_last_not_of(' ') + 1);
         return text;

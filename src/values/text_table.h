@@ -21,7 +21,7 @@ public:
     void zeile(std::vector<std::string> zellen);
     // The header and the rows, each line without its line end; the columns
     // are separated by two blanks and trailing blanks are cut.
-    std::vector<std::string> zeilen() const;
+    std::vector<std::string> lines() const;
 
 private:
     std::vector<Column> spalten_;
@@ -29,6 +29,6 @@ private:
 };
 
 // Characters of a UTF-8 text.
-std::size_t zeichenAnzahl(const std::string& utf8);
+std::size_t charsCount(const std::string& utf8);
 
 } // namespace zelsap

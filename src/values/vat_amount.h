@@ -7,6 +7,6 @@ namespace zelsap {
 
 // betrag × prozent / 100, rounded to whole cents, halves away from zero,
 // computed exactly on the fixed-point values (12,35 at 10 % is 1,24).
-Currency mwstAufCent(Currency betrag, Currency prozent);
+Currency vatOnCent(Currency betrag, Currency percent);
 
 } // namespace zelsap

@@ -346,11 +346,11 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
     m.close();
     const ProgramResult e = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
-    const std::vector<std::string> zeilen = lines(e.out);
-    ASSERT_GE(zeilen.size(), 2u) << e.out;
-    EXPECT_EQ(zeilen[0], "AllgMwstDaten, Zeile gültig ab 01.01.2000: MwstSatz1 ist leer. Bitte den Prozentsatz des "
+    const std::vector<std::string> outLines = lines(e.out);
+    ASSERT_GE(outLines.size(), 2u) << e.out;
+    EXPECT_EQ(outLines[0], "AllgMwstDaten, Zeile gültig ab 01.01.2000: MwstSatz1 ist leer. Bitte den Prozentsatz des "
                          "10-%-Satzes in der MwSt-Tabelle eintragen.");
-    EXPECT_EQ(zeilen[1], "ObjDaten, Objekt 00105: der Status-Monat des Objekts (ObjRdStatusDatum) ist leer. Bitte im "
+    EXPECT_EQ(outLines[1], "ObjDaten, Objekt 00105: der Status-Monat des Objekts (ObjRdStatusDatum) ist leer. Bitte im "
                          "Objektstamm den Status-Monat eintragen.");
 
     for (const std::vector<std::string>& monat : {std::vector<std::string>{"--month", "02.1900"},

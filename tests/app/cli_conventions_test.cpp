@@ -143,10 +143,10 @@ TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
     };
     const std::vector<std::string> vorher = filesIn(dir);
     for (const auto& fall : faelle) {
-        std::string aufruf;
+        std::string call;
         for (const auto& a : fall.args)
-            aufruf += " " + a;
-        SCOPED_TRACE("zelsap" + aufruf);
+            call += " " + a;
+        SCOPED_TRACE("zelsap" + call);
         const ProgramResult e = zelsap(fall.args, dir);
         EXPECT_EQ(e.status, 2) << e.err;
         EXPECT_NE(e.err.find(fall.said), std::string::npos) << e.err;
@@ -168,7 +168,7 @@ TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
     fs::create_directories(dir / "transfer");
     const struct {
         std::vector<std::string> args;
-        std::string grund;
+        std::string reason;
     } faelle[] = {
         {{"export", "--db", db, "--file=", "--quiet"}, "--file "},
         {{"export", "--db", db, "--pdf=", "--quiet"}, "--pdf braucht einen Wert"},
@@ -176,10 +176,10 @@ TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
         {{"copy-db", db, ""}, "ZIEL braucht einen Wert"},
     };
     for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.grund);
+        SCOPED_TRACE(fall.reason);
         const ProgramResult e = zelsap(fall.args, dir);
         EXPECT_EQ(e.status, 2) << e.err;
-        EXPECT_NE(e.err.find(fall.grund), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find(fall.reason), std::string::npos) << e.err;
         EXPECT_TRUE(fs::is_empty(dir / "transfer"));
     }
 }
@@ -216,7 +216,7 @@ TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)
         int status;
     } cases[] = {{"--help", 0}, {"-h", 0}, {"--gibt-es-nicht x.db", 2}, {"x.db --units null", 2}};
     for (const auto& c : cases) {
-        const ProgramResult e = ausfuehren(
+        const ProgramResult e = execute(
             "/bin/sh", {"-c", "cd \"$1\" && exec \"$2\" " + c.args, "sh", dir.string(), ZELSAP_BENCH_GEN}, dir);
         EXPECT_EQ(e.status, c.status) << c.args << e.err;
         std::vector<std::string> files;

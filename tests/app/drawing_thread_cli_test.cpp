@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // Three objects of 40 employees with two items each, some passive, some
 // businesses with 20 % VAT: pages full of unit blocks, breaks inside them,
 // object and grand totals in bold and underlined fonts.
-void dreiObjekte(ClientFolder& m)
+void threeObjects(ClientFolder& m)
 {
     m.item(3, "Hauptmiete", 10, "815");
     m.item(4, "Betriebskosten", 10, "816");
@@ -49,7 +49,7 @@ void dreiObjekte(ClientFolder& m)
 }
 
 // The pages of a PDF as small grey images, one file each.
-std::vector<std::string> seitenbilder(const fs::path& pdf)
+std::vector<std::string> pageImages(const fs::path& pdf)
 {
     const fs::path dir = pdf.parent_path() / (pdf.stem().string() + "-seiten");
     fs::remove_all(dir);
@@ -70,7 +70,7 @@ std::vector<std::string> seitenbilder(const fs::path& pdf)
 TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 {
     ClientFolder m("zeichnen_thread", "2005-03-31");
-    dreiObjekte(m);
+    threeObjects(m);
     const auto lauf = [&](const std::string& name, bool direkt) {
         if (direkt)
             ::setenv("ZELSAP_TEST_DIRECT_DRAWING", "1", 1);
@@ -88,8 +88,8 @@ TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
     EXPECT_EQ(text, pdfText(m.transfer() / "direkt.pdf")); // pages end in a form feed
     EXPECT_NE(text.find("Mieterin Nr. 10340"), std::string::npos);
 
-    const auto direkt = seitenbilder(m.transfer() / "direkt.pdf");
-    const auto thread = seitenbilder(m.transfer() / "thread.pdf");
+    const auto direkt = pageImages(m.transfer() / "direkt.pdf");
+    const auto thread = pageImages(m.transfer() / "thread.pdf");
     ASSERT_GE(direkt.size(), 10u);
     ASSERT_EQ(thread.size(), direkt.size());
     for (std::size_t seite = 0; seite < direkt.size(); ++seite)
@@ -97,18 +97,18 @@ TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 }
 
 // A client whose export takes a while: 40 objects of 50 employees.
-void zweitausendEinheiten(ClientFolder& m)
+void twoThousandUnits(ClientFolder& m)
 {
     m.employees(40, 50);
     m.close();
 }
 
-bool beginnt(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
+bool begins(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
 
 TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
 {
     ClientFolder m("zeichnen_ordner_weg", "2005-03-31");
-    zweitausendEinheiten(m);
+    twoThousandUnits(m);
     const fs::path ordner = m.dir() / "protokolle";
     fs::create_directories(ordner);
     const std::string pdf = (ordner / "wsasap.pdf").string();
@@ -129,7 +129,7 @@ TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
     while (!gezeichnet && std::chrono::steady_clock::now() < ende) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(ordner, ec))
-            gezeichnet = gezeichnet || beginnt(e.path(), ".wsasap.pdf.zelsap-");
+            gezeichnet = gezeichnet || begins(e.path(), ".wsasap.pdf.zelsap-");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(gezeichnet);
@@ -145,7 +145,7 @@ TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.txt"));
     EXPECT_FALSE(fs::exists(ordner));
     for (const auto& e : fs::directory_iterator(m.transfer()))
-        EXPECT_FALSE(beginnt(e.path(), ".wsasap")) << e.path();
+        EXPECT_FALSE(begins(e.path(), ".wsasap")) << e.path();
 }
 
 } // namespace

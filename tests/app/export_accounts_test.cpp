@@ -86,8 +86,8 @@ TEST(ExportAccounts, WritesTheRecordsOfTheAccountsObjectsAndUnits)
     const ProgramResult objekte = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
     ASSERT_EQ(objekte.status, 0) << objekte.err;
     std::string ausgewaehlt;
-    std::istringstream zeilen(m.sapFile().value_or(""));
-    for (std::string zeile; std::getline(zeilen, zeile);)
+    std::istringstream lines(m.sapFile().value_or(""));
+    for (std::string zeile; std::getline(lines, zeile);)
         if (zeile.find("1012") == std::string::npos)
             ausgewaehlt += zeile + "\n";
     EXPECT_EQ(ausgewaehlt, cases[1].sap);

@@ -34,13 +34,13 @@ using Totals = std::map<std::pair<std::string, std::string>, std::pair<long long
 
 // Records and cents per wage code and aktiv/passiv, from the records of the
 // file, read with a pattern of their own.
-Totals summenAusDatei(const std::string& sap)
+Totals totalsFromFile(const std::string& sap)
 {
     static const std::regex satz(R"(^\d{2}\d{1,2}\d{2}\d+?(-?)(\d{10}),(\d{2})(\d{4,})([01])\r$)");
     Totals summen;
-    std::istringstream zeilen(sap);
+    std::istringstream lines(sap);
     std::string zeile;
-    while (std::getline(zeilen, zeile)) {
+    while (std::getline(lines, zeile)) {
         std::smatch m;
         EXPECT_TRUE(std::regex_match(zeile, m, satz)) << zeile;
         const long long cent = (std::stoll(m[2]) * 100 + std::stoll(m[3])) * (m[1] == "-" ? -1 : 1);
@@ -52,14 +52,14 @@ Totals summenAusDatei(const std::string& sap)
 }
 
 // The control totals the run printed in its summary ("Gesamt" under "").
-Totals summenAusAusgabe(const std::string& out)
+Totals totalsFromOutput(const std::string& out)
 {
     Totals summen;
-    std::istringstream zeilen(out.substr(out.find("Kontrollsummen:")));
+    std::istringstream lines(out.substr(out.find("Kontrollsummen:")));
     std::string zeile;
-    std::getline(zeilen, zeile);
-    std::getline(zeilen, zeile); // the heading
-    while (std::getline(zeilen, zeile) && zeile.rfind("  ", 0) == 0) {
+    std::getline(lines, zeile);
+    std::getline(lines, zeile); // the heading
+    while (std::getline(lines, zeile) && zeile.rfind("  ", 0) == 0) {
         std::istringstream felder(zeile);
         std::string code, flag, anzahl, betrag;
         felder >> code;
@@ -187,14 +187,14 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Totals ausDatei = summenAusDatei(m.sapFile().value_or(""));
+        Totals ausDatei = totalsFromFile(m.sapFile().value_or(""));
         std::pair<long long, long long> gesamt;
         for (const auto& [schluessel, summe] : ausDatei) {
             gesamt.first += summe.first;
             gesamt.second += summe.second;
         }
         ausDatei[{"Gesamt", ""}] = gesamt;
-        EXPECT_EQ(summenAusAusgabe(e.out), ausDatei) << e.out;
+        EXPECT_EQ(totalsFromOutput(e.out), ausDatei) << e.out;
     }
 }
 
@@ -219,14 +219,14 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         {{"--period", "01.05-04.05"}, "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."},
         {{"--objects", "200-300"}, "Keine Objekte zum Exportieren gefunden"},
     };
-    for (const auto& [extra, meldung] : faelle) {
-        SCOPED_TRACE(meldung);
+    for (const auto& [extra, message] : faelle) {
+        SCOPED_TRACE(message);
         std::filesystem::remove(m.transfer() / "wsasap.txt");
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1);
-        EXPECT_NE(e.err.find(meldung), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find(message), std::string::npos) << e.err;
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     }
@@ -286,8 +286,8 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
     // The export column: "ja" for the one record, "nein" for every other line.
     std::size_t ja = 0;
     std::size_t nein = 0;
-    std::istringstream zeilen(text);
-    for (std::string zeile; std::getline(zeilen, zeile);) {
+    std::istringstream lines(text);
+    for (std::string zeile; std::getline(lines, zeile);) {
         const auto ende = zeile.find_last_not_of(' ');
         const std::string z = zeile.substr(0, ende == std::string::npos ? 0 : ende + 1);
         ja += z.size() >= 3 && z.compare(z.size() - 3, 3, " ja") == 0;
@@ -310,7 +310,7 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
     // Object 210 does not list the laundry room: its line comes after the
     // listed items, the main rent (placement 2) first.
-    const auto summen = objektSummen(pdfZeilen(dir / "transfer" / "wsasap.pdf"), "Objekt-Nr: 00210");
+    const auto summen = objektSummen(pdfLines(dir / "transfer" / "wsasap.pdf"), "Objekt-Nr: 00210");
     ASSERT_GE(summen.size(), 2u);
     EXPECT_EQ(summen.front().rfind("Hauptmietzins", 0), 0u) << summen.front();
     EXPECT_EQ(summen[summen.size() - 2].rfind("Waschküche", 0), 0u) << summen[summen.size() - 2];

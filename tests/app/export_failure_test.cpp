@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t vorkommen(const std::string& text, const std::string& teil)
+std::size_t occurrence(const std::string& text, const std::string& teil)
 {
     std::size_t n = 0;
     for (auto pos = text.find(teil); pos != std::string::npos; pos = text.find(teil, pos + 1))
@@ -47,8 +47,8 @@ struct PreviousRun {
         pdf = fileBytes(transfer() / "wsasap.pdf");
     }
     fs::path transfer() const { return dir / "transfer"; }
-    ProgramResult exportieren() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
-    void unveraendert() const
+    ProgramResult runExport() const { return zelsap({"export", "--db", (dir / "mandant.db").string()}, dir); }
+    void unchanged() const
     {
         EXPECT_EQ(readFile((transfer() / "wsasap.txt").string()), sap);
         EXPECT_EQ(readFile((transfer() / "wsasap.pdf").string()), pdf);
@@ -56,28 +56,28 @@ struct PreviousRun {
             EXPECT_EQ(name.find(".zelsap-"), std::string::npos) << "a scratch file is left: " << name;
     }
     // A failed run: status 1, its cause reported once, no summary of records.
-    void gescheitert(const ProgramResult& e, const std::string& ursache) const
+    void failed(const ProgramResult& e, const std::string& ursache) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_EQ(vorkommen(e.err, ursache), 2u) << e.err; // the report, and the closing line
+        EXPECT_EQ(occurrence(e.err, ursache), 2u) << e.err; // the report, and the closing line
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
         EXPECT_EQ(e.out.find("Sätze:"), std::string::npos) << e.out;
-        unveraendert();
+        unchanged();
     }
 };
 
 TEST(ExportError, FailedWriteOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
 {
     const PreviousRun frueher("fehler_schreiben");
-    const long saetze = static_cast<long>(vorkommen(frueher.sap, "\r\n"));
+    const long saetze = static_cast<long>(occurrence(frueher.sap, "\r\n"));
     ASSERT_GT(saetze, 1);
     // The first record, the last one, and the protocol (written after the records).
     for (const long n : {1L, saetze, saetze + 1}) {
         SCOPED_TRACE(n);
         ::setenv("ZELSAP_TEST_FAIL_WRITE", std::to_string(n).c_str(), 1);
-        const ProgramResult e = frueher.exportieren();
+        const ProgramResult e = frueher.runExport();
         ::unsetenv("ZELSAP_TEST_FAIL_WRITE");
-        frueher.gescheitert(e, n > saetze ? "Schreiben von " + (frueher.transfer() / "wsasap.pdf").string()
+        frueher.failed(e, n > saetze ? "Schreiben von " + (frueher.transfer() / "wsasap.pdf").string()
                                           : "Schreiben von " + (frueher.transfer() / "wsasap.txt").string());
     }
 }
@@ -90,7 +90,7 @@ TEST(ExportError, FailedSyncOfEitherOutputFailsTheRunAndKeepsTheEarlierFiles)
         const ProgramResult e = zelsap({"export", "--db", (frueher.dir / "mandant.db").string()}, frueher.dir, {},
                                   {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                                    "ZELSAP_TEST_FAIL_FSYNC=/." + datei + ".zelsap-"});
-        frueher.gescheitert(e, "von " + (frueher.transfer() / datei).string() + " (Input/output error)");
+        frueher.failed(e, "von " + (frueher.transfer() / datei).string() + " (Input/output error)");
     }
 }
 
@@ -108,7 +108,7 @@ public:
         if (grund_.empty())
             ::umount2(wo_.c_str(), MNT_DETACH);
     }
-    const std::string& grund() const { return grund_; }
+    const std::string& reason() const { return grund_; }
 
 private:
     fs::path wo_;
@@ -131,15 +131,15 @@ TEST(ExportError, FullDisksFailTheRunAndKeepTheEarlierFiles)
         // The folder of the outputs is full.
         const fs::path alt = frueher.dir / "transfer.alt";
         fs::rename(frueher.transfer(), alt);
-        const Tmpfs platte(frueher.transfer(), "64k");
-        if (!platte.grund().empty())
-            GTEST_SKIP() << platte.grund();
+        const Tmpfs disk(frueher.transfer(), "64k");
+        if (!disk.reason().empty())
+            GTEST_SKIP() << disk.reason();
         for (const char* name : {"wsasap.txt", "wsasap.pdf"})
             fs::copy_file(alt / name, frueher.transfer() / name);
         fuellen(frueher.transfer());
-        const ProgramResult e = frueher.exportieren();
+        const ProgramResult e = frueher.runExport();
         fs::remove(frueher.transfer() / "fuellung");
-        frueher.gescheitert(e, "No space left on device");
+        frueher.failed(e, "No space left on device");
     }
     fs::remove(frueher.transfer());
     fs::rename(frueher.dir / "transfer.alt", frueher.transfer());
@@ -147,12 +147,12 @@ TEST(ExportError, FullDisksFailTheRunAndKeepTheEarlierFiles)
         // The work database's folder is full.
         fs::remove_all(frueher.dir / "TEMP");
         const Tmpfs temp(frueher.dir / "TEMP", "8k");
-        ASSERT_EQ(temp.grund(), "");
-        const ProgramResult e = frueher.exportieren();
+        ASSERT_EQ(temp.reason(), "");
+        const ProgramResult e = frueher.runExport();
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
         EXPECT_LT(e.err.size(), 2000u) << e.err; // reported once, not once per line
-        frueher.unveraendert();
+        frueher.unchanged();
     }
 }
 
@@ -172,7 +172,7 @@ TEST(ExportOutput, OutputPathsAreCheckedBeforeAnythingIsWritten)
     fs::create_symlink(db, t / "verweis.pdf");
     const struct {
         std::vector<std::string> args;
-        std::string meldung;
+        std::string message;
     } faelle[] = {
         {{"--pdf", db.string()}, "ist die Mandantendatenbank"},
         {{"--pdf", (frueher.dir / "zweiter-name.db").string()}, "ist die Mandantendatenbank"},
@@ -188,12 +188,12 @@ TEST(ExportOutput, OutputPathsAreCheckedBeforeAnythingIsWritten)
     };
     const std::optional<std::string> dbVorher = readFile(db.string());
     for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.meldung);
+        SCOPED_TRACE(fall.message);
         std::vector<std::string> args = {"export", "--db", db.string()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const ProgramResult e = zelsap(args, frueher.dir);
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_NE(e.err.find(fall.meldung), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find(fall.message), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
         EXPECT_EQ(readFile(db.string()), dbVorher);
         EXPECT_EQ(readFile((t / "wsasap.txt").string()), frueher.sap);
@@ -205,11 +205,11 @@ TEST(ExportOutput, OutputPathsAreCheckedBeforeAnythingIsWritten)
     for (const char* name : {"wsasap.txt", "wsasap.pdf"}) {
         SCOPED_TRACE(name);
         fs::permissions(t / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        const ProgramResult e = frueher.exportieren();
+        const ProgramResult e = frueher.runExport();
         fs::permissions(t / name, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find((t / name).string() + " ist schreibgeschützt"), std::string::npos) << e.err;
-        frueher.unveraendert();
+        frueher.unchanged();
     }
 }
 
@@ -221,11 +221,11 @@ TEST(ExportOutput, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
     OutputLock fremd;
     std::string halter;
     ASSERT_TRUE(fremd.tryLock((t / "wsasap.txt").string(), {"7", "kasse", 1}, halter));
-    const ProgramResult gesperrt = frueher.exportieren();
+    const ProgramResult gesperrt = frueher.runExport();
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 7 (Rechner kasse"),
               std::string::npos) << gesperrt.err;
-    frueher.unveraendert();
+    frueher.unchanged();
 
     // A run for another file of the folder goes ahead, and removes what
     // runs that died left behind, but not the scratch file of the run
@@ -242,7 +242,7 @@ TEST(ExportOutput, OneRunPerOutputFileAndDeadRunsLeaveNoScratchFiles)
 
     // Once the lock is free, the next run for it clears its own leftovers.
     fremd.release();
-    const ProgramResult frei = frueher.exportieren();
+    const ProgramResult frei = frueher.runExport();
     EXPECT_EQ(frei.status, 0) << frei.err;
     EXPECT_EQ(filesIn(t), (std::vector<std::string>{".wsasap.txt.backup", ".wsasap.txt.zelsap-kurz", "andere.pdf",
                                                   "andere.txt", "wsasap.archiv", "wsasap.ledger", "wsasap.pdf",
@@ -269,7 +269,7 @@ TEST(ExportOutput, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritte
     const struct {
         const char* name;
         InsteadOf was;
-        std::string meldung;
+        std::string message;
     } faelle[] = {
         {"wsasap.txt", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
         {"wsasap.pdf", InsteadOf::LinkOnFile, "ist ein symbolischer Link"},
@@ -292,16 +292,16 @@ TEST(ExportOutput, ALinkOrFolderWhereTheRunWritesIsRefusedBeforeAnythingIsWritte
         case InsteadOf::LinkOnFolder: fs::create_directory_symlink(fremderOrdner, ort); break;
         case InsteadOf::Folder: fs::create_directory(ort); break;
         }
-        const ProgramResult e = frueher.exportieren();
+        const ProgramResult e = frueher.runExport();
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_NE(e.err.find(std::string(fall.name) + " " + fall.meldung), std::string::npos) << e.err;
+        EXPECT_NE(e.err.find(std::string(fall.name) + " " + fall.message), std::string::npos) << e.err;
         EXPECT_NE(e.err.find("Der Export ist nicht gelaufen"), std::string::npos) << e.err;
         EXPECT_EQ(readFile(fremd.string()), "fremd");
         EXPECT_TRUE(fs::is_empty(fremderOrdner));
         fs::remove(ort);
         if (war)
             fs::rename(beiseite, ort);
-        frueher.unveraendert();
+        frueher.unchanged();
         EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
     }
 }
@@ -313,11 +313,11 @@ TEST(ExportOutput, TheOutputFolderItselfMayBeALink)
     fs::rename(frueher.transfer(), ablage);
     fs::create_directory_symlink(ablage, frueher.transfer());
     fs::remove(ablage / "wsasap.txt");
-    const ProgramResult e = frueher.exportieren();
+    const ProgramResult e = frueher.runExport();
     EXPECT_EQ(e.status, 0) << e.err;
     EXPECT_TRUE(fs::is_symlink(frueher.transfer()));
     EXPECT_EQ(readFile((ablage / "wsasap.txt").string()), frueher.sap);
-    EXPECT_EQ(vorkommen(fileBytes((ablage / "wsasap.ledger").string()), "\n"), 2u);
+    EXPECT_EQ(occurrence(fileBytes((ablage / "wsasap.ledger").string()), "\n"), 2u);
 }
 
 TEST(ExportOutput, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFields)
@@ -331,7 +331,7 @@ TEST(ExportOutput, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFie
     const std::string inhalt(roh, sizeof roh - 1);
     std::ofstream(fremd, std::ios::binary) << inhalt;
     fs::create_hard_link(fremd, sperre);
-    const ProgramResult frei = frueher.exportieren();
+    const ProgramResult frei = frueher.runExport();
     EXPECT_EQ(frei.status, 0) << frei.err;
     EXPECT_EQ(readFile(fremd.string()), inhalt);
     EXPECT_FALSE(fs::exists(sperre));
@@ -342,7 +342,7 @@ TEST(ExportOutput, ALockFileTheRunDidNotMakeIsNeverWrittenToAndShownOnlyByItsFie
     const int fd = ::open(sperre.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    const ProgramResult gesperrt = frueher.exportieren();
+    const ProgramResult gesperrt = frueher.runExport();
     ::close(fd);
     EXPECT_EQ(gesperrt.status, 1);
     EXPECT_NE(gesperrt.err.find("wird gerade von einem anderen Export geschrieben: Arbeitsplatz 4 (Rechner ?)"),
@@ -378,7 +378,7 @@ TEST(ExportOutput, NamesTheRunKeepsForItselfCannotBeChosenAsOutputs)
         EXPECT_EQ(filesIn(t), (std::vector<std::string>{"wsasap.archiv", "wsasap.ledger", "wsasap.pdf", "wsasap.txt"}));
         EXPECT_EQ(readFile(archiv.string()), archiviert);
         EXPECT_EQ(readFile((t / "wsasap.ledger").string()), ledger);
-        frueher.unveraendert();
+        frueher.unchanged();
     }
 }
 

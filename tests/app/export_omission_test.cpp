@@ -11,14 +11,14 @@ namespace zelsap::test {
 namespace {
 
 // An employee in unit `be` of object 105, charged 350 a month for the item.
-void dienstnehmer(ClientFolder& m, int be, const std::string& persnr, int posten = 3)
+void employee(ClientFolder& m, int be, const std::string& persnr, int posten = 3)
 {
     m.unit(105, be, 1);
     m.tenant(105, be, 1, "Mieter " + std::to_string(be), persnr);
     m.charge(105, be, posten, 350, 10, "2005-01-01", "2005-12-31");
 }
 
-bool endetMit(const std::string& zeile, const std::string& ende)
+bool endsWith(const std::string& zeile, const std::string& ende)
 {
     return zeile.size() >= ende.size() && zeile.compare(zeile.size() - ende.size(), ende.size(), ende) == 0;
 }
@@ -31,18 +31,18 @@ TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     m.item(4, "Garage", 10, "8\n16");
     m.objectItem(105, 3, 1);
     m.objectItem(105, 4, 2);
-    dienstnehmer(m, 1, "4711");
-    dienstnehmer(m, 2, "47\r\n12");
-    dienstnehmer(m, 3, "47\t13");
-    dienstnehmer(m, 4, "47\u03a914");  // Greek capital omega: not in Windows-1252
-    dienstnehmer(m, 5, "47\u008515");  // NEL, a control character Windows-1252 would carry as 0x85
-    dienstnehmer(m, 6, "4716", 4);
-    dienstnehmer(m, 7, "4717");
+    employee(m, 1, "4711");
+    employee(m, 2, "47\r\n12");
+    employee(m, 3, "47\t13");
+    employee(m, 4, "47\u03a914");  // Greek capital omega: not in Windows-1252
+    employee(m, 5, "47\u008515");  // NEL, a control character Windows-1252 would carry as 0x85
+    employee(m, 6, "4716", 4);
+    employee(m, 7, "4717");
     m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 1e15 WHERE VoPoBeNr = 7");
-    dienstnehmer(m, 8, "4718");
+    employee(m, 8, "4718");
     m.sql("UPDATE Vorschreibungen SET VoPoBetrag = 'abc' WHERE VoPoBeNr = 8");
     // A file that did not come from init-db may hold any text in a date column.
-    dienstnehmer(m, 9, "4719");
+    employee(m, 9, "4719");
     m.sql("PRAGMA ignore_check_constraints = 1");
     m.sql("UPDATE Vorschreibungen SET VoPoAbDatum = 'abc' WHERE VoPoBeNr = 9");
     m.close();
@@ -61,17 +61,17 @@ TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
         "Objekt 00105, Einheit 0008, Posten 3: eine Vorschreibung des Postens ließ sich nicht bewerten",
         "Objekt 00105, Einheit 0009: die Vorschreibung des Postens 3 hat kein gültiges Datum (VoPoAbDatum 'abc')",
     };
-    for (const std::string& meldung : meldungen)
-        EXPECT_NE(e.err.find(meldung), std::string::npos) << meldung << "\n" << e.err;
+    for (const std::string& message : meldungen)
+        EXPECT_NE(e.err.find(message), std::string::npos) << message << "\n" << e.err;
     // Read once for the object, reported with its own unit only.
     EXPECT_EQ(e.err.find("kein gültiges Datum"), e.err.rfind("kein gültiges Datum")) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 7"), std::string::npos) << e.out;
 
     // "ja" for the one record written, "nein" for each line left out; the
     // charge without a date is on no line.
-    const std::vector<std::string> zeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+    const std::vector<std::string> lines = pdfLines(m.transfer() / "wsasap.pdf");
     const auto zaehlen = [&](const std::string& ende) {
-        return std::count_if(zeilen.begin(), zeilen.end(), [&](const std::string& z) { return endetMit(z, ende); });
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& z) { return endsWith(z, ende); });
     };
     EXPECT_EQ(zaehlen(" ja"), 1);
     EXPECT_EQ(zaehlen(" nein"), 7);

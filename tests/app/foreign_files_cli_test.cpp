@@ -37,7 +37,7 @@ protected:
 TEST_F(ForeignFilesCli, AnotherProgramsDatabaseIsRefusedByteForByteUnchanged)
 {
     const fs::path foreign = top_ / "demo" / "fremd.db";
-    const ProgramResult made = ausfuehren("sqlcipher", {foreign.string(), "CREATE TABLE Kunden (Name TEXT); "
+    const ProgramResult made = execute("sqlcipher", {foreign.string(), "CREATE TABLE Kunden (Name TEXT); "
                                                                      "INSERT INTO Kunden VALUES ('Huber');"},
                                      top_);
     ASSERT_EQ(made.status, 0) << made.err;

@@ -31,7 +31,7 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
     for (const bool abbrechen : {true, false}) {
         std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPath()};
         ScriptedMessageBox meldungen;
-        const auto wahl = app::chooseClient(
+        const auto choice = app::chooseClient(
             [&] {
                 const std::string d = gewaehlt.front();
                 gewaehlt.pop_front();
@@ -43,10 +43,10 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
         EXPECT_EQ(meldungen.shown()[0].icon, MsgIcon::Critical);
         EXPECT_EQ(meldungen.shown()[0].text.rfind("Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen", 0), 0u)
             << meldungen.shown()[0].text;
-        ASSERT_EQ(wahl.has_value(), !abbrechen);
-        if (wahl) {
-            EXPECT_EQ(wahl->db, m.dbPath());
-            EXPECT_EQ(wahl->parameter[5].asDate(), Date::serial(2005, 3, 31));
+        ASSERT_EQ(choice.has_value(), !abbrechen);
+        if (choice) {
+            EXPECT_EQ(choice->db, m.dbPath());
+            EXPECT_EQ(choice->parameter[5].asDate(), Date::serial(2005, 3, 31));
         }
     }
 }
@@ -59,20 +59,20 @@ TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
     m.close();
     const std::string falsch = (m.dir() / "kein.db").string();
     std::ofstream(falsch) << "keine Datenbank\n";
-    ScriptedMessageBox fenster;
+    ScriptedMessageBox window;
     testing::internal::CaptureStderr();
-    const auto wahl = app::openClient(falsch, fenster, "", 1);
+    const auto choice = app::openClient(falsch, window, "", 1);
     const std::string stderrText = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(wahl.has_value());
+    EXPECT_FALSE(choice.has_value());
     EXPECT_EQ(stderrText, "");
-    ASSERT_EQ(fenster.shown().size(), 1u);
-    EXPECT_EQ(fenster.shown()[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(fenster.shown()[0].text, "Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+    ASSERT_EQ(window.shown().size(), 1u);
+    EXPECT_EQ(window.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(window.shown()[0].text, "Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
                                        "Die Datei " + falsch + " ist keine Mandantendatenbank, oder sie ist beschädigt "
                                        "(abgeschnitten): ihre Größe ist kein Vielfaches einer Seite. (Fehler 3343)");
     // A client database opens as before, without a message.
-    EXPECT_TRUE(app::openClient(m.dbPath(), fenster, "", 1).has_value());
-    EXPECT_EQ(fenster.shown().size(), 1u);
+    EXPECT_TRUE(app::openClient(m.dbPath(), window, "", 1).has_value());
+    EXPECT_EQ(window.shown().size(), 1u);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One employee (SampleClient::employee); account 7 names the object.
-void einDienstnehmer(ClientFolder& m)
+void oneEmployee(ClientFolder& m)
 {
     m.employee();
     m.account(7, 105);
@@ -37,7 +37,7 @@ std::vector<std::string> einstellungen(const ClientFolder& m)
 TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 {
     ClientFolder m("ehrlich_einstellungen", "2005-03-31");
-    einDienstnehmer(m);
+    oneEmployee(m);
     m.close();
     const fs::path ordner = m.dir() / "sap";
     fs::create_directories(ordner);
@@ -73,7 +73,7 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
 TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 {
     ClientFolder m("ehrlich_volle_platte", "2005-03-31");
-    einDienstnehmer(m);
+    oneEmployee(m);
     m.close();
     const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--item-numbers", "--euro"}, m.dir(), {},
                               {"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
@@ -96,7 +96,7 @@ TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
 TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
 {
     ClientFolder m("ehrlich_meldung", "2005-03-31");
-    einDienstnehmer(m);
+    oneEmployee(m);
     m.charge(105, 12, 3, 10, 10, "2005-03-31", "2005-03-20");
     m.close();
     const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
@@ -128,7 +128,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
     for (const Case& f : cases) {
         SCOPED_TRACE(f.name);
         ClientFolder m(std::string("ehrlich_") + f.name, "2005-03-31");
-        einDienstnehmer(m);
+        oneEmployee(m);
         for (const std::string& sql : f.sql)
             m.sql(sql);
         m.close();
@@ -153,7 +153,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
 TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth)
 {
     ClientFolder m("ehrlich_mwst_vorher", "2005-03-31");
-    einDienstnehmer(m);
+    oneEmployee(m);
     m.close();
     fs::create_directories(m.transfer());
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
@@ -178,7 +178,7 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
 TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
 {
     ClientFolder m("ehrlich_demo", "2005-03-31");
-    einDienstnehmer(m);
+    oneEmployee(m);
     m.close();
     const std::optional<std::string> vorher = readFile(m.dbPath());
     const ProgramResult e = zelsap({"demo", m.dir().string()}, m.dir());

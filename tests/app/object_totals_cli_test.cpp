@@ -42,7 +42,7 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
     }
     const ProgramResult e = zelsap({"export", "--db", db}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_EQ(objektSummen(pdfZeilen(dir / "transfer" / "wsasap.pdf")),
+    EXPECT_EQ(objektSummen(pdfLines(dir / "transfer" / "wsasap.pdf")),
               (std::vector<std::string>{"Miete 300,00 30,00 10 330,00",
                                         "Lift 20,00 0,00 00 20,00",
                                         "Garage 40,00 0,00 00 40,00",
@@ -69,7 +69,7 @@ struct Amounts {
 
 // The item lines of totals by item text and rate, and their total line.
 struct TotalsPart {
-    std::map<std::pair<std::string, std::string>, Amounts> zeilen;
+    std::map<std::pair<std::string, std::string>, Amounts> lines;
     Amounts gesamt;
 };
 
@@ -80,13 +80,13 @@ Currency betrag(std::string text)
     return Currency::parse(text);
 }
 
-bool istBetrag(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9.]*[0-9],[0-9]{2}")); }
+bool isAmount(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9.]*[0-9],[0-9]{2}")); }
 
 // Lines such as "Miete 300,00 30,00 10 330,00 Nutzfläche 100,00" and the
 // total line starting with `gesamtText`; item totals (no text) are passed over.
-void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesamtText, TotalsPart& teil)
+void readTotals(const std::vector<std::string>& lines, const std::string& gesamtText, TotalsPart& teil)
 {
-    for (const std::string& zeile : zeilen) {
+    for (const std::string& zeile : lines) {
         std::vector<std::string> w;
         std::istringstream in(zeile.rfind(gesamtText, 0) == 0 ? zeile.substr(gesamtText.size()) : zeile);
         for (std::string t; in >> t;)
@@ -96,7 +96,7 @@ void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesa
             teil.gesamt += {betrag(w[0]), betrag(w[1]), betrag(w[2])};
             continue;
         }
-        const auto erster = std::find_if(w.begin(), w.end(), istBetrag);
+        const auto erster = std::find_if(w.begin(), w.end(), isAmount);
         if (erster == w.begin() || erster == w.end())
             continue;
         const auto i = static_cast<std::size_t>(erster - w.begin());
@@ -104,16 +104,16 @@ void summenLesen(const std::vector<std::string>& zeilen, const std::string& gesa
         std::string text;
         for (std::size_t k = 0; k < i; ++k)
             text += (k ? " " : "") + w[k];
-        teil.zeilen[{text, w[i + 2]}] += {betrag(w[i]), betrag(w[i + 1]), betrag(w[i + 3])};
+        teil.lines[{text, w[i + 2]}] += {betrag(w[i]), betrag(w[i + 1]), betrag(w[i + 3])};
     }
 }
 
-std::vector<std::string> gesamtSummen(const std::vector<std::string>& zeilen)
+std::vector<std::string> gesamtSummen(const std::vector<std::string>& lines)
 {
-    auto it = std::find_if(zeilen.begin(), zeilen.end(),
+    auto it = std::find_if(lines.begin(), lines.end(),
                            [](const std::string& z) { return z.rfind("G E S A M T - S U M M E N", 0) == 0; });
     std::vector<std::string> out;
-    for (; it != zeilen.end(); ++it) {
+    for (; it != lines.end(); ++it) {
         out.push_back(*it);
         if (it->rfind("Alle Objekte gesamt:", 0) == 0)
             break;
@@ -167,17 +167,17 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
         SCOPED_TRACE(args.back());
         const ProgramResult e = zelsap(args, m.dir());
         ASSERT_EQ(e.status, 0) << e.err;
-        const auto zeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+        const auto lines = pdfLines(m.transfer() / "wsasap.pdf");
 
         TotalsPart objekte;
-        summenLesen(objektSummen(zeilen), "Objekt gesamt:", objekte);
-        summenLesen(objektSummen(zeilen, "Objekt-Nr: 00002"), "Objekt gesamt:", objekte);
+        readTotals(objektSummen(lines), "Objekt gesamt:", objekte);
+        readTotals(objektSummen(lines, "Objekt-Nr: 00002"), "Objekt gesamt:", objekte);
         TotalsPart gesamt;
-        summenLesen(gesamtSummen(zeilen), "Alle Objekte gesamt:", gesamt);
+        readTotals(gesamtSummen(lines), "Alle Objekte gesamt:", gesamt);
 
-        ASSERT_TRUE(gesamt.zeilen.contains({"Garage", "10"}) && gesamt.zeilen.contains({"Garage", "20"}))
-            << testing::PrintToString(gesamtSummen(zeilen));
-        EXPECT_EQ(gesamt.zeilen, objekte.zeilen);
+        ASSERT_TRUE(gesamt.lines.contains({"Garage", "10"}) && gesamt.lines.contains({"Garage", "20"}))
+            << testing::PrintToString(gesamtSummen(lines));
+        EXPECT_EQ(gesamt.lines, objekte.lines);
         EXPECT_EQ(gesamt.gesamt, objekte.gesamt);
         EXPECT_FALSE(gesamt.gesamt.netto.isZero());
     }

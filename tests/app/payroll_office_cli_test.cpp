@@ -115,7 +115,7 @@ TEST(TrialRunCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItW
     EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;
     EXPECT_EQ(echt.out.find("Gegenüber"), std::string::npos) << echt.out;
 
-    std::vector<std::string> probeZeilen = pdfZeilen(m.transfer() / "wsasap-probelauf.pdf");
+    std::vector<std::string> probeZeilen = pdfLines(m.transfer() / "wsasap-probelauf.pdf");
     long titel = 0;
     for (std::string& z : probeZeilen) {
         // A new page starts with a form feed.
@@ -126,7 +126,7 @@ TEST(TrialRunCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItW
         }
     }
     EXPECT_EQ(titel, 3);
-    const std::vector<std::string> echtZeilen = pdfZeilen(m.transfer() / "wsasap.pdf");
+    const std::vector<std::string> echtZeilen = pdfLines(m.transfer() / "wsasap.pdf");
     EXPECT_EQ(probeZeilen, echtZeilen);
     EXPECT_NE(std::find(echtZeilen.begin(), echtZeilen.end(), "Garage 100,00 20,00 20 120,00 Nutzfläche 50,00"),
               echtZeilen.end())
@@ -142,11 +142,11 @@ TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
     Database d = engine.openDatabase(db, false, true, ";pwd=" + databasePassword());
     Recordset r = d.openRecordset("SELECT AllgEinstNr, AllgEinstWert, AllgEinstText FROM AllgEinstellungen"
                                   " ORDER BY AllgEinstNr");
-    std::vector<std::string> zeilen;
+    std::vector<std::string> lines;
     for (; !r.eof(); r.moveNext())
-        zeilen.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText() + " "
+        lines.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText() + " "
                          + r.field("AllgEinstText").asText());
-    EXPECT_EQ(zeilen, (std::vector<std::string>{
+    EXPECT_EQ(lines, (std::vector<std::string>{
                           "10=0 Zinsliste Gesamtsummen drucken",
                           "11=0 Zinsliste Euro ausweisen (1=ausweisen)",
                           "12=0 Zinsliste PostenNr mitdrucken (1=mitdrucken)",

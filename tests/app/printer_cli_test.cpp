@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Employees in object 105, `einheiten` units with one charge each.
-void mitarbeiter(ClientFolder& m, int einheiten = 3)
+void employee(ClientFolder& m, int einheiten = 3)
 {
     m.object(105, "2005-03-31");
     m.item(3, "Hauptmiete", 10, "815");
@@ -52,7 +52,7 @@ TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_text", "2005-03-31");
-    mitarbeiter(m);
+    employee(m);
 
     // Queue names count without regard to case, as in CUPS itself.
     const ProgramResult gedruckt = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
@@ -76,7 +76,7 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
     struct Case {
         const char* drucker;
         bool mitServer;
-        const char* meldung;
+        const char* message;
     };
     const Case cases[] = {
         {"Zu", true, "Fehler 482: Der Drucker Zu nimmt keine Aufträge an\n"},
@@ -84,14 +84,14 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
         {"PDF", false, "Fehler 482: Das Drucksystem ist nicht erreichbar (CUPS-Server "},
     };
     ClientFolder m("drucker_start", "2005-03-31");
-    mitarbeiter(m);
+    employee(m);
     for (const Case& f : cases) {
         SCOPED_TRACE(f.drucker);
         if (!f.mitServer)
             server.stop();
         const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", f.drucker}, m.dir());
         EXPECT_EQ(e.status, 1);
-        EXPECT_TRUE(contains(e.err, f.meldung)) << e.err;
+        EXPECT_TRUE(contains(e.err, f.message)) << e.err;
         EXPECT_EQ(m.sapFile(), std::nullopt);
         EXPECT_EQ(e.out, "");
     }
@@ -101,7 +101,7 @@ TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_halt", "2005-03-31");
-    mitarbeiter(m);
+    employee(m);
     const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", "Halt"}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
     const int id = auftrag(e.out, "Halt");
@@ -116,7 +116,7 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_standard", "2005-03-31");
-    mitarbeiter(m);
+    employee(m);
     const ProgramResult leer = zelsap({"export", "--db", m.dbPath(), "--printer", ""}, m.dir());
     EXPECT_EQ(leer.status, 2);
     EXPECT_TRUE(contains(leer.err, "--printer erwartet einen Druckernamen oder default")) << leer.err;
@@ -136,7 +136,7 @@ struct Word {
     double xMin, yMin, xMax, yMax;
 };
 
-std::vector<Word> woerter(const fs::path& pdf)
+std::vector<Word> words(const fs::path& pdf)
 {
     const fs::path xml = pdf.parent_path() / (pdf.stem().string() + ".bbox.html");
     const std::string befehl = "pdftotext -bbox -f 1 -l 1 " + shellQuoted(pdf.string()) + " " + shellQuoted(xml.string());
@@ -157,7 +157,7 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("drucker_rand", "2005-03-31");
-    mitarbeiter(m);
+    employee(m);
     const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", "Rand"}, m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
     // The header starts one line and 1 mm below the printable area (6 mm
@@ -177,8 +177,8 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
     fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
 
     ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "datei.pdf").string()}, m.dir()).status, 0);
-    const auto papier = woerter(m.dir() / "gedruckt.pdf");
-    const auto datei = woerter(m.dir() / "datei.pdf");
+    const auto papier = words(m.dir() / "gedruckt.pdf");
+    const auto datei = words(m.dir() / "datei.pdf");
     ASSERT_EQ(papier.size(), datei.size());
     ASSERT_GT(datei.size(), 20u);
     for (std::size_t i = 0; i < datei.size(); ++i) {
@@ -192,7 +192,7 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
 
 // The printout's scratch file in our own folder of the temporary folder,
 // "" when there is none.
-std::string druckSpool(const fs::path& tmp)
+std::string printSpool(const fs::path& tmp)
 {
     std::error_code ec;
     for (const auto& datei : fs::directory_iterator(tmp / ("zelsap-" + std::to_string(::geteuid())), ec)) {
@@ -210,7 +210,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
     struct Case {
         const char* name;
         std::function<void(CupsServer&)> inzwischen;
-        const char* meldung;
+        const char* message;
     };
     const Case cases[] = {
         {"abgelehnt", [](CupsServer& s) { s.tool("cupsreject PDF"); }, "Der Drucker PDF nimmt keine Aufträge an"},
@@ -220,7 +220,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         SCOPED_TRACE(f.name);
         CUPS_SERVER_OR_SKIP(server);
         ClientFolder m(std::string("drucker_") + f.name, "2005-03-31");
-        mitarbeiter(m, 300);
+        employee(m, 300);
         const std::string frueher = "312054711""0000000001,00""0815""1\r\n";
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << frueher;
         const fs::path spool = m.dir() / "tmp";
@@ -244,11 +244,11 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         // checked and the run is under way. Held still, the program meets
         // what happens to the print system meanwhile when it sends the job.
         const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < ende && druckSpool(spool).empty())
+        while (std::chrono::steady_clock::now() < ende && printSpool(spool).empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(::kill(kind, SIGSTOP), 0);
         // Names, personnel numbers and deductions: for no one else to read.
-        EXPECT_EQ(fs::status(druckSpool(spool)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::status(printSpool(spool)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         int status = 0;
         ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
         f.inzwischen(server);
@@ -257,10 +257,10 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         const std::string meldungen = fileBytes(err);
-        EXPECT_TRUE(contains(meldungen, f.meldung)) << meldungen;
+        EXPECT_TRUE(contains(meldungen, f.message)) << meldungen;
         EXPECT_TRUE(contains(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
         EXPECT_EQ(m.sapFile(), frueher);
-        EXPECT_EQ(druckSpool(spool), "") << "der Spool blieb liegen";
+        EXPECT_EQ(printSpool(spool), "") << "der Spool blieb liegen";
         if (std::string(f.name) == "abgelehnt") {
             EXPECT_NE(server.tool("lpstat -W all -o PDF | grep -q PDF-"), 0) << "ein Auftrag ist doch angekommen";
         }

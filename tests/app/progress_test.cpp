@@ -49,13 +49,13 @@ TEST(Progress, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
     const auto t0 = ProgressDisplay::Clock::now();
     {
         ProgressDisplay anzeige(out, true, t0);
-        EXPECT_FALSE(anzeige.faellig(t0 + 100ms));
-        ASSERT_TRUE(anzeige.faellig(t0 + 300ms));
-        anzeige.zeigen({4, 1, 10, 2, 0.25}, t0 + 2s);
-        EXPECT_FALSE(anzeige.faellig(t0 + 2s + 100ms));
-        anzeige.zeigen({4, 2, 20, 4, 0.5}, t0 + 4s);
+        EXPECT_FALSE(anzeige.due(t0 + 100ms));
+        ASSERT_TRUE(anzeige.due(t0 + 300ms));
+        anzeige.present({4, 1, 10, 2, 0.25}, t0 + 2s);
+        EXPECT_FALSE(anzeige.due(t0 + 2s + 100ms));
+        anzeige.present({4, 2, 20, 4, 0.5}, t0 + 4s);
         out << "Fehler 3021: Kein aktueller Datensatz\n";
-        anzeige.zeigen({4, 3, 30, 6, 0.75}, t0 + 6s);
+        anzeige.present({4, 3, 30, 6, 0.75}, t0 + 6s);
     }
     EXPECT_EQ(out.rdbuf(), vorher);
     EXPECT_EQ(out.str(),
@@ -71,18 +71,18 @@ TEST(Progress, InALogAPlainLineEveryFewSeconds)
     std::ostringstream out;
     const auto t0 = ProgressDisplay::Clock::now();
     ProgressDisplay anzeige(out, false, t0);
-    EXPECT_FALSE(anzeige.faellig(t0 + 4s));
-    ASSERT_TRUE(anzeige.faellig(t0 + 5s));
-    anzeige.zeigen({4, 1, 10, 2, 0.25}, t0 + 5s);
-    EXPECT_FALSE(anzeige.faellig(t0 + 9s));
-    anzeige.beenden();
+    EXPECT_FALSE(anzeige.due(t0 + 4s));
+    ASSERT_TRUE(anzeige.due(t0 + 5s));
+    anzeige.present({4, 1, 10, 2, 0.25}, t0 + 5s);
+    EXPECT_FALSE(anzeige.due(t0 + 9s));
+    anzeige.end();
     EXPECT_EQ(out.str(), "Objekte 1/4, Einheiten 10, Seiten 2, 0:05 vergangen, noch etwa 0:15\n");
 }
 
 // Runs zelsap with standard error on a terminal; what the terminal got. The
 // progress clock moves on by more than the terminal's interval at every
 // reading, so that the progress is due at every yield however fast the run.
-std::string aufEinemTerminal(const std::vector<std::string>& args, const std::string& stdoutDatei)
+std::string onOneTerminal(const std::vector<std::string>& args, const std::string& stdoutDatei)
 {
     int master = -1;
     const pid_t kind = forkpty(&master, nullptr, nullptr, nullptr);
@@ -120,7 +120,7 @@ TEST(Progress, ShownOnATerminalAndNotWithQuiet)
     m.close();
     const std::string summe = (m.dir() / "stdout.txt").string();
 
-    const std::string terminal = aufEinemTerminal({"export", "--db", m.dbPath()}, summe);
+    const std::string terminal = onOneTerminal({"export", "--db", m.dbPath()}, summe);
     EXPECT_NE(terminal.find("\r\x1b[KObjekte "), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("/20, Einheiten "), std::string::npos) << terminal;
     // The line is gone when the run ends; the summary stands as before.
@@ -133,7 +133,7 @@ TEST(Progress, ShownOnATerminalAndNotWithQuiet)
     ASSERT_FALSE(seiten.empty()) << terminal;
     EXPECT_TRUE(std::is_sorted(seiten.begin(), seiten.end())) << terminal;
 
-    const std::string still = aufEinemTerminal({"export", "--db", m.dbPath(), "--quiet"}, summe);
+    const std::string still = onOneTerminal({"export", "--db", m.dbPath(), "--quiet"}, summe);
     EXPECT_EQ(still.find("Objekte"), std::string::npos) << still;
     EXPECT_NE(fileBytes(summe).find("Sätze: 800\n"), std::string::npos);
 }

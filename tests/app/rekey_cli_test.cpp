@@ -37,7 +37,7 @@ std::string sqlcipherReads(const fs::path& db, const std::string& key, const fs:
     for (const char c : key)
         quotedKey += c == '\'' ? std::string("''") : std::string(1, c);
     std::ofstream(input) << "PRAGMA key = '" << quotedKey << "';\nSELECT count(*) FROM AllgMandDaten;\n";
-    const ProgramResult e = ausfuehren("sh", {"-c", "sqlcipher \"$0\" < \"$1\"", db.string(), input.string()}, scratch);
+    const ProgramResult e = execute("sh", {"-c", "sqlcipher \"$0\" < \"$1\"", db.string(), input.string()}, scratch);
     fs::remove(input);
     return e.out + e.err;
 }

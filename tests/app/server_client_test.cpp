@@ -24,7 +24,7 @@ ProgramResult zelsapIn(const fs::path& folder, const std::vector<std::string>& a
 {
     std::vector<std::string> all = {"-C", folder.string(), ZELSAP_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    return ausfuehren("env", all, folder);
+    return execute("env", all, folder);
 }
 
 // A folder of its own for one client, with its transfer folder.
@@ -87,10 +87,10 @@ TEST(ServerClientCli, twoWorkstationsExportingAtOnceWriteWhatALoneRunWrites)
         args.insert(args.end(), more.begin(), more.end());
         return zelsapIn(folder, args);
     };
-    std::thread eins([&] { erster = exportIn(platz1, "1"); });
-    std::thread zwei([&] { zweiter = exportIn(platz2, "2"); });
-    eins.join();
-    zwei.join();
+    std::thread one([&] { erster = exportIn(platz1, "1"); });
+    std::thread two([&] { zweiter = exportIn(platz2, "2"); });
+    one.join();
+    two.join();
     ASSERT_EQ(erster.status, 0) << erster.err;
     ASSERT_EQ(zweiter.status, 0) << zweiter.err;
     EXPECT_EQ(sapOf(platz1), sapOf(allein));
@@ -113,7 +113,7 @@ TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteW
     // A generated client of eight objects (numbered from 100) with enough
     // units that the runs overlap on the server.
     const fs::path quelle = runFolder("vier_quelle");
-    const ProgramResult gen = ausfuehren(ZELSAP_BENCH_GEN, {(quelle / "mandant.db").string(), "--units", "160",
+    const ProgramResult gen = execute(ZELSAP_BENCH_GEN, {(quelle / "mandant.db").string(), "--units", "160",
                                                        "--per-object", "20"}, quelle);
     ASSERT_EQ(gen.status, 0) << gen.err;
     const std::string address = server.newDatabase("four_workstations");

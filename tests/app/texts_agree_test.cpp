@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lesen(const char* datei)
+std::string read(const char* datei)
 {
     std::ifstream in(fs::path(ZELSAP_SOURCE_DIR) / datei);
     std::ostringstream text;
@@ -31,27 +31,27 @@ std::string lesen(const char* datei)
 }
 
 // Runs of blanks and line breaks as one blank.
-std::string eineZeile(const std::string& text) { return std::regex_replace(text, std::regex(R"(\s+)"), " "); }
+std::string oneLine(const std::string& text) { return std::regex_replace(text, std::regex(R"(\s+)"), " "); }
 
 // The man page as its reader sees the words: no font changes, "\-" a dash,
 // the macro names of the lines gone; its sections kept as lines of their own.
-std::vector<std::string> manZeilen()
+std::vector<std::string> manLines()
 {
-    static const std::vector<std::string> zeilen = [] {
+    static const std::vector<std::string> lines = [] {
         static const std::regex schrift(R"(\\f[BIRP])");
         static const std::regex strich(R"(\\-)");
-        std::istringstream in(lesen("docs/zelsap.1"));
+        std::istringstream in(read("docs/zelsap.1"));
         std::vector<std::string> gelesen;
         for (std::string zeile; std::getline(in, zeile);)
             gelesen.push_back(std::regex_replace(std::regex_replace(zeile, schrift, ""), strich, "-"));
         return gelesen;
     }();
-    return zeilen;
+    return lines;
 }
 
 // A line as the reader sees it: ".IR ./demo ." alternates fonts and joins
 // its words ("./demo."), ".I x" and ".B x" show them as they are.
-std::string ohneMakro(const std::string& zeile)
+std::string withoutMacro(const std::string& zeile)
 {
     if (zeile.empty() || zeile[0] != '.')
         return zeile;
@@ -62,27 +62,27 @@ std::string ohneMakro(const std::string& zeile)
     const std::string rest = zeile.substr(leer + 1);
     if (makro.size() != 2 || makro == "TP" || makro == "SS" || makro == "SH")
         return rest;
-    std::string verbunden;
+    std::string connected;
     bool inAnfuehrung = false;
     for (char c : rest) {
         if (c == '"')
             inAnfuehrung = !inAnfuehrung;
         else if (c != ' ' || inAnfuehrung)
-            verbunden += c;
+            connected += c;
     }
-    return verbunden;
+    return connected;
 }
 
 // The text of the entry of `option` under ".SS "zelsap <befehl>"": from its
 // tag line to the next entry, macro names and quotes dropped.
-std::string manEintrag(const std::string& befehl, const std::string& option)
+std::string manEntry(const std::string& befehl, const std::string& option)
 {
-    const std::vector<std::string> zeilen = manZeilen();
+    const std::vector<std::string> lines = manLines();
     bool imAbschnitt = false;
     bool imEintrag = false;
     std::string text;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const std::string& z = zeilen[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& z = lines[i];
         if (z.rfind(".SS", 0) == 0 || z.rfind(".SH", 0) == 0) {
             if (imEintrag)
                 break;
@@ -94,15 +94,15 @@ std::string manEintrag(const std::string& befehl, const std::string& option)
         if (z.rfind(".TP", 0) == 0) {
             if (imEintrag)
                 break;
-            const std::string tag = i + 1 < zeilen.size() ? zeilen[i + 1] : "";
+            const std::string tag = i + 1 < lines.size() ? lines[i + 1] : "";
             imEintrag = std::regex_search(tag, std::regex("(^|[ \"])" + option + "($|[ \",])"));
             ++i;
             continue;
         }
         if (imEintrag)
-            text += ohneMakro(z) + " ";
+            text += withoutMacro(z) + " ";
     }
-    return eineZeile(std::regex_replace(text, std::regex("\""), ""));
+    return oneLine(std::regex_replace(text, std::regex("\""), ""));
 }
 
 // "Standard: X." of a man page entry: X.
@@ -112,7 +112,7 @@ std::string manStandard(const std::string& eintrag)
     return std::regex_search(eintrag, m, std::regex(R"(Standard: (.*?)\.( |$))")) ? m[1].str() : "";
 }
 
-std::string hilfeText(const std::string& befehl)
+std::string helpText(const std::string& befehl)
 {
     const std::unique_ptr<Parser> parser = buildParser();
     for (const auto& [command, run] : parser->commands)
@@ -123,9 +123,9 @@ std::string hilfeText(const std::string& befehl)
 }
 
 // "...; Standard: X; Beispiel: ..." of the --help line of `option`: X.
-std::string hilfeStandard(const std::string& befehl, const std::string& option)
+std::string helpStandard(const std::string& befehl, const std::string& option)
 {
-    std::istringstream in(hilfeText(befehl));
+    std::istringstream in(helpText(befehl));
     for (std::string zeile; std::getline(in, zeile);) {
         std::smatch m;
         if (std::regex_search(zeile, std::regex("^  (" + option + ")[ ,]")) &&
@@ -138,22 +138,22 @@ std::string hilfeStandard(const std::string& befehl, const std::string& option)
 
 TEST(TextsAgree, TheManPageGivesTheDefaultsThatHelpGives)
 {
-    const std::pair<const char*, const char*> optionen[] = {
+    const std::pair<const char*, const char*> options[] = {
         {"export", "--file"},         {"export", "--workstation"}, {"export", "--grand-totals"},
         {"export", "--status-month"}, {"gui", "--workstation"},    {"gui", "--status-month"},
         {"gui", "--help-file"},       {"diff", "--output-dir"},    {"runs", "--output-dir"},
         {"demo", "ORDNER"},
     };
-    for (const auto& [befehl, option] : optionen) {
+    for (const auto& [befehl, option] : options) {
         SCOPED_TRACE(std::string(befehl) + " " + option);
-        const std::string eintrag = manEintrag(befehl, option);
+        const std::string eintrag = manEntry(befehl, option);
         ASSERT_FALSE(eintrag.empty());
-        EXPECT_EQ(manStandard(eintrag), hilfeStandard(befehl, option)) << eintrag;
+        EXPECT_EQ(manStandard(eintrag), helpStandard(befehl, option)) << eintrag;
     }
 }
 
 // The hidden name a scratch file gets beside `ziel`, its random part as XXXXXX.
-std::string zwischenName(const std::string& ziel)
+std::string betweenName(const std::string& ziel)
 {
     const fs::path ordner = freshFolder("app/texte_zwischen");
     std::string name;
@@ -166,14 +166,14 @@ std::string zwischenName(const std::string& ziel)
 
 TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
 {
-    const std::string hilfeSeite = eineZeile(lesen("docs/zelsap-hilfe.html"));
+    const std::string hilfeSeite = oneLine(read("docs/zelsap-hilfe.html"));
     std::string man;
-    for (const std::string& z : manZeilen())
-        man += ohneMakro(z) + " ";
-    man = eineZeile(man);
-    const std::string readme = eineZeile(lesen("README.md"));
-    const std::string exportHilfe = hilfeText("export");
-    const std::string sap = hilfeStandard("export", "--file");
+    for (const std::string& z : manLines())
+        man += withoutMacro(z) + " ";
+    man = oneLine(man);
+    const std::string readme = oneLine(read("README.md"));
+    const std::string exportHilfe = helpText("export");
+    const std::string sap = helpStandard("export", "--file");
     const std::string buch = ledgerPathFor("transfer/" + sap);
 
     enum Document { HelpPage = 1, Man = 2, Readme = 4, Help = 8 };
@@ -187,8 +187,8 @@ TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
         {stoppedRunPath(sap), HelpPage | Man | Readme},
         {stoppedRunPath(fs::path(sap).replace_extension(".pdf").string()), HelpPage | Man | Readme},
         {stoppedRunPath("lohn.dat"), HelpPage | Man},
-        {zwischenName(sap), Readme},
-        {zwischenName("OUT.db"), Man | Readme},
+        {betweenName(sap), Readme},
+        {betweenName("OUT.db"), Man | Readme},
         {fs::path(lockPathFor("OUT.db")).filename().string(), Man | Readme},
     };
     for (const auto& d : dateien) {
@@ -203,8 +203,8 @@ TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
     }
     // The ledger --db of runs and diff names is the one beside the SAP file.
     for (const char* befehl : {"runs", "diff"}) {
-        EXPECT_NE(hilfeText(befehl).find(buch), std::string::npos) << befehl;
-        EXPECT_NE(manEintrag(befehl, "--db").find(buch), std::string::npos) << befehl;
+        EXPECT_NE(helpText(befehl).find(buch), std::string::npos) << befehl;
+        EXPECT_NE(manEntry(befehl, "--db").find(buch), std::string::npos) << befehl;
     }
 }
 

@@ -55,7 +55,7 @@ struct Fall {
 // Aufzug (the tenant's rate) has two rows of one start for the tenant at
 // 20 %, the second stored at 10 %; Heizung is placed for no object and
 // takes a running number, stored at 10 % for a tenant at 20 %.
-void zweiSaetzeEinesSchluessels(ClientFolder& m)
+void twoRecordsOneKey(ClientFolder& m)
 {
     m.item(1, "Miete", 10, "815");
     m.item(4, "Heizung", 99, "818");
@@ -78,7 +78,7 @@ void zweiSaetzeEinesSchluessels(ClientFolder& m)
 
 // Only the first of three units needs a VAT correction: Miete (10 %)
 // stored at 20 %.
-void korrekturNurVorDerLetztenEinheit(ClientFolder& m)
+void correctionOnlyBeforeTheLastUnit(ClientFolder& m)
 {
     m.item(1, "Miete", 10, "815");
     m.item(2, "Lift", 0, "816");
@@ -98,7 +98,7 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
     std::vector<Fall> faelle;
     for (const auto& [modus, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"standard", {}}, {"monat", {"--month", "02.06"}}, {"zeitraum", {"--period", "01.06-03.06"}}}) {
-        faelle.push_back({"zwei_saetze", zweiSaetzeEinesSchluessels, args,
+        faelle.push_back({"zwei_saetze", twoRecordsOneKey, args,
                           "VoPoBeNr = 1 AND VoPoNr IN (4, 5) AND VoPoMwstProzent <> 20", {}});
         // The first unit's rent is at 10 % in the totals as in its own block.
         const std::vector<std::string> summen =
@@ -110,7 +110,7 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
                                            "Lift 112,50 0,00 00 112,50 Nutzfläche 150,00",
                                            "Objekt gesamt: 2.757,33 264,51 3.021,84"};
         faelle.push_back(
-            {"erste_einheit", korrekturNurVorDerLetztenEinheit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10", summen});
+            {"erste_einheit", correctionOnlyBeforeTheLastUnit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10", summen});
     }
     int nr = 0;
     for (const Fall& fall : faelle) {
@@ -136,7 +136,7 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
         ASSERT_NE(probeText.find("PROBELAUF"), std::string::npos);
         EXPECT_EQ(differences(probeText, echtText), std::vector<std::string>{});
         if (!fall.objectTotals.empty()) {
-            EXPECT_EQ(objektSummen(pdfZeilen(m.transfer() / "wsasap.pdf")), fall.objectTotals);
+            EXPECT_EQ(objektSummen(pdfLines(m.transfer() / "wsasap.pdf")), fall.objectTotals);
         }
         // The real run corrected every row of a key, not only the first.
         Engine engine;

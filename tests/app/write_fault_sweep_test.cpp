@@ -31,7 +31,7 @@ const std::vector<std::string> Options = {"--euro", "--leer", "--no-dispatch-add
 // from the first to the last, so that the sweep stays fast enough for CI.
 constexpr int AtMostAttempts = 20;
 
-std::size_t berichte(const std::string& err)
+std::size_t reports(const std::string& err)
 {
     std::size_t n = 0;
     std::istringstream in(err);
@@ -40,7 +40,7 @@ std::size_t berichte(const std::string& err)
     return n;
 }
 
-std::vector<int> stichprobe(int anzahl)
+std::vector<int> sample(int anzahl)
 {
     std::vector<int> n;
     for (int i = 0; i < std::min(anzahl, AtMostAttempts); ++i)
@@ -57,22 +57,22 @@ protected:
         ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
         mandant_ = fileBytes(db());
         sap_ = fileBytes(sapPfad());
-        pdf_ = fileBytes(pdfPfad());
+        pdf_ = fileBytes(pdfPath());
         vorher_ = databaseContent(db(), databasePassword());
         ASSERT_EQ(vorher_.integrity, "ok");
-        const ProgramResult e = exportieren();
+        const ProgramResult e = runExport();
         ASSERT_EQ(e.status, 0) << e.err;
         nachher_ = databaseContent(db(), databasePassword());
         ASSERT_NE(nachher_.tables, vorher_.tables) << "the run writes no settings";
-        zuruecksetzen();
+        reset();
     }
 
     std::string db() const { return (dir_ / "mandant.db").string(); }
     std::string wrk() const { return (dir_ / "TEMP" / "WRK1.db").string(); }
     std::string sapPfad() const { return (dir_ / "transfer" / "wsasap.txt").string(); }
-    std::string pdfPfad() const { return (dir_ / "transfer" / "wsasap.pdf").string(); }
+    std::string pdfPath() const { return (dir_ / "transfer" / "wsasap.pdf").string(); }
 
-    ProgramResult exportieren(const std::vector<std::string>& mit = {}) const
+    ProgramResult runExport(const std::vector<std::string>& mit = {}) const
     {
         std::vector<std::string> args = {"export", "--db", db()};
         args.insert(args.end(), Options.begin(), Options.end());
@@ -81,43 +81,43 @@ protected:
 
     // The same run with the Nth write or sync of the database failing, as
     // on a full disk; n = 0 counts them.
-    ProgramResult datenbankFehler(const std::string& datenbank, int n) const
+    ProgramResult databaseError(const std::string& datenbank, int n) const
     {
-        return exportieren({"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
+        return runExport({"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
                             "ZELSAP_TEST_VFS_FILES=" + datenbank, "ZELSAP_TEST_VFS_FAIL_AT=" + std::to_string(n),
-                            "ZELSAP_TEST_VFS_COUNT=" + zaehlDatei()});
+                            "ZELSAP_TEST_VFS_COUNT=" + countFile()});
     }
-    std::string zaehlDatei() const { return (dir_ / "schreibvorgaenge.txt").string(); }
+    std::string countFile() const { return (dir_ / "schreibvorgaenge.txt").string(); }
 
     // The client database and the outputs as the demo left them.
-    void zuruecksetzen() const
+    void reset() const
     {
         fs::remove(db() + "-journal");
         writeFile(db(), mandant_);
         writeFile(sapPfad(), sap_);
-        writeFile(pdfPfad(), pdf_);
+        writeFile(pdfPath(), pdf_);
     }
 
     // `frueher`: reports of settings that could not be stored before the
     // write that stopped the run.
-    void gescheitert(const ProgramResult& e, std::size_t frueher = 0) const
+    void failed(const ProgramResult& e, std::size_t frueher = 0) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
         // A write that fails while the form loads is reported there; the run
         // then fails with the same cause when it makes its work database.
         const bool beimLaden = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
-        EXPECT_EQ(berichte(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
+        EXPECT_EQ(reports(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
         EXPECT_EQ(readFile(sapPfad()), sap_);
-        EXPECT_EQ(readFile(pdfPfad()), pdf_);
+        EXPECT_EQ(readFile(pdfPath()), pdf_);
         ganz();
     }
 
     // A setting could not be stored: the run went on and wrote its file.
-    void unvollstaendig(const ProgramResult& e) const
+    void incomplete(const ProgramResult& e) const
     {
         EXPECT_EQ(e.status, 3) << e.err;
-        EXPECT_GE(berichte(e.err), 1u) << e.err;
+        EXPECT_GE(reports(e.err), 1u) << e.err;
         EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
         EXPECT_EQ(readFile(sapPfad()), sap_);
         ganz();
@@ -131,27 +131,27 @@ protected:
         const DatabaseContent inhalt = databaseContent(db(), databasePassword());
         EXPECT_EQ(inhalt.integrity, "ok");
         EXPECT_EQ(inhalt.tables.size(), vorher_.tables.size());
-        for (const auto& [tabelle, zeilen] : inhalt.tables)
-            EXPECT_TRUE(zeilen == vorher_.tables.at(tabelle) || zeilen == nachher_.tables.at(tabelle)) << tabelle;
-        zuruecksetzen();
+        for (const auto& [tabelle, lines] : inhalt.tables)
+            EXPECT_TRUE(lines == vorher_.tables.at(tabelle) || lines == nachher_.tables.at(tabelle)) << tabelle;
+        reset();
     }
 
-    void datenbankReihe(const std::string& datenbank)
+    void databaseRow(const std::string& datenbank)
     {
-        const ProgramResult zaehlung = datenbankFehler(datenbank, 0);
+        const ProgramResult zaehlung = databaseError(datenbank, 0);
         ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
-        const int anzahl = std::stoi(fileBytes(zaehlDatei()));
+        const int anzahl = std::stoi(fileBytes(countFile()));
         ASSERT_GT(anzahl, 0);
-        zuruecksetzen();
-        for (const int n : stichprobe(anzahl)) {
+        reset();
+        for (const int n : sample(anzahl)) {
             SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(anzahl) + " to " + datenbank);
-            const ProgramResult e = datenbankFehler(datenbank, n);
+            const ProgramResult e = databaseError(datenbank, n);
             // The client database's first writes are the run's settings.
             const bool einstellung = datenbank == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
             if (einstellung && e.status == 3)
-                unvollstaendig(e);
+                incomplete(e);
             else
-                gescheitert(e, einstellung ? 1 : 0);
+                failed(e, einstellung ? 1 : 0);
         }
     }
 
@@ -166,10 +166,10 @@ TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE("write " + std::to_string(n));
-        const ProgramResult e = exportieren({"ZELSAP_TEST_FAIL_WRITE=" + std::to_string(n)});
+        const ProgramResult e = runExport({"ZELSAP_TEST_FAIL_WRITE=" + std::to_string(n)});
         if (e.status == 0)
             break;
-        gescheitert(e);
+        failed(e);
         ASSERT_LT(n, 1000);
     }
     const auto saetze = static_cast<int>(std::count(sap_.begin(), sap_.end(), '\n'));
@@ -184,9 +184,9 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
 {
     const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
     const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
-    const ProgramResult zaehlung = exportieren({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + zaehlDatei()});
+    const ProgramResult zaehlung = runExport({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + countFile()});
     ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
-    const int anzahl = std::stoi(fileBytes(zaehlDatei()));
+    const int anzahl = std::stoi(fileBytes(countFile()));
     ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
     const std::optional<std::string> neuSap = readFile(sapPfad());
     const std::string altSap = "alte SAP-Datei\r\n", altPdf = "altes Protokoll";
@@ -199,16 +199,16 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
 
     for (int n = 1; n <= anzahl; ++n) {
         SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(anzahl));
-        zuruecksetzen();
+        reset();
         writeFile(sapPfad(), altSap);
-        writeFile(pdfPfad(), altPdf);
-        const ProgramResult tot = exportieren({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
+        writeFile(pdfPath(), altPdf);
+        const ProgramResult tot = runExport({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
         EXPECT_NE(tot.status, 0) << tot.err;
         EXPECT_NE(tot.status, 1) << tot.err;
         const std::string sap = fileBytes(sapPfad());
         ASSERT_TRUE(sap == altSap || sap == neuSap) << sap.substr(0, 80);
-        if (fs::exists(pdfPfad())) {
-            const std::string pdf = fileBytes(pdfPfad());
+        if (fs::exists(pdfPath())) {
+            const std::string pdf = fileBytes(pdfPath());
             EXPECT_EQ(pdf == altPdf, sap == altSap) << "a protocol beside a SAP file of another run";
             if (pdf != altPdf) {
                 EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
@@ -217,20 +217,20 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
         EXPECT_EQ(databaseContent(db(), databasePassword()).integrity, "ok");
 
         const bool liegenGeblieben = reste() > 0;
-        const ProgramResult danach = exportieren();
+        const ProgramResult danach = runExport();
         EXPECT_EQ(danach.status, 0) << danach.err;
         EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
             << danach.err;
         EXPECT_EQ(reste(), 0);
         EXPECT_EQ(readFile(sapPfad()), neuSap);
-        EXPECT_NE(readFile(pdfPfad()), altPdf);
+        EXPECT_NE(readFile(pdfPath()), altPdf);
     }
-    zuruecksetzen();
+    reset();
 }
 
-TEST_F(WriteFaultSweep, WritesOfTheWorkDatabase) { datenbankReihe(wrk()); }
+TEST_F(WriteFaultSweep, WritesOfTheWorkDatabase) { databaseRow(wrk()); }
 
-TEST_F(WriteFaultSweep, WritesOfTheClientDatabase) { datenbankReihe(db()); }
+TEST_F(WriteFaultSweep, WritesOfTheClientDatabase) { databaseRow(db()); }
 
 } // namespace
 } // namespace zelsap::test

@@ -11,16 +11,16 @@ namespace {
 class RecordingErrorProgram : public ErrorMessageProgram {
 public:
     explicit RecordingErrorProgram(std::vector<std::string>& log, int failAt = -1) : log_(log), failAt_(failAt) {}
-    void setFehlerNr(std::int32_t n) override { note("FehlerNr=" + std::to_string(n)); }
-    void setFehlerText(const std::string& t) override { note("FehlerText=" + t); }
-    void setHilfeDatei(const std::string& f) override { note("HilfeDatei=" + f); }
-    void setHilfeKontext(const std::string& c) override { note("HilfeKontext=" + c); }
-    void setProgrammName(const std::string& n) override { note("ProgrammName=" + n); }
-    void setFehlerOrt(const std::string& o) override { note("FehlerOrt=" + o); }
-    void setZusatz1(const std::string& t) override { note("Zusatz1=" + t); }
-    void setZusatz2(const std::string& t) override { note("Zusatz2=" + t); }
-    void setSchalter(bool f) override { note(std::string("Schalter=") + (f ? "True" : "False")); }
-    void anzeigen() override { note("anzeigen"); }
+    void setErrorNo(std::int32_t n) override { note("FehlerNr=" + std::to_string(n)); }
+    void setErrorText(const std::string& t) override { note("FehlerText=" + t); }
+    void setHelpFile(const std::string& f) override { note("HilfeDatei=" + f); }
+    void setHelpContext(const std::string& c) override { note("HilfeKontext=" + c); }
+    void setProgramName(const std::string& n) override { note("ProgrammName=" + n); }
+    void setErrorLocation(const std::string& o) override { note("FehlerOrt=" + o); }
+    void setExtra1(const std::string& t) override { note("Zusatz1=" + t); }
+    void setExtra2(const std::string& t) override { note("Zusatz2=" + t); }
+    void setSwitch(bool f) override { note(std::string("Schalter=") + (f ? "True" : "False")); }
+    void show() override { note("anzeigen"); }
     std::int16_t antwort() const override { return 7; }
 
 private:
@@ -38,11 +38,11 @@ public:
 };
 
 struct Fixture {
-    std::string fehlerOrt;
-    std::string programmName = "rdnZELSAP";
+    std::string errorLocation;
+    std::string programName = "rdnZELSAP";
     SiblingRegistry siblings;
     ScriptedMessageBox messages;
-    ErrorProgramReporter reporter{fehlerOrt, programmName, siblings, messages};
+    ErrorProgramReporter reporter{errorLocation, programName, siblings, messages};
     std::vector<std::string> log;
     int created = 0;
 
@@ -69,7 +69,7 @@ TEST(FehlerMelden, HandsTheValuesToTheErrorProgramInOrder)
                                                "FehlerOrt=rdnZELSAP, in cmdOK_Click", "Zusatz1=", "Zusatz2=",
                                                "Schalter=False", "anzeigen"}));
     EXPECT_EQ(f.reporter.FehlerAntwort(), 7);
-    EXPECT_EQ(f.fehlerOrt, "");
+    EXPECT_EQ(f.errorLocation, "");
     EXPECT_TRUE(f.messages.shown().empty());
 }
 
@@ -104,7 +104,7 @@ TEST(FehlerMelden, FallbackMessagesWhenTheErrorProgramFails)
                                           "das allgem. Fehlermeldungsprogramm rdnAllgError konnte nicht aufgerufen werden"});
         EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
         EXPECT_EQ(f.messages.shown()[0].icon, MsgIcon::None);
-        EXPECT_EQ(f.fehlerOrt, "rdnZELSAP, in cmdOK_Click") << "kept when the report fails";
+        EXPECT_EQ(f.errorLocation, "rdnZELSAP, in cmdOK_Click") << "kept when the report fails";
     }
     {
         Fixture f;
@@ -132,12 +132,12 @@ TEST(FehlerMelden, FallbackMessagesWhenTheErrorProgramFails)
 TEST(FehlerMelden, BatchErrorProgramWritesTheReportToItsStream)
 {
     std::ostringstream out;
-    std::string fehlerOrt;
-    const std::string programmName = "rdnZELSAP";
+    std::string errorLocation;
+    const std::string programName = "rdnZELSAP";
     SiblingRegistry siblings;
     ScriptedMessageBox messages;
     registerStreamErrorMessageProgram(siblings, out);
-    ErrorProgramReporter reporter(fehlerOrt, programmName, siblings, messages);
+    ErrorProgramReporter reporter(errorLocation, programName, siblings, messages);
     reporter.report("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105", RuntimeError(3061, "Zu wenige Parameter", "rdn.html", 5));
     EXPECT_EQ(out.str(), "Fehler 3061: Zu wenige Parameter\n"
                          "  Ort: rdnZELSAP, in PeriodeVoSelect\n       Objekt 00105\n"

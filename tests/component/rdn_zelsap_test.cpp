@@ -149,7 +149,7 @@ TEST(rdnZELSAP, ElementFortyOneEqualTo2187SetsWithoutUnitCount)
         SharedState state;
         state.gOhneBeAnzahl = !c.set;
         state.gAufrufParameter[41] = c.value;
-        setOhneBeAnzahl(state);
+        setWithoutUnitCount(state);
         EXPECT_EQ(state.gOhneBeAnzahl, c.set) << c.value.kindName();
     }
 }

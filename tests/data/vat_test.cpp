@@ -95,7 +95,7 @@ TEST_F(VatTest, percentagesOfTheVatCodes)
     struct Case {
         const char* kennz;
         const char* beMwst;
-        const char* prozent;
+        const char* percent;
         const char* satzAkt;
     };
     const Case cases[] = {
@@ -108,7 +108,7 @@ TEST_F(VatTest, percentagesOfTheVatCodes)
         tabelle.MwstKennz = c(k.kennz);
         tabelle.BeMwst = c(k.beMwst);
         tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
-        EXPECT_EQ(tabelle.MwstProzent, c(k.prozent)) << k.kennz << "/" << k.beMwst;
+        EXPECT_EQ(tabelle.MwstProzent, c(k.percent)) << k.kennz << "/" << k.beMwst;
         EXPECT_EQ(tabelle.MwstSatzAkt, c(k.satzAkt)) << k.kennz << "/" << k.beMwst;
     }
     // A code without a slot is its own percentage and its own rate, not the
@@ -180,11 +180,11 @@ TEST_F(LoadVat, anEmptyTableIsReportedOnceAndTheDefaultsServe)
 {
     const std::string path = clientWith({}, {});
     MwstTabelle tabelle(reporter, messages);
-    tabelle.setLaden(mwstLaderFuer(engine, path, test::FixturePassword));
+    tabelle.setLaden(vatLoaderFor(engine, path, test::FixturePassword));
     tabelle.MwstKennz = c("20");
     tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
     EXPECT_EQ(tabelle.MwstSatzAkt, c("20"));
-    EXPECT_EQ(tabelle.MwstSatzSuchen(Date::serial(2024, 3, 1)).Satz, mwstStandardZeile().Satz);
+    EXPECT_EQ(tabelle.MwstSatzSuchen(Date::serial(2024, 3, 1)).Satz, vatStandardLine().Satz);
     EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(1990, 1, 1)), 0);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "Schwerer Fehler, Mwst-Daten leer! Bitte Datenbank Updaten!");

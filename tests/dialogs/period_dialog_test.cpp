@@ -15,11 +15,11 @@ TEST(PeriodDialogs, ExplainThemselvesByTheirCaller)
     ScriptedMessageBox messages;
     ScriptedPeriodDialog port;
     PeriodeAuswahl monat(state, messages);
-    VonBisMMJJAuswahl vonBis(state, messages);
-    for (const char* programm : {"rdnZELSAP", "rdnBeSAP", "rdnZinslDru"}) {
-        state.AufrufProgramm = programm;
-        port.zeigen(monat);
-        port.zeigen(vonBis);
+    VonBisMMJJAuswahl fromTo(state, messages);
+    for (const char* program : {"rdnZELSAP", "rdnBeSAP", "rdnZinslDru"}) {
+        state.AufrufProgramm = program;
+        port.present(monat);
+        port.present(fromTo);
     }
     const std::vector<std::string> erwartet = {
         stammdaten, stammdaten, stammdaten, stammdaten,
@@ -27,7 +27,7 @@ TEST(PeriodDialogs, ExplainThemselvesByTheirCaller)
         "gedruckt werden soll.",
         "Geben Sie eine Von-Auswahl-Periode MM.JJ und eine Bis-Auswahl-Periode MM.JJ ein, von der die Zinsliste "
         "gedruckt werden soll."};
-    EXPECT_EQ(port.infoTexte(), erwartet);
+    EXPECT_EQ(port.infoTexts(), erwartet);
 }
 
 // The single month may be any month up to the client's status month.
@@ -40,13 +40,13 @@ TEST(PeriodeAuswahl, RefusesMonthsAfterTheStatusMonth)
     port.script({{"12.24", ""}, {"01.25", ""}});
     PeriodeAuswahl dialog(state, messages);
 
-    port.zeigen(dialog);
+    port.present(dialog);
     EXPECT_EQ(state.PeriodeVon, Date::serial(2024, 12, 1));
     EXPECT_EQ(state.PeriodeBis, Date::serial(2024, 12, 31));
     EXPECT_TRUE(PeriodChosen(state));
 
-    port.zeigen(dialog);
-    EXPECT_TRUE(dialog.geschlossen());
+    port.present(dialog);
+    EXPECT_TRUE(dialog.closed());
     EXPECT_TRUE(state.PeriodeVon.isZero());
     EXPECT_TRUE(state.PeriodeBis.isZero());
     EXPECT_FALSE(PeriodChosen(state));
@@ -61,18 +61,18 @@ TEST(ScriptedPeriodDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
     port.script({{"03.24", "01.24"}, {"01.24", "02.24", ScriptedPeriodDialog::End::Cancel}});
     VonBisMMJJAuswahl dialog(state, messages);
 
-    port.zeigen(dialog);
-    EXPECT_TRUE(dialog.geschlossen());
+    port.present(dialog);
+    EXPECT_TRUE(dialog.closed());
     EXPECT_FALSE(PeriodChosen(state));
 
     VonBisMMJJAuswahl zweiter(state, messages);
-    port.zeigen(zweiter);
+    port.present(zweiter);
     EXPECT_TRUE(state.AuswAbgebrochen);
     EXPECT_FALSE(PeriodChosen(state));
 
     VonBisMMJJAuswahl dritter(state, messages);
-    port.zeigen(dritter);
-    EXPECT_TRUE(dritter.geschlossen());
+    port.present(dritter);
+    EXPECT_TRUE(dritter.closed());
     EXPECT_FALSE(state.AuswAbgebrochen);
     EXPECT_EQ(messages.texts().size(), 1u);
 }

@@ -33,7 +33,7 @@ protected:
         return q;
     }
 
-    std::vector<std::string> zeilen()
+    std::vector<std::string> lines()
     {
         Recordset r = db_.openRecordset("SELECT * FROM AllgEinstellungen ORDER BY AllgEinstNr");
         std::vector<std::string> out;
@@ -55,7 +55,7 @@ TEST_F(SettingsTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
     DataSource ae = quelle();
     const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
     const std::string ordner = dir_.string() + "/";
-    EXPECT_EQ(zeilen(), (std::vector<std::string>{
+    EXPECT_EQ(lines(), (std::vector<std::string>{
                             "10|0|Zinsliste Gesamtsummen drucken",
                             "11|0|Zinsliste Euro ausweisen (1=ausweisen)",
                             "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)",
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
                 " (350, 'X:/', 'eigen')");
     DataSource ae = quelle();
     const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
-    const auto z = zeilen();
+    const auto z = lines();
     ASSERT_EQ(z.size(), 7u);
     EXPECT_EQ(z[2], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
     EXPECT_EQ(z[0], "10|1|eigen");
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
         dialog.Form_Load(); // creates row 12 with 0
         dialog.CancelButton_Click();
     }
-    EXPECT_EQ(zeilen()[0], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
+    EXPECT_EQ(lines()[0], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
     // An unchanged box writes nothing: a changed stored value would show.
     db_.execute("UPDATE AllgEinstellungen SET AllgEinstText = 'unberührt' WHERE AllgEinstNr = 12");
     {
@@ -107,7 +107,7 @@ TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
         dialog.Form_Load();
         dialog.Form_QueryUnload();
     }
-    EXPECT_EQ(zeilen()[0], "12|0|unberührt");
+    EXPECT_EQ(lines()[0], "12|0|unberührt");
     for (const bool ueberAbbrechen : {true, false}) {
         DataSource ae = quelle();
         OptionsDialog dialog(state, ae, errors_);
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
         else
             dialog.OKButton_Click();
         EXPECT_EQ(state.PoNrDrucken, dialog.chkPoNrDrucken);
-        EXPECT_EQ(zeilen()[0], std::string("12|") + (dialog.chkPoNrDrucken ? "1" : "0") + "|unberührt");
+        EXPECT_EQ(lines()[0], std::string("12|") + (dialog.chkPoNrDrucken ? "1" : "0") + "|unberührt");
     }
     EXPECT_TRUE(errors_.entries.empty());
 }
@@ -131,9 +131,9 @@ TEST(CancelDialog, OnlyJaSetsTheFlag)
                                            std::pair{MsgResult::Cancel, false}}) {
         state.gAbbruch = !erwartet; // every dialog starts from False
         CancelDialog dialog(state);
-        ScriptedCancelDialog(antwort).zeigen(dialog);
+        ScriptedCancelDialog(antwort).present(dialog);
         EXPECT_EQ(state.gAbbruch, erwartet);
-        EXPECT_TRUE(dialog.geschlossen());
+        EXPECT_TRUE(dialog.closed());
     }
 }
 

@@ -12,14 +12,14 @@
 namespace zelsap::test {
 namespace {
 
-std::string einstellung350(ExportFixture& f)
+std::string setting350(ExportFixture& f)
 {
     Recordset r = f.db().openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 350");
     return r.recordCount() == 0 ? "<fehlt>" : r.field("AllgEinstWert").asText();
 }
 
 // "%D" stands for the client's folder.
-std::string imOrdner(std::string text, const std::filesystem::path& dir)
+std::string inFolder(std::string text, const std::filesystem::path& dir)
 {
     for (std::size_t pos; (pos = text.find("%D")) != std::string::npos;)
         text.replace(pos, 2, dir.string());
@@ -28,7 +28,7 @@ std::string imOrdner(std::string text, const std::filesystem::path& dir)
 
 class CountingOptionsDialog : public OptionsDialogPort {
 public:
-    void zeigen(OptionsDialog&) override { ++gezeigt; }
+    void present(OptionsDialog&) override { ++gezeigt; }
     int gezeigt = 0;
 };
 
@@ -45,25 +45,25 @@ TEST(AccountsForm, LoadsTheFolderOfSetting350AndTheAccountLabel)
         {"empty setting means the client's folder", "", "%D/"},
     };
     ExportFixture f("konten_laden");
-    CountingOptionsDialog optionen;
-    f.optionenDialog = &optionen;
-    f.variante = ExportForm::frmBeSAP;
+    CountingOptionsDialog options;
+    f.optionenDialog = &options;
+    f.variant = ExportForm::frmBeSAP;
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
         if (fall.gespeichert)
-            f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + imOrdner(fall.gespeichert, f.dir()) + "', 'Pfad')");
-        FrmZelsap& form = f.neuesForm();
-        const std::string ordner = imOrdner(fall.ordner, f.dir());
+            f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.gespeichert, f.dir()) + "', 'Pfad')");
+        FrmZelsap& form = f.freshForm();
+        const std::string ordner = inFolder(fall.ordner, f.dir());
         EXPECT_EQ(form.AusgabePfad, ordner);
         EXPECT_EQ(form.txt_dateiname, "Output.txt");
         EXPECT_EQ(f.view.caption(Control::lblEzPfadName), ordner + "Output.txt");
         EXPECT_EQ(f.view.caption(Control::Label7), "Konto-Nr");
-        EXPECT_EQ(einstellung350(f), fall.gespeichert ? imOrdner(fall.gespeichert, f.dir()) : f.dir().string() + "/");
-        EXPECT_EQ(form.programmName(), "rdnBeSAP");
+        EXPECT_EQ(setting350(f), fall.gespeichert ? inFolder(fall.gespeichert, f.dir()) : f.dir().string() + "/");
+        EXPECT_EQ(form.programName(), "rdnBeSAP");
         EXPECT_EQ(f.state.gFehlerOrt, "rdnBeSAP");
         form.cmdOptionen_Click();
-        EXPECT_EQ(optionen.gezeigt, 0) << "the options button of this form does nothing";
+        EXPECT_EQ(options.gezeigt, 0) << "the options button of this form does nothing";
     }
 }
 
@@ -76,7 +76,7 @@ TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
         const char* pfad;
         const char* einstellung;
         std::vector<std::string> meldungen;
-        const char* fehlerOrt = "";
+        const char* errorLocation = "";
     };
     const Case cases[] = {
         {"answer without separator", "%D/", {"%D/export"}, "%D/export/", "%D/export/", {}},
@@ -101,17 +101,17 @@ TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
         std::filesystem::create_directories(d / ordner);
     std::ofstream(d / "datei.txt") << "x";
     std::filesystem::create_symlink("Test.dat", d / "schleife" / "Test.dat");
-    f.variante = ExportForm::frmBeSAP;
+    f.variant = ExportForm::frmBeSAP;
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
-        f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + imOrdner(fall.gespeichert, d) + "', 'Pfad')");
+        f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.gespeichert, d) + "', 'Pfad')");
         f.messages.clear();
         f.errors.entries.clear();
-        FrmZelsap& form = f.neuesForm();
+        FrmZelsap& form = f.freshForm();
         std::vector<std::string> antworten;
         for (const auto& a : fall.antworten)
-            antworten.push_back(imOrdner(a, d));
+            antworten.push_back(inFolder(a, d));
         f.eingabe = ScriptedInputBox();
         f.eingabe.script(antworten);
 
@@ -130,14 +130,14 @@ TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
             EXPECT_EQ(frage.title, "Pfad-Spezifikation");
             EXPECT_EQ(frage.defaultAnswer, vorher[i]);
         }
-        const std::string pfad = imOrdner(fall.pfad, d);
+        const std::string pfad = inFolder(fall.pfad, d);
         EXPECT_EQ(form.AusgabePfad, pfad);
         EXPECT_EQ(f.view.caption(Control::lblEzPfadName), pfad + "Output.txt");
-        EXPECT_EQ(einstellung350(f), imOrdner(fall.einstellung, d));
+        EXPECT_EQ(setting350(f), inFolder(fall.einstellung, d));
         EXPECT_EQ(f.messages.texts(), fall.meldungen);
-        if (*fall.fehlerOrt) {
+        if (*fall.errorLocation) {
             ASSERT_EQ(f.errors.entries.size(), 1u);
-            EXPECT_EQ(f.errors.entries[0].location, fall.fehlerOrt);
+            EXPECT_EQ(f.errors.entries[0].location, fall.errorLocation);
             EXPECT_EQ(f.errors.entries[0].number, 75);
         } else {
             EXPECT_TRUE(f.errors.entries.empty());

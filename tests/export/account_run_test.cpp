@@ -13,7 +13,7 @@ namespace {
 // account 600 the object left out of monthly processing.
 void accountsClient(ExportFixture& f)
 {
-    f.variante = ExportForm::frmBeSAP;
+    f.variant = ExportForm::frmBeSAP;
     f.item(3, "Hauptmiete", 10, "815");
     f.object(105, "2005-03-31");
     f.objectItem(105, 3, 1);
@@ -37,7 +37,7 @@ TEST(AccountsRun, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
         const char* von;
         const char* bis;
         PeriodOption option;
-        const char* meldung;
+        const char* message;
         const char* titel;
     };
     const Case cases[] = {
@@ -55,14 +55,14 @@ TEST(AccountsRun, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
     accountsClient(f);
     ExportRun& run = f.exportRun();
     for (const Case& fall : cases) {
-        SCOPED_TRACE(fall.meldung);
+        SCOPED_TRACE(fall.message);
         f.messages.clear();
         f.startOptions.fromNumber = fall.von;
         f.startOptions.toNumber = fall.bis;
         f.startOptions.period = fall.option;
         run.run(f.startOptions);
         ASSERT_EQ(f.messages.shown().size(), 1u);
-        EXPECT_EQ(f.messages.shown()[0].text, fall.meldung);
+        EXPECT_EQ(f.messages.shown()[0].text, fall.message);
         EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
         EXPECT_FALSE(run.started());
         EXPECT_FALSE(std::filesystem::exists(f.dir() / "Output.txt"));

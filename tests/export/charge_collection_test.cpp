@@ -48,14 +48,14 @@ public:
         lauf.ObjNrText = obj;
         lauf.BeNrText = be;
         sammlung_.PeriodeVoSelect();
-        std::vector<Line> zeilen;
+        std::vector<Line> lines;
         Recordset& z = sammlung_.ZliRecordset();
         for (z.requery(); !z.eof(); z.moveNext())
-            zeilen.push_back({z.field("ObjPoPlazierungNr").asLong(), z.field("ObjPoNr").asLong(),
+            lines.push_back({z.field("ObjPoPlazierungNr").asLong(), z.field("ObjPoNr").asLong(),
                               z.field("VoPoBetrag").asCurrency().toPlainText(),
                               z.field("VoPoMwstBetrag").asCurrency().toPlainText(),
                               z.field("VoPoMwstProzent").asCurrency().toPlainText(), z.field("VoPoAbDatum").asDate().toIso()});
-        return zeilen;
+        return lines;
     }
 
     RunState lauf;
@@ -68,7 +68,7 @@ private:
 };
 
 // Items 1 (rent) and 2 (garage), listed by object 105 at placements 1 and 2.
-void zweiPosten(ExportFixture& f)
+void twoItems(ExportFixture& f)
 {
     f.item(1, "Hauptmiete", 10, "815");
     f.item(2, "Garage", 20, "816");
@@ -119,7 +119,7 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     ExportFixture f("sammlung_mwst");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
           " MwstSatz6) VALUES ('2005-02-01', 0, 12, 22, 15, 5, 7, 19)");
-    zweiPosten(f);
+    twoItems(f);
     f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
 
@@ -151,7 +151,7 @@ Collect& periode(Collect& s, Date von, Date bis)
 TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
 {
     ExportFixture f("sammlung_viele");
-    zweiPosten(f);
+    twoItems(f);
     // Item 1: three rows into one line, the second between lines of item 2.
     f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 10, 10.5, "2005-01-01", "2005-12-31");
@@ -172,11 +172,11 @@ TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
     };
     // Rows the unit's query sorts alike come in the engine's order, and
     // so do item 2's two lines (by their amount's text here).
-    std::vector<Line> zeilen = s.einheit("00105", "0012");
-    std::sort(zeilen.begin(), zeilen.end(), [](const Line& a, const Line& b) {
+    std::vector<Line> lines = s.einheit("00105", "0012");
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return std::tie(a.poNr, a.netto) < std::tie(b.poNr, b.netto);
     });
-    EXPECT_EQ(zeilen, erwartet);
+    EXPECT_EQ(lines, erwartet);
     // The next unit starts from an empty table.
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
@@ -188,7 +188,7 @@ TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
 TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
 {
     ExportFixture f("sammlung_halber_cent");
-    zweiPosten(f);
+    twoItems(f);
     f.charge(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
     Collect s(f);
@@ -228,7 +228,7 @@ TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOnceP
 TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
 {
     ExportFixture f("sammlung_verkehrt");
-    zweiPosten(f);
+    twoItems(f);
     f.charge(105, 12, 1, 100, 10, "2005-01-01", "2005-12-31");
     // Would count -1 months: a credit of 50.00 against the employee.
     f.charge(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
@@ -247,7 +247,7 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
     ExportFixture f("sammlung_monatsmitte");
     f.sql("INSERT INTO AllgMwstDaten (MwstValidFrom, MwstSatz0, MwstSatz1, MwstSatz2, MwstSatz3, MwstSatz4, MwstSatz5,"
           " MwstSatz6) VALUES ('2005-02-15', 0, 10, 20, 15, 5, 7, 19)");
-    zweiPosten(f);
+    twoItems(f);
     // Slices 15.02.-31.03. and 01.01.-14.02. both hold February: the rent
     // counts it in the earlier one, the garage (from 20.02.) in the later.
     f.charge(105, 12, 1, 100, 10, "2004-01-01", "2099-12-31");
@@ -270,14 +270,14 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
 TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
 {
     ExportFixture f("sammlung_posten");
-    DataSource op(f.engine, "OP"), wrk(f.engine, "Wrk"), schl(f.engine, "Schl");
-    for (DataSource* q : {&op, &wrk, &schl}) {
+    DataSource op(f.engine, "OP"), wrk(f.engine, "Wrk"), key(f.engine, "Schl");
+    for (DataSource* q : {&op, &wrk, &key}) {
         q->setDatabaseName(f.state.gDbName);
         q->setConnect(";pwd=" + databasePassword());
     }
     RunState lauf;
     lauf.summen.objNetto = Currency::fromUnits(5);
-    ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, schl}, f.errors, f.messages, f.yield);
+    ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, key}, f.errors, f.messages, f.yield);
     sammlung.PostenSummenVorbereiten();
     f.item(10000, "Zu groß", 10, "");
     sammlung.PostenSummenVorbereiten();

@@ -43,7 +43,7 @@ TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSe
         o.euro = false;
         o.bsst = true;
         o.leer = false;
-        o.rechnungsDuplikat = true;
+        o.invoiceDuplicate = true;
         const RunOptions r = exportRunOptions(o, start, run, f.state, false);
 
         EXPECT_EQ(r.period, c.auswahl);
@@ -106,7 +106,7 @@ TEST(ExportOptions, FolderOfTheAccountFormIsTakenAsItsPathButtonTakesIt)
 {
     ExportFixture f("optionen_ordner");
     std::filesystem::create_directories(f.dir() / "ausgabe");
-    f.variante = ExportForm::frmBeSAP;
+    f.variant = ExportForm::frmBeSAP;
     ExportRun& run = f.exportRun();
     ExportOptions o;
     o.ausgabeOrdner = (f.dir() / "ausgabe").string();

@@ -28,7 +28,7 @@ namespace zelsap::test {
 namespace {
 
 // Three units of employees in object 105, one charge row each.
-void dreiEinheiten(ExportFixture& f)
+void threeUnits(ExportFixture& f)
 {
     f.object(105, "2005-03-31");
     f.item(3, "Hauptmiete", 10, "815");
@@ -51,7 +51,7 @@ std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
 TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
 {
     ExportFixture f("abbruch_ja");
-    dreiEinheiten(f);
+    threeUnits(f);
     FrmZelsap& form = f.form();
     bool gedrueckt = false;
     std::string laufCaption;
@@ -62,11 +62,11 @@ TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
             laufCaption = f.view.caption(Control::lblDruckLaeuft);
             // Run mode: only the cancel button and the progress picture.
             EXPECT_FALSE(f.view.visible(Control::cmdOK));
-            EXPECT_FALSE(f.view.zustand(Control::cmdOK).enabled);
+            EXPECT_FALSE(f.view.state(Control::cmdOK).enabled);
             EXPECT_FALSE(f.view.visible(Control::cmdBeenden));
             EXPECT_TRUE(f.view.visible(Control::picLatsch));
             EXPECT_EQ(f.view.defaultButton, Control::cmdDruckenAbbrechen);
-            EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::DarkBlue);
+            EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::DarkBlue);
             form.cmdDruckenAbbrechen_Click();
         }
     });
@@ -78,18 +78,18 @@ TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPfad().string()));
     EXPECT_EQ(form.runOutcome().protokollDatei, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
-    EXPECT_EQ(f.abbruch.gefragt(), 1);
+    EXPECT_EQ(f.abbruch.asked(), 1);
     EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(form.exportRun().state().UnitCounter, 2);
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
     // Idle again: the label says how the run ended, not that it is held.
     EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export abgebrochen");
-    EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::Button);
+    EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::Button);
     EXPECT_EQ(f.view.defaultButton, Control::cmdOK);
     EXPECT_FALSE(f.view.visible(Control::picLatsch));
     EXPECT_TRUE(f.view.visible(Control::cmdOK));
-    EXPECT_TRUE(f.view.zustand(Control::cmdOK).enabled);
+    EXPECT_TRUE(f.view.state(Control::cmdOK).enabled);
     EXPECT_EQ(f.view.focus, Control::inpVonObnr);
     EXPECT_TRUE(f.errors.entries.empty());
 }
@@ -99,7 +99,7 @@ TEST(ExportCancel, NoAndTheCloseBoxGoOnWhereTheRunWas)
     for (const auto antwort : {MsgResult::No, MsgResult::Cancel}) {
         ExportFixture f("abbruch_nein");
         f.abbruch = ScriptedCancelDialog(antwort);
-        dreiEinheiten(f);
+        threeUnits(f);
         FrmZelsap& form = f.form();
         int gedrueckt = 0;
         f.yield.setAction([&] {
@@ -108,13 +108,13 @@ TEST(ExportCancel, NoAndTheCloseBoxGoOnWhereTheRunWas)
                 ++gedrueckt;
                 form.Form_KeyDown(KeyEscape);
                 EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "                   Verarbeitung läuft");
-                EXPECT_EQ(f.view.zustand(Control::lblDruckLaeuft).back, farbe::DarkBlue);
+                EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::DarkBlue);
                 EXPECT_TRUE(f.view.visible(Control::cmdDruckenAbbrechen));
                 EXPECT_FALSE(form.Form_QueryUnload()); // closing is refused while running
             }
         });
         form.cmdOK_Click();
-        EXPECT_EQ(f.abbruch.gefragt(), 4);
+        EXPECT_EQ(f.abbruch.asked(), 4);
         EXPECT_EQ(f.sapFile(), "312054711""0000000100,00""0815""1\r\n"
                                 "312054712""0000000200,00""0815""1\r\n"
                                 "312054713""0000000300,00""0815""1\r\n");
@@ -124,7 +124,7 @@ TEST(ExportCancel, NoAndTheCloseBoxGoOnWhereTheRunWas)
         EXPECT_FALSE(f.view.visible(Control::cmdDruckenAbbrechen));
         // Idle again: Esc closes the form.
         form.Form_KeyDown(KeyEscape);
-        EXPECT_TRUE(form.geschlossen());
+        EXPECT_TRUE(form.closed());
     }
 }
 
@@ -197,10 +197,10 @@ namespace {
 TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
 {
     ExportFixture f("schreibfehler");
-    dreiEinheiten(f);
+    threeUnits(f);
     { std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n"; }
-    WriteFaults volleplatte(2);
-    f.sapSchreiber = volleplatte.wrapper();
+    WriteFaults fullDisk(2);
+    f.sapSchreiber = fullDisk.wrapper();
     FrmZelsap& form = f.form();
     form.cmdOK_Click();
     ASSERT_EQ(f.errors.entries.size(), 1u) << testing::PrintToString(entryTexts(f.errors));
@@ -224,7 +224,7 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export fehlgeschlagen");
 
     // The next run without the fault writes the whole file.
-    volleplatte.reset(0);
+    fullDisk.reset(0);
     form.cmdOK_Click();
     EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << testing::PrintToString(entryTexts(f.errors));
     EXPECT_EQ(form.runOutcome().saetze, 3);

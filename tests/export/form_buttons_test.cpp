@@ -18,19 +18,19 @@ using End = ScriptedPeriodDialog::End;
 
 // One employee in object 105 (status month 03.05) with a February charge
 // of 200.00 and one of 350.00 from March.
-void februarUndMaerz(ExportFixture& f)
+void februaryAndMarch(ExportFixture& f)
 {
     f.employee({.charged = false});
     f.charge(105, 12, 3, 200, 10, "2005-02-01", "2005-02-28");
     f.charge(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
 }
 
-bool exportiert(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
+bool exported(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
 
 TEST(PeriodButtons, TheMonthOfTheDialogIsTheMonthTheRunExports)
 {
     ExportFixture f("periode_monat");
-    februarUndMaerz(f);
+    februaryAndMarch(f);
     ScriptedPeriodDialog perioden;
     perioden.script({{"02.05", "", End::OK}});
     f.periodenDialog = &perioden;
@@ -38,35 +38,35 @@ TEST(PeriodButtons, TheMonthOfTheDialogIsTheMonthTheRunExports)
 
     form.cmdMonatAuswahl_Click();
     EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
-    EXPECT_EQ(f.view.zustand(Control::optZliMonAusw).wert, 1);
+    EXPECT_EQ(f.view.state(Control::optZliMonAusw).wert, 1);
     EXPECT_EQ(form.inpAuswPeriode, "02.05");
     EXPECT_EQ(f.view.caption(Control::inpAuswPeriode), "02.05");
     EXPECT_TRUE(f.view.visible(Control::inpAuswPeriode));
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
     form.cmdOK_Click();
-    EXPECT_TRUE(exportiert(f, "0000000200,00")) << f.sapFile().value_or("");
-    EXPECT_FALSE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
+    EXPECT_TRUE(exported(f, "0000000200,00")) << f.sapFile().value_or("");
+    EXPECT_FALSE(exported(f, "0000000350,00")) << f.sapFile().value_or("");
 
     // Ended, the button gives back the standard mode: each object's own month.
     form.cmdMonatAuswahl_Click();
     EXPECT_EQ(form.periodenAuswahl, PeriodOption::Standard);
-    EXPECT_EQ(f.view.zustand(Control::OptZliStandard).wert, 1);
+    EXPECT_EQ(f.view.state(Control::OptZliStandard).wert, 1);
     EXPECT_FALSE(f.view.visible(Control::inpAuswPeriode));
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export");
     form.cmdOK_Click();
-    EXPECT_TRUE(exportiert(f, "0000000350,00")) << f.sapFile().value_or("");
+    EXPECT_TRUE(exported(f, "0000000350,00")) << f.sapFile().value_or("");
 }
 
 TEST(PeriodButtons, ButtonsColoursAndCaptionShowOneState)
 {
     ExportFixture f("periode_zustand");
-    februarUndMaerz(f);
+    februaryAndMarch(f);
     ScriptedPeriodDialog perioden;
     perioden.script({{"01.05", "03.05", End::OK}, {"02.05", "", End::OK}});
     f.periodenDialog = &perioden;
     FrmZelsap& form = f.form();
     const auto knopf = [&](Control k) {
-        return f.view.caption(k) + (f.view.zustand(k).back == farbe::LightRed ? " (rot)" : "");
+        return f.view.caption(k) + (f.view.state(k).back == farbe::LightRed ? " (rot)" : "");
     };
 
     form.cmdVonBisPeriodeAusw_Click();
@@ -79,7 +79,7 @@ TEST(PeriodButtons, ButtonsColoursAndCaptionShowOneState)
     // the month chosen there takes the place of the pressed one's period.
     form.cmdMonatAuswahl_Click();
     EXPECT_EQ(knopf(Control::cmdVonBisPeriodeAusw), "Periode Auswahl");
-    EXPECT_EQ(f.view.zustand(Control::cmdVonBisPeriodeAusw).back, farbe::Button);
+    EXPECT_EQ(f.view.state(Control::cmdVonBisPeriodeAusw).back, farbe::Button);
     EXPECT_EQ(knopf(Control::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
     EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
@@ -96,15 +96,15 @@ TEST(PeriodButtons, ButtonsColoursAndCaptionShowOneState)
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05 - 03.05");
     form.cmdOK_Click();
     // February and March in one record.
-    EXPECT_TRUE(exportiert(f, "0000000550,00")) << f.sapFile().value_or("");
+    EXPECT_TRUE(exported(f, "0000000550,00")) << f.sapFile().value_or("");
 }
 
 TEST(HostButtons, TheAccountFormsSelectionHelpFillsAnAccountNumber)
 {
     ExportFixture f("konto_auswahl");
-    februarUndMaerz(f);
+    februaryAndMarch(f);
     f.account(1000, 105, 12);
-    f.variante = ExportForm::frmBeSAP;
+    f.variant = ExportForm::frmBeSAP;
     // The account 1000 names object 105, unit 12.
     f.siblings.add(SelectionProgramName,
                    [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });

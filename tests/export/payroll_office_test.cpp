@@ -37,14 +37,14 @@ std::string wert(Database& db, const std::string& sql)
 // The settings table, row by row.
 std::vector<std::string> einstellungen(Database& db)
 {
-    std::vector<std::string> zeilen;
+    std::vector<std::string> lines;
     for (Recordset r = db.openRecordset("SELECT AllgEinstNr, AllgEinstWert FROM AllgEinstellungen ORDER BY AllgEinstNr");
          !r.eof(); r.moveNext())
-        zeilen.push_back(r.field(0).asText() + "=" + r.field(1).asText());
-    return zeilen;
+        lines.push_back(r.field(0).asText() + "=" + r.field(1).asText());
+    return lines;
 }
 
-std::vector<std::string> titelZeilen(const RecordingSurface& s)
+std::vector<std::string> titleLines(const RecordingSurface& s)
 {
     std::vector<std::string> titel;
     for (const RecordedOperation& op : s.texts())
@@ -72,7 +72,7 @@ TEST(TrialRun, CountsAsTheRealRunButWritesNothing)
     EXPECT_EQ(probe.saetze, 2);
     EXPECT_EQ(probe.summe, Currency::parse("337.50"));
     EXPECT_EQ(probelauf.outcome().text(), "Probelauf beendet: 2 Sätze, Summe 337,50. Es wurde nichts geschrieben.");
-    const auto titel = titelZeilen(f.drucker);
+    const auto titel = titleLines(f.drucker);
     ASSERT_FALSE(titel.empty());
     for (const std::string& t : titel)
         EXPECT_EQ(t.rfind("PROBELAUF  Protokoll zum SAP-Export", 0), 0u) << t;
@@ -88,7 +88,7 @@ TEST(TrialRun, CountsAsTheRealRunButWritesNothing)
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n""312054712""-0000000012,50""0815""0\r\n");
     EXPECT_EQ(wert(f.db(), "SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 11"), "1");
     EXPECT_EQ(wert(f.db(), "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12"), "10");
-    for (const std::string& t : titelZeilen(f.drucker))
+    for (const std::string& t : titleLines(f.drucker))
         EXPECT_EQ(t.rfind("Protokoll zum SAP-Export", 0), 0u) << t;
 }
 
@@ -141,7 +141,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     const LedgerEntry& e = gelesen.eintraege[0];
     EXPECT_EQ(e.ende, RunEnd::Ended);
     EXPECT_EQ(e.datei, f.sapPfad().string());
-    EXPECT_EQ(e.sha256, sha256Datei(f.sapPfad().string()));
+    EXPECT_EQ(e.sha256, sha256File(f.sapPfad().string()));
     EXPECT_EQ(e.saetze, 2);
     EXPECT_EQ(e.summe, Currency::parse("337.50"));
     EXPECT_EQ(e.controlTotals, f.exportRun().sapBalance().controlTotals);
@@ -149,7 +149,7 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     EXPECT_EQ(e.modus, "Standard");
     EXPECT_EQ(e.bereichArt, "Objekte");
     EXPECT_EQ(e.benutzer, ::getpwuid(::geteuid())->pw_name); // who ran it
-    EXPECT_EQ(sha256Datei(archivPfad(buch, e.sha256)), e.sha256);
+    EXPECT_EQ(sha256File(archivePath(buch, e.sha256)), e.sha256);
 
     // A trial run adds nothing; a cancelled run is recorded as cancelled.
     ExportRun& probelauf = f.nextExportRun();
@@ -167,21 +167,21 @@ TEST(Ledger, EachRealRunAppendsItsEntryWithTheFilesHashAndCopy)
     // It names the file it kept beside the finished run's.
     const std::string soWeit = stoppedRunPath(f.sapPfad().string());
     EXPECT_EQ(gelesen.eintraege[1].datei, soWeit);
-    EXPECT_EQ(gelesen.eintraege[1].sha256, sha256Datei(soWeit));
-    EXPECT_EQ(sha256Datei(f.sapPfad().string()), gelesen.eintraege[0].sha256);
+    EXPECT_EQ(gelesen.eintraege[1].sha256, sha256File(soWeit));
+    EXPECT_EQ(sha256File(f.sapPfad().string()), gelesen.eintraege[0].sha256);
 }
 
 TEST(Ledger, AFailedRunIsRecordedWithoutAFile)
 {
     ExportFixture f("laufbuch_fehler");
     clientWithCorrection(f);
-    WriteFaults volleplatte(1);
-    f.sapSchreiber = volleplatte.wrapper();
+    WriteFaults fullDisk(1);
+    f.sapSchreiber = fullDisk.wrapper();
     ASSERT_EQ(f.exportRun().run(f.startOptions).art, RunOutcome::Art::Failed);
     const Ledger gelesen = readLedger((f.dir() / "transfer" / "wsasap.ledger").string());
     ASSERT_EQ(gelesen.eintraege.size(), 1u);
     EXPECT_EQ(gelesen.eintraege[0].ende, RunEnd::Failed);
-    EXPECT_FALSE(gelesen.eintraege[0].hatDatei());
+    EXPECT_FALSE(gelesen.eintraege[0].hasFile());
     EXPECT_EQ(gelesen.eintraege[0].saetze, 0);
 }
 

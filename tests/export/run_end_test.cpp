@@ -13,7 +13,7 @@ namespace zelsap::test {
 namespace {
 
 // Object 105 with three employees, one charge row each.
-void dreiEinheiten(ExportFixture& f, const std::string& zweitePersnr = "4712",
+void threeUnits(ExportFixture& f, const std::string& zweitePersnr = "4712",
                    const std::string& objektStatus = "2005-03-31")
 {
     f.object(105, objektStatus);
@@ -26,7 +26,7 @@ void dreiEinheiten(ExportFixture& f, const std::string& zweitePersnr = "4712",
     }
 }
 
-std::optional<LedgerEntry> letzterEintrag(const ExportFixture& f)
+std::optional<LedgerEntry> lastEntry(const ExportFixture& f)
 {
     const std::string buch = ledgerPathFor(f.sapPfad().string());
     if (!std::filesystem::exists(buch))
@@ -37,9 +37,9 @@ std::optional<LedgerEntry> letzterEintrag(const ExportFixture& f)
     return l.eintraege.back();
 }
 
-bool nenntFehler(const std::vector<std::string>& zeilen, const std::string& teil)
+bool namesError(const std::vector<std::string>& lines, const std::string& teil)
 {
-    for (const std::string& z : zeilen)
+    for (const std::string& z : lines)
         if (z.find(teil) != std::string::npos)
             return true;
     return false;
@@ -56,16 +56,16 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
         const char* fehler;           // a part of the error the ledger and summary name; "" none
         const char* label;
     };
-    WriteFaults volleplatte(2);
+    WriteFaults fullDisk(2);
     const Fall faelle[] = {
-        {"finished", [](ExportFixture& f) { dreiEinheiten(f); }, RunOutcome::Art::Done, 0, RunEnd::Ended, "",
+        {"finished", [](ExportFixture& f) { threeUnits(f); }, RunOutcome::Art::Done, 0, RunEnd::Ended, "",
          "Export beendet"},
         {"a record left out",
-         [](ExportFixture& f) { dreiEinheiten(f, "47\n12"); },
+         [](ExportFixture& f) { threeUnits(f, "47\n12"); },
          RunOutcome::Art::DoneWithOmissions, 3, RunEnd::Incomplete, "Fehler", "Export beendet, aber unvollständig"},
         {"an archive copy that fails",
          [](ExportFixture& f) {
-             dreiEinheiten(f);
+             threeUnits(f);
              // A folder where the copy of the file would go.
              const std::string sap = "312054711""0000000100,00""0815""1\r\n"
                                      "312054712""0000000200,00""0815""1\r\n"
@@ -77,7 +77,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
          "Export beendet, aber unvollständig"},
         {"cancelled",
          [](ExportFixture& f) {
-             dreiEinheiten(f);
+             threeUnits(f);
              f.yield.setAction([&f] {
                  if (f.form().exportRun().state().UnitCounter == 2 && f.state.gLaeuft && !f.state.gAbbruch)
                      f.form().cmdDruckenAbbrechen_Click();
@@ -86,21 +86,21 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
          RunOutcome::Art::Paused, 1, RunEnd::Cancelled, "", "Export abgebrochen"},
         {"stopped by the object-month question",
          [](ExportFixture& f) {
-             dreiEinheiten(f, "4712", "2005-02-28");
+             threeUnits(f, "4712", "2005-02-28");
              f.form().optZliMonAusw_Click();
              f.form().inpAuswPeriode = "03.05";
              f.messages.script({MsgResult::Yes});
          },
          RunOutcome::Art::Paused, 1, RunEnd::Paused, "", "Export abgebrochen"},
         {"failed",
-         [&volleplatte](ExportFixture& f) {
-             dreiEinheiten(f);
-             f.sapSchreiber = volleplatte.wrapper();
+         [&fullDisk](ExportFixture& f) {
+             threeUnits(f);
+             f.sapSchreiber = fullDisk.wrapper();
          },
          RunOutcome::Art::Failed, 1, RunEnd::Failed, "wsasap.txt", "Export fehlgeschlagen"},
         {"refused",
          [](ExportFixture& f) {
-             dreiEinheiten(f);
+             threeUnits(f);
              f.form().inpVonObnr = "x";
          },
          RunOutcome::Art::NotStarted, 1, std::nullopt, "", ""},
@@ -115,16 +115,16 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
         EXPECT_EQ(o.exitStatus(), fall.exit);
         EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), fall.label);
         EXPECT_EQ(o.text().rfind(fall.label, 0), 0u) << o.text();
-        const auto eintrag = letzterEintrag(f);
+        const auto eintrag = lastEntry(f);
         ASSERT_EQ(eintrag.has_value(), fall.ledger.has_value());
         if (eintrag) {
             EXPECT_EQ(eintrag->ende, *fall.ledger);
             EXPECT_EQ(eintrag->fehler, o.fehler);
         }
         const std::string teil = fall.fehler;
-        EXPECT_EQ(nenntFehler(o.reportLines(), teil), !teil.empty()) << testing::PrintToString(o.reportLines());
+        EXPECT_EQ(namesError(o.reportLines(), teil), !teil.empty()) << testing::PrintToString(o.reportLines());
         if (eintrag) {
-            EXPECT_EQ(nenntFehler(eintrag->fehler, teil), !teil.empty()) << testing::PrintToString(eintrag->fehler);
+            EXPECT_EQ(namesError(eintrag->fehler, teil), !teil.empty()) << testing::PrintToString(eintrag->fehler);
         }
         // Whatever was reported keeps the run from counting as finished.
         if (!f.errors.entries.empty()) {

@@ -45,7 +45,7 @@ TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
         a.probelauf = probe;
         a.saetze = 1000;
         a.ursache = "Datenträger voll.";
-        EXPECT_EQ(a.kurzText(), kurz) << a.text();
+        EXPECT_EQ(a.shortText(), kurz) << a.text();
         EXPECT_EQ(a.text().rfind(kurz, 0), 0u);
     }
 }

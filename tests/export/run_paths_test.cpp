@@ -10,7 +10,7 @@ namespace {
 
 // Two objects, one with two rows of one item at different rates, the
 // other with a tenant whose VAT is not shown: not the demo client.
-void zweiObjekte(ExportFixture& f)
+void twoObjects(ExportFixture& f)
 {
     f.object(105, "2005-03-31");
     f.object(107, "2005-03-31");
@@ -52,9 +52,9 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        ExportFixture fenster(std::string("wege_fenster_") + fall.name);
-        zweiObjekte(fenster);
-        FrmZelsap& form = fenster.form();
+        ExportFixture window(std::string("wege_fenster_") + fall.name);
+        twoObjects(window);
+        FrmZelsap& form = window.form();
         switch (fall.modus) {
         case ExportOptions::Mode::Standard: form.OptZliStandard_Click(); break;
         case ExportOptions::Mode::Month: form.optZliMonAusw_Click(); break;
@@ -67,7 +67,7 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
         form.cmdOK_Click();
 
         ExportFixture befehl(std::string("wege_befehl_") + fall.name);
-        zweiObjekte(befehl);
+        twoObjects(befehl);
         ExportRun& run = befehl.exportRun();
         ExportOptions o;
         o.vonObjekt = "0";
@@ -81,11 +81,11 @@ TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
 
         ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << form.runOutcome().text();
         EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
-        ASSERT_TRUE(fenster.sapFile());
-        EXPECT_EQ(befehl.sapFile(), fenster.sapFile());
-        EXPECT_FALSE(gedruckt(fenster).empty());
-        EXPECT_EQ(gedruckt(befehl), gedruckt(fenster));
-        EXPECT_EQ(befehl.messages.texts(), fenster.messages.texts());
+        ASSERT_TRUE(window.sapFile());
+        EXPECT_EQ(befehl.sapFile(), window.sapFile());
+        EXPECT_FALSE(gedruckt(window).empty());
+        EXPECT_EQ(gedruckt(befehl), gedruckt(window));
+        EXPECT_EQ(befehl.messages.texts(), window.messages.texts());
     }
 }
 
@@ -111,7 +111,7 @@ TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
         {"keine Objekte", "900", "901", PeriodOption::Standard, "", "", Control::inpVonObnr},
     };
     ExportFixture f("wege_verweigert");
-    zweiObjekte(f);
+    twoObjects(f);
     ExportRun& run = f.exportRun();
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -31,15 +31,15 @@ TEST(SapFile, ReplacesTheEarlierFileOnlyWhenTakenOverKeepingItsPermissions)
     { std::ofstream(pfad) << OldContent; }
     ::chmod(pfad.c_str(), 0640);
     SapFile datei;
-    datei.oeffnen(pfad.string());
-    datei.zeileSchreiben("31205Mü0000000350,000815");
-    datei.zeileSchreiben("x");
-    datei.sichern();
+    datei.open(pfad.string());
+    datei.writeLine("31205Mü0000000350,000815");
+    datei.writeLine("x");
+    datei.save();
     EXPECT_EQ(readFile(pfad), OldContent);
-    OutputPair paar;
-    datei.uebernehmen(paar, false);
+    OutputPair pairOf;
+    datei.commit(pairOf, false);
     EXPECT_EQ(readFile(pfad), "31205M\xfc""0000000350,000815\r\nx\r\n");
-    EXPECT_EQ(datei.zeilen(), 2);
+    EXPECT_EQ(datei.lines(), 2);
     EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dateien(dir), 1u); // no scratch file left
@@ -49,17 +49,17 @@ TEST(SapFile, UnencodableLineLeavesNothingBehind)
 {
     const auto pfad = freshFolder("sap_datei/kodierung") / "b.txt";
     SapFile datei;
-    datei.oeffnen(pfad.string());
-    datei.zeileSchreiben("eins");
+    datei.open(pfad.string());
+    datei.writeLine("eins");
     try {
-        datei.zeileSchreiben("zwei \xe2\x82\xac\xe4\xb8\x80"); // CJK has no code point
+        datei.writeLine("zwei \xe2\x82\xac\xe4\xb8\x80"); // CJK has no code point
         FAIL() << "an unencodable line was written";
     } catch (const RuntimeError& e) {
         EXPECT_FALSE(e.stopsRun());
     }
-    datei.zeileSchreiben("drei");
-    OutputPair paar;
-    datei.uebernehmen(paar, false);
+    datei.writeLine("drei");
+    OutputPair pairOf;
+    datei.commit(pairOf, false);
     EXPECT_EQ(readFile(pfad), "eins\r\ndrei\r\n");
 }
 
@@ -70,11 +70,11 @@ TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
     { std::ofstream(pfad) << OldContent; }
     WriteFaults fehler(2);
     SapFile datei(fehler.wrapper());
-    datei.oeffnen(pfad.string());
-    datei.zeileSchreiben("eins");
+    datei.open(pfad.string());
+    datei.writeLine("eins");
     for (int versuch = 0; versuch < 2; ++versuch) { // the disk stays full
         try {
-            datei.zeileSchreiben("zwei");
+            datei.writeLine("zwei");
             FAIL() << "a failed write went unnoticed";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), 57);
@@ -82,9 +82,9 @@ TEST(SapFile, FailedWriteStopsTheRunAndLeavesTheEarlierFile)
             EXPECT_NE(e.description().find("wsasap.txt"), std::string::npos) << e.description();
         }
     }
-    OutputPair paar;
-    EXPECT_THROW(datei.uebernehmen(paar, false), RuntimeError);
-    datei.verwerfen();
+    OutputPair pairOf;
+    EXPECT_THROW(datei.commit(pairOf, false), RuntimeError);
+    datei.discard();
     EXPECT_EQ(readFile(pfad), OldContent);
     EXPECT_EQ(dateien(dir), 1u);
 }
@@ -93,13 +93,13 @@ TEST(SapFile, MissingFolderCannotBeOpened)
 {
     SapFile fehlt;
     try {
-        fehlt.oeffnen((freshFolder("sap_datei/fehlt") / "kein-ordner" / "wsasap.txt").string());
+        fehlt.open((freshFolder("sap_datei/fehlt") / "kein-ordner" / "wsasap.txt").string());
         FAIL() << "opened a file in a missing folder";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.stopsRun());
     }
-    EXPECT_FALSE(fehlt.istOffen());
+    EXPECT_FALSE(fehlt.isOpen());
 }
 
 } // namespace

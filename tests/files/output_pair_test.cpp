@@ -49,11 +49,11 @@ TEST(OutputPair, AFinishedRunReplacesTheEarlierPairAndAStoppedOneGoesBesideIt)
         const fs::path dir = freshFolder("output_pair/" + std::string(angehalten ? "angehalten" : "fertig"));
         writeFile(dir / "wsasap.txt", "alt");
         writeFile(dir / "wsasap.pdf", "altes Protokoll");
-        OutputPair paar;
-        paar.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
+        OutputPair pairOf;
+        pairOf.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
         const auto sap = neu(dir / "wsasap.txt", "neu");
-        const OutputPair::Placed abgelegt = paar.commit(*sap, angehalten);
-        EXPECT_FALSE(paar.protocolWaiting());
+        const OutputPair::Placed abgelegt = pairOf.commit(*sap, angehalten);
+        EXPECT_FALSE(pairOf.protocolWaiting());
         EXPECT_FALSE(abgelegt.protocolFailure);
         const fs::path sapZiel = dir / (angehalten ? "wsasap.abgebrochen.txt" : "wsasap.txt");
         const fs::path pdfZiel = dir / (angehalten ? "wsasap.abgebrochen.pdf" : "wsasap.pdf");
@@ -77,11 +77,11 @@ TEST(OutputPair, ASapFileThatCannotGoInPlaceKeepsTheEarlierPairWhole)
     // A folder of that name, not empty, cannot be replaced by a file.
     fs::create_directories(dir / "wsasap.txt" / "drin");
     writeFile(dir / "wsasap.pdf", "altes Protokoll");
-    OutputPair paar;
-    paar.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
+    OutputPair pairOf;
+    pairOf.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
     {
         const auto sap = neu(dir / "wsasap.txt", "neu");
-        EXPECT_THROW(paar.commit(*sap, false), RuntimeError);
+        EXPECT_THROW(pairOf.commit(*sap, false), RuntimeError);
     }
     EXPECT_EQ(readFile(dir / "wsasap.pdf"), "altes Protokoll");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));
@@ -90,10 +90,10 @@ TEST(OutputPair, ASapFileThatCannotGoInPlaceKeepsTheEarlierPairWhole)
 TEST(OutputPair, WithoutAnEarlierProtocol)
 {
     const fs::path dir = freshFolder("output_pair/allein");
-    OutputPair paar;
-    paar.protocolReady(neu(dir / "wsasap.pdf", "Protokoll"));
+    OutputPair pairOf;
+    pairOf.protocolReady(neu(dir / "wsasap.pdf", "Protokoll"));
     const auto sap = neu(dir / "wsasap.txt", "eins");
-    EXPECT_EQ(paar.commit(*sap, false).protocol, (dir / "wsasap.pdf").string());
+    EXPECT_EQ(pairOf.commit(*sap, false).protocol, (dir / "wsasap.pdf").string());
     EXPECT_EQ(readFile(dir / "wsasap.txt"), "eins");
     EXPECT_EQ(readFile(dir / "wsasap.pdf"), "Protokoll");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"wsasap.pdf", "wsasap.txt"}));

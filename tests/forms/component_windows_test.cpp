@@ -26,44 +26,44 @@ TEST(ComponentWindows, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWa
     ExportFormTest t;
     QtFormPort port(t.dienste());
     rdnZELSAP komponente(port);
-    bool versteckt = false, wieder = false, dieselbe = false;
+    bool versteckt = false, wieder = false, same = false;
     QString getippt;
-    port.setBeimOeffnen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.fenster(), [&] {
-            tippen(f, "inpVonObnr", "105");
+    port.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&] {
+            type(f, "inpVonObnr", "105");
             komponente.ausblenden();
-            versteckt = !f.fenster().isVisible();
+            versteckt = !f.window().isVisible();
             // The entry call goes on while the form is hidden.
-            QTimer::singleShot(0, &f.fenster(), [&] {
+            QTimer::singleShot(0, &f.window(), [&] {
                 komponente.einblenden();
-                wieder = f.fenster().isVisible();
-                dieselbe = port.formular() == &f;
+                wieder = f.window().isVisible();
+                same = port.formular() == &f;
                 getippt = kind<QLineEdit>(f, "inpVonObnr")->text();
-                f.fenster().close();
+                f.window().close();
             });
         });
     });
-    komponente.ZELSAP_Aufruf(aufrufParameter(m, "2005-03-31"));
+    komponente.ZELSAP_Aufruf(callParameter(m, "2005-03-31"));
     EXPECT_TRUE(versteckt);
     EXPECT_TRUE(wieder);
-    EXPECT_TRUE(dieselbe);
+    EXPECT_TRUE(same);
     EXPECT_EQ(getippt, "105");
     EXPECT_EQ(port.formular(), nullptr) << "closing the form ends its instance";
 
     // After the call einblenden makes the form again, not modal; ausblenden hides it.
     komponente.einblenden();
     ASSERT_NE(port.formular(), nullptr);
-    QWidget& fenster = port.formular()->fenster();
-    EXPECT_TRUE(fenster.isVisible());
-    EXPECT_EQ(fenster.objectName(), "frmZELSAP");
-    EXPECT_FALSE(fenster.isModal());
+    QWidget& window = port.formular()->window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.objectName(), "frmZELSAP");
+    EXPECT_FALSE(window.isModal());
     komponente.ausblenden();
-    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
 }
 
 // Answers the input box of the path button with `antwort` once it is up.
-void eingabeAntworten(const QString& antwort, QString* frage)
+void inputAnswers(const QString& antwort, QString* frage)
 {
     QTimer::singleShot(0, [antwort, frage] {
         auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
@@ -100,20 +100,20 @@ TEST(ComponentWindows, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
     fs::create_directories(ordner);
     ExportFormTest t;
     QString name, label7, datei, frage, pfadName;
-    t.oeffnen(
-        aufrufParameter(m, "2005-03-31"),
+    t.open(
+        callParameter(m, "2005-03-31"),
         [&](ExportFormAssembly& f) {
-            name = f.fenster().objectName();
+            name = f.window().objectName();
             label7 = kind<QLabel>(f, "Label7")->text();
             datei = kind<QLineEdit>(f, "txt_dateiname")->text();
-            eingabeAntworten(QString::fromStdString(ordner.string()), &frage);
-            klicken(f, "cmd_pfad");
+            inputAnswers(QString::fromStdString(ordner.string()), &frage);
+            click(f, "cmd_pfad");
             pfadName = kind<QLabel>(f, "lblEzPfadName")->text();
-            tippen(f, "inpVonObnr", "7");
-            tippen(f, "inpBisObnr", "7");
-            pdfWaehlen(f);
-            starten(f);
-            klicken(f, "cmdBeenden");
+            type(f, "inpVonObnr", "7");
+            type(f, "inpBisObnr", "7");
+            choosePdf(f);
+            start(f);
+            click(f, "cmdBeenden");
         },
         ExportForm::frmBeSAP);
     EXPECT_EQ(name, "frmBeSAP");

@@ -30,7 +30,7 @@ namespace {
 // Two employees in object 105, item 3 with wage code 815; with
 // `withoutTenant`, also a unit whose current tenant has no row (a finding of the
 // plausibility check, and no record).
-void zweiAngestellte(ClientFolder& m, bool withoutTenant = false)
+void twoEmployees(ClientFolder& m, bool withoutTenant = false)
 {
     m.object(105, "2005-03-31");
     m.item(3, "Hauptmiete", 10, "815");
@@ -46,15 +46,15 @@ void zweiAngestellte(ClientFolder& m, bool withoutTenant = false)
 }
 
 // Object 105 in the month mode for 03.05, with the Euro box ticked.
-void auswahlTippen(ExportFormAssembly& f, const QString& datei)
+void typeSelection(ExportFormAssembly& f, const QString& datei)
 {
-    tippen(f, "inpVonObnr", "105");
-    tippen(f, "inpBisObnr", "105");
-    klicken(f, "optZliMonAusw");
-    tippen(f, "inpAuswPeriode", "03.05");
-    klicken(f, "chkEuroAusweisen");
-    tippen(f, "txt_dateiname", datei);
-    pdfWaehlen(f);
+    type(f, "inpVonObnr", "105");
+    type(f, "inpBisObnr", "105");
+    click(f, "optZliMonAusw");
+    type(f, "inpAuswPeriode", "03.05");
+    click(f, "chkEuroAusweisen");
+    type(f, "txt_dateiname", datei);
+    choosePdf(f);
 }
 
 QString text(ExportFormAssembly& f, const char* label) { return kind<QLabel>(f, label)->text(); }
@@ -62,18 +62,18 @@ QString text(ExportFormAssembly& f, const char* label) { return kind<QLabel>(f, 
 TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
 {
     ClientFolder m("fenster_lauf", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ExportFormTest t;
     QString objNr, beNr, anzahl;
     bool okIstDefault = false;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         okIstDefault = kind<QPushButton>(f, "cmdOK")->isDefault();
-        auswahlTippen(f, "gui.txt");
-        starten(f);
+        typeSelection(f, "gui.txt");
+        start(f);
         objNr = text(f, "lblObjNr");
         beNr = text(f, "lblBeNr");
         anzahl = text(f, "lblAnzEinzelBe");
-        klicken(f, "cmdBeenden");
+        click(f, "cmdBeenden");
     });
 
     // The same choices on the command line (the Euro box starts unticked on
@@ -99,13 +99,13 @@ TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
 TEST(FrmZelsapWindow, ARefusedSelectionSaysWhyAndNoMore)
 {
     ClientFolder m("fenster_abgelehnt", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ExportFormTest t;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        tippen(f, "inpVonObnr", "120");
-        tippen(f, "inpBisObnr", "100");
-        starten(f);
-        klicken(f, "cmdBeenden");
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        type(f, "inpVonObnr", "120");
+        type(f, "inpBisObnr", "100");
+        start(f);
+        click(f, "cmdBeenden");
     });
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Bis-Auswahl kleiner Von-Auswahl ist ungültig"});
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
@@ -114,19 +114,19 @@ TEST(FrmZelsapWindow, ARefusedSelectionSaysWhyAndNoMore)
 TEST(FrmZelsapWindow, TrialRunWritesNothingAndSaysWhatItCounted)
 {
     ClientFolder m("fenster_probelauf", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ExportFormTest t;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        auswahlTippen(f, "gui.txt");
-        klicken(f, "chkProbelauf");
-        starten(f);
-        klicken(f, "cmdBeenden");
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        typeSelection(f, "gui.txt");
+        click(f, "chkProbelauf");
+        start(f);
+        click(f, "cmdBeenden");
     });
     ASSERT_EQ(t.messages.texts().size(), 1u);
-    const std::string meldung = t.messages.texts()[0];
-    EXPECT_EQ(meldung.rfind("Probelauf beendet: 2 Sätze, Summe 762,50. Es wurde nichts geschrieben.\n\n", 0), 0u)
-        << meldung;
-    EXPECT_NE(meldung.find("gui-probelauf.pdf"), std::string::npos) << meldung;
+    const std::string message = t.messages.texts()[0];
+    EXPECT_EQ(message.rfind("Probelauf beendet: 2 Sätze, Summe 762,50. Es wurde nichts geschrieben.\n\n", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("gui-probelauf.pdf"), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "gui.txt"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.ledger"));
     EXPECT_NE(pdfText(m.transfer() / "gui-probelauf.pdf").find("PROBELAUF"), std::string::npos);
@@ -137,7 +137,7 @@ TEST(FrmZelsapWindow, TrialRunWritesNothingAndSaysWhatItCounted)
 TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonListsIt)
 {
     ClientFolder m("fenster_differenz", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ASSERT_EQ(zelsap({"export", "--db", m.dbPath()}, m.dir()).status, 0);
     {
         Engine engine;
@@ -146,27 +146,27 @@ TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonLi
     }
     ExportFormTest t;
     t.messages.chooseButton = true;
-    std::vector<std::vector<std::string>> zeilen;
+    std::vector<std::vector<std::string>> lines;
     bool pdf = false;
-    const auto pdfPfad = m.transfer() / "unterschiede.pdf";
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        tippen(f, "inpVonObnr", "105");
-        tippen(f, "inpBisObnr", "105");
-        pdfWaehlen(f);
-        starten(f);
-        auto* liste = f.fenster().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
+    const auto pdfPath = m.transfer() / "unterschiede.pdf";
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        type(f, "inpVonObnr", "105");
+        type(f, "inpBisObnr", "105");
+        choosePdf(f);
+        start(f);
+        auto* liste = f.window().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
         if (liste) {
             EXPECT_TRUE(liste->isVisible());
             auto* tabelle = liste->findChild<QTableWidget*>("tblDifferenz");
             for (int r = 0; r < tabelle->rowCount(); ++r) {
-                zeilen.emplace_back();
+                lines.emplace_back();
                 for (int c = 0; c < tabelle->columnCount(); ++c)
-                    zeilen.back().push_back(tabelle->item(r, c)->text().toStdString());
+                    lines.back().push_back(tabelle->item(r, c)->text().toStdString());
             }
-            pdf = liste->alsPdfSpeichern(pdfPfad.string());
+            pdf = liste->saveAsPdf(pdfPath.string());
             QTest::mouseClick(liste->findChild<QPushButton*>("cmdSchliessen"), Qt::LeftButton);
         }
-        klicken(f, "cmdBeenden");
+        click(f, "cmdBeenden");
     });
     ASSERT_EQ(t.messages.shown().size(), 1u);
     const auto& ende = t.messages.shown()[0];
@@ -174,9 +174,9 @@ TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonLi
     EXPECT_TRUE(std::regex_search(ende.text, std::regex("\nGegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: "
                                                         "0 neu, 0 weggefallen, 1 geändert, Summe \\+10,00$")))
         << ende.text;
-    EXPECT_EQ(zeilen, (std::vector<std::vector<std::string>>{{"geändert", "4711", "0815", "350,00", "360,00", "10,00"}}));
+    EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"geändert", "4711", "0815", "350,00", "360,00", "10,00"}}));
     EXPECT_TRUE(pdf);
-    const auto gedruckt = pdfZeilen(pdfPfad);
+    const auto gedruckt = pdfLines(pdfPath);
     EXPECT_NE(std::find(gedruckt.begin(), gedruckt.end(), "geändert 4711 0815 350,00 360,00 10,00"), gedruckt.end())
         << testing::PrintToString(gedruckt);
 }
@@ -184,29 +184,29 @@ TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonLi
 TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
 {
     ClientFolder m("fenster_esc_nein", "2005-03-31");
-    zweiAngestellte(m, true);
+    twoEmployees(m, true);
     ExportFormTest t;
     QString waehrendDerFrage;
     bool abbrechenSichtbar = false;
-    int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        auswahlTippen(f, "wsasap.txt");
-        t.halt.imLauf(f, [&] {
+    int asked = 0;
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        typeSelection(f, "wsasap.txt");
+        t.halt.inRun(f, [&] {
             abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
-            modalAntworten("cmdFortsetzen", &gefragt); // "Nein"
-            QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
+            modalAnswers("cmdFortsetzen", &asked); // "Nein"
+            QTest::keyClick(f.window().focusWidget(), Qt::Key_Escape);
             waehrendDerFrage = text(f, "lblDruckLäuft");
             // A second Esc after "Nein" asks again.
-            modalAntworten("cmdFortsetzen", &gefragt);
-            QTest::keyClick(f.fenster().focusWidget(), Qt::Key_Escape);
+            modalAnswers("cmdFortsetzen", &asked);
+            QTest::keyClick(f.window().focusWidget(), Qt::Key_Escape);
         });
-        starten(f);
+        start(f);
         // Idle again: the label no longer claims a run.
         EXPECT_EQ(text(f, "lblDruckLäuft"), "Export beendet");
         QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Escape); // idle: closes
     });
     EXPECT_TRUE(abbrechenSichtbar);
-    EXPECT_EQ(gefragt, 2);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
@@ -219,7 +219,7 @@ TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
 TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlierFiles)
 {
     ClientFolder m("fenster_esc_ja", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     std::filesystem::create_directories(m.transfer());
     const std::string sap = (m.transfer() / "lohn.dat").string(), pdf = (m.transfer() / "lohn.pdf").string();
     const std::string sapSoWeit = (m.transfer() / "lohn.abgebrochen.dat").string();
@@ -228,23 +228,23 @@ TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlier
     std::ofstream(pdf) << "Protokoll des letzten Laufs";
     ExportFormTest t;
     bool okWiederDa = false;
-    int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        auswahlTippen(f, "lohn.dat");
+    int asked = 0;
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        typeSelection(f, "lohn.dat");
         // Once the first unit's record is written.
-        t.halt.imLauf(
+        t.halt.inRun(
             f,
             [&] {
-                modalAntworten("cmdAbbrechen", &gefragt); // "Ja"
-                klicken(f, "cmdDruckenAbbrechen");
+                modalAnswers("cmdAbbrechen", &asked); // "Ja"
+                click(f, "cmdDruckenAbbrechen");
             },
             [&] { return f.logik().exportRun().sapBalance().saetze == 1; });
-        starten(f);
+        start(f);
         okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
-        klicken(f, "cmdBeenden");
+        click(f, "cmdBeenden");
     });
     EXPECT_TRUE(okWiederDa);
-    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(readFile(sap), "SAP-Datei des letzten Laufs");
     EXPECT_EQ(readFile(pdf), "Protokoll des letzten Laufs");
     EXPECT_EQ(readFile(sapSoWeit), "312054711""0000000350,00""0815""1\r\n");
@@ -269,22 +269,22 @@ TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlier
 TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
 {
     ClientFolder m("fenster_schliessen", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ExportFormTest t;
     bool offenNachLauf = false;
-    int gefragt = 0;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        auswahlTippen(f, "wsasap.txt");
-        t.halt.imLauf(f, [&] {
-            modalAntworten("cmdFortsetzen", &gefragt);
-            f.fenster().close();
+    int asked = 0;
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+        typeSelection(f, "wsasap.txt");
+        t.halt.inRun(f, [&] {
+            modalAnswers("cmdFortsetzen", &asked);
+            f.window().close();
         });
-        starten(f);
-        offenNachLauf = f.fenster().isVisible();
-        f.fenster().close(); // idle: closes
+        start(f);
+        offenNachLauf = f.window().isVisible();
+        f.window().close(); // idle: closes
     });
     EXPECT_TRUE(offenNachLauf);
-    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(contains(m.sapFile().value_or(""), "4712"));
 }
 
@@ -292,14 +292,14 @@ TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
 class ErrorReports : public ErrorMessageValues {
 public:
     explicit ErrorReports(std::vector<std::string>& liste) : liste_(liste) {}
-    void anzeigen() override { liste_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
+    void show() override { liste_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
 
 private:
     std::vector<std::string>& liste_;
 };
 
 // Picks an entry of the printer box as a click into its list does.
-void druckerWaehlen(ExportFormAssembly& f, const char* name)
+void choosePrinter(ExportFormAssembly& f, const char* name)
 {
     QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
     const int index = box->findText(QString::fromUtf8(name));
@@ -319,32 +319,32 @@ TEST(FrmZelsapWindow, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
 {
     CUPS_SERVER_OR_SKIP(server);
     ClientFolder m("fenster_drucker", "2005-03-31");
-    zweiAngestellte(m);
+    twoEmployees(m);
     ExportFormTest t;
-    std::vector<std::string> berichte;
-    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ErrorReports>(berichte); });
+    std::vector<std::string> reports;
+    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ErrorReports>(reports); });
     QStringList eintraege;
     QString vorgewaehlt;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
         for (int i = 0; i < box->count(); ++i)
             eintraege << box->itemText(i);
         vorgewaehlt = box->currentText();
-        tippen(f, "inpVonObnr", "105");
-        tippen(f, "inpBisObnr", "105");
+        type(f, "inpVonObnr", "105");
+        type(f, "inpBisObnr", "105");
         // A printer that refuses jobs is found out before anything is written.
-        druckerWaehlen(f, "Zu");
-        starten(f);
-        druckerWaehlen(f, "PDF");
-        starten(f);
+        choosePrinter(f, "Zu");
+        start(f);
+        choosePrinter(f, "PDF");
+        start(f);
         // A stopped queue holds the job: the run ends with a warning.
-        druckerWaehlen(f, "Halt");
-        starten(f);
-        klicken(f, "cmdBeenden");
+        choosePrinter(f, "Halt");
+        start(f);
+        click(f, "cmdBeenden");
     });
     EXPECT_EQ(eintraege, QStringList({"Halt", "PDF", "Rand", "Zu", "PDF-Datei"}));
     EXPECT_EQ(vorgewaehlt, "PDF") << "the system's default printer";
-    EXPECT_EQ(berichte, std::vector<std::string>{"482: Der Drucker Zu nimmt keine Aufträge an (rdnZELSAP, in cmdOK_Click)"});
+    EXPECT_EQ(reports, std::vector<std::string>{"482: Der Drucker Zu nimmt keine Aufträge an (rdnZELSAP, in cmdOK_Click)"});
     ASSERT_EQ(t.messages.texts().size(), 2u);
     const std::string ende = t.messages.texts()[0];
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);

@@ -30,14 +30,14 @@ protected:
     {
         m.object(105, "2005-03-31");
         m.close();
-        parameter = aufrufParameter(m, "2005-03-31");
+        parameter = callParameter(m, "2005-03-31");
     }
 
-    void oeffnen(const std::function<void(ExportFormAssembly&)>& aktion)
+    void open(const std::function<void(ExportFormAssembly&)>& aktion)
     {
-        t.oeffnen(parameter, [&](ExportFormAssembly& f) {
+        t.open(parameter, [&](ExportFormAssembly& f) {
             aktion(f);
-            f.fenster().close();
+            f.window().close();
         });
     }
 
@@ -46,16 +46,16 @@ protected:
     ExportFormTest t;
 };
 
-bool sichtbar(ExportFormAssembly& f, const char* name) { return kind(f, name)->isVisible(); }
+bool visible(ExportFormAssembly& f, const char* name) { return kind(f, name)->isVisible(); }
 
 // The control that has the focus in the form (the offscreen window is never active).
-bool fokus(ExportFormAssembly& f, const char* name) { return f.fenster().focusWidget() == kind(f, name); }
+bool fokus(ExportFormAssembly& f, const char* name) { return f.window().focusWidget() == kind(f, name); }
 
 TEST_F(FrmZelsapWindowTest, LoadsWithTheControlsOfTheForm)
 {
-    oeffnen([&](ExportFormAssembly& f) {
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
-        EXPECT_EQ(f.fenster().size(), QSize(620, 441));
+    open([&](ExportFormAssembly& f) {
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.window().size(), QSize(620, 441));
         EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
         EXPECT_EQ(kind<QPushButton>(f, "cmdOK")->text(), "Exportieren");
         EXPECT_EQ(kind<QLabel>(f, "lblAuswMonStatus")->text(), "03.2005");
@@ -65,7 +65,7 @@ TEST_F(FrmZelsapWindowTest, LoadsWithTheControlsOfTheForm)
         EXPECT_EQ(kind(f, "picLatsch")->geometry().bottomRight(), kind(f, "cmdOK")->geometry().bottomRight());
         for (const char* versteckt : {"picLatsch", "cmdDruckenAbbrechen", "inpAuswPeriode", "inpAuswPeriodeBis",
                                       "inpAuswPeriodeTxt", "inpAuswPeriodeBisTxt"})
-            EXPECT_FALSE(sichtbar(f, versteckt)) << versteckt;
+            EXPECT_FALSE(visible(f, versteckt)) << versteckt;
         // Every ending the progress label can name fits it whole.
         const auto* status = kind<QLabel>(f, "lblDruckLäuft");
         for (const bool probe : {false, true})
@@ -74,7 +74,7 @@ TEST_F(FrmZelsapWindowTest, LoadsWithTheControlsOfTheForm)
                 RunOutcome a;
                 a.art = art;
                 a.probelauf = probe;
-                const QString text = QString::fromStdString(a.kurzText());
+                const QString text = QString::fromStdString(a.shortText());
                 EXPECT_LE(status->fontMetrics().horizontalAdvance(text), status->contentsRect().width())
                     << text.toStdString();
             }
@@ -91,10 +91,10 @@ TEST_F(FrmZelsapWindowTest, LoadsWithTheControlsOfTheForm)
 TEST_F(FrmZelsapWindowTest, OutputFileLabelFollowsEveryKeystroke)
 {
     std::vector<std::string> gezeigt;
-    oeffnen([&](ExportFormAssembly& f) {
+    open([&](ExportFormAssembly& f) {
         auto* feld = kind<QLineEdit>(f, "txt_dateiname");
         const auto label = [&] { return kind<QLabel>(f, "lblEzPfadName")->text().toStdString(); };
-        tippen(f, "txt_dateiname", "probe.txt");
+        type(f, "txt_dateiname", "probe.txt");
         gezeigt.push_back(label());
         QTest::keyClick(feld, Qt::Key_End);
         QTest::keyClick(feld, Qt::Key_X);
@@ -109,21 +109,21 @@ TEST_F(FrmZelsapWindowTest, OutputFileLabelFollowsEveryKeystroke)
 
 TEST_F(FrmZelsapWindowTest, OptionButtonsShowThePeriodFields)
 {
-    oeffnen([&](ExportFormAssembly& f) {
+    open([&](ExportFormAssembly& f) {
         QTest::mouseClick(kind(f, "optZliMonAusw"), Qt::LeftButton, {}, QPoint(8, 8));
-        EXPECT_TRUE(sichtbar(f, "inpAuswPeriode"));
-        EXPECT_FALSE(sichtbar(f, "inpAuswPeriodeBis"));
+        EXPECT_TRUE(visible(f, "inpAuswPeriode"));
+        EXPECT_FALSE(visible(f, "inpAuswPeriodeBis"));
         EXPECT_EQ(kind<QLabel>(f, "inpAuswPeriodeTxt")->text(), "Auswahl MM.JJ:");
         EXPECT_TRUE(fokus(f, "inpAuswPeriode"));
         QTest::mouseClick(kind(f, "optZliPeriodeAusw"), Qt::LeftButton, {}, QPoint(8, 8));
-        EXPECT_TRUE(sichtbar(f, "inpAuswPeriodeBis"));
+        EXPECT_TRUE(visible(f, "inpAuswPeriodeBis"));
         EXPECT_EQ(kind<QLabel>(f, "inpAuswPeriodeTxt")->text(), "Auswahl von MM.JJ:");
         QTest::mouseClick(kind(f, "OptZliStandard"), Qt::LeftButton, {}, QPoint(8, 8));
-        EXPECT_FALSE(sichtbar(f, "inpAuswPeriode"));
+        EXPECT_FALSE(visible(f, "inpAuswPeriode"));
         EXPECT_TRUE(fokus(f, "inpVonObnr"));
 
         // Chosen with the arrow key, the option hands the focus on as a click does.
-        QApplication::setActiveWindow(&f.fenster());
+        QApplication::setActiveWindow(&f.window());
         kind(f, "OptZliStandard")->setFocus();
         QTest::keyClick(kind(f, "OptZliStandard"), Qt::Key_Down);
         EXPECT_TRUE(kind<QAbstractButton>(f, "optZliMonAusw")->isChecked());
@@ -150,21 +150,21 @@ TEST_F(FrmZelsapWindowTest, PeriodButtonsToggleWithCaptionsAndColour)
                      {"01.05", "03.05", ScriptedPeriodDialog::End::OK}, {"02.05", "", ScriptedPeriodDialog::End::OK},
                      {"05.05", "", ScriptedPeriodDialog::End::Cancel}});
     t.perioden = &perioden;
-    const QColor hellrot(0xFF, 0x80, 0x90);
-    oeffnen([&](ExportFormAssembly& f) {
+    const QColor lightRed(0xFF, 0x80, 0x90);
+    open([&](ExportFormAssembly& f) {
         const QColor standard = knopf(f, "cmdVonBisPeriodeAusw").hintergrund;
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl beenden");
-        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, hellrot);
+        EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, lightRed);
         EXPECT_TRUE(kind<QPushButton>(f, "cmdOK")->isDefault());
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
 
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Monats- Auswahl");
@@ -176,23 +176,23 @@ TEST_F(FrmZelsapWindowTest, PeriodButtonsToggleWithCaptionsAndColour)
         EXPECT_TRUE(kind<QAbstractButton>(f, "optZliPeriodeAusw")->isChecked());
         EXPECT_EQ(kind<QLineEdit>(f, "inpAuswPeriodeBis")->text(), "03.05");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").caption, "Periode Auswahl");
         EXPECT_EQ(knopf(f, "cmdVonBisPeriodeAusw").hintergrund, standard);
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
-        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, hellrot);
+        EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, lightRed);
         // A dialog of the other button left without a month keeps the period.
         QTest::mouseClick(kind(f, "cmdVonBisPeriodeAusw"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export   P E R I O D E - A U S W A H L  02.05");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Periode Auswahl beenden");
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export");
         EXPECT_TRUE(kind<QAbstractButton>(f, "OptZliStandard")->isChecked());
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").caption, "Monats- Auswahl");
         EXPECT_EQ(knopf(f, "cmdMonatAuswahl").hintergrund, standard);
         // The script is used up: the dialog is left with Esc, no period.
         QTest::mouseClick(kind(f, "cmdMonatAuswahl"), Qt::LeftButton);
-        EXPECT_EQ(f.fenster().windowTitle(), "SAP Export");
+        EXPECT_EQ(f.window().windowTitle(), "SAP Export");
     });
 }
 
@@ -221,12 +221,12 @@ TEST_F(FormSkalieren, IniFactorMultipliesGeometryAndFonts)
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=10\n";
     const FixedScreen bildschirm(1920, 1200); // step 10: factor 2.0
     t.bildschirm = &bildschirm;
-    oeffnen([&](ExportFormAssembly& f) {
-        EXPECT_EQ(f.fenster().size(), QSize(1240, 882));
+    open([&](ExportFormAssembly& f) {
+        EXPECT_EQ(f.window().size(), QSize(1240, 882));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(824, 580, 196, 64));
         EXPECT_EQ(kind(f, "inpVonObnr")->geometry(), QRect(176, 68, 160, 44));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 16.0);
-        EXPECT_DOUBLE_EQ(f.fenster().font().pointSizeF(), 16.0);
+        EXPECT_DOUBLE_EQ(f.window().font().pointSizeF(), 16.0);
     });
 }
 
@@ -237,19 +237,19 @@ TEST_F(FormSkalieren, AScaledFormKeepsToTheScreen)
     std::ofstream(profil / "RDN-Settings.ini") << "[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=3\n";
     const FixedScreen bildschirm(1024, 768, {0, 0, 1024, 740}); // a panel takes 28 pixels
     t.bildschirm = &bildschirm;
-    oeffnen([&](ExportFormAssembly& f) {
+    open([&](ExportFormAssembly& f) {
         // Placed by its frame's corner; a title bar of up to 40 pixels fits below it.
-        const QRect fenster(f.fenster().pos(), f.fenster().size());
-        EXPECT_GT(fenster.width(), 900);
-        EXPECT_LE(fenster.x() + fenster.width() + 10, 1024);
-        EXPECT_LE(fenster.y() + fenster.height() + 40, 740);
-        EXPECT_GE(fenster.left(), 0);
-        EXPECT_GE(fenster.top(), 0);
+        const QRect window(f.window().pos(), f.window().size());
+        EXPECT_GT(window.width(), 900);
+        EXPECT_LE(window.x() + window.width() + 10, 1024);
+        EXPECT_LE(window.y() + window.height() + 40, 740);
+        EXPECT_GE(window.left(), 0);
+        EXPECT_GE(window.top(), 0);
         // The ratio of the design stays: each control as the form grows.
-        const double faktor = fenster.width() / 620.0;
-        EXPECT_NEAR(fenster.height(), 441 * faktor, 1.0);
+        const double faktor = window.width() / 620.0;
+        EXPECT_NEAR(window.height(), 441 * faktor, 1.0);
         EXPECT_NEAR(kind(f, "cmdBeenden")->geometry().right(), 611 * faktor, 1.0);
-        EXPECT_LE(kind(f, "cmdBeenden")->geometry().right(), fenster.width());
+        EXPECT_LE(kind(f, "cmdBeenden")->geometry().right(), window.width());
         EXPECT_NEAR(kind(f, "cmdOK")->font().pointSizeF(), 8.0 * faktor, 0.01);
     });
 }
@@ -258,8 +258,8 @@ TEST_F(FormSkalieren, NoIniNoScaling)
 {
     const FixedScreen bildschirm(1024, 768);
     t.bildschirm = &bildschirm;
-    oeffnen([&](ExportFormAssembly& f) {
-        EXPECT_EQ(f.fenster().size(), QSize(620, 441));
+    open([&](ExportFormAssembly& f) {
+        EXPECT_EQ(f.window().size(), QSize(620, 441));
         EXPECT_EQ(kind(f, "cmdOK")->geometry(), QRect(412, 290, 98, 32));
         EXPECT_DOUBLE_EQ(kind(f, "cmdOK")->font().pointSizeF(), 8.0);
     });
@@ -269,7 +269,7 @@ TEST_F(FormSkalieren, NoIniNoScaling)
 struct Reports {
     struct Report {
         std::int32_t nummer;
-        std::string ort, programm;
+        std::string ort, program;
     };
     std::vector<Report> liste;
 };
@@ -277,10 +277,10 @@ struct Reports {
 class ReportProgram : public StreamErrorMessageProgram {
 public:
     explicit ReportProgram(Reports& b) : StreamErrorMessageProgram(stumm_), b_(b) {}
-    void setFehlerNr(std::int32_t n) override { nr_ = n; }
-    void setFehlerOrt(const std::string& o) override { ort_ = o; }
-    void setProgrammName(const std::string& p) override { prog_ = p; }
-    void anzeigen() override { b_.liste.push_back({nr_, ort_, prog_}); }
+    void setErrorNo(std::int32_t n) override { nr_ = n; }
+    void setErrorLocation(const std::string& o) override { ort_ = o; }
+    void setProgramName(const std::string& p) override { prog_ = p; }
+    void show() override { b_.liste.push_back({nr_, ort_, prog_}); }
 
 private:
     std::ostringstream stumm_;
@@ -291,8 +291,8 @@ private:
 
 TEST_F(FrmZelsapWindowTest, HostButtonsCallTheirProgramsOrReportThem)
 {
-    Reports berichte;
-    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ReportProgram>(berichte); });
+    Reports reports;
+    t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ReportProgram>(reports); });
     int aufrufe = 0;
     t.siblings.add(SelectionProgramName, [&] {
         // The object selection reports object 105, the unit selection unit 12 of it.
@@ -305,7 +305,7 @@ TEST_F(FrmZelsapWindowTest, HostButtonsCallTheirProgramsOrReportThem)
             b.push_back(kind<QLineEdit>(f, n)->text().toStdString());
         return b;
     };
-    oeffnen([&](ExportFormAssembly& f) {
+    open([&](ExportFormAssembly& f) {
         QTest::mouseClick(kind(f, "cmdObjAusw"), Qt::LeftButton);
         nachObjekt = bereich(f);
         QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F2);
@@ -319,23 +319,23 @@ TEST_F(FrmZelsapWindowTest, HostButtonsCallTheirProgramsOrReportThem)
     EXPECT_EQ(nachObjekt, (std::vector<std::string>{"105", "105", "1", "9999"}));
     EXPECT_EQ(nachEinheit, (std::vector<std::string>{"105", "105", "12", "12"}));
     EXPECT_EQ(nachStamm, nachEinheit);
-    ASSERT_EQ(berichte.liste.size(), 3u);
-    EXPECT_EQ(berichte.liste[0].nummer, CannotCreateObject);
-    EXPECT_EQ(berichte.liste[0].ort, "rdnZELSAP, in cmdMandStamm_Click");
-    EXPECT_EQ(berichte.liste[0].programm, "rdnMandStamm");
-    EXPECT_EQ(berichte.liste[1].ort, "rdnZELSAP, in cmdPoStamm_Click");
-    EXPECT_EQ(berichte.liste[1].programm, "rdnPoSlStamm");
-    EXPECT_EQ(berichte.liste[2].ort, "rdnZELSAP, in cmdBeStamm_Click");
+    ASSERT_EQ(reports.liste.size(), 3u);
+    EXPECT_EQ(reports.liste[0].nummer, CannotCreateObject);
+    EXPECT_EQ(reports.liste[0].ort, "rdnZELSAP, in cmdMandStamm_Click");
+    EXPECT_EQ(reports.liste[0].program, "rdnMandStamm");
+    EXPECT_EQ(reports.liste[1].ort, "rdnZELSAP, in cmdPoStamm_Click");
+    EXPECT_EQ(reports.liste[1].program, "rdnPoSlStamm");
+    EXPECT_EQ(reports.liste[2].ort, "rdnZELSAP, in cmdBeStamm_Click");
 }
 
 TEST_F(FrmZelsapWindowTest, F1AndHelpButtonOpenTheHelpFileAtTheFormsContext)
 {
     const std::string hilfe = std::string(ZELSAP_SOURCE_DIR) + "/docs/zelsap-hilfe.html";
     parameter[7] = hilfe;
-    std::vector<std::int16_t> kontexte(201, 0);
-    kontexte[30] = 4711;
-    parameter[60] = kontexte;
-    oeffnen([&](ExportFormAssembly& f) {
+    std::vector<std::int16_t> contexts(201, 0);
+    contexts[30] = 4711;
+    parameter[60] = contexts;
+    open([&](ExportFormAssembly& f) {
         QTest::keyClick(kind(f, "inpVonObnr"), Qt::Key_F1);
         QTest::mouseClick(kind(f, "cmdHilfe"), Qt::LeftButton);
     });

@@ -24,22 +24,22 @@ TEST(RunProgressLabel, ShowsObjectsDoneOfAllWhileTheRunLasts)
     m.close();
     ExportFormTest t;
     std::string waehrend, davor, danach;
-    t.oeffnen(aufrufParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
+    t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         auto* label = kind<QLabel>(f, "lblFortschritt");
         ASSERT_NE(label, nullptr);
         davor = label->text().toStdString();
-        tippen(f, "inpVonObnr", "105");
-        tippen(f, "inpBisObnr", "107");
-        pdfWaehlen(f);
-        t.halt.imLauf(f, [&] {
+        type(f, "inpVonObnr", "105");
+        type(f, "inpBisObnr", "107");
+        choosePdf(f);
+        t.halt.inRun(f, [&] {
             // The label follows on its own clock, as it does for the clerk.
             QTest::qWait(700);
             waehrend = label->text().toStdString();
         });
-        starten(f);
+        start(f);
         QTest::qWait(700);
         danach = label->text().toStdString();
-        f.fenster().close();
+        f.window().close();
     });
     EXPECT_EQ(davor, "");
     EXPECT_TRUE(std::regex_match(waehrend, std::regex(R"(Objekte [0-3]/3(, noch etwa \d+:\d\d)?)"))) << waehrend;

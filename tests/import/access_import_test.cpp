@@ -58,7 +58,7 @@ private:
 
 // Posten with a wage code column kept as Long by an old client, a column of
 // its own, a Boolean where the schema has text, and no VAT code column.
-ScriptedSource postenAndMore()
+ScriptedSource itemAndMore()
 {
     ScriptedSource source;
     source.content.push_back({{"allgpostendaten",
@@ -90,7 +90,7 @@ ScriptedSource postenAndMore()
 TEST(AccessImport, ClientTablesGetTheSchemaAndTheReportNamesWhatIsMissingOrDoesNotFit)
 {
     const fs::path dir = test::freshFolder("import/bericht");
-    ScriptedSource source = postenAndMore();
+    ScriptedSource source = itemAndMore();
     CountingObserver observer;
     const ImportReport report = importTables(source, (dir / "neu.db").string(), {databasePassword()}, observer);
 
@@ -126,7 +126,7 @@ TEST(AccessImport, ClientTablesGetTheSchemaAndTheReportNamesWhatIsMissingOrDoesN
 TEST(AccessImport, OnlyClientTablesLeavesTheOthersOut)
 {
     const fs::path dir = test::freshFolder("import/nur_mandant");
-    ScriptedSource source = postenAndMore();
+    ScriptedSource source = itemAndMore();
     CountingObserver observer;
     ImportOptions options{databasePassword()};
     options.onlyClientTables = true;
@@ -154,7 +154,7 @@ TEST(AccessImport, StopsWithoutLeavingAnythingBehind)
     };
     for (const auto& c : cases) {
         const fs::path dir = test::freshFolder("import/halt");
-        ScriptedSource source = postenAndMore();
+        ScriptedSource source = itemAndMore();
         c.spoil(source);
         CountingObserver observer(c.stopAfter);
         try {
@@ -173,7 +173,7 @@ TEST(AccessImport, AStatedRowCountThatDiffersIsToldAndTheRowsReadAreKept)
 {
     for (const std::int64_t stated : {0, 2}) {
         const fs::path dir = test::freshFolder("import/zeilenzahl");
-        ScriptedSource source = postenAndMore();
+        ScriptedSource source = itemAndMore();
         source.content[2].table.statedRows = stated;
         CountingObserver observer;
         const ImportReport report = importTables(source, (dir / "neu.db").string(), {databasePassword()}, observer);
@@ -191,7 +191,7 @@ TEST(AccessImport, AnExistingFileIsReplacedOnlyWhenAskedTo)
     const fs::path dir = test::freshFolder("import/vorhanden");
     const fs::path target = dir / "neu.db";
     std::ofstream(target) << "voriger Stand";
-    ScriptedSource source = postenAndMore();
+    ScriptedSource source = itemAndMore();
     CountingObserver observer;
     EXPECT_THROW(importTables(source, target.string(), {databasePassword()}, observer), ImportError);
     EXPECT_TRUE(observer.done.empty());

@@ -10,11 +10,11 @@ Currency eur(const char* text) { return Currency::parse(text); }
 TEST(ControlTotals, CountsAndSumsPerWageCodeAndFlagInCodeOrder)
 {
     ControlTotals k;
-    k.hinzufuegen("1000", true, eur("5.00"));
-    k.hinzufuegen("0815", true, eur("350.00"));
-    k.hinzufuegen("0815", false, eur("-20.50"));
-    k.hinzufuegen("0815", true, eur("100.25"));
-    k.hinzufuegen("0999", true, eur("1.00"));
+    k.add("1000", true, eur("5.00"));
+    k.add("0815", true, eur("350.00"));
+    k.add("0815", false, eur("-20.50"));
+    k.add("0815", true, eur("100.25"));
+    k.add("0999", true, eur("1.00"));
 
     const std::vector<ControlTotal> erwartet = {
         {"0815", false, 1, eur("-20.50")},
@@ -22,19 +22,19 @@ TEST(ControlTotals, CountsAndSumsPerWageCodeAndFlagInCodeOrder)
         {"0999", true, 1, eur("1.00")},
         {"1000", true, 1, eur("5.00")},
     };
-    EXPECT_EQ(k.zeilen(), erwartet);
+    EXPECT_EQ(k.lines(), erwartet);
     EXPECT_EQ(k.saetze(), 5);
     EXPECT_EQ(k.summe(), eur("435.75"));
     // Five-digit codes come after four-digit ones, as their value says.
-    k.hinzufuegen("10000", false, eur("1.00"));
-    EXPECT_EQ(k.zeilen().back().lohncode, "10000");
+    k.add("10000", false, eur("1.00"));
+    EXPECT_EQ(k.lines().back().lohncode, "10000");
 }
 
 TEST(ControlTotals, TextHasOneLinePerCodeAndATotal)
 {
     ControlTotals k;
-    k.hinzufuegen("0815", true, eur("1234.5"));
-    k.hinzufuegen("0007", false, eur("-3"));
+    k.add("0815", true, eur("1234.5"));
+    k.add("0007", false, eur("-3"));
     const std::vector<std::string> erwartet = {
         "Lohnart  aktiv/passiv  Sätze     Summe",
         "0007     passiv            1     -3,00",

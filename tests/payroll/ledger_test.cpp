@@ -34,12 +34,12 @@ LedgerEntry eintrag(const fs::path& sap, RunEnd ende = RunEnd::Ended)
     e.bereichVon = "100";
     e.bereichBis = "199";
     e.datei = sap.string();
-    if (const auto hash = sha256Datei(sap.string()))
+    if (const auto hash = sha256File(sap.string()))
         e.sha256 = *hash;
     e.saetze = 2;
     e.summe = eur("330.50");
-    e.controlTotals.hinzufuegen("0815", true, eur("350.00"));
-    e.controlTotals.hinzufuegen("0815", false, eur("-19.50"));
+    e.controlTotals.add("0815", true, eur("350.00"));
+    e.controlTotals.add("0815", false, eur("-19.50"));
     e.stichtage = {Date::serial(2005, 3, 31)};
     e.ende = ende;
     return e;
@@ -50,8 +50,8 @@ TEST(Sha256, KnownValues)
     EXPECT_EQ(sha256Text("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const fs::path dir = freshFolder("payroll/sha");
     writeFile(dir / "a.txt", "abc");
-    EXPECT_EQ(sha256Datei((dir / "a.txt").string()), sha256Text("abc"));
-    EXPECT_EQ(sha256Datei((dir / "fehlt.txt").string()), std::nullopt);
+    EXPECT_EQ(sha256File((dir / "a.txt").string()), sha256Text("abc"));
+    EXPECT_EQ(sha256File((dir / "fehlt.txt").string()), std::nullopt);
 }
 
 TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
@@ -61,8 +61,8 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
     LedgerEntry e = eintrag(dir / "wsasap.txt", RunEnd::Paused);
     e.benutzer = "M\xC3\xBCller \"Lohn\"";
     // Three records of one wage code: the count is the records', not the lines'.
-    e.controlTotals.hinzufuegen("0815", true, eur("10.00"));
-    e.controlTotals.hinzufuegen("0815", true, eur("0.50"));
+    e.controlTotals.add("0815", true, eur("10.00"));
+    e.controlTotals.add("0815", true, eur("0.50"));
     e.fehler = {"Fehler 3051: Die Datei ist schreibgeschützt."};
     const std::string zeile = ledgerLine(e);
     EXPECT_EQ(zeile.find('\n'), std::string::npos);
@@ -70,9 +70,9 @@ TEST(Ledger, EntryGoesThroughItsJsonLineUnchanged)
     const LedgerEntry gelesen = readLedgerEntry(zeile);
     EXPECT_EQ(ledgerLine(gelesen), zeile);
     EXPECT_EQ(gelesen.controlTotals, e.controlTotals);
-    ASSERT_EQ(gelesen.controlTotals.zeilen().size(), 2u);
-    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].saetze, 3);
-    EXPECT_EQ(gelesen.controlTotals.zeilen()[1].summe, eur("360.50"));
+    ASSERT_EQ(gelesen.controlTotals.lines().size(), 2u);
+    EXPECT_EQ(gelesen.controlTotals.lines()[1].saetze, 3);
+    EXPECT_EQ(gelesen.controlTotals.lines()[1].summe, eur("360.50"));
     EXPECT_EQ(gelesen.fehler, e.fehler);
     EXPECT_EQ(gelesen.ende, RunEnd::Paused);
     EXPECT_EQ(gelesen.periodeBis, e.periodeBis);
@@ -134,7 +134,7 @@ TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
             EXPECT_EQ(e.number(), 75);
             EXPECT_NE(e.description().find("ist keine gewöhnliche Datei"), std::string::npos) << e.description();
         }
-        EXPECT_THROW(sha256Datei(pfad.string()), RuntimeError);
+        EXPECT_THROW(sha256File(pfad.string()), RuntimeError);
     }
     // Checked before a run, and refused when appended to anyway.
     const fs::path fremd = dir / "fremd.db";
@@ -149,10 +149,10 @@ TEST(Ledger, WhatIsNoRegularFileIsRefusedAndALinkIsNeverWrittenThrough)
     fs::remove(dir / "wsasap.ledger");
     EXPECT_NE(checkLedger((dir / "wsasap.ledger").string()).find("wsasap.archiv ist ein symbolischer Link"),
               std::string::npos);
-    EXPECT_THROW(dateiArchivieren((dir / "wsasap.txt").string(), (dir / "wsasap.ledger").string(), sha256Text("x")),
+    EXPECT_THROW(archiveFile((dir / "wsasap.txt").string(), (dir / "wsasap.ledger").string(), sha256Text("x")),
                  RuntimeError);
     EXPECT_TRUE(fs::is_empty(dir / "ordner"));
-    EXPECT_EQ(sha256Datei(fremd.string()), sha256Text("fremd"));
+    EXPECT_EQ(sha256File(fremd.string()), sha256Text("fremd"));
 }
 
 TEST(Ledger, AMissingLedgerIsNamed)
@@ -177,7 +177,7 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     auto lauf = [&](const std::string& inhalt, RunEnd ende) {
         writeFile(sap, inhalt);
         const LedgerEntry e = eintrag(sap, ende);
-        dateiArchivieren(sap.string(), buch, e.sha256);
+        archiveFile(sap.string(), buch, e.sha256);
         appendToLedger(buch, e);
     };
     lauf("3120547110000000350,0008151\r\n", RunEnd::Ended);
@@ -185,7 +185,7 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     lauf("3120547110000000999,0008151\r\n", RunEnd::Cancelled);
     writeFile(sap, "3120547110000000360,0008151\r\n3120547120000000010,0008151\r\n");
 
-    const RunComparison v = laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
+    const RunComparison v = compareRuns(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
     ASSERT_GE(v.text.size(), 6u);
     EXPECT_EQ(v.text[0].substr(0, 11), "alt: Lauf 1");
     EXPECT_EQ(v.text[1].substr(0, 11), "neu: Lauf 2");
@@ -201,9 +201,9 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
     EXPECT_NE(v.hinweise[0].find("Lauf 1: die Datei"), std::string::npos) << v.hinweise[0];
 
     // The copy of run 1 gone and the file replaced: run 1 cannot be compared.
-    fs::remove(archivPfad(buch, readLedger(buch).eintraege[0].sha256));
+    fs::remove(archivePath(buch, readLedger(buch).eintraege[0].sha256));
     try {
-        laeufeVergleichen(readLedger(buch), buch, 1, 2, ",");
+        compareRuns(readLedger(buch), buch, 1, 2, ",");
         FAIL() << "verglichen";
     } catch (const RuntimeError& e) {
         EXPECT_NE(e.description().find("Lauf 1: die Datei " + sap.string() + " wurde seit dem Lauf geändert"),
@@ -211,14 +211,14 @@ TEST(RunComparison, ComparesTheLastTwoFinishedRunsAndNamesChangedFiles)
             << e.description();
     }
     try {
-        laeufeVergleichen(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
+        compareRuns(readLedger(buch), buch, std::nullopt, std::nullopt, ",");
         FAIL() << "verglichen";
     } catch (const RuntimeError& e) {
         EXPECT_NE(e.description().find("Zum Vergleich fehlen"), std::string::npos) << e.description();
         EXPECT_NE(e.description().find("Lauf 1: die Datei"), std::string::npos) << e.description();
     }
     // An explicit pair may take the cancelled run.
-    const RunComparison abgebrochen = laeufeVergleichen(readLedger(buch), buch, 2, 3, ",");
+    const RunComparison abgebrochen = compareRuns(readLedger(buch), buch, 2, 3, ",");
     EXPECT_EQ(abgebrochen.text.back(), "Gesamt                         370,00  999,00     629,00");
 }
 
@@ -233,19 +233,19 @@ TEST(RunComparison, TheLastRunIsFoundWithoutReadingTheOlderOnes)
     auto lauf = [&](const std::string& inhalt) {
         writeFile(sap, inhalt);
         const LedgerEntry e = eintrag(sap);
-        dateiArchivieren(sap.string(), buch, e.sha256);
+        archiveFile(sap.string(), buch, e.sha256);
         appendToLedger(buch, e);
         return e;
     };
     const LedgerEntry erster = lauf("3120547110000000350,0008151\r\n");
     lauf("3120547110000000360,0008151\r\n");
-    fs::remove(archivPfad(buch, erster.sha256));
-    fs::create_directory(archivPfad(buch, erster.sha256));
+    fs::remove(archivePath(buch, erster.sha256));
+    fs::create_directory(archivePath(buch, erster.sha256));
     writeFile(sap, "3120547110000000370,0008151\r\n3120547120000000010,0008151\r\n");
 
-    const auto v = mitLetztemLaufVergleichen(buch, sap.string(), sap.string(), erster.stichtage, ",");
+    const auto v = compareWithLastRun(buch, sap.string(), sap.string(), erster.stichtage, ",");
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(vergleichZeile(*v), "Gegenüber dem Lauf vom 02.04.2005: 1 neu, 0 weggefallen, 1 geändert, Summe +20,00");
+    EXPECT_EQ(comparisonSummary(*v), "Gegenüber dem Lauf vom 02.04.2005: 1 neu, 0 weggefallen, 1 geändert, Summe +20,00");
 }
 
 // Counts of a large client read as the summary's "160.000 Sätze" beside them.
@@ -253,10 +253,10 @@ TEST(RunComparison, CountsCarryThousandsSeparators)
 {
     LastRunComparison v;
     v.zeit = "2024-02-03T09:15:02+0100";
-    v.differenz.zeilen.resize(16800);
-    v.differenz.zeilen.resize(160000, DifferenceRow{DifferenceRow::Art::Fresh, "", "", {}, {}});
+    v.differenz.lines.resize(16800);
+    v.differenz.lines.resize(160000, DifferenceRow{DifferenceRow::Art::Fresh, "", "", {}, {}});
     v.differenz.neuSumme = Currency::parse("1234567.5");
-    EXPECT_EQ(vergleichZeile(v),
+    EXPECT_EQ(comparisonSummary(v),
               "Gegenüber dem Lauf vom 03.02.2024: 143.200 neu, 0 weggefallen, 16.800 geändert, Summe +1.234.567,50");
 }
 
@@ -270,7 +270,7 @@ TEST(RunList, NewestFirst)
     buch.eintraege[1].nr = 2;
     buch.eintraege[1].modus = "Standard";
     buch.eintraege[1].periodeVon = buch.eintraege[1].periodeBis = std::nullopt;
-    const std::vector<std::string> text = laufListeText(buch);
+    const std::vector<std::string> text = runListText(buch);
     ASSERT_EQ(text.size(), 3u);
     EXPECT_EQ(text[0].substr(0, 11), "Nr  Zeit   ");
     EXPECT_NE(text[1].find(" 2  02.04.2005 09:15  3             lohnbuero  Objekte 100-199  Standard"), std::string::npos)

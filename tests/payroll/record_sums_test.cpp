@@ -26,8 +26,8 @@ struct Line {
 std::vector<Line> lines(const RecordSums& s)
 {
     std::vector<Line> out;
-    RecordSums::Reader leser(s);
-    while (const RecordSums::Sum* sum = leser.next())
+    RecordSums::Reader reader(s);
+    while (const RecordSums::Sum* sum = reader.next())
         out.push_back({std::string(sum->persnr), std::string(sum->lohncode), sum->summe});
     return out;
 }
@@ -40,24 +40,24 @@ INSTANTIATE_TEST_SUITE_P(KeysInMemory, RecordSumsInParts, ::testing::Values(Reco
 
 TEST_P(RecordSumsInParts, AddsScatteredRecordsOfAKeyIntoOneSumInKeyOrder)
 {
-    const std::string lang(20000, '7'); // sizes of more than one byte, a key longer than a read
+    const std::string longText(20000, '7'); // sizes of more than one byte, a key longer than a read
     RecordSums s(GetParam());
     s.add("1000", "0815", eur("1.00"));
-    s.add(lang, "0815", eur("0.25"));
+    s.add(longText, "0815", eur("0.25"));
     s.add("999", "0815", eur("2.00"));
     s.add("1000", "0816", eur("4.00"));
     s.add("1000", "0815", eur("-0.50"));
     // The same bytes split otherwise are another key.
     s.add("10000", "815", eur("8.00"));
     s.add("999", "0815", eur("16.00"));
-    s.add(lang, "0815", eur("0.25"));
+    s.add(longText, "0815", eur("0.25"));
     s.sortByKey();
     const std::vector<Line> erwartet = {
         {"999", "0815", eur("18.00")},
         {"1000", "0815", eur("0.50")},
         {"1000", "0816", eur("4.00")},
         {"10000", "815", eur("8.00")},
-        {lang, "0815", eur("0.50")},
+        {longText, "0815", eur("0.50")},
     };
     EXPECT_EQ(lines(s), erwartet);
     EXPECT_EQ(s.total(), eur("31.00"));
@@ -115,12 +115,12 @@ TEST(RecordSums, AnOverflowWhileAddingFailsTheTotal)
     imBereich.add("1", "0815", -max);
     EXPECT_FALSE(fails(imBereich));
 
-    RecordSums inTeilen(1); // the sum of one key runs over where its parts meet
-    inTeilen.add("1", "0815", max);
-    inTeilen.add("2", "0815", eur("-1.00"));
-    inTeilen.add("1", "0815", eur("1.00"));
-    inTeilen.sortByKey();
-    EXPECT_EQ(test::errorOf([&] { lines(inTeilen); }), vb_error::Overflow);
+    RecordSums splitIn(1); // the sum of one key runs over where its parts meet
+    splitIn.add("1", "0815", max);
+    splitIn.add("2", "0815", eur("-1.00"));
+    splitIn.add("1", "0815", eur("1.00"));
+    splitIn.sortByKey();
+    EXPECT_EQ(test::errorOf([&] { lines(splitIn); }), vb_error::Overflow);
 }
 
 TEST(RecordSums, ReadsAFileIntoSumsAndUnreadableLineNumbers)

@@ -67,7 +67,7 @@ ParsedRecord satz(const char* persnr, const char* lohncode, const char* betrag)
 
 // Records in the order of their files, summed as a file read gives them;
 // two keys a part, as a large file's sums are held.
-SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
+SapDifference sapDifference(const std::vector<ParsedRecord>& alt, const std::vector<ParsedRecord>& neu)
 {
     const auto summen = [](const std::vector<ParsedRecord>& saetze) {
         RecordSums s(2);
@@ -76,7 +76,7 @@ SapDifference sapDifferenz(const std::vector<ParsedRecord>& alt, const std::vect
         s.sortByKey();
         return s;
     };
-    return zelsap::sapDifferenz(summen(alt), summen(neu));
+    return zelsap::sapDifference(summen(alt), summen(neu));
 }
 
 TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
@@ -89,14 +89,14 @@ TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
         satz("4711", "0815", "360.00"), satz("4712", "0815", "100.00"), satz("4713", "0815", "100.00"),
         satz("999", "0815", "5.00"),
     };
-    const SapDifference d = sapDifferenz(alt, neu);
-    ASSERT_EQ(d.zeilen.size(), 3u);
-    EXPECT_EQ(d.zeilen[0].persnr, "999");
-    EXPECT_EQ(d.zeilen[0].art, DifferenceRow::Art::Fresh);
-    EXPECT_EQ(d.zeilen[1].art, DifferenceRow::Art::Changed);
-    EXPECT_EQ(d.zeilen[1].differenz(), eur("10.00"));
-    EXPECT_EQ(d.zeilen[2].art, DifferenceRow::Art::Away);
-    EXPECT_EQ(d.zeilen[2].lohncode, "0816");
+    const SapDifference d = sapDifference(alt, neu);
+    ASSERT_EQ(d.lines.size(), 3u);
+    EXPECT_EQ(d.lines[0].persnr, "999");
+    EXPECT_EQ(d.lines[0].art, DifferenceRow::Art::Fresh);
+    EXPECT_EQ(d.lines[1].art, DifferenceRow::Art::Changed);
+    EXPECT_EQ(d.lines[1].differenz(), eur("10.00"));
+    EXPECT_EQ(d.lines[2].art, DifferenceRow::Art::Away);
+    EXPECT_EQ(d.lines[2].lohncode, "0816");
     EXPECT_EQ(d.altSumme, eur("560.00"));
     EXPECT_EQ(d.neuSumme, eur("565.00"));
 
@@ -107,12 +107,12 @@ TEST(SapDifference, NewGoneAndChangedPerPersonnelNumberAndWageCode)
         "weg       4711        0816      10,00             -10,00",
         "Gesamt                         560,00  565,00       5,00",
     };
-    EXPECT_EQ(differenzText(d), erwartet);
+    EXPECT_EQ(differenceText(d), erwartet);
 
     // The same records in another order, one key's records apart: the same table.
     const std::vector<ParsedRecord> altDurcheinander = {alt[3], alt[1], alt[4], alt[2], alt[0]};
     const std::vector<ParsedRecord> neuDurcheinander = {neu[3], neu[2], neu[0], neu[1]};
-    EXPECT_EQ(differenzText(sapDifferenz(altDurcheinander, neuDurcheinander)), erwartet);
+    EXPECT_EQ(differenceText(sapDifference(altDurcheinander, neuDurcheinander)), erwartet);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct Printed {
     double rechts; // right edge
 };
 
-void erwarteRechts(const RecordingSurface& s, const std::vector<Printed>& erwartet)
+void expectRight(const RecordingSurface& s, const std::vector<Printed>& erwartet)
 {
     for (const auto& e : erwartet) {
         SCOPED_TRACE(e.text);
@@ -40,7 +40,7 @@ TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
     ASSERT_EQ(texte.size(), 8u);
     EXPECT_EQ(texte[0].text, "Hauptmiete  ");
     EXPECT_DOUBLE_EQ(texte[0].x, 15);
-    erwarteRechts(f.frame.surface, {{"350,00", 72}, {"3", 5}, {"4711", 98}, {"0815", 115},
+    expectRight(f.frame.surface, {{"350,00", 72}, {"3", 5}, {"4711", 98}, {"0815", 115},
                                     {"31.2.2005", 140}, {"aktiv", 160}, {"ja", 185}});
     for (const auto& t : texte)
         EXPECT_DOUBLE_EQ(t.y, y);
@@ -118,11 +118,11 @@ TEST(ChargeLine, ItemNumbersOnRequestAndItemTextOfTwelveCharacters)
     f.frame.frame.SeitenwechselPruefen();
     f.frame.surface.clear();
 
-    ChargeLinePrinter zeilen(*f.ctx, f.frame.frame);
+    ChargeLinePrinter lines(*f.ctx, f.frame.frame);
     f.zli.moveFirst();
-    zeilen.BeVorschrZeilendruck();
+    lines.BeVorschrZeilendruck();
     f.zli.moveNext();
-    zeilen.BeVorschrZeilendruck();
+    lines.BeVorschrZeilendruck();
 
     const auto texte = f.frame.surface.printedTexts();
     ASSERT_EQ(texte.size(), 6u);
@@ -140,11 +140,11 @@ TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
     f.zeile(1, 3, "Miete", 350, 20, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
     f.zeile(2, 4, "Lift", 10, 10, 10, 1, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
 
-    ChargeLinePrinter zeilen(*f.ctx, f.frame.frame);
+    ChargeLinePrinter lines(*f.ctx, f.frame.frame);
     f.zli.moveFirst();
-    zeilen.BeVorschrZeilendruck();
+    lines.BeVorschrZeilendruck();
     f.zli.moveNext();
-    zeilen.BeVorschrZeilendruck();
+    lines.BeVorschrZeilendruck();
 
     // Only the line whose rate differs; the client's row stays as it is.
     ASSERT_EQ(f.ctx->mwstKorrekturen.size(), 1u);

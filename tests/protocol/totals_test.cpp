@@ -41,7 +41,7 @@ struct ObjectFixture : ContentFixture {
         frame.surface.clear();
     }
 
-    void linie(std::int32_t plaz, std::int32_t po, const char* text, double netto, double code, double satz,
+    void chargeLine(std::int32_t plaz, std::int32_t po, const char* text, double netto, double code, double satz,
                double mwst)
     {
         zeile(plaz, po, text, netto, code, satz, mwst, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
@@ -53,14 +53,14 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
     ObjectFixture f("summen_objekt");
     f.ctx->state().summen.mwstNichtAusgewiesen = Currency::parse("12.34");
     f.ctx->aufObjektSammeln = [&f] {
-        f.leeren();
-        f.linie(1, 3, "Hauptmiete ", 500, 99, 0, 0);
-        f.linie(1, 3, "Hauptmiete ", 400, 99, 10, 40);
-        f.linie(1, 3, "Hauptmiete ", 300, 99, 20, 60);
-        f.linie(2, 5, "Heizung", 100, 98, 10, 10);
-        f.linie(2, 5, "Heizung", 200, 98, 20, 40);
-        f.linie(3, 8, "Lift", 0, 20, 20, 0);
-        f.linie(3, 8, "Lift", 50, 20, 10, 5);
+        f.empty();
+        f.chargeLine(1, 3, "Hauptmiete ", 500, 99, 0, 0);
+        f.chargeLine(1, 3, "Hauptmiete ", 400, 99, 10, 40);
+        f.chargeLine(1, 3, "Hauptmiete ", 300, 99, 20, 60);
+        f.chargeLine(2, 5, "Heizung", 100, 98, 10, 10);
+        f.chargeLine(2, 5, "Heizung", 200, 98, 20, 40);
+        f.chargeLine(3, 8, "Lift", 0, 20, 20, 0);
+        f.chargeLine(3, 8, "Lift", 50, 20, 10, 5);
     };
 
     f.inhalt->ObjektSummenBildenAlleBe();
@@ -105,15 +105,15 @@ TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
 {
     ObjectFixture f("summen_9999");
     f.ctx->aufObjektSammeln = [&f] {
-        f.leeren();
-        f.linie(1, 3, "Hauptmiete", 500, 20, 10, 50);
-        f.linie(1, 3, "Hauptmiete", 400, 20, 20, 80);
+        f.empty();
+        f.chargeLine(1, 3, "Hauptmiete", 500, 20, 10, 50);
+        f.chargeLine(1, 3, "Hauptmiete", 400, 20, 20, 80);
     };
     f.inhalt->ObjektSummenBildenAlleBe();
     f.ctx->aufObjektSammeln = [&f] {
-        f.leeren();
-        f.linie(1, 9999, "Sonstiges", 10, 20, 10, 1);
-        f.linie(1, 9999, "Sonstiges", 20, 20, 20, 4);
+        f.empty();
+        f.chargeLine(1, 9999, "Sonstiges", 10, 20, 10, 1);
+        f.chargeLine(1, 9999, "Sonstiges", 20, 20, 20, 4);
     };
     f.frame.surface.clear();
     f.inhalt->ObjektSummenBildenAlleBe();
@@ -138,8 +138,8 @@ TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
         SCOPED_TRACE(start);
         ObjectFixture f("summen_seite");
         f.ctx->aufObjektSammeln = [&f] {
-            f.leeren();
-            f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
+            f.empty();
+            f.chargeLine(1, 3, "Hauptmiete", 500, 99, 0, 0);
         };
         f.frame.surface.setCurrentY(start);
         f.inhalt->ObjektSummenBildenAlleBe();
@@ -166,8 +166,8 @@ TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
         f.ctx->ohneBeAnzahl = true;
         f.ctx->state().PeriodeBis = Date::serial(fall.jahr, 12, 31);
         f.ctx->aufObjektSammeln = [&f] {
-            f.leeren();
-            f.linie(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
+            f.empty();
+            f.chargeLine(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
         };
         f.inhalt->ObjektSummenBildenAlleBe();
         const auto texte = printedStrings(f.frame.surface);
@@ -184,8 +184,8 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
     ObjectFixture f("summen_fehler");
     f.ctx->state().ObjNrText = "105 105";
     f.ctx->aufObjektSammeln = [&f] {
-        f.leeren();
-        f.linie(1, 3, "Hauptmiete", 500, 99, 0, 0);
+        f.empty();
+        f.chargeLine(1, 3, "Hauptmiete", 500, 99, 0, 0);
     };
     f.inhalt->ObjektSummenBildenAlleBe();
     std::vector<std::string> orte;
@@ -273,14 +273,14 @@ TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
     struct Case {
         bool angehakt;
         std::int32_t objekte;
-        bool zeilen;
+        bool lines;
     };
     for (const auto& fall : {Case{false, 2, true}, Case{true, 1, true}, Case{true, 2, false}}) {
-        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.zeilen));
+        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.lines));
         GrandTotalsFixture f("gesamt_nicht");
         f.ctx->gesSumme = fall.angehakt;
         f.ctx->state().ObjZaehler = fall.objekte;
-        if (!fall.zeilen)
+        if (!fall.lines)
             f.ctx->state().summen.gesamtPosten.clear();
         f.inhalt->GesamtSelect();
         EXPECT_TRUE(f.frame.surface.operations().empty());

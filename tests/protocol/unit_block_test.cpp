@@ -18,7 +18,7 @@ struct UnitFixture : ContentFixture {
         sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, '4711', 1)");
         sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, '815')");
         ctx->aufUnitSammeln = [this] {
-            leeren();
+            empty();
             for (int i = 0; i < zeilenJeEinheit; ++i)
                 zeile(i + 1, 3, "Miete", 100 + i, 10, 10 + i, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
         };
@@ -26,7 +26,7 @@ struct UnitFixture : ContentFixture {
         frame.surface.clear();
     }
 
-    void drucken() { inhalt->BeZinslistendruck(); }
+    void print() { inhalt->BeZinslistendruck(); }
     double y() const { return frame.device.currentY(); }
     void setY(double mm) { frame.surface.setCurrentY(mm); }
 
@@ -42,7 +42,7 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     f.sql("INSERT INTO Versandadressen VALUES (105, 12, 1, 'Anna Berger ', ' Postfach 1', NULL, '1010', 'Wien ')");
     const double y0 = f.y();
 
-    f.drucken();
+    f.print();
 
     const auto& ops = f.frame.surface.operations();
     ASSERT_GE(ops.size(), 9u);
@@ -88,7 +88,7 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     // The next unit has no dispatch record: no dispatch line, counters go on.
     f.frame.surface.clear();
     f.ctx->state().BeNrText = "0013";
-    f.drucken();
+    f.print();
     for (const auto& t : f.frame.surface.printedTexts())
         EXPECT_EQ(t.text.find("Versandadresse"), std::string::npos);
     EXPECT_EQ(f.ctx->state().UnitCounter, 2);
@@ -101,7 +101,7 @@ TEST(UnitBlock, NeverStartsBelow240Millimetres)
         SCOPED_TRACE(start);
         UnitFixture f("einheit_seite");
         f.setY(start);
-        f.drucken();
+        f.print();
         const bool neueSeite = start > 240;
         EXPECT_EQ(f.frame.device.pages, neueSeite ? 2 : 1);
         const auto texte = f.frame.surface.texts();
@@ -121,10 +121,10 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
         std::string gedruckt;
         double x;
     };
-    const std::string lang(30, 'M');
+    const std::string longText(30, 'M');
     const std::vector<Case> cases = {
-        {false, lang, "Anna", std::string(26, 'M'), 37},             // 63 mm
-        {true, lang, "Anna", std::string(17, 'M'), 57},              // 43 mm
+        {false, longText, "Anna", std::string(26, 'M'), 37},             // 63 mm
+        {true, longText, "Anna", std::string(17, 'M'), 57},              // 43 mm
         {false, std::string(26, 'K') + "  ", "", std::string(26, 'K') + " ", 37}, // the blank is not measured
     };
     for (const auto& fall : cases) {
@@ -133,7 +133,7 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
         f.ctx->bsst = fall.bsst;
         f.ctx->be["BnName"] = Variant(fall.name);
         f.ctx->be["BnName2"] = Variant(fall.name2);
-        f.drucken();
+        f.print();
         const auto& name = f.frame.surface.operations()[4];
         EXPECT_EQ(name.text, fall.gedruckt);
         EXPECT_DOUBLE_EQ(name.x, fall.x);
@@ -162,7 +162,7 @@ TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
         f.ctx->be["BeStrasse"] = fall.strasse;
         f.ctx->be["BePlz"] = fall.plz;
         f.ctx->be["BeTuerNr"] = fall.tuer;
-        f.drucken();
+        f.print();
         const auto& ops = f.frame.surface.operations();
         if (fall.zeile.empty()) {
             EXPECT_EQ(ops[5].kind, Kind::Line);
@@ -180,7 +180,7 @@ TEST(UnitBlock, SuppressedOutputStillCountsAndWalksTheChargeLines)
     f.frame.state.gDruckUnterdrueckt = true;
     f.setY(250);
 
-    f.drucken();
+    f.print();
 
     EXPECT_TRUE(f.frame.surface.operations().empty());
     EXPECT_DOUBLE_EQ(f.y(), 250);
@@ -197,7 +197,7 @@ TEST(UnitBlock, PageBreakAmongChargeLinesSaysSo)
     UnitFixture f("einheit_fortsetzung");
     f.zeilenJeEinheit = 10;
     f.setY(239);
-    f.drucken();
+    f.print();
     EXPECT_EQ(f.frame.device.pages, 2);
     const auto& fortsetzung = f.frame.surface.find("Fortsetzung Be-Zeilen");
     EXPECT_EQ(fortsetzung.page, 2);
@@ -209,7 +209,7 @@ TEST(UnitBlock, CounterOverflowIsReportedAndTheBlockStillPrints)
     UnitFixture f("einheit_ueberlauf");
     f.ctx->kuerzel = "BeSAP";
     f.ctx->state().UnitCounter = std::numeric_limits<std::int32_t>::max();
-    f.drucken();
+    f.print();
     ASSERT_EQ(f.frame.errors.entries.size(), 1u);
     EXPECT_EQ(f.frame.errors.entries[0].location, "rdnBeSAP, in BeZinslistendruck");
     EXPECT_EQ(f.frame.errors.entries[0].number, 6);

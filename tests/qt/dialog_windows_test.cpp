@@ -17,9 +17,9 @@
 namespace zelsap::test {
 namespace {
 
-QPushButton* knopf(QWidget& fenster, const char* text)
+QPushButton* knopf(QWidget& window, const char* text)
 {
-    for (QPushButton* k : fenster.findChildren<QPushButton*>())
+    for (QPushButton* k : window.findChildren<QPushButton*>())
         if (k->text() == QString::fromUtf8(text))
             return k;
     ADD_FAILURE() << "kein Knopf " << text;
@@ -34,20 +34,20 @@ TEST(FrmKill, YesCancelsNoAndTheCloseBoxGoOn)
         SharedState state;
         state.gAbbruch = !abbruch; // each showing starts from False
         CancelDialog dialog(state);
-        waehrendModal([wie = wie](QWidget& fenster) {
-            EXPECT_EQ(fenster.objectName().toStdString(), "frmKill");
-            EXPECT_EQ(fenster.windowTitle().toStdString(), "Verarbeitung Abbrechen");
-            EXPECT_EQ(fenster.findChild<QLabel*>("Label1")->text().toStdString(), "Laufende Verarbeitung abbrechen?");
+        duringModal([wie = wie](QWidget& window) {
+            EXPECT_EQ(window.objectName().toStdString(), "frmKill");
+            EXPECT_EQ(window.windowTitle().toStdString(), "Verarbeitung Abbrechen");
+            EXPECT_EQ(window.findChild<QLabel*>("Label1")->text().toStdString(), "Laufende Verarbeitung abbrechen?");
             switch (wie) {
-            case How::Yes: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
-            case How::No: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
-            case How::Close: fenster.close(); break;
-            case How::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
+            case How::Yes: QTest::mouseClick(window.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
+            case How::No: QTest::mouseClick(window.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
+            case How::Close: window.close(); break;
+            case How::Esc: QTest::keyClick(&window, Qt::Key_Escape); break;
             }
         });
-        QtCancelDialog().zeigen(dialog);
+        QtCancelDialog().present(dialog);
         EXPECT_EQ(state.gAbbruch, abbruch);
-        EXPECT_TRUE(dialog.geschlossen());
+        EXPECT_TRUE(dialog.closed());
     }
 }
 
@@ -66,11 +66,11 @@ TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
         {MsgButtons::YesNoCancel, "Abbrechen", MsgResult::Cancel},
     };
     for (const Case& fall : cases) {
-        waehrendModal([&fall](QWidget& fenster) {
-            auto& mb = static_cast<QMessageBox&>(fenster);
+        duringModal([&fall](QWidget& window) {
+            auto& mb = static_cast<QMessageBox&>(window);
             EXPECT_EQ(mb.text().toStdString(), "Bis-Auswahl kleiner Von-Auswahl ist ungültig");
             EXPECT_EQ(mb.windowTitle().toStdString(), "Ungültige Von-Bis-Auswahl");
-            QTest::mouseClick(knopf(fenster, fall.druecken), Qt::LeftButton);
+            QTest::mouseClick(knopf(window, fall.druecken), Qt::LeftButton);
         });
         EXPECT_EQ(box.show("Bis-Auswahl kleiner Von-Auswahl ist ungültig", fall.buttons, MsgIcon::None,
                            "Ungültige Von-Bis-Auswahl"),
@@ -78,10 +78,10 @@ TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
             << fall.druecken;
     }
     // A message without a title carries the application's.
-    waehrendModal([](QWidget& fenster) {
-        EXPECT_EQ(fenster.windowTitle().toStdString(), "SAP Export");
-        EXPECT_EQ(static_cast<QMessageBox&>(fenster).icon(), QMessageBox::Warning);
-        QTest::keyClick(&fenster, Qt::Key_Return);
+    duringModal([](QWidget& window) {
+        EXPECT_EQ(window.windowTitle().toStdString(), "SAP Export");
+        EXPECT_EQ(static_cast<QMessageBox&>(window).icon(), QMessageBox::Warning);
+        QTest::keyClick(&window, Qt::Key_Return);
     });
     EXPECT_EQ(box.show("Achtung", MsgButtons::OK, MsgIcon::Exclamation, {}), MsgResult::OK);
 }
@@ -90,12 +90,12 @@ TEST(QtInputBox, GivesTheTextOrNothingWhenCancelled)
 {
     QtInputBox box;
     for (const bool abbrechen : {false, true}) {
-        waehrendModal([abbrechen](QWidget& fenster) {
-            auto& dialog = static_cast<QInputDialog&>(fenster);
+        duringModal([abbrechen](QWidget& window) {
+            auto& dialog = static_cast<QInputDialog&>(window);
             EXPECT_EQ(dialog.labelText().toStdString(), "Neuer Pfad:");
             EXPECT_EQ(dialog.textValue().toStdString(), "D:/alt/");
             dialog.setTextValue("D:/neu/");
-            QTest::mouseClick(knopf(fenster, abbrechen ? "Abbrechen" : "OK"), Qt::LeftButton);
+            QTest::mouseClick(knopf(window, abbrechen ? "Abbrechen" : "OK"), Qt::LeftButton);
         });
         EXPECT_EQ(box.ask("Neuer Pfad:", "Pfad", "D:/alt/"), abbrechen ? "" : "D:/neu/");
     }
@@ -108,16 +108,16 @@ TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
     registerQtErrorMessageProgram(registry, batch);
 
     const auto report = [&registry] {
-        auto programm = registry.createAs<ErrorMessageProgram>(GeneralErrorName);
-        programm->setFehlerNr(3078);
-        programm->setFehlerText("Tabelle 'ObjDaten' nicht gefunden");
-        programm->setProgrammName("rdnZELSAP");
-        programm->setFehlerOrt("rdnZELSAP, in cmdOK_Click");
-        return programm;
+        auto program = registry.createAs<ErrorMessageProgram>(GeneralErrorName);
+        program->setErrorNo(3078);
+        program->setErrorText("Tabelle 'ObjDaten' nicht gefunden");
+        program->setProgramName("rdnZELSAP");
+        program->setErrorLocation("rdnZELSAP, in cmdOK_Click");
+        return program;
     };
 
     // No window up: the report goes to the batch stream.
-    report()->anzeigen();
+    report()->show();
     EXPECT_EQ(batch.str(), "Fehler 3078: Tabelle 'ObjDaten' nicht gefunden\n"
                            "  Ort: rdnZELSAP, in cmdOK_Click\n"
                            "  Programm: rdnZELSAP\n");
@@ -125,19 +125,19 @@ TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
 
     QWidget form;
     form.show();
-    auto programm = report();
-    waehrendModal([](QWidget& fenster) {
-        auto& box = static_cast<QMessageBox&>(fenster);
+    auto program = report();
+    duringModal([](QWidget& window) {
+        auto& box = static_cast<QMessageBox&>(window);
         EXPECT_EQ(box.objectName().toStdString(), "frmAllgError");
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_EQ(box.windowTitle().toStdString(), "Fehler 3078 in rdnZELSAP");
         EXPECT_EQ(box.text().toStdString(), "Tabelle 'ObjDaten' nicht gefunden");
         EXPECT_EQ(box.informativeText().toStdString(),
                   "Fehlernummer: 3078\nOrt: rdnZELSAP, in cmdOK_Click\nProgramm: rdnZELSAP");
-        QTest::mouseClick(knopf(fenster, "OK"), Qt::LeftButton);
+        QTest::mouseClick(knopf(window, "OK"), Qt::LeftButton);
     });
-    programm->anzeigen();
-    EXPECT_EQ(programm->antwort(), 1);
+    program->show();
+    EXPECT_EQ(program->antwort(), 1);
     EXPECT_TRUE(batch.str().empty());
 }
 

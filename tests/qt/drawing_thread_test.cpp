@@ -83,12 +83,12 @@ QFont schrift(const char* family, double size, bool bold)
 
 // A document of many batches: texts in three fonts, of several lengths and
 // with umlauts, rules and page breaks.
-void zeichnen(PageSink& sink, int zeilen)
+void draw(PageSink& sink, int lines)
 {
     const QFont fonts[] = {schrift("Liberation Sans Narrow", 9, false), schrift("Liberation Sans Narrow", 11, true),
                            schrift("Liberation Serif", 10, false)};
     sink.begin();
-    for (int i = 0; i < zeilen; ++i) {
+    for (int i = 0; i < lines; ++i) {
         sink.text(fonts[i % 3], QRectF(i % 185, i % 270, 0, 0), std::to_string(i) + (i % 5 ? "" : " Überweisung"));
         if (i % 7 == 0)
             sink.line(0, 185, i % 270);
@@ -102,15 +102,15 @@ TEST(DrawingThread, DrawsEverythingInOrderOnItsThreadAndTheDocumentOnTheCallers)
     ListSink::Calls direkt, threaded;
     {
         ListSink sink(direkt);
-        zeichnen(sink, 5000);
+        draw(sink, 5000);
         sink.finish();
     }
     {
         auto sink = drawnOnOwnThread(std::make_unique<ListSink>(threaded), 1024);
-        zeichnen(*sink, 5000);
+        draw(*sink, 5000);
         sink->finish();
         // A second document on the same sink starts over, fonts and all.
-        zeichnen(*sink, 10);
+        draw(*sink, 10);
         sink->finish();
     }
     ASSERT_EQ(threaded.drawn.size(), direkt.drawn.size() + 12);
@@ -133,7 +133,7 @@ TEST(DrawingThread, AFailingDeviceIsRaisedToTheCallerAndNothingIsDrawnAfterIt)
         auto sink = drawnOnOwnThread(std::make_unique<ListSink>(calls), 512);
         int raised = 0;
         try {
-            zeichnen(*sink, 5000);
+            draw(*sink, 5000);
             sink->finish();
         } catch (const RuntimeError& e) {
             ++raised;
@@ -162,7 +162,7 @@ TEST(DrawingThread, DiscardDropsWhatWaitsAndASlowDeviceHoldsTheCallerBack)
         std::lock_guard lock(calls.mutex);
         return calls.drawn.size();
     };
-    zeichnen(*sink, 3000);
+    draw(*sink, 3000);
     const std::size_t commands = 3000 + 429 + 30; // texts, rules, page breaks
     // Two batches wait at most, one is being drawn, one is being filled.
     EXPECT_GE(drawn(), commands - 4 * 256);

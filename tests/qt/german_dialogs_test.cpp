@@ -34,13 +34,13 @@ TEST(GermanDialogs, TheFileDialogSpeaksGermanUnderAnEnglishSession)
     QFileDialog dialog(nullptr, "Mandantendatenbank öffnen");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const auto* suchen = dialog.findChild<QLabel*>("lookInLabel");
-    ASSERT_NE(suchen, nullptr);
-    EXPECT_EQ(suchen->text(), "Suchen in:");
-    const auto* knoepfe = dialog.findChild<QDialogButtonBox*>("buttonBox");
-    ASSERT_NE(knoepfe, nullptr);
-    EXPECT_EQ(knoepfe->button(QDialogButtonBox::Open)->text(), "&Öffnen");
-    EXPECT_EQ(knoepfe->button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
+    const auto* search = dialog.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), "Suchen in:");
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), "&Öffnen");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
     EXPECT_EQ(QLocale().toString(QDate(2024, 12, 13), QLocale::ShortFormat), "13.12.24");
     // The other tests of this program read Qt's own texts as they were.
     QLocale::setDefault(QLocale::c());
@@ -88,7 +88,7 @@ TEST(GermanDialogs, AShortMessageLeavesRoomForItsTitle)
 {
     int breite = 0;
     int titel = 0;
-    waehrendModal([&](QWidget& box) {
+    duringModal([&](QWidget& box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         breite = box.width();
         QFont fett = box.font();

@@ -33,7 +33,7 @@ struct Line {
 // Protocol fonts and texts, with what they hold at their edges: umlauts and
 // the euro sign, ligature candidates, kerning pairs, characters the font
 // lacks (drawn from another font), a text with a line break, an empty one.
-std::vector<Line> zeilen()
+std::vector<Line> lines()
 {
     QFont normal("Arial Narrow");
     normal.setPointSizeF(9);
@@ -53,7 +53,7 @@ std::vector<Line> zeilen()
 }
 
 // Draws every line at its top-left corner, through `draw`, into a PDF file.
-void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPointF, const Line&)>& draw)
+void draw(const std::string& pdf, const std::function<void(QPainter&, QPointF, const Line&)>& draw)
 {
     QPdfWriter writer(QString::fromStdString(pdf));
     writer.setResolution(1200);
@@ -63,7 +63,7 @@ void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPoint
     for (int seite = 0; seite < 2; ++seite) {
         if (seite > 0)
             writer.newPage();
-        for (const Line& z : zeilen()) {
+        for (const Line& z : lines()) {
             draw(painter, QPointF(400 + seite * 37.5, y), z);
             y += 400;
         }
@@ -74,13 +74,13 @@ void zeichnen(const std::string& pdf, const std::function<void(QPainter&, QPoint
 TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
 {
     const std::string dir = freshProcessFolder("glyph_runs").string();
-    zeichnen(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Line& z) {
+    draw(dir + "/text.pdf", [](QPainter& p, QPointF topLeft, const Line& z) {
         p.setFont(z.font);
         p.drawText(topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent()), z.text);
     });
     std::unique_ptr<GlyphRuns> runs;
     int alsText = 0;
-    zeichnen(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Line& z) {
+    draw(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Line& z) {
         if (!runs)
             runs = std::make_unique<GlyphRuns>(*p.device());
         const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent());
@@ -107,12 +107,12 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
     EXPECT_NE(text.output.find("Müller & Söhne"), std::string::npos) << text.output;
     EXPECT_EQ(glyphen.output, text.output);
     // Every word in the same box, to a millionth of a point.
-    const auto woerter = [&](const std::string& name) {
+    const auto words = [&](const std::string& name) {
         const std::string out = runTool({"pdftotext", "-bbox", dir + "/" + name + ".pdf", "-"}).output;
         return out.substr(std::min(out.find("<page"), out.size()));
     };
-    EXPECT_FALSE(woerter("text").empty());
-    EXPECT_EQ(woerter("runs"), woerter("text"));
+    EXPECT_FALSE(words("text").empty());
+    EXPECT_EQ(words("runs"), words("text"));
 
     for (const char* name : {"text", "runs"})
         ASSERT_EQ(runTool({"pdftoppm", "-r", "200", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,

@@ -38,14 +38,14 @@ TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
     formular.show();
     QtHelpViewer viewer;
     viewer.open(HelpPage, 30);
-    HelpWindow* fenster = viewer.window();
-    ASSERT_NE(fenster, nullptr);
-    EXPECT_TRUE(fenster->isVisible());
-    EXPECT_EQ(fenster->windowTitle().toStdString(), "Hilfe: SAP Export");
-    const QString text = kind<QTextBrowser>(fenster, "brwHilfe")->toPlainText();
+    HelpWindow* window = viewer.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Hilfe: SAP Export");
+    const QString text = kind<QTextBrowser>(window, "brwHilfe")->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Drucken abbrechen")));
     viewer.open(HelpPage, 30);
-    EXPECT_EQ(viewer.window(), fenster);
+    EXPECT_EQ(viewer.window(), window);
     // A missing page is the help check's message; a folder of that name cannot be read.
     const std::filesystem::path ordner = freshFolder("qt/hilfe_ordner") / "hilfe.html";
     std::filesystem::create_directories(ordner);
@@ -60,11 +60,11 @@ TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
 
 TEST(HelpWindow, SearchMarksEachPlaceInTurnRoundTheEndAndSaysWhenThereIsNone)
 {
-    HelpWindow fenster;
-    fenster.zeigen(QString::fromStdString(HelpPage));
-    fenster.show();
-    auto* browser = kind<QTextBrowser>(&fenster, "brwHilfe");
-    auto* suche = kind<QLineEdit>(&fenster, "txtSuchen");
+    HelpWindow window;
+    window.present(QString::fromStdString(HelpPage));
+    window.show();
+    auto* browser = kind<QTextBrowser>(&window, "brwHilfe");
+    auto* suche = kind<QLineEdit>(&window, "txtSuchen");
     const QString wort = QStringLiteral("Ausgabedatei");
     const int anzahl = static_cast<int>(browser->toPlainText().count(wort));
     ASSERT_GE(anzahl, 2);
@@ -78,41 +78,41 @@ TEST(HelpWindow, SearchMarksEachPlaceInTurnRoundTheEndAndSaysWhenThereIsNone)
     // Round the end: the place after the last is the first again.
     EXPECT_EQ(stellen.front(), stellen.back());
     EXPECT_LT(stellen[0], stellen[1]);
-    QTest::mouseClick(kind(&fenster, "cmdZurueck"), Qt::LeftButton);
+    QTest::mouseClick(kind(&window, "cmdZurueck"), Qt::LeftButton);
     EXPECT_EQ(browser->textCursor().selectionStart(), stellen[anzahl - 1]);
-    EXPECT_EQ(hinweis(&fenster), "");
+    EXPECT_EQ(hinweis(&window), "");
 
     suche->clear();
     QTest::keyClicks(suche, "Lohnsteuerausgleich");
-    EXPECT_FALSE(fenster.suchen());
-    EXPECT_EQ(hinweis(&fenster), "„Lohnsteuerausgleich“ kommt auf dieser Seite nicht vor.");
+    EXPECT_FALSE(window.search());
+    EXPECT_EQ(hinweis(&window), "„Lohnsteuerausgleich“ kommt auf dieser Seite nicht vor.");
 }
 
 TEST(HelpWindow, PrintsThroughTheChosenPrinterAndAsksABrowserOnlyOnRequest)
 {
     const std::filesystem::path pdf = freshFolder("qt/hilfe_druck") / "hilfe.pdf";
-    HelpWindow fenster;
+    HelpWindow window;
     int browserGefragt = 0;
-    fenster.setBrowser([&](const QString&) {
+    window.setBrowser([&](const QString&) {
         ++browserGefragt;
         return false;
     });
-    fenster.zeigen(QString::fromStdString(HelpPage), QStringLiteral("kontext-30"));
-    fenster.show();
+    window.present(QString::fromStdString(HelpPage), QStringLiteral("kontext-30"));
+    window.show();
     EXPECT_EQ(browserGefragt, 0);
-    fenster.setDruckDialog([&](QPrinter& printer) {
+    window.setPrintDialog([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
         return true;
     });
-    QTest::mouseClick(kind(&fenster, "cmdDrucken"), Qt::LeftButton);
+    QTest::mouseClick(kind(&window, "cmdDrucken"), Qt::LeftButton);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
-    EXPECT_EQ(hinweis(&fenster), "Die Hilfe steht in " + pdf.string() + ".");
+    EXPECT_EQ(hinweis(&window), "Die Hilfe steht in " + pdf.string() + ".");
 
-    QTest::mouseClick(kind(&fenster, "cmdBrowser"), Qt::LeftButton);
+    QTest::mouseClick(kind(&window, "cmdBrowser"), Qt::LeftButton);
     EXPECT_EQ(browserGefragt, 1);
-    EXPECT_EQ(hinweis(&fenster), "Kein Browser gefunden; die Hilfe bleibt in diesem Fenster.");
+    EXPECT_EQ(hinweis(&window), "Kein Browser gefunden; die Hilfe bleibt in diesem Fenster.");
 }
 
 } // namespace

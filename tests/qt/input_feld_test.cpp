@@ -30,7 +30,7 @@ TEST(InputFeld, ValueOfWhatIsTyped)
         InputFeld feld;
         QTest::keyClicks(&feld, QString::fromUtf8(c.getippt));
         EXPECT_EQ(feld.wert(), c.wert) << c.getippt;
-        EXPECT_EQ(feld.istLeer(), c.leer) << c.getippt;
+        EXPECT_EQ(feld.isEmpty(), c.leer) << c.getippt;
         EXPECT_EQ(feld.datum().value_or(Date()), c.datum) << c.getippt;
     }
 }
@@ -40,8 +40,8 @@ TEST(InputFeld, TakesAtMostSevenDigitsAndDots)
     InputFeld feld;
     QTest::keyClicks(&feld, "-1a2,.2024 99");
     EXPECT_EQ(feld.text().toStdString(), "12.2024");
-    feld.leeren();
-    EXPECT_TRUE(feld.istLeer());
+    feld.empty();
+    EXPECT_TRUE(feld.isEmpty());
     EXPECT_EQ(feld.wert(), "");
 }
 

@@ -42,7 +42,7 @@ TEST(JoinedGlyphRun, KnowsWhatThePdfEngineCutsOff)
 // units), starts that the engine writes exactly and ones it cuts, bold
 // lines, an underlined text, glyphs from a fallback font, empty texts, rules
 // and page breaks.
-void zeichnen(PageSink& sink)
+void draw(PageSink& sink)
 {
     QFont normal("Arial Narrow");
     normal.setPointSizeF(9);
@@ -110,7 +110,7 @@ TEST(JoinedGlyphRun, PagesLookAndReadAsWithEachTextOnItsOwn)
     for (const auto& [name, texts] : {std::pair{"einzeln", PdfPages::Texts::EachOnItsOwn},
                                       std::pair{"verbunden", PdfPages::Texts::JoinedPerLine}}) {
         auto sink = makePdfSink(dir + "/" + name + ".pdf", {}, nullptr, texts);
-        zeichnen(*sink);
+        draw(*sink);
         ASSERT_EQ(runTool({"pdftoppm", "-r", "100", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,
                   0);
     }
@@ -131,12 +131,12 @@ TEST(JoinedGlyphRun, PagesLookAndReadAsWithEachTextOnItsOwn)
     // pixel at 600 dpi is 0.12 pt).
     const std::vector<WordBox> einzeln = wordBoxes(dir + "/einzeln.pdf");
     ASSERT_GT(einzeln.size(), 500u);
-    const std::vector<WordBox> verbunden = wordBoxes(dir + "/verbunden.pdf");
-    ASSERT_EQ(verbunden.size(), einzeln.size());
+    const std::vector<WordBox> connected = wordBoxes(dir + "/verbunden.pdf");
+    ASSERT_EQ(connected.size(), einzeln.size());
     for (std::size_t i = 0; i < einzeln.size(); ++i) {
-        EXPECT_EQ(verbunden[i].text, einzeln[i].text) << "Wort " << i;
+        EXPECT_EQ(connected[i].text, einzeln[i].text) << "Wort " << i;
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(verbunden[i].box[k], einzeln[i].box[k], 2e-6) << "Wort " << i << " " << einzeln[i].text;
+            EXPECT_NEAR(connected[i].box[k], einzeln[i].box[k], 2e-6) << "Wort " << i << " " << einzeln[i].text;
     }
 }
 
@@ -160,7 +160,7 @@ TEST(JoinedGlyphRun, JoinsOnlyWhereNoGlyphMoves)
         const char* was;
         QPointF erster, zweiter;
         const QGlyphRun* zweiterLauf;
-        bool verbunden;
+        bool connected;
     };
     const std::vector<Fall> faelle = {
         {"both exact, close", {genau, 500}, {genau + 900, 500}, &zahl, true},
@@ -178,7 +178,7 @@ TEST(JoinedGlyphRun, JoinsOnlyWhereNoGlyphMoves)
     for (const Fall& f : faelle) {
         JoinedGlyphRun joined;
         ASSERT_TRUE(joined.add(f.erster, zahl)) << f.was;
-        EXPECT_EQ(joined.add(f.zweiter, *f.zweiterLauf), f.verbunden) << f.was;
+        EXPECT_EQ(joined.add(f.zweiter, *f.zweiterLauf), f.connected) << f.was;
     }
 }
 

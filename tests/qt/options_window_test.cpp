@@ -29,34 +29,34 @@ protected:
 
     // Opens the dialog as the export form does, ticks the box or not, and
     // leaves it as given; `warAn` gets whether the box was ticked when it opened.
-    void bedienen(bool umschalten, Leave wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
+    void operate(bool umschalten, Leave wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
     {
         DataSource ae(engine_, "AeData");
         ae.setDatabaseName(pfad_);
         ae.setConnect(";pwd=" + databasePassword());
         OptionsDialog dialog(state_, ae, errors_);
         dialog.Form_Load();
-        waehrendModal([umschalten, wie, box, warAn](QWidget& fenster) {
-            EXPECT_EQ(fenster.windowTitle().toStdString(), "Zinsliste Optionen");
-            auto* kaestchen = fenster.findChild<QCheckBox*>(box);
+        duringModal([umschalten, wie, box, warAn](QWidget& window) {
+            EXPECT_EQ(window.windowTitle().toStdString(), "Zinsliste Optionen");
+            auto* checkBox = window.findChild<QCheckBox*>(box);
             if (warAn)
-                *warAn = kaestchen->isChecked();
+                *warAn = checkBox->isChecked();
             if (umschalten)
-                QTest::mouseClick(kaestchen, Qt::LeftButton);
+                QTest::mouseClick(checkBox, Qt::LeftButton);
             switch (wie) {
-            case Leave::OK: QTest::mouseClick(fenster.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
+            case Leave::OK: QTest::mouseClick(window.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
             case Leave::Cancel:
-                QTest::mouseClick(fenster.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+                QTest::mouseClick(window.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
                 break;
-            case Leave::Esc: QTest::keyClick(&fenster, Qt::Key_Escape); break;
-            case Leave::Close: fenster.close(); break;
+            case Leave::Esc: QTest::keyClick(&window, Qt::Key_Escape); break;
+            case Leave::Close: window.close(); break;
             }
         });
-        QtOptionsDialog().zeigen(dialog);
+        QtOptionsDialog().present(dialog);
         dialog.Form_QueryUnload(); // the form unloads it afterwards
     }
 
-    std::string wert12()
+    std::string value12()
     {
         Recordset r = db_.openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 12");
         return r.eof() ? "fehlt" : r.field("AllgEinstWert").asText();
@@ -73,9 +73,9 @@ TEST_F(OptionsWindow, StoresTheBoxHoweverItIsLeft)
 {
     bool erwartet = false;
     for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close}) {
-        bedienen(true, wie);
+        operate(true, wie);
         erwartet = !erwartet;
-        EXPECT_EQ(wert12(), erwartet ? "1" : "0") << static_cast<int>(wie);
+        EXPECT_EQ(value12(), erwartet ? "1" : "0") << static_cast<int>(wie);
         EXPECT_EQ(state_.PoNrDrucken, erwartet);
     }
     EXPECT_TRUE(errors_.entries.empty());
@@ -87,8 +87,8 @@ TEST_F(OptionsWindow, EditsNothingWhenTheBoxIsUnchanged)
     db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
                 "(12, '-1', 'Zinsliste PostenNr mitdrucken (1=mitdrucken)')");
     for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close})
-        bedienen(false, wie);
-    EXPECT_EQ(wert12(), "-1");
+        operate(false, wie);
+    EXPECT_EQ(value12(), "-1");
     EXPECT_TRUE(state_.PoNrDrucken);
     EXPECT_TRUE(errors_.entries.empty());
 }
@@ -98,15 +98,15 @@ TEST_F(OptionsWindow, EditsNothingWhenTheBoxIsUnchanged)
 TEST_F(OptionsWindow, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
 {
     bool warAn = true;
-    bedienen(true, Leave::Cancel, "chkKontrollsummen", &warAn);
+    operate(true, Leave::Cancel, "chkKontrollsummen", &warAn);
     EXPECT_FALSE(warAn);
     EXPECT_TRUE(state_.PrintControlTotals);
-    bedienen(false, Leave::OK, "chkKontrollsummen", &warAn);
+    operate(false, Leave::OK, "chkKontrollsummen", &warAn);
     EXPECT_TRUE(warAn);
     EXPECT_TRUE(state_.PrintControlTotals);
     Recordset r = db_.openRecordset("SELECT COUNT(*) AS n FROM AllgEinstellungen WHERE AllgEinstNr <> 12");
     EXPECT_EQ(r.field("n").asLong(), 0);
-    EXPECT_EQ(wert12(), "0");
+    EXPECT_EQ(value12(), "0");
 }
 
 TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
@@ -120,11 +120,11 @@ TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
     RecordingHelpViewer viewer;
     OnlineHelp hilfe(messages, errors, viewer);
     OptionsDialog dialog(state, ae, errors);
-    FrmZelsapOptionen fenster(dialog, &hilfe);
-    fenster.show();
+    FrmZelsapOptionen window(dialog, &hilfe);
+    window.show();
 
     state.gAufrufParameter[7] = std::string();
-    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdHilfe"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdHilfe"), Qt::LeftButton);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{
                                     "Die Definition für den App.Helpfile = leer\nEs kann keine Onlinehilfe angezeigt "
                                     "werden !"});
@@ -133,7 +133,7 @@ TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
     const std::string datei = freshProcessFolder("optionen_hilfe").string() + "/zelsap.html";
     std::ofstream(datei) << "<html></html>";
     state.gAufrufParameter[7] = datei;
-    QTest::keyClick(&fenster, Qt::Key_F1);
+    QTest::keyClick(&window, Qt::Key_F1);
     ASSERT_EQ(viewer.opened.size(), 1u);
     EXPECT_EQ(viewer.opened[0].helpFile, datei);
     EXPECT_EQ(viewer.opened[0].context, 4711);

@@ -23,11 +23,11 @@ enum class Action { Return, Cancel, Esc, ReturnThenEsc };
 
 struct Case {
     const char* name;
-    bool vonBis; // frmVonBisMMJJAuswahl, else frmPeriodeAuswahl
+    bool fromTo; // frmVonBisMMJJAuswahl, else frmPeriodeAuswahl
     const char* von;
     const char* bis;
     Action aktion;
-    const char* meldung; // "" none
+    const char* message; // "" none
     const char* fokus;   // field with the focus while the window stays open
     bool offen;
     Date periodeVon;
@@ -69,26 +69,26 @@ const Case cases[] = {
     {"Abbrechen", false, "05.24", "", Action::Cancel, "", "", false, null, null, true},
 };
 
-void tippen(QDialog& fenster, const char* feld, const char* text)
+void type(QDialog& window, const char* feld, const char* text)
 {
-    auto* f = fenster.findChild<InputFeld*>(feld);
+    auto* f = window.findChild<InputFeld*>(feld);
     ASSERT_NE(f, nullptr) << feld;
     f->setFocus();
     QTest::keyClicks(f, QString::fromUtf8(text));
 }
 
-void bedienen(QDialog& fenster, const Case& fall)
+void operate(QDialog& window, const Case& fall)
 {
-    tippen(fenster, "inpAuswPeriode", fall.von);
-    if (fall.vonBis)
-        tippen(fenster, "inpAuswPeriodeBis", fall.bis);
+    type(window, "inpAuswPeriode", fall.von);
+    if (fall.fromTo)
+        type(window, "inpAuswPeriodeBis", fall.bis);
     switch (fall.aktion) {
-    case Action::Return: QTest::keyClick(fenster.focusWidget(), Qt::Key_Return); break;
-    case Action::Cancel: QTest::mouseClick(fenster.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
-    case Action::Esc: QTest::keyClick(fenster.focusWidget(), Qt::Key_Escape); break;
+    case Action::Return: QTest::keyClick(window.focusWidget(), Qt::Key_Return); break;
+    case Action::Cancel: QTest::mouseClick(window.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
+    case Action::Esc: QTest::keyClick(window.focusWidget(), Qt::Key_Escape); break;
     case Action::ReturnThenEsc:
-        QTest::keyClick(fenster.focusWidget(), Qt::Key_Return);
-        QTest::keyClick(fenster.focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+        QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
         break;
     }
 }
@@ -103,23 +103,23 @@ TEST(PeriodDialogWindow, EdgeCasesOfBothDialogs)
         state.PeriodeVon = tag(2020, 1, 1); // left over from an earlier dialog
         ScriptedMessageBox messages;
         PeriodeAuswahl monat(state, messages);
-        VonBisMMJJAuswahl vonBis(state, messages);
-        PeriodDialog& dialog = fall.vonBis ? static_cast<PeriodDialog&>(vonBis) : monat;
+        VonBisMMJJAuswahl fromTo(state, messages);
+        PeriodDialog& dialog = fall.fromTo ? static_cast<PeriodDialog&>(fromTo) : monat;
         dialog.Form_Load();
-        std::unique_ptr<QDialog> fenster;
-        if (fall.vonBis)
-            fenster = std::make_unique<FrmVonBisMMJJAuswahl>(vonBis);
+        std::unique_ptr<QDialog> window;
+        if (fall.fromTo)
+            window = std::make_unique<FrmVonBisMMJJAuswahl>(fromTo);
         else
-            fenster = std::make_unique<FrmPeriodeAuswahl>(monat);
-        fenster->show();
-        bedienen(*fenster, fall);
+            window = std::make_unique<FrmPeriodeAuswahl>(monat);
+        window->show();
+        operate(*window, fall);
 
         const std::vector<std::string> erwartet =
-            *fall.meldung ? std::vector<std::string>{fall.meldung} : std::vector<std::string>{};
+            *fall.message ? std::vector<std::string>{fall.message} : std::vector<std::string>{};
         EXPECT_EQ(messages.texts(), erwartet);
-        EXPECT_EQ(fenster->isVisible(), fall.offen);
+        EXPECT_EQ(window->isVisible(), fall.offen);
         if (fall.offen) {
-            EXPECT_EQ(fenster->focusWidget()->objectName().toStdString(), fall.fokus);
+            EXPECT_EQ(window->focusWidget()->objectName().toStdString(), fall.fokus);
         }
         EXPECT_EQ(state.PeriodeVon, fall.periodeVon);
         EXPECT_EQ(state.PeriodeBis, fall.periodeBis);
@@ -134,18 +134,18 @@ TEST(PeriodDialogWindow, CaptionsAndTheExplanationOfTheCaller)
     ScriptedMessageBox messages;
     VonBisMMJJAuswahl dialog(state, messages);
     dialog.Form_Load();
-    FrmVonBisMMJJAuswahl fenster(dialog);
-    EXPECT_EQ(fenster.windowTitle().toStdString(), "    Von-Bis-Periode-Auswahl");
-    EXPECT_EQ(fenster.findChild<QLabel*>("lblInfoText")->text().toStdString(), dialog.lblInfoText);
-    EXPECT_TRUE(fenster.findChild<QPushButton*>("cmdOK")->isDefault());
-    EXPECT_EQ(fenster.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Vorgang abbrechen");
+    FrmVonBisMMJJAuswahl window(dialog);
+    EXPECT_EQ(window.windowTitle().toStdString(), "    Von-Bis-Periode-Auswahl");
+    EXPECT_EQ(window.findChild<QLabel*>("lblInfoText")->text().toStdString(), dialog.lblInfoText);
+    EXPECT_TRUE(window.findChild<QPushButton*>("cmdOK")->isDefault());
+    EXPECT_EQ(window.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Vorgang abbrechen");
 
     PeriodeAuswahl monat(state, messages);
     monat.Form_Load();
-    FrmPeriodeAuswahl monatsFenster(monat);
-    EXPECT_EQ(monatsFenster.windowTitle().toStdString(), "    Periode-Auswahl");
-    EXPECT_EQ(monatsFenster.font().family().toStdString(), "Arial");
-    EXPECT_EQ(monatsFenster.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Abbrechen");
+    FrmPeriodeAuswahl monthWindow(monat);
+    EXPECT_EQ(monthWindow.windowTitle().toStdString(), "    Periode-Auswahl");
+    EXPECT_EQ(monthWindow.font().family().toStdString(), "Arial");
+    EXPECT_EQ(monthWindow.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Abbrechen");
 }
 
 // Through the port, as the export form opens it: modal, loaded anew each time.
@@ -158,14 +158,14 @@ TEST(QtPeriodDialog, ShowTheDialogModallyAndReturnWhenItCloses)
     QtPeriodDialog port;
     VonBisMMJJAuswahl dialog(state, messages);
     QTimer::singleShot(0, [] {
-        QWidget* fenster = QApplication::activeModalWidget();
-        ASSERT_NE(fenster, nullptr);
-        EXPECT_EQ(fenster->objectName().toStdString(), "frmVonBisMMJJAuswahl");
-        tippen(*static_cast<QDialog*>(fenster), "inpAuswPeriode", "01.24");
-        tippen(*static_cast<QDialog*>(fenster), "inpAuswPeriodeBis", "06.24");
-        QTest::keyClick(fenster->focusWidget(), Qt::Key_Return);
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName().toStdString(), "frmVonBisMMJJAuswahl");
+        type(*static_cast<QDialog*>(window), "inpAuswPeriode", "01.24");
+        type(*static_cast<QDialog*>(window), "inpAuswPeriodeBis", "06.24");
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
     });
-    port.zeigen(dialog);
+    port.present(dialog);
     EXPECT_TRUE(PeriodChosen(state));
     EXPECT_EQ(state.PeriodeBis, tag(2024, 6, 30));
 }

@@ -29,7 +29,7 @@ LastRunComparison vergleich()
 {
     LastRunComparison v;
     v.zeit = "2024-02-03T09:15:02+0100";
-    v.differenz.zeilen = {zeile(DifferenceRow::Art::Changed, "4711", "350", "360"),
+    v.differenz.lines = {zeile(DifferenceRow::Art::Changed, "4711", "350", "360"),
                           zeile(DifferenceRow::Art::Fresh, "4712", "0", "100"),
                           zeile(DifferenceRow::Art::Away, "4713", "5", "0")};
     v.differenz.altSumme = Currency::parse("355");
@@ -37,35 +37,35 @@ LastRunComparison vergleich()
     return v;
 }
 
-std::vector<std::string> personalnummern(const std::vector<DifferenceRow>& zeilen)
+std::vector<std::string> personnelNumbers(const std::vector<DifferenceRow>& lines)
 {
     std::vector<std::string> nummern;
-    for (const DifferenceRow& z : zeilen)
+    for (const DifferenceRow& z : lines)
         nummern.push_back(z.persnr);
     return nummern;
 }
 
 TEST(RunDifferenceWindow, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
 {
-    RunDifferenceWindow fenster(vergleich(), "", "/tmp/x.pdf");
-    fenster.show();
-    EXPECT_EQ(fenster.findChild<QLabel*>("lblVergleich")->text().toStdString(),
+    RunDifferenceWindow window(vergleich(), "", "/tmp/x.pdf");
+    window.show();
+    EXPECT_EQ(window.findChild<QLabel*>("lblVergleich")->text().toStdString(),
               "Gegenüber dem Lauf vom 03.02.2024: 1 neu, 1 weggefallen, 1 geändert, Summe +105,00");
-    EXPECT_FALSE(fenster.findChild<QWidget*>("cmdDrucken")->isEnabled()); // no printer
-    EXPECT_EQ(personalnummern(fenster.angezeigteZeilen()), (std::vector<std::string>{"4711", "4712", "4713"}));
+    EXPECT_FALSE(window.findChild<QWidget*>("cmdDrucken")->isEnabled()); // no printer
+    EXPECT_EQ(personnelNumbers(window.shownLines()), (std::vector<std::string>{"4711", "4712", "4713"}));
 
     // "-5,00" < "10,00" < "100,00" by value; as texts "10,00" would come first.
-    auto* tabelle = fenster.findChild<QTableWidget*>("tblDifferenz");
-    QHeaderView* kopf = tabelle->horizontalHeader();
-    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(5) + 5, 5));
-    const auto sortiert = personalnummern(fenster.angezeigteZeilen());
-    const bool aufsteigend = kopf->sortIndicatorOrder() == Qt::AscendingOrder;
+    auto* tabelle = window.findChild<QTableWidget*>("tblDifferenz");
+    QHeaderView* header = tabelle->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(5) + 5, 5));
+    const auto sortiert = personnelNumbers(window.shownLines());
+    const bool aufsteigend = header->sortIndicatorOrder() == Qt::AscendingOrder;
     EXPECT_EQ(sortiert, aufsteigend ? (std::vector<std::string>{"4713", "4711", "4712"})
                                     : (std::vector<std::string>{"4712", "4711", "4713"}));
     EXPECT_EQ(tabelle->item(0, 5)->text().toStdString(), aufsteigend ? "-5,00" : "100,00");
 
     const std::string pdf = freshProcessFolder("lauf_differenz").string() + "/unterschiede.pdf";
-    ASSERT_TRUE(fenster.alsPdfSpeichern(pdf));
+    ASSERT_TRUE(window.saveAsPdf(pdf));
     const std::string text = runTool({"pdftotext", "-layout", pdf, "-"}).output;
     EXPECT_NE(text.find("Unterschiede zum letzten Lauf"), std::string::npos) << text;
     const auto erste = text.find(sortiert[0] + " ");
@@ -81,21 +81,21 @@ TEST(RunDifferenceWindow, SortsByTheClickedColumnsValuesAndPrintsInThatOrder)
 TEST(RunDifferenceWindow, PrintingOffersThePrintersAndNamesTheJob)
 {
     CUPS_SERVER_OR_SKIP(server);
-    RunDifferenceWindow fenster(vergleich(), "PDF", "/tmp/x.pdf");
+    RunDifferenceWindow window(vergleich(), "PDF", "/tmp/x.pdf");
     ScriptedMessageBox meldungen;
-    fenster.setMeldungen(meldungen);
-    fenster.show();
+    window.setMessages(meldungen);
+    window.show();
     QStringList angeboten;
     QString vorgeschlagen;
-    waehrendModal([&](QWidget& dialog) {
-        auto* wahl = qobject_cast<QInputDialog*>(&dialog);
-        ASSERT_NE(wahl, nullptr);
-        angeboten = wahl->comboBoxItems();
-        vorgeschlagen = wahl->textValue();
-        wahl->setTextValue(QStringLiteral("Rand"));
-        wahl->accept();
+    duringModal([&](QWidget& dialog) {
+        auto* choice = qobject_cast<QInputDialog*>(&dialog);
+        ASSERT_NE(choice, nullptr);
+        angeboten = choice->comboBoxItems();
+        vorgeschlagen = choice->textValue();
+        choice->setTextValue(QStringLiteral("Rand"));
+        choice->accept();
     });
-    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
     EXPECT_TRUE(angeboten.contains(QStringLiteral("PDF")) && angeboten.contains(QStringLiteral("Rand")))
         << angeboten.join(',').toStdString();
     EXPECT_EQ(vorgeschlagen.toStdString(), "PDF");
@@ -107,8 +107,8 @@ TEST(RunDifferenceWindow, PrintingOffersThePrintersAndNamesTheJob)
     EXPECT_EQ(meldungen.shown()[0].icon, MsgIcon::Information);
 
     // Cancelling the choice prints nothing.
-    waehrendModal([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
-    QTest::mouseClick(fenster.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
+    duringModal([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdDrucken"), Qt::LeftButton);
     EXPECT_EQ(meldungen.shown().size(), 1u);
 }
 

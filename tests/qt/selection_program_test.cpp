@@ -51,21 +51,21 @@ protected:
         registerQtSiblings(registry_, batch_);
     }
 
-    SelectionResult waehlen(SelectionKind art, std::function<void(QWidget&)> bedienen)
+    SelectionResult choose(SelectionKind art, std::function<void(QWidget&)> operate)
     {
-        auto programm = registry_.createAs<SelectionProgram>(SelectionProgramName);
-        waehrendModal(std::move(bedienen));
+        auto program = registry_.createAs<SelectionProgram>(SelectionProgramName);
+        duringModal(std::move(operate));
         switch (art) {
-        case SelectionKind::Object: return programm->ObjectSelection(parameter_);
-        case SelectionKind::Unit: return programm->UnitSelection(parameter_);
-        case SelectionKind::Account: return programm->AccountSelection(parameter_);
+        case SelectionKind::Object: return program->ObjectSelection(parameter_);
+        case SelectionKind::Unit: return program->UnitSelection(parameter_);
+        case SelectionKind::Account: return program->AccountSelection(parameter_);
         }
         return {};
     }
 
-    static std::vector<std::string> zeilen(QWidget& fenster)
+    static std::vector<std::string> lines(QWidget& window)
     {
-        auto* liste = fenster.findChild<QTableView*>("lstAuswahl");
+        auto* liste = window.findChild<QTableView*>("lstAuswahl");
         std::vector<std::string> out;
         for (int z = 0; z < liste->model()->rowCount(); ++z) {
             std::string zeile;
@@ -83,9 +83,9 @@ protected:
         return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
     }
 
-    static void suchen(QWidget& fenster, const char* text)
+    static void search(QWidget& window, const char* text)
     {
-        QTest::keyClicks(fenster.findChild<QLineEdit*>("txtFilter"), QString::fromUtf8(text));
+        QTest::keyClicks(window.findChild<QLineEdit*>("txtFilter"), QString::fromUtf8(text));
     }
 
     SiblingRegistry registry_;
@@ -95,28 +95,28 @@ protected:
 
 TEST_F(SelectionProgramTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
 {
-    const SelectionResult e = waehlen(SelectionKind::Object, [](QWidget& fenster) {
-        EXPECT_EQ(fenster.windowTitle().toStdString(), "Objekt Auswahlhilfe");
-        EXPECT_EQ(zeilen(fenster),
+    const SelectionResult e = choose(SelectionKind::Object, [](QWidget& window) {
+        EXPECT_EQ(window.windowTitle().toStdString(), "Objekt Auswahlhilfe");
+        EXPECT_EQ(lines(window),
                   (std::vector<std::string>{"00105|Hauptstraße 5, 8010 Graz", "02000|Ringweg 12, 1010 Wien"}));
-        suchen(fenster, "wien");
-        EXPECT_EQ(zeilen(fenster), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
-        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+        search(window, "wien");
+        EXPECT_EQ(lines(window), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
+        QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
     EXPECT_EQ(felder(SelectionKind::Object, e), "2000|2000|1|9999");
 }
 
 TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
 {
-    const SelectionResult e = waehlen(SelectionKind::Unit, [](QWidget& fenster) {
-        EXPECT_EQ(fenster.windowTitle().toStdString(), "BE-Auswahlhilfe");
+    const SelectionResult e = choose(SelectionKind::Unit, [](QWidget& window) {
+        EXPECT_EQ(window.windowTitle().toStdString(), "BE-Auswahlhilfe");
         // The unit's current tenant, not an earlier one.
-        EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"00105|0012|Gruber Anna", "02000|0003|Öller Franz",
+        EXPECT_EQ(lines(window), (std::vector<std::string>{"00105|0012|Gruber Anna", "02000|0003|Öller Franz",
                                                                "02000|0004|Huber Karl"}));
-        suchen(fenster, "02000");
-        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Down);
-        auto* liste = fenster.findChild<QTableView*>("lstAuswahl");
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        search(window, "02000");
+        QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Down);
+        auto* liste = window.findChild<QTableView*>("lstAuswahl");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         const QRect zelle = liste->visualRect(liste->currentIndex());
         EXPECT_EQ(liste->currentIndex().data().toString().toStdString(), "02000");
         // A double click is a press followed by the second click.
@@ -129,12 +129,12 @@ TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
 // The account-number form selects by account: the list is the account master.
 TEST_F(SelectionProgramTest, AnAccountIsChosenFromTheAccountMaster)
 {
-    const SelectionResult e = waehlen(SelectionKind::Account, [](QWidget& fenster) {
-        EXPECT_EQ(fenster.windowTitle().toStdString(), "Konto Auswahlhilfe");
-        EXPECT_EQ(zeilen(fenster), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
+    const SelectionResult e = choose(SelectionKind::Account, [](QWidget& window) {
+        EXPECT_EQ(window.windowTitle().toStdString(), "Konto Auswahlhilfe");
+        EXPECT_EQ(lines(window), (std::vector<std::string>{"1000|00105|0012|Personalwohnungen",
                                                                "3000|02000|alle|Hausbesorger Wien"}));
-        suchen(fenster, "hausbesorger");
-        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+        search(window, "hausbesorger");
+        QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
     EXPECT_EQ(e.ktoNr, 3000);
     EXPECT_EQ(e.objNr, 2000);
@@ -144,15 +144,15 @@ TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
 {
     for (const SelectionKind art : {SelectionKind::Object, SelectionKind::Unit}) {
         const SelectionResult e =
-            waehlen(art, [](QWidget& fenster) { QTest::keyClick(&fenster, Qt::Key_Escape); });
+            choose(art, [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); });
         EXPECT_EQ(felder(art, e), "unverändert");
     }
     // A search that finds nothing leaves nothing to take.
-    const SelectionResult e = waehlen(SelectionKind::Object, [](QWidget& fenster) {
-        suchen(fenster, "Salzburg");
-        QTest::keyClick(fenster.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
-        EXPECT_TRUE(fenster.isVisible());
-        QTest::keyClick(&fenster, Qt::Key_Escape);
+    const SelectionResult e = choose(SelectionKind::Object, [](QWidget& window) {
+        search(window, "Salzburg");
+        QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible());
+        QTest::keyClick(&window, Qt::Key_Escape);
     });
     EXPECT_EQ(e.objNr, 0);
 }
@@ -160,8 +160,8 @@ TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
 TEST_F(SelectionProgramTest, AMissingClientDatabaseIsAnErrorOfTheCall)
 {
     parameter_[0] = std::string("/gibt/es/nicht.db");
-    auto programm = registry_.createAs<SelectionProgram>(SelectionProgramName);
-    EXPECT_THROW(programm->ObjectSelection(parameter_), RuntimeError);
+    auto program = registry_.createAs<SelectionProgram>(SelectionProgramName);
+    EXPECT_THROW(program->ObjectSelection(parameter_), RuntimeError);
 }
 
 } // namespace

@@ -15,10 +15,10 @@ namespace zelsap::test {
 ProgramResult zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                 const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
 {
-    return ausfuehren(ZELSAP_BINARY, args, scratch, ohne, mit);
+    return execute(ZELSAP_BINARY, args, scratch, ohne, mit);
 }
 
-ProgramResult ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+ProgramResult execute(const std::string& program, const std::vector<std::string>& args,
                     const std::filesystem::path& scratch, const std::vector<std::string>& ohne,
                     const std::vector<std::string>& mit)
 {
@@ -27,7 +27,7 @@ ProgramResult ausfuehren(const std::string& programm, const std::vector<std::str
         befehl += " -u " + shellQuoted(name);
     for (const auto& setzung : mit)
         befehl += " " + shellQuoted(setzung);
-    befehl += " " + shellQuoted(programm);
+    befehl += " " + shellQuoted(program);
     for (const auto& a : args)
         befehl += " " + shellQuoted(a);
     const auto out = scratch / "stdout.txt";
@@ -61,15 +61,15 @@ std::string squeezed(const std::string& line)
     return z;
 }
 
-std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf)
+std::vector<std::string> pdfLines(const std::filesystem::path& pdf)
 {
-    std::vector<std::string> zeilen;
+    std::vector<std::string> lines;
     std::istringstream in(pdfText(pdf));
     for (std::string zeile; std::getline(in, zeile);) {
         if (std::string z = squeezed(zeile); !z.empty())
-            zeilen.push_back(std::move(z));
+            lines.push_back(std::move(z));
     }
-    return zeilen;
+    return lines;
 }
 
 std::filesystem::path goldenFolder() { return std::filesystem::path(ZELSAP_SOURCE_DIR) / "tests" / "app" / "golden"; }
@@ -81,16 +81,16 @@ std::string withoutPrintDate(const std::string& text)
     return std::regex_replace(text, std::regex("Datum: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}"), "Datum: TT.MM.JJJJ");
 }
 
-std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab)
+std::vector<std::string> objektSummen(const std::vector<std::string>& lines, const std::string& ab)
 {
-    auto it = zeilen.begin();
+    auto it = lines.begin();
     if (!ab.empty())
-        it = std::find_if(it, zeilen.end(), [&](const std::string& z) { return z.find(ab) != std::string::npos; });
-    it = std::find_if(it, zeilen.end(), [](const std::string& z) { return z.rfind("O B J E K T - S U M M E N", 0) == 0; });
+        it = std::find_if(it, lines.end(), [&](const std::string& z) { return z.find(ab) != std::string::npos; });
+    it = std::find_if(it, lines.end(), [](const std::string& z) { return z.rfind("O B J E K T - S U M M E N", 0) == 0; });
     std::vector<std::string> out;
-    if (it == zeilen.end())
+    if (it == lines.end())
         return out;
-    for (++it; it != zeilen.end(); ++it) {
+    for (++it; it != lines.end(); ++it) {
         out.push_back(*it);
         if (it->rfind("Objekt gesamt:", 0) == 0)
             break;

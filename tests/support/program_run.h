@@ -17,7 +17,7 @@ struct ProgramResult {
 // Runs a program with the arguments, without the environment variables
 // named in `ohne` and with the settings NAME=VALUE in `mit`; its standard
 // output and error go through `scratch`.
-ProgramResult ausfuehren(const std::string& programm, const std::vector<std::string>& args,
+ProgramResult execute(const std::string& program, const std::vector<std::string>& args,
                     const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {},
                     const std::vector<std::string>& mit = {});
 
@@ -30,7 +30,7 @@ std::string pdfText(const std::filesystem::path& pdf);
 // A protocol line with runs of blanks squeezed to one and none at its end.
 std::string squeezed(const std::string& line);
 // Its non-empty lines, each squeezed.
-std::vector<std::string> pdfZeilen(const std::filesystem::path& pdf);
+std::vector<std::string> pdfLines(const std::filesystem::path& pdf);
 // The golden file NAME of tests/app/golden as bytes; nullopt when missing.
 std::optional<std::string> goldenFile(const std::string& name);
 std::filesystem::path goldenFolder();
@@ -40,6 +40,6 @@ std::string withoutPrintDate(const std::string& text);
 
 // The lines of the first object totals after the line holding `ab`, from
 // the heading's next line to "Objekt gesamt:".
-std::vector<std::string> objektSummen(const std::vector<std::string>& zeilen, const std::string& ab = {});
+std::vector<std::string> objektSummen(const std::vector<std::string>& lines, const std::string& ab = {});
 
 } // namespace zelsap::test

@@ -68,25 +68,25 @@ TEST(TextKuerzen, CutsFromTheEndUntilTheRoundedWidthFits)
     };
     for (const Case& c : cases) {
         FixedWidths measure;
-        TextShorter kuerzer(measure);
+        TextShorter shorter(measure);
         std::string text = c.text;
-        kuerzer.TextKuerzen(text, Currency::parse(c.max));
+        shorter.TextKuerzen(text, Currency::parse(c.max));
         EXPECT_EQ(text, c.out) << c.text << " / " << c.max;
-        EXPECT_EQ(kuerzer.DruckTextLaenge, c.length) << c.text;
+        EXPECT_EQ(shorter.DruckTextLaenge, c.length) << c.text;
     }
 }
 
 TEST(TextKuerzen, MeasuresWithoutTrailingBlanksAndRoundsHalvesToEven)
 {
     FixedWidths measure;
-    TextShorter kuerzer(measure);
+    TextShorter shorter(measure);
     std::string text = "iiiii ";    // 4.5 mm rounds to 4
-    kuerzer.TextKuerzen(text, Currency::parse("4"));
+    shorter.TextKuerzen(text, Currency::parse("4"));
     EXPECT_EQ(text, "iiiii ");
     EXPECT_EQ(measure.measured, std::vector<std::string>{"iiiii"});
 
     std::string wider = "Ab ";
-    kuerzer.TextKuerzen(wider, Currency::parse("3"));
+    shorter.TextKuerzen(wider, Currency::parse("3"));
     EXPECT_EQ(wider, "A");
     EXPECT_EQ(measure.measured.back(), "A");
 }

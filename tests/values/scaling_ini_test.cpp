@@ -76,10 +76,10 @@ TEST(IniLesen, ByteOrderMarkBeforeWindows1252Text)
 
 TEST(IniLesen, PathFromTheProfileFolder)
 {
-    EXPECT_EQ(iniDateiPfad("/home/profil", "/home/anna"), "/home/profil/RDN-Settings.ini");
-    EXPECT_EQ(iniDateiPfad(nullptr, "/home/anna"), "/home/anna/RDN-Settings.ini");
-    EXPECT_EQ(iniDateiPfad("", "/home/anna/"), "/home/anna/RDN-Settings.ini");
-    EXPECT_EQ(iniDateiPfad(nullptr, nullptr), "");
+    EXPECT_EQ(iniDateiPath("/home/profil", "/home/anna"), "/home/profil/RDN-Settings.ini");
+    EXPECT_EQ(iniDateiPath(nullptr, "/home/anna"), "/home/anna/RDN-Settings.ini");
+    EXPECT_EQ(iniDateiPath("", "/home/anna/"), "/home/anna/RDN-Settings.ini");
+    EXPECT_EQ(iniDateiPath(nullptr, nullptr), "");
 }
 
 TEST(FormSkalieren, FactorFromScreenWidthAndSettings)
@@ -145,10 +145,10 @@ TEST(FormSkalieren, TheFactorKeepsTheFormOnTheScreen)
 
 TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
 {
-    const Font small = skalierteSchrift({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
+    const Font small = scaledFont({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
     EXPECT_EQ(small.name, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(small.groesse, 9.0);
-    const Font arial = skalierteSchrift({"Arial", 8}, "MS Sans Serif", 1.25f);
+    const Font arial = scaledFont({"Arial", 8}, "MS Sans Serif", 1.25f);
     EXPECT_EQ(arial.name, "Arial");
     EXPECT_DOUBLE_EQ(arial.groesse, 10.0);
 }

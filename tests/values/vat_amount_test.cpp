@@ -9,7 +9,7 @@ TEST(VatOnCent, RoundsHalfACentAwayFromZero)
 {
     const struct {
         const char* betrag;
-        const char* prozent;
+        const char* percent;
         const char* mwst;
     } faelle[] = {
         {"12.35", "10", "1.24"},   {"346.75", "10", "34.68"}, {"-12.35", "10", "-1.24"},
@@ -17,8 +17,8 @@ TEST(VatOnCent, RoundsHalfACentAwayFromZero)
         {"0.04", "10", "0"},       {"350", "20", "70"},       {"1234567.8912", "20", "246913.58"},
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(mwstAufCent(Currency::parse(f.betrag), Currency::parse(f.prozent)), Currency::parse(f.mwst))
-            << f.betrag << " zu " << f.prozent << " %";
+        EXPECT_EQ(vatOnCent(Currency::parse(f.betrag), Currency::parse(f.percent)), Currency::parse(f.mwst))
+            << f.betrag << " zu " << f.percent << " %";
 }
 
 } // namespace

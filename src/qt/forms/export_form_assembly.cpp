@@ -42,7 +42,7 @@ ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& d
         registerQtSiblings(siblings_, std::cerr);
     else if (!siblings_.has(GeneralErrorName))
         registerQtErrorMessageProgram(siblings_, std::cerr);
-    mwst_.setLaden(mwstLaderFuer(engine_, state.gDbName, databasePassword()));
+    mwst_.setLaden(vatLoaderFor(engine_, state.gDbName, databasePassword()));
     HelpViewer* viewer = dienste.hilfe;
     if (!viewer) {
         eigeneHilfe_ = std::make_unique<QtHelpViewer>();
@@ -69,7 +69,7 @@ ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& d
         .abbruchDialog = abbruch,
         .drucker = drucker_,
         .fonts = fonts_,
-        .optionenDialog = dienste.optionen ? dienste.optionen : &eigeneOptionen_,
+        .optionenDialog = dienste.options ? dienste.options : &eigeneOptionen_,
         .periodenDialog = dienste.perioden ? dienste.perioden : &eigenePerioden_,
         .hilfe = hilfe_.get(),
         .druckerAuswahl = druckerAuswahl_.get(),
@@ -79,23 +79,23 @@ ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& d
         .siblings = &siblings_,
         .outputPair = &ausgabePaar_,
     });
-    fenster_.verbinden(*logik_);
-    fenster_.setVorDemLauf([this] { return druckerFuerLauf(); });
-    fenster_.setNachDemLauf([this] { reportRunOutcome(); });
-    fenster_.setDruckerGewaehlt([this](int index) { druckerGewaehlt(index); });
+    fenster_.wireUp(*logik_);
+    fenster_.setBeforeRun([this] { return printerForRun(); });
+    fenster_.setAfterRun([this] { reportRunOutcome(); });
+    fenster_.setPrinterChosen([this](int index) { printerChosen(index); });
 
     fortschritt_ = new QLabel(&fenster_);
     fortschritt_->setObjectName(QStringLiteral("lblFortschritt"));
     fortschritt_->setGeometry(ProgressRoom);
     fortschrittTakt_ = new QTimer(&fenster_);
-    QObject::connect(fortschrittTakt_, &QTimer::timeout, fortschritt_, [this] { fortschrittZeigen(); });
+    QObject::connect(fortschrittTakt_, &QTimer::timeout, fortschritt_, [this] { showProgress(); });
     fortschrittTakt_->start(ProgressTick);
 }
 
 // The timer's events come at the run's yields as at any other time.
-void ExportFormAssembly::fortschrittZeigen()
+void ExportFormAssembly::showProgress()
 {
-    if (!logik_->laeuft()) {
+    if (!logik_->running()) {
         laufBeginn_.reset();
         fortschritt_->clear();
         return;
@@ -119,26 +119,26 @@ void ExportFormAssembly::laden()
 {
     logik_->Form_Initialize();
     logik_->Form_Load();
-    pdfEintragAnfuegen();
-    FormSkalieren(fenster_, bildschirm_, iniDateiPfad());
+    appendPdfEntry();
+    FormSkalieren(fenster_, bildschirm_, iniDateiPath());
 }
 
 // The protocol can always be kept as a PDF file beside the SAP file; with
 // no printer installed that is the only choice, and the box says so.
-void ExportFormAssembly::pdfEintragAnfuegen()
+void ExportFormAssembly::appendPdfEntry()
 {
     QComboBox& box = fenster_.cmbPrinter();
     const bool keinDrucker = druckerListe_.count() == 0;
     box.addItem(keinDrucker ? QStringLiteral("PDF-Datei (kein Drucker installiert)") : QStringLiteral("PDF-Datei"),
                 PdfEntry);
-    box.setItemData(box.count() - 1, QString::fromStdString(pdfPfad()), Qt::ToolTipRole);
+    box.setItemData(box.count() - 1, QString::fromStdString(pdfPath()), Qt::ToolTipRole);
     if (keinDrucker || druckerListe_.currentDeviceName().empty())
         box.setCurrentIndex(box.count() - 1);
 }
 
-std::string ExportFormAssembly::pdfPfad() const { return logik_->protokollPdfPfad(); }
+std::string ExportFormAssembly::pdfPath() const { return logik_->protocolPdfPath(); }
 
-void ExportFormAssembly::druckerGewaehlt(int index)
+void ExportFormAssembly::printerChosen(int index)
 {
     if (fenster_.cmbPrinter().itemData(index).toInt() == PdfEntry)
         return;
@@ -147,14 +147,14 @@ void ExportFormAssembly::druckerGewaehlt(int index)
 
 // A printer that cannot take the protocol (print system gone, queue
 // refusing jobs) is reported before anything is written.
-bool ExportFormAssembly::druckerFuerLauf()
+bool ExportFormAssembly::printerForRun()
 {
     const QComboBox& box = fenster_.cmbPrinter();
     const bool pdf = box.currentIndex() < 0 ? druckerListe_.currentDeviceName().empty()
                                             : box.currentData().toInt() == PdfEntry;
     druckWarnungen_.clear();
-    protokollPdf_ = pdf ? pdfPfad() : std::string();
-    Procedure p(errors_, logik_->variante().programm() + ", in cmdOK_Click");
+    protokollPdf_ = pdf ? pdfPath() : std::string();
+    Procedure p(errors_, logik_->variant().program() + ", in cmdOK_Click");
     return p.step([&] {
         std::unique_ptr<QtPrintSurface> ziel =
             pdf ? QtPrintSurface::on(makePdfSink(protokollPdf_, {}, &ausgabePaar_), QtPrintSurface::Drawing::OwnThread)
@@ -168,7 +168,7 @@ bool ExportFormAssembly::druckerFuerLauf()
 }
 
 // Where the protocol of a finished run went.
-std::string ExportFormAssembly::protokollText() const
+std::string ExportFormAssembly::protocolText() const
 {
     if (!druckerZiel_ || druckerZiel_->documentFailed())
         return {};
@@ -188,7 +188,7 @@ void ExportFormAssembly::reportRunOutcome()
         return;
     std::string text = outcome.text() + "\n\n";
     if (outcome.art == Art::Done || outcome.art == Art::DoneWithOmissions)
-        text += protokollText();
+        text += protocolText();
     for (const std::string& warnung : druckWarnungen_)
         text += "Warnung: " + warnung + "\n";
     for (const std::string& zeile : outcome.reportLines())
@@ -200,13 +200,13 @@ void ExportFormAssembly::reportRunOutcome()
                          : outcome.art == Art::Done && druckWarnungen_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
     const auto& vergleich = logik_->exportRun().ledger().comparison();
-    if (!vergleich || vergleich->differenz.zeilen.empty())
+    if (!vergleich || vergleich->differenz.lines.empty())
         messages_->show(text, MsgButtons::OK, icon, "SAP Export");
     else if (messages_->showWithButton(text, icon, "SAP Export", "Unterschiede anzeigen …"))
-        differenzZeigen(*vergleich);
+        showDifference(*vergleich);
 }
 
-void ExportFormAssembly::differenzZeigen(const LastRunComparison& vergleich)
+void ExportFormAssembly::showDifference(const LastRunComparison& vergleich)
 {
     const std::filesystem::path sap(logik_->AusgabePfad + logik_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();

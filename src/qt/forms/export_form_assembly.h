@@ -46,7 +46,7 @@ class FrmZelsap;
 struct FormServices {
     MessageBoxPort* messages = nullptr;
     CancelDialogPort* abbruch = nullptr;
-    OptionsDialogPort* optionen = nullptr;
+    OptionsDialogPort* options = nullptr;
     PeriodDialogPort* perioden = nullptr;
     HelpViewer* hilfe = nullptr;
     // The run's yields; none: the window's events run there (QtRunYield).
@@ -69,19 +69,19 @@ public:
     // the form scaling.
     void laden();
 
-    FrmZelsapWindow& fenster() { return fenster_; }
+    FrmZelsapWindow& window() { return fenster_; }
     FrmZelsap& logik() { return *logik_; }
     // Where the protocol goes when the PDF entry is chosen.
-    std::string pdfPfad() const;
+    std::string pdfPath() const;
 
 private:
-    void pdfEintragAnfuegen();
-    void druckerGewaehlt(int index);
-    bool druckerFuerLauf();
+    void appendPdfEntry();
+    void printerChosen(int index);
+    bool printerForRun();
     void reportRunOutcome();
-    void differenzZeigen(const LastRunComparison& vergleich);
-    std::string protokollText() const;
-    void fortschrittZeigen();
+    void showDifference(const LastRunComparison& vergleich);
+    std::string protocolText() const;
+    void showProgress();
 
     SharedState& state_;
     FrmZelsapWindow fenster_;

@@ -30,11 +30,11 @@ void FrmKill::reject()
     QDialog::reject();
 }
 
-void QtCancelDialog::zeigen(CancelDialog& dialog)
+void QtCancelDialog::present(CancelDialog& dialog)
 {
     dialog.Form_Load();
-    FrmKill fenster(dialog, owner_);
-    fenster.exec();
+    FrmKill window(dialog, owner_);
+    window.exec();
 }
 
 } // namespace zelsap

@@ -31,7 +31,7 @@ class QtCancelDialog : public CancelDialogPort {
 public:
     explicit QtCancelDialog(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void zeigen(CancelDialog& dialog) override;
+    void present(CancelDialog& dialog) override;
 
 private:
     QWidget* owner_;

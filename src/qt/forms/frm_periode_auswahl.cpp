@@ -8,12 +8,12 @@ FrmPeriodeAuswahl::FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner)
     : PeriodDialogWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmPeriodeAuswahl>())
 {
     ui_->setupUi(this);
-    verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
+    wireUp(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
 }
 
 FrmPeriodeAuswahl::~FrmPeriodeAuswahl() = default;
 
-void FrmPeriodeAuswahl::felderLesen() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert(); }
+void FrmPeriodeAuswahl::readFields() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert(); }
 
 InputFeld& FrmPeriodeAuswahl::feld(PeriodDialogField) { return *ui_->inpAuswPeriode; }
 

@@ -17,7 +17,7 @@ public:
     ~FrmPeriodeAuswahl() override;
 
 private:
-    void felderLesen() override;
+    void readFields() override;
     InputFeld& feld(PeriodDialogField feld) override;
 
     PeriodeAuswahl& dialog_;

@@ -8,12 +8,12 @@ FrmVonBisMMJJAuswahl::FrmVonBisMMJJAuswahl(VonBisMMJJAuswahl& dialog, QWidget* o
     : PeriodDialogWindow(dialog, owner), dialog_(dialog), ui_(std::make_unique<Ui::frmVonBisMMJJAuswahl>())
 {
     ui_->setupUi(this);
-    verbinden(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
+    wireUp(*ui_->lblInfoText, *ui_->cmdOK, *ui_->cmdAbbrechen);
 }
 
 FrmVonBisMMJJAuswahl::~FrmVonBisMMJJAuswahl() = default;
 
-void FrmVonBisMMJJAuswahl::felderLesen()
+void FrmVonBisMMJJAuswahl::readFields()
 {
     dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert();
     dialog_.inpAuswPeriodeBis = ui_->inpAuswPeriodeBis->wert();

@@ -17,7 +17,7 @@ public:
     ~FrmVonBisMMJJAuswahl() override;
 
 private:
-    void felderLesen() override;
+    void readFields() override;
     InputFeld& feld(PeriodDialogField feld) override;
 
     VonBisMMJJAuswahl& dialog_;

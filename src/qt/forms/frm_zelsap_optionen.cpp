@@ -25,7 +25,7 @@ FrmZelsapOptionen::FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, Q
         dialog_.CancelButton_Click();
         done(QDialog::Rejected);
     });
-    connect(ui_->cmdHilfe, &QPushButton::clicked, this, [this] { hilfeZeigen(); });
+    connect(ui_->cmdHilfe, &QPushButton::clicked, this, [this] { showHelp(); });
     FormSkalieren(*this);
 }
 
@@ -40,22 +40,22 @@ void FrmZelsapOptionen::reject()
 void FrmZelsapOptionen::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        hilfeZeigen();
+        showHelp();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void FrmZelsapOptionen::hilfeZeigen()
+void FrmZelsapOptionen::showHelp()
 {
     if (hilfe_)
         dialog_.cmdHilfe_Click(*hilfe_);
 }
 
-void QtOptionsDialog::zeigen(OptionsDialog& dialog)
+void QtOptionsDialog::present(OptionsDialog& dialog)
 {
-    FrmZelsapOptionen fenster(dialog, hilfe_, owner_);
-    fenster.exec();
+    FrmZelsapOptionen window(dialog, hilfe_, owner_);
+    window.exec();
 }
 
 } // namespace zelsap

@@ -25,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void hilfeZeigen();
+    void showHelp();
 
     OptionsDialog& dialog_;
     OnlineHelp* hilfe_;
@@ -38,7 +38,7 @@ public:
     explicit QtOptionsDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
         : owner_(owner), hilfe_(hilfe) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void zeigen(OptionsDialog& dialog) override;
+    void present(OptionsDialog& dialog) override;
 
 private:
     QWidget* owner_;

@@ -15,14 +15,14 @@ namespace {
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // Windows colour values are 0x00BBGGRR.
-QColor farbeAus(std::uint32_t wert)
+QColor colorFrom(std::uint32_t wert)
 {
     return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
 }
 
-bool systemFarbe(std::uint32_t wert) { return (wert & 0x80000000u) != 0; }
+bool systemColor(std::uint32_t wert) { return (wert & 0x80000000u) != 0; }
 
-bool eingabeEreignis(QEvent::Type typ)
+bool inputEvent(QEvent::Type typ)
 {
     switch (typ) {
     case QEvent::MouseButtonPress:
@@ -51,7 +51,7 @@ FrmZelsapWindow::FrmZelsapWindow(QWidget* parent) : QDialog(parent), ui_(std::ma
     ui_->lblDruckLaeuft->setObjectName(QStringLiteral("lblDruckLäuft"));
     ui_->lblDruckLaeuft->setAutoFillBackground(true);
     ui_->lblEzPfadName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    steuerelementeVerbinden();
+    connectControls();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     installEventFilter(this);
@@ -59,7 +59,7 @@ FrmZelsapWindow::FrmZelsapWindow(QWidget* parent) : QDialog(parent), ui_(std::ma
 
 FrmZelsapWindow::~FrmZelsapWindow() = default;
 
-void FrmZelsapWindow::steuerelementeVerbinden()
+void FrmZelsapWindow::connectControls()
 {
     Ui::FrmZelsapWindow& u = *ui_;
     controls_ = {
@@ -90,23 +90,23 @@ void FrmZelsapWindow::steuerelementeVerbinden()
     };
 }
 
-QWidget* FrmZelsapWindow::steuerelement(Control control) const { return controls_.at(control); }
+QWidget* FrmZelsapWindow::widgetOf(Control control) const { return controls_.at(control); }
 
 QComboBox& FrmZelsapWindow::cmbPrinter() const { return *ui_->cmbPrinter; }
 
-void FrmZelsapWindow::verbinden(FrmZelsap& logik)
+void FrmZelsapWindow::wireUp(FrmZelsap& logik)
 {
     logik_ = &logik;
     Ui::FrmZelsapWindow& u = *ui_;
     const auto klick = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
-        connect(knopf, &QAbstractButton::clicked, this, [this, handler] { handlerAufrufen(handler); });
+        connect(knopf, &QAbstractButton::clicked, this, [this, handler] { callHandler(handler); });
     };
     connect(u.cmdOK, &QPushButton::clicked, this, [this] {
         if (vorDemLauf_ && !vorDemLauf_()) {
-            logik_->laufVerweigert();
+            logik_->runDenied();
             return;
         }
-        handlerAufrufen(&FrmZelsap::cmdOK_Click);
+        callHandler(&FrmZelsap::cmdOK_Click);
         if (nachDemLauf_)
             nachDemLauf_();
     });
@@ -127,7 +127,7 @@ void FrmZelsapWindow::verbinden(FrmZelsap& logik)
     // the month typed next lands there, as after a click with the mouse.
     const auto option = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
         connect(knopf, &QAbstractButton::clicked, this, [this, handler] {
-            handlerAufrufen(handler);
+            callHandler(handler);
             QTimer::singleShot(0, this, [gewollt = QPointer<QWidget>(QApplication::focusWidget())] {
                 if (gewollt && gewollt->isVisible())
                     gewollt->setFocus(Qt::OtherFocusReason);
@@ -141,12 +141,12 @@ void FrmZelsapWindow::verbinden(FrmZelsap& logik)
         if (druckerGewaehlt_)
             druckerGewaehlt_(index);
     });
-    eingabenVerbinden();
+    connectInputs();
 }
 
 // The logic holds the values of the controls, as the original's controls
 // hold them: every edit goes there at once.
-void FrmZelsapWindow::eingabenVerbinden()
+void FrmZelsapWindow::connectInputs()
 {
     Ui::FrmZelsapWindow& u = *ui_;
     const std::pair<QLineEdit*, std::string FrmZelsap::*> felder[] = {
@@ -176,12 +176,12 @@ void FrmZelsapWindow::eingabenVerbinden()
                 [this, w = wert](bool an) { logik_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
 }
 
-void FrmZelsapWindow::handlerAufrufen(void (FrmZelsap::*handler)())
+void FrmZelsapWindow::callHandler(void (FrmZelsap::*handler)())
 {
     if (!logik_)
         return;
     (logik_->*handler)();
-    if (logik_->geschlossen())
+    if (logik_->closed())
         QDialog::reject();
 }
 
@@ -196,16 +196,16 @@ bool FrmZelsapWindow::formTaste(int key)
     switch (key) {
     case Qt::Key_F1: logik_->Form_KeyDown(KeyF1); return true;
     case Qt::Key_F2: logik_->Form_KeyDown(KeyF2); return true;
-    case Qt::Key_Escape: handlerAufrufen(&FrmZelsap::escape); return true;
+    case Qt::Key_Escape: callHandler(&FrmZelsap::escape); return true;
     default: return false;
     }
 }
 
 // During a run the other controls stay as they are shown but take no
 // input: the run reads them while it goes on.
-bool FrmZelsapWindow::imLaufGesperrt(QObject* watched, QEvent* event) const
+bool FrmZelsapWindow::inRunLocked(QObject* watched, QEvent* event) const
 {
-    if (!logik_->laeuft() || !eingabeEreignis(event->type()))
+    if (!logik_->running() || !inputEvent(event->type()))
         return false;
     if (watched != ui_->cmdDruckenAbbrechen)
         return true;
@@ -220,10 +220,10 @@ bool FrmZelsapWindow::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape || (!logik_->laeuft() && (key == Qt::Key_F1 || key == Qt::Key_F2)))
+        if (key == Qt::Key_Escape || (!logik_->running() && (key == Qt::Key_F1 || key == Qt::Key_F2)))
             return formTaste(key);
     }
-    if (imLaufGesperrt(watched, event))
+    if (inRunLocked(watched, event))
         return true;
     return QDialog::eventFilter(watched, event);
 }
@@ -232,7 +232,7 @@ bool FrmZelsapWindow::eventFilter(QObject* watched, QEvent* event)
 
 void FrmZelsapWindow::setCaption(Control control, const std::string& caption)
 {
-    QWidget* w = steuerelement(control);
+    QWidget* w = widgetOf(control);
     const QString t = text(caption);
     if (w == this)
         setWindowTitle(t);
@@ -248,22 +248,22 @@ void FrmZelsapWindow::setCaption(Control control, const std::string& caption)
 
 void FrmZelsapWindow::setVisible(Control control, bool visible)
 {
-    QWidget* w = steuerelement(control);
+    QWidget* w = widgetOf(control);
     if (w == this)
         QDialog::setVisible(visible);
     else
         w->setVisible(visible);
 }
 
-void FrmZelsapWindow::setEnabled(Control control, bool enabled) { steuerelement(control)->setEnabled(enabled); }
+void FrmZelsapWindow::setEnabled(Control control, bool enabled) { widgetOf(control)->setEnabled(enabled); }
 
 void FrmZelsapWindow::setColours(Control control, std::uint32_t back, std::uint32_t fore)
 {
-    QWidget* w = steuerelement(control);
+    QWidget* w = widgetOf(control);
     QPalette palette = w->palette();
     const QPalette standard = QApplication::palette(w);
-    const QColor hinten = systemFarbe(back) ? standard.color(QPalette::Button) : farbeAus(back);
-    const QColor vorne = systemFarbe(fore) ? standard.color(QPalette::ButtonText) : farbeAus(fore);
+    const QColor hinten = systemColor(back) ? standard.color(QPalette::Button) : colorFrom(back);
+    const QColor vorne = systemColor(fore) ? standard.color(QPalette::ButtonText) : colorFrom(fore);
     for (const QPalette::ColorRole rolle : {QPalette::Window, QPalette::Button, QPalette::Base})
         palette.setColor(rolle, hinten);
     for (const QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
@@ -271,23 +271,23 @@ void FrmZelsapWindow::setColours(Control control, std::uint32_t back, std::uint3
     w->setPalette(palette);
 }
 
-void FrmZelsapWindow::setFocus(Control control) { steuerelement(control)->setFocus(Qt::OtherFocusReason); }
+void FrmZelsapWindow::setFocus(Control control) { widgetOf(control)->setFocus(Qt::OtherFocusReason); }
 
 void FrmZelsapWindow::setDefault(Control control)
 {
-    if (auto* knopf = qobject_cast<QPushButton*>(steuerelement(control)))
+    if (auto* knopf = qobject_cast<QPushButton*>(widgetOf(control)))
         knopf->setDefault(true);
 }
 
-void FrmZelsapWindow::setWert(Control control, int wert)
+void FrmZelsapWindow::setValue(Control control, int wert)
 {
-    if (auto* knopf = qobject_cast<QAbstractButton*>(steuerelement(control)))
+    if (auto* knopf = qobject_cast<QAbstractButton*>(widgetOf(control)))
         knopf->setChecked(wert != 0);
 }
 
 // Painted at the run's next yield, a few milliseconds later: painting at
 // once for every unit would cost more than the run itself.
-void FrmZelsapWindow::refresh(Control control) { steuerelement(control)->update(); }
+void FrmZelsapWindow::refresh(Control control) { widgetOf(control)->update(); }
 
 void FrmZelsapWindow::setMousePointer(int pointer) { bildschirm_.setMousePointer(pointer); }
 

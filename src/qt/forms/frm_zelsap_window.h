@@ -30,16 +30,16 @@ public:
 
     // Connects the controls to the handlers of the form's logic, which must
     // outlive the window.
-    void verbinden(FrmZelsap& logik);
+    void wireUp(FrmZelsap& logik);
     // Runs just before "Exportieren" starts the run (the host picks the
     // print device there); false: the run does not start.
-    void setVorDemLauf(std::function<bool()> aktion) { vorDemLauf_ = std::move(aktion); }
+    void setBeforeRun(std::function<bool()> aktion) { vorDemLauf_ = std::move(aktion); }
     // Runs when "Exportieren" has done its work (the host reports the outcome).
-    void setNachDemLauf(std::function<void()> aktion) { nachDemLauf_ = std::move(aktion); }
+    void setAfterRun(std::function<void()> aktion) { nachDemLauf_ = std::move(aktion); }
     // Runs when a printer entry is chosen in cmbPrinter.
-    void setDruckerGewaehlt(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
+    void setPrinterChosen(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
 
-    QWidget* steuerelement(Control control) const;
+    QWidget* widgetOf(Control control) const;
     QComboBox& cmbPrinter() const;
 
     // --- ExportFormView ---
@@ -49,7 +49,7 @@ public:
     void setColours(Control control, std::uint32_t back, std::uint32_t fore) override;
     void setFocus(Control control) override;
     void setDefault(Control control) override;
-    void setWert(Control control, int wert) override;
+    void setValue(Control control, int wert) override;
     void refresh(Control control) override;
     void setMousePointer(int pointer) override;
 
@@ -59,11 +59,11 @@ protected:
     void reject() override;
 
 private:
-    void handlerAufrufen(void (FrmZelsap::*handler)());
+    void callHandler(void (FrmZelsap::*handler)());
     bool formTaste(int key);
-    bool imLaufGesperrt(QObject* watched, QEvent* event) const;
-    void steuerelementeVerbinden();
-    void eingabenVerbinden();
+    bool inRunLocked(QObject* watched, QEvent* event) const;
+    void connectControls();
+    void connectInputs();
 
     std::unique_ptr<Ui::FrmZelsapWindow> ui_;
     std::map<Control, QWidget*> controls_;

@@ -10,10 +10,10 @@ namespace zelsap {
 
 PeriodDialogWindow::PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
 
-void PeriodDialogWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
+void PeriodDialogWindow::wireUp(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
 {
     infoText.setText(QString::fromStdString(dialog_.lblInfoText));
-    connect(&ok, &QPushButton::clicked, this, [this] { okGeklickt(); });
+    connect(&ok, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(&abbrechen, &QPushButton::clicked, this, [this] {
         dialog_.cmdAbbrechen_Click();
         done(QDialog::Rejected);
@@ -22,11 +22,11 @@ void PeriodDialogWindow::verbinden(QLabel& infoText, QPushButton& ok, QPushButto
     FormSkalieren(*this);
 }
 
-void PeriodDialogWindow::okGeklickt()
+void PeriodDialogWindow::okClicked()
 {
-    felderLesen();
+    readFields();
     dialog_.cmdOK_Click();
-    if (dialog_.geschlossen()) {
+    if (dialog_.closed()) {
         done(QDialog::Accepted);
         return;
     }

@@ -22,13 +22,13 @@ public:
 protected:
     PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner);
     // Called by the window once its controls are built.
-    void verbinden(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
+    void wireUp(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
     // Hands the fields' values to the logic.
-    virtual void felderLesen() = 0;
+    virtual void readFields() = 0;
     virtual InputFeld& feld(PeriodDialogField feld) = 0;
 
 private:
-    void okGeklickt();
+    void okClicked();
 
     PeriodDialog& dialog_;
 };

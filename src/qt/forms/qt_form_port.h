@@ -23,7 +23,7 @@ public:
     // The form while it exists (between its load and its unload).
     ExportFormAssembly* formular() { return formular_.get(); }
     // Runs once the modal form has loaded, just before it is shown.
-    void setBeimOeffnen(std::function<void(ExportFormAssembly&)> aktion) { beimOeffnen_ = std::move(aktion); }
+    void setOnOpen(std::function<void(ExportFormAssembly&)> aktion) { beimOeffnen_ = std::move(aktion); }
 
 private:
     ExportFormAssembly& laden(ExportForm form, SharedState& state);

@@ -5,18 +5,18 @@
 
 namespace zelsap {
 
-void QtPeriodDialog::zeigen(PeriodeAuswahl& dialog)
+void QtPeriodDialog::present(PeriodeAuswahl& dialog)
 {
     dialog.Form_Load();
-    FrmPeriodeAuswahl fenster(dialog, owner_);
-    fenster.exec();
+    FrmPeriodeAuswahl window(dialog, owner_);
+    window.exec();
 }
 
-void QtPeriodDialog::zeigen(VonBisMMJJAuswahl& dialog)
+void QtPeriodDialog::present(VonBisMMJJAuswahl& dialog)
 {
     dialog.Form_Load();
-    FrmVonBisMMJJAuswahl fenster(dialog, owner_);
-    fenster.exec();
+    FrmVonBisMMJJAuswahl window(dialog, owner_);
+    window.exec();
 }
 
 } // namespace zelsap

@@ -11,8 +11,8 @@ public:
     explicit QtPeriodDialog(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
 
-    void zeigen(PeriodeAuswahl& dialog) override;
-    void zeigen(VonBisMMJJAuswahl& dialog) override;
+    void present(PeriodeAuswahl& dialog) override;
+    void present(VonBisMMJJAuswahl& dialog) override;
 
 private:
     QWidget* owner_;

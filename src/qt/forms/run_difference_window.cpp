@@ -53,17 +53,17 @@ RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::strin
     setObjectName("frmLaufDifferenz");
     setWindowTitle(QString::fromUtf8(Title));
     auto* layout = new QVBoxLayout(this);
-    auto* zeile = new QLabel(QString::fromStdString(vergleichZeile(vergleich_)), this);
+    auto* zeile = new QLabel(QString::fromStdString(comparisonSummary(vergleich_)), this);
     zeile->setObjectName("lblVergleich");
     layout->addWidget(zeile);
 
     tabelle_->setObjectName("tblDifferenz");
-    tabelleFuellen();
+    fillTable();
     layout->addWidget(tabelle_);
 
     auto* gesamt = new QLabel(this);
     gesamt->setObjectName("lblGesamt");
-    const std::vector<std::string> summen = differenzGesamtZellen(vergleich_.differenz);
+    const std::vector<std::string> summen = differenceTotalCells(vergleich_.differenz);
     gesamt->setText(QString::fromStdString(summen[0] + ":  alt " + summen[3] + ",  neu " + summen[4]
                                            + ",  Differenz " + summen[5]));
     layout->addWidget(gesamt);
@@ -74,28 +74,28 @@ RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::strin
     druck->setToolTip(drucker_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
                                        : QString::fromStdString("Drucker wählen, vorgeschlagen: " + drucker_));
     QPushButton* pdf = knopf(leiste, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
-    QPushButton* schliessen = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
-    schliessen->setDefault(true);
-    connect(druck, &QPushButton::clicked, this, [this] { druckerWaehlen(); });
-    connect(pdf, &QPushButton::clicked, this, [this] { pdfWaehlen(); });
+    QPushButton* close = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
+    close->setDefault(true);
+    connect(druck, &QPushButton::clicked, this, [this] { choosePrinter(); });
+    connect(pdf, &QPushButton::clicked, this, [this] { choosePdf(); });
     connect(leiste, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(leiste);
     resize(640, 420);
 }
 
-void RunDifferenceWindow::tabelleFuellen()
+void RunDifferenceWindow::fillTable()
 {
-    const std::vector<std::string> spalten = differenzSpalten();
+    const std::vector<std::string> spalten = differenceColumns();
     tabelle_->setColumnCount(static_cast<int>(spalten.size()));
     QStringList titel;
     for (const std::string& t : spalten)
         titel << QString::fromStdString(t);
     tabelle_->setHorizontalHeaderLabels(titel);
-    const std::vector<DifferenceRow>& zeilen = vergleich_.differenz.zeilen;
-    tabelle_->setRowCount(static_cast<int>(zeilen.size()));
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const DifferenceRow& z = zeilen[i];
-        const std::vector<std::string> zellen = differenzZellen(z);
+    const std::vector<DifferenceRow>& lines = vergleich_.differenz.lines;
+    tabelle_->setRowCount(static_cast<int>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DifferenceRow& z = lines[i];
+        const std::vector<std::string> zellen = differenceCells(z);
         const Currency werte[] = {z.alt, z.neu, z.differenz()};
         for (std::size_t k = 0; k < zellen.size(); ++k) {
             auto* zelle = k < AmountColumns ? new QTableWidgetItem(QString::fromStdString(zellen[k]))
@@ -114,26 +114,26 @@ void RunDifferenceWindow::tabelleFuellen()
     tabelle_->sortByColumn(1, Qt::AscendingOrder);
 }
 
-std::vector<DifferenceRow> RunDifferenceWindow::angezeigteZeilen() const
+std::vector<DifferenceRow> RunDifferenceWindow::shownLines() const
 {
-    std::vector<DifferenceRow> zeilen;
+    std::vector<DifferenceRow> lines;
     for (int r = 0; r < tabelle_->rowCount(); ++r) {
         const auto i = tabelle_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
-        zeilen.push_back(vergleich_.differenz.zeilen.at(static_cast<std::size_t>(i)));
+        lines.push_back(vergleich_.differenz.lines.at(static_cast<std::size_t>(i)));
     }
-    return zeilen;
+    return lines;
 }
 
-void RunDifferenceWindow::melden(const std::string& text, MsgIcon icon)
+void RunDifferenceWindow::report(const std::string& text, MsgIcon icon)
 {
     meldungen_->show(text, MsgButtons::OK, icon, Title);
 }
 
-bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
+bool RunDifferenceWindow::output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
 {
     try {
         std::unique_ptr<QtPrintSurface> surface = ziel();
-        PrintDifferenceList(*surface, Title, vergleichZeile(vergleich_), angezeigteZeilen(), vergleich_.differenz);
+        PrintDifferenceList(*surface, Title, comparisonSummary(vergleich_), shownLines(), vergleich_.differenz);
         if (surface->documentFailed())
             throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
         // As the export says where its protocol went.
@@ -141,26 +141,26 @@ bool RunDifferenceWindow::ausgeben(const std::function<std::unique_ptr<QtPrintSu
             std::string text = "Die Liste ging an: " + auftrag->description() + ".";
             if (const std::string warnung = auftrag->heldWarning(); !warnung.empty())
                 text += "\n\nWarnung: " + warnung;
-            melden(text, auftrag->held ? MsgIcon::Exclamation : MsgIcon::Information);
+            report(text, auftrag->held ? MsgIcon::Exclamation : MsgIcon::Information);
         }
     } catch (const RuntimeError& e) {
-        melden("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
+        report("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
         return false;
     }
     return true;
 }
 
-void RunDifferenceWindow::druckerWaehlen()
+void RunDifferenceWindow::choosePrinter()
 {
     std::vector<PrinterQueue> warteschlangen;
     try {
         warteschlangen = cups::queues();
     } catch (const RuntimeError& e) {
-        melden("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
+        report("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
         return;
     }
     if (warteschlangen.empty()) {
-        melden("Es ist kein Drucker eingerichtet. Die Liste lässt sich als PDF-Datei speichern.", MsgIcon::Exclamation);
+        report("Es ist kein Drucker eingerichtet. Die Liste lässt sich als PDF-Datei speichern.", MsgIcon::Exclamation);
         return;
     }
     QStringList namen;
@@ -170,35 +170,35 @@ void RunDifferenceWindow::druckerWaehlen()
             vorschlag = static_cast<int>(namen.size());
         namen << QString::fromStdString(w.name);
     }
-    QInputDialog wahl(this);
-    wahl.setObjectName("dlgDrucker");
-    wahl.setWindowTitle(QStringLiteral("Drucken"));
-    wahl.setLabelText(QStringLiteral("Die Liste drucken auf:"));
-    wahl.setComboBoxItems(namen);
-    wahl.setComboBoxEditable(false);
-    wahl.setTextValue(namen[vorschlag]);
-    wahl.setOkButtonText(QStringLiteral("Drucken"));
-    if (wahl.exec() != QDialog::Accepted)
+    QInputDialog choice(this);
+    choice.setObjectName("dlgDrucker");
+    choice.setWindowTitle(QStringLiteral("Drucken"));
+    choice.setLabelText(QStringLiteral("Die Liste drucken auf:"));
+    choice.setComboBoxItems(namen);
+    choice.setComboBoxEditable(false);
+    choice.setTextValue(namen[vorschlag]);
+    choice.setOkButtonText(QStringLiteral("Drucken"));
+    if (choice.exec() != QDialog::Accepted)
         return;
-    drucken(wahl.textValue().toStdString());
+    print(choice.textValue().toStdString());
 }
 
-bool RunDifferenceWindow::drucken(const std::string& drucker)
+bool RunDifferenceWindow::print(const std::string& drucker)
 {
-    return ausgeben([&drucker] { return QtPrintSurface::printer(drucker); });
+    return output([&drucker] { return QtPrintSurface::printer(drucker); });
 }
 
-bool RunDifferenceWindow::alsPdfSpeichern(const std::string& pfad)
+bool RunDifferenceWindow::saveAsPdf(const std::string& pfad)
 {
-    return ausgeben([&pfad] { return QtPrintSurface::pdf(pfad); });
+    return output([&pfad] { return QtPrintSurface::pdf(pfad); });
 }
 
-void RunDifferenceWindow::pdfWaehlen()
+void RunDifferenceWindow::choosePdf()
 {
     const QString pfad = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
                                       QString::fromStdString(pdfVorschlag_), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!pfad.isEmpty())
-        alsPdfSpeichern(pfad.toStdString());
+        saveAsPdf(pfad.toStdString());
 }
 
 } // namespace zelsap

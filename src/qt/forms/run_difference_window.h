@@ -26,23 +26,23 @@ public:
                          QWidget* owner = nullptr);
 
     // The lines in the order the table shows them now.
-    std::vector<DifferenceRow> angezeigteZeilen() const;
+    std::vector<DifferenceRow> shownLines() const;
     // "Drucken": the printers of the print system to choose from, the one
     // of the form first, then the list on the one chosen.
-    void druckerWaehlen();
+    void choosePrinter();
     // The list on the printer `drucker`, or into the PDF file `pfad`. A
     // failure is shown in a message, and so is the printer and job number
     // the list became. True when the document was handed on.
-    bool drucken(const std::string& drucker);
-    bool alsPdfSpeichern(const std::string& pfad);
+    bool print(const std::string& drucker);
+    bool saveAsPdf(const std::string& pfad);
     // Where the messages go; tests put their own here.
-    void setMeldungen(MessageBoxPort& meldungen) { meldungen_ = &meldungen; }
+    void setMessages(MessageBoxPort& meldungen) { meldungen_ = &meldungen; }
 
 private:
-    void tabelleFuellen();
-    void pdfWaehlen();
-    bool ausgeben(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
-    void melden(const std::string& text, MsgIcon icon);
+    void fillTable();
+    void choosePdf();
+    bool output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
+    void report(const std::string& text, MsgIcon icon);
 
     LastRunComparison vergleich_;
     std::string drucker_;

@@ -25,7 +25,7 @@ QString titel(SelectionKind art)
 
 } // namespace
 
-SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner)
+SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& lines, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
       filter_(new QSortFilterProxyModel(this))
 {
@@ -35,10 +35,10 @@ SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionR
     if (art == SelectionKind::Account)
         ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
     QStringList koepfe;
-    for (const std::string& kopf : selectionHeadings(art))
-        koepfe << QString::fromStdString(kopf);
+    for (const std::string& header : selectionHeadings(art))
+        koepfe << QString::fromStdString(header);
     model_->setHorizontalHeaderLabels(koepfe);
-    for (const SelectionRow& zeile : zeilen) {
+    for (const SelectionRow& zeile : lines) {
         QList<QStandardItem*> zellen;
         for (const std::string& spalte : zeile.spalten)
             zellen << new QStandardItem(QString::fromStdString(spalte));
@@ -53,25 +53,25 @@ SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionR
     ui_->lstAuswahl->setModel(filter_);
     ui_->lstAuswahl->resizeColumnsToContents();
     ui_->txtFilter->installEventFilter(this);
-    connect(ui_->txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) { filtern(text); });
-    connect(ui_->lstAuswahl, &QAbstractItemView::doubleClicked, this, [this] { uebernehmen(); });
-    connect(ui_->cmdOK, &QPushButton::clicked, this, [this] { uebernehmen(); });
+    connect(ui_->txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) { filter(text); });
+    connect(ui_->lstAuswahl, &QAbstractItemView::doubleClicked, this, [this] { commit(); });
+    connect(ui_->cmdOK, &QPushButton::clicked, this, [this] { commit(); });
     connect(ui_->cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    filtern({});
+    filter({});
 }
 
 SelectionWindow::~SelectionWindow() = default;
 
-void SelectionWindow::filtern(const QString& text)
+void SelectionWindow::filter(const QString& text)
 {
     filter_->setFilterFixedString(text.trimmed());
-    zeileWaehlen(0);
+    chooseLine(0);
     const int anzahl = filter_->rowCount();
     ui_->lblAnzahl->setText(anzahl == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(anzahl));
     ui_->cmdOK->setEnabled(anzahl > 0);
 }
 
-void SelectionWindow::zeileWaehlen(int zeile)
+void SelectionWindow::chooseLine(int zeile)
 {
     if (zeile < 0 || zeile >= filter_->rowCount())
         return;
@@ -86,14 +86,14 @@ bool SelectionWindow::eventFilter(QObject* objekt, QEvent* event)
         const int taste = static_cast<QKeyEvent*>(event)->key();
         const int zeile = ui_->lstAuswahl->currentIndex().row();
         if (taste == Qt::Key_Down || taste == Qt::Key_Up) {
-            zeileWaehlen(zeile + (taste == Qt::Key_Down ? 1 : -1));
+            chooseLine(zeile + (taste == Qt::Key_Down ? 1 : -1));
             return true;
         }
     }
     return QDialog::eventFilter(objekt, event);
 }
 
-void SelectionWindow::uebernehmen()
+void SelectionWindow::commit()
 {
     const QModelIndex index = ui_->lstAuswahl->currentIndex();
     if (!index.isValid())

@@ -21,7 +21,7 @@ namespace zelsap {
 
 class SelectionWindow : public QDialog {
 public:
-    SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& zeilen, QWidget* owner = nullptr);
+    SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& lines, QWidget* owner = nullptr);
     ~SelectionWindow() override;
 
     // The row taken; object 0 when the window was left without a choice.
@@ -31,9 +31,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
-    void filtern(const QString& text);
-    void uebernehmen();
-    void zeileWaehlen(int zeile);
+    void filter(const QString& text);
+    void commit();
+    void chooseLine(int zeile);
 
     std::unique_ptr<Ui::frmAuswahl> ui_;
     QStandardItemModel* model_;

@@ -28,8 +28,8 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    QPainter maler(this);
-    style()->drawItemText(&maler, textRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+    QPainter painter(this);
+    style()->drawItemText(&painter, textRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                           isEnabled(), shownText(), foregroundRole());
 }
 

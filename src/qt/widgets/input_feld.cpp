@@ -29,9 +29,9 @@ InputFeld::InputFeld(QWidget* parent) : QLineEdit(parent)
 
 std::string InputFeld::wert() const { return MonthWithDot(text().trimmed().toStdString()); }
 
-void InputFeld::setWert(const std::string& text) { setText(QString::fromStdString(text)); }
+void InputFeld::setValue(const std::string& text) { setText(QString::fromStdString(text)); }
 
-bool InputFeld::istLeer() const { return monthFieldEmpty(wert()); }
+bool InputFeld::isEmpty() const { return monthFieldEmpty(wert()); }
 
 std::optional<Date> InputFeld::datum() const { return monthFieldDate(wert()); }
 

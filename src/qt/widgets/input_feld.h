@@ -26,10 +26,10 @@ public:
     // The month as typed, with the dot put in where only the digits of
     // "MMJJ" or "MMJJJJ" were typed ("" or "0" when nothing was entered).
     std::string wert() const;
-    void setWert(const std::string& text);
+    void setValue(const std::string& text);
     // Clears the field (the value 0).
-    void leeren() { clear(); }
-    bool istLeer() const;
+    void empty() { clear(); }
+    bool isEmpty() const;
     // The first day of the month typed; nullopt when it is no month.
     std::optional<Date> datum() const;
 };

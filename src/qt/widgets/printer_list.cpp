@@ -10,7 +10,7 @@ constexpr std::int32_t InvalidPropertyValue = 380;
 constexpr std::int32_t InvalidPropertyArrayIndex = 381;
 } // namespace
 
-void PrinterList::pruefen(int index) const
+void PrinterList::check(int index) const
 {
     if (index < 0 || index >= box_.count())
         throw RuntimeError(InvalidPropertyArrayIndex, "Ungültiger Index für Eigenschaftenfeld");
@@ -33,13 +33,13 @@ std::string PrinterList::List(int index) const
 
 std::int32_t PrinterList::ItemData(int index) const
 {
-    pruefen(index);
+    check(index);
     return box_.itemData(index).toInt();
 }
 
 void PrinterList::setItemData(int index, std::int32_t data)
 {
-    pruefen(index);
+    check(index);
     box_.setItemData(index, data);
 }
 

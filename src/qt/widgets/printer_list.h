@@ -24,7 +24,7 @@ public:
     void setText(const std::string& text) override;
 
 private:
-    void pruefen(int index) const;
+    void check(int index) const;
 
     QComboBox& box_;
     int newIndex_ = -1;

@@ -12,7 +12,7 @@ constexpr int TickMs = 150;
 constexpr int Traces = 6; // footprints visible at once
 
 // One sole: an oval with a smaller heel behind it.
-void sohle(QPainter& p, QPointF mitte, double groesse, bool links)
+void base(QPainter& p, QPointF mitte, double groesse, bool links)
 {
     const double versatz = links ? -groesse * 0.35 : groesse * 0.35;
     p.drawEllipse(QPointF(mitte.x() + groesse * 0.25, mitte.y() + versatz), groesse * 0.55, groesse * 0.3);
@@ -38,12 +38,12 @@ void RunPicture::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     // The walk crosses the picture, rests two ticks and starts again; the
     // newest print is dark, older ones fade behind it.
-    const int kopf = schritt_ % (Traces + 2);
-    for (int i = 0; i < Traces && i <= kopf; ++i) {
+    const int header = schritt_ % (Traces + 2);
+    for (int i = 0; i < Traces && i <= header; ++i) {
         QColor farbe(0, 0, 128);
-        farbe.setAlphaF(std::max(0.2, 1.0 - 0.18 * (kopf - i)));
+        farbe.setAlphaF(std::max(0.2, 1.0 - 0.18 * (header - i)));
         p.setBrush(farbe);
-        sohle(p, QPointF(abstand * (i + 1), height() / 2.0), groesse, i % 2 == 0);
+        base(p, QPointF(abstand * (i + 1), height() / 2.0), groesse, i % 2 == 0);
     }
 }
 

@@ -15,7 +15,7 @@
 
 static int fehler = 0;
 
-static void erwarten(int bedingung, const char* was)
+static void expect(int bedingung, const char* was)
 {
     if (!bedingung) {
         fprintf(stderr, "FEHLER: %s\n", was);
@@ -24,7 +24,7 @@ static void erwarten(int bedingung, const char* was)
 }
 
 /* dlsym gives an object pointer; a function pointer is copied out of it. */
-static void holen(void* bibliothek, const char* name, void* ziel, size_t groesse)
+static void fetch(void* bibliothek, const char* name, void* ziel, size_t groesse)
 {
     void* symbol = dlsym(bibliothek, name);
     if (!symbol) {
@@ -34,7 +34,7 @@ static void holen(void* bibliothek, const char* name, void* ziel, size_t groesse
     memcpy(ziel, &symbol, groesse);
 }
 
-#define FETCH(bibliothek, name, ziel) holen(bibliothek, name, &(ziel), sizeof(ziel))
+#define FETCH(bibliothek, name, ziel) fetch(bibliothek, name, &(ziel), sizeof(ziel))
 
 struct Component {
     rdnzelsap* (*create)(const rdnzelsap_forms*);
@@ -52,7 +52,7 @@ struct Tick {
     int (*lebt)(void);
 };
 
-static void parameterFuellen(rdnzelsap_value* p, const char* db)
+static void fillParameter(rdnzelsap_value* p, const char* db)
 {
     memset(p, 0, 101 * sizeof *p);
     p[0].kind = RDNZELSAP_STRING;
@@ -87,22 +87,22 @@ int main(int argc, char** argv)
     FETCH(bibliothek, "rdnzelsap_ausblenden", k.ausblenden);
     FETCH(bibliothek, "rdnzelsap_last_error", k.last_error);
     FETCH(bibliothek, "rdnzelsap_release", k.release);
-    FETCH(haken, "fenster_gesehen", h.gesehen);
-    FETCH(haken, "anwendungen_gemacht", h.anwendungen);
-    FETCH(haken, "anwendung_lebt", h.lebt);
+    FETCH(haken, "window_seen", h.gesehen);
+    FETCH(haken, "applications_made", h.anwendungen);
+    FETCH(haken, "application_alive", h.lebt);
     if (fehler)
         return 1;
 
     rdnzelsap* komponente = k.create(NULL);
-    erwarten(komponente != NULL, "rdnzelsap_create ohne Formular-Rückrufe");
+    expect(komponente != NULL, "rdnzelsap_create ohne Formular-Rückrufe");
     rdnzelsap_value p[101];
 
     /* Element 5 missing: the call fails before any window. */
-    parameterFuellen(p, argv[3]);
+    fillParameter(p, argv[3]);
     p[5].kind = RDNZELSAP_EMPTY;
-    erwarten(k.zelsap_aufruf(komponente, p, 101) == 9, "ohne Element 5: Fehler 9");
-    erwarten(strstr(k.last_error(komponente), "Aufrufparameter 5") != NULL, "ohne Element 5: der Text nennt es");
-    erwarten(h.anwendungen() == 0 && h.gesehen()[0] == '\0', "ohne Element 5: kein Fenster");
+    expect(k.zelsap_aufruf(komponente, p, 101) == 9, "ohne Element 5: Fehler 9");
+    expect(strstr(k.last_error(komponente), "Aufrufparameter 5") != NULL, "ohne Element 5: der Text nennt es");
+    expect(h.anwendungen() == 0 && h.gesehen()[0] == '\0', "ohne Element 5: kein Fenster");
 
     /* Without a display the call fails; Qt must not end the host. */
     const char* plattform = getenv("QT_QPA_PLATFORM");
@@ -111,30 +111,30 @@ int main(int argc, char** argv)
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    parameterFuellen(p, argv[3]);
-    erwarten(k.zelsap_aufruf(komponente, p, 101) == 429, "ohne Bildschirm: Fehler 429");
-    erwarten(strstr(k.last_error(komponente), "kein Bildschirm") != NULL, "ohne Bildschirm: der Text sagt es");
-    erwarten(h.anwendungen() == 0, "ohne Bildschirm: keine Anwendung");
+    fillParameter(p, argv[3]);
+    expect(k.zelsap_aufruf(komponente, p, 101) == 429, "ohne Bildschirm: Fehler 429");
+    expect(strstr(k.last_error(komponente), "kein Bildschirm") != NULL, "ohne Bildschirm: der Text sagt es");
+    expect(h.anwendungen() == 0, "ohne Bildschirm: keine Anwendung");
     setenv("QT_QPA_PLATFORM", gemerkt, 1);
 
     /* Each entry opens its form in an application of its own. */
     const int32_t zelsap = k.zelsap_aufruf(komponente, p, 101);
     fprintf(stderr, "ZELSAP_Aufruf: %d %s\n", zelsap, k.last_error(komponente));
-    erwarten(zelsap == 0, "ZELSAP_Aufruf gibt 0 zurück");
-    erwarten(strcmp(h.gesehen(), "frmZELSAP \"SAP Export\"\n") == 0, "ZELSAP_Aufruf zeigt frmZELSAP");
-    erwarten(h.anwendungen() == 1 && !h.lebt(), "eine Anwendung für den Aufruf, danach keine");
+    expect(zelsap == 0, "ZELSAP_Aufruf gibt 0 zurück");
+    expect(strcmp(h.gesehen(), "frmZELSAP \"SAP Export\"\n") == 0, "ZELSAP_Aufruf zeigt frmZELSAP");
+    expect(h.anwendungen() == 1 && !h.lebt(), "eine Anwendung für den Aufruf, danach keine");
 
     const int32_t besap = k.besap_aufruf(komponente, p, 101);
     fprintf(stderr, "BeSAP_Aufruf: %d %s\n", besap, k.last_error(komponente));
-    erwarten(besap == 0, "BeSAP_Aufruf gibt 0 zurück");
-    erwarten(strstr(h.gesehen(), "\nfrmBeSAP \"") != NULL, "BeSAP_Aufruf zeigt frmBeSAP");
-    erwarten(h.anwendungen() == 2 && !h.lebt(), "eine neue Anwendung für den zweiten Aufruf");
+    expect(besap == 0, "BeSAP_Aufruf gibt 0 zurück");
+    expect(strstr(h.gesehen(), "\nfrmBeSAP \"") != NULL, "BeSAP_Aufruf zeigt frmBeSAP");
+    expect(h.anwendungen() == 2 && !h.lebt(), "eine neue Anwendung für den zweiten Aufruf");
     /* einblenden shows the form without a call: its application lives
      * until the form is unloaded with the component. */
-    erwarten(k.einblenden(komponente) == 0 && h.lebt(), "einblenden macht eine Anwendung für das Formular");
-    erwarten(k.ausblenden(komponente) == 0 && h.lebt(), "ausblenden lässt das Formular geladen");
+    expect(k.einblenden(komponente) == 0 && h.lebt(), "einblenden macht eine Anwendung für das Formular");
+    expect(k.ausblenden(komponente) == 0 && h.lebt(), "ausblenden lässt das Formular geladen");
     k.release(komponente);
-    erwarten(!h.lebt(), "mit der Komponente endet ihre Anwendung");
+    expect(!h.lebt(), "mit der Komponente endet ihre Anwendung");
     fprintf(stderr, "Fenster:\n%s", h.gesehen());
     return fehler;
 }

@@ -13,7 +13,7 @@ namespace {
 std::string gesehen;
 int anwendungen = 0;
 
-void schliessenWasOffenIst()
+void closeWhatIsOpen()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
@@ -25,18 +25,18 @@ void schliessenWasOffenIst()
 
 // Runs in every QApplication constructor, before its event loop can run
 // timers: the watch starts from the first event the loop delivers.
-void anwendungGemacht()
+void applicationMade()
 {
     ++anwendungen;
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         auto* takt = new QTimer(QCoreApplication::instance());
-        QObject::connect(takt, &QTimer::timeout, schliessenWasOffenIst);
+        QObject::connect(takt, &QTimer::timeout, closeWhatIsOpen);
         takt->start(20);
     });
 }
 
 const bool angemeldet = [] {
-    qAddPreRoutine(anwendungGemacht);
+    qAddPreRoutine(applicationMade);
     return true;
 }();
 
@@ -45,9 +45,9 @@ const bool angemeldet = [] {
 extern "C" {
 
 // The windows closed so far, one line each: object name and title.
-__attribute__((visibility("default"))) const char* fenster_gesehen() { return gesehen.c_str(); }
+__attribute__((visibility("default"))) const char* window_seen() { return gesehen.c_str(); }
 // How many QApplication objects were made, and whether one lives now.
-__attribute__((visibility("default"))) int anwendungen_gemacht() { return anwendungen; }
-__attribute__((visibility("default"))) int anwendung_lebt() { return QCoreApplication::instance() != nullptr; }
+__attribute__((visibility("default"))) int applications_made() { return anwendungen; }
+__attribute__((visibility("default"))) int application_alive() { return QCoreApplication::instance() != nullptr; }
 
 }

@@ -58,7 +58,7 @@ ExportFixture::ExportFixture(const std::string& name, Date statusMonat) : Sample
     state.gAufrufParameter[5] = statusMonat;
     state.gAufrufParameter[53] = std::int32_t{1};
     mwst = std::make_unique<MwstTabelle>(errors, messages);
-    mwst->setLaden(mwstLaderFuer(engine, pfad, databasePassword()));
+    mwst->setLaden(vatLoaderFor(engine, pfad, databasePassword()));
     messages.defaultAnswer = MsgResult::Yes;
 }
 
@@ -85,7 +85,7 @@ FrmZelsap& ExportFixture::form()
             .fonts = fonts,
             .optionenDialog = optionenDialog,
             .periodenDialog = periodenDialog,
-            .form = variante,
+            .form = variant,
             .eingabeBox = &eingabe,
             .siblings = &siblings,
             .sapSchreiber = sapSchreiber,
@@ -98,7 +98,7 @@ FrmZelsap& ExportFixture::form()
     return *form_;
 }
 
-FrmZelsap& ExportFixture::neuesForm()
+FrmZelsap& ExportFixture::freshForm()
 {
     form_.reset();
     return form();
@@ -117,7 +117,7 @@ ExportRun& ExportFixture::exportRun()
             .printer = drucker,
             .fonts = fonts,
             .display = display_,
-            .form = variante,
+            .form = variant,
             .sapWriter = sapSchreiber,
             .singleRun = true,
         });

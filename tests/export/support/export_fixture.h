@@ -42,7 +42,7 @@ public:
     // Form_Load) on first use.
     FrmZelsap& form();
     // A new form on the same client, as opening the form again gives.
-    FrmZelsap& neuesForm();
+    FrmZelsap& freshForm();
     // A run without a form, as the command line makes one (its life is one
     // run), opened on first use; `startOptions` holds what it starts from.
     ExportRun& exportRun();
@@ -68,7 +68,7 @@ public:
     std::unique_ptr<MwstTabelle> mwst;
     // Put in front of the SAP file's writes; set before the form is first used.
     ByteSinkWrapper sapSchreiber;
-    ExportForm variante = ExportForm::frmZELSAP;
+    ExportForm variant = ExportForm::frmZELSAP;
     ScriptedInputBox eingabe;
     OptionsDialogPort* optionenDialog = nullptr;
     PeriodDialogPort* periodenDialog = nullptr;

@@ -14,7 +14,7 @@
 
 namespace zelsap::test {
 
-std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& statusIso)
+std::vector<Variant> callParameter(const ClientFolder& m, const std::string& statusIso)
 {
     std::vector<Variant> p(CallParameterCount);
     p[0] = std::filesystem::absolute(m.dbPath()).lexically_normal().string();
@@ -37,7 +37,7 @@ FormServices ExportFormTest::dienste()
     return d;
 }
 
-void RunHalt::imLauf(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn)
+void RunHalt::inRun(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn)
 {
     formular_ = &f;
     aktion_ = std::move(aktion);
@@ -47,18 +47,18 @@ void RunHalt::imLauf(ExportFormAssembly& f, std::function<void()> aktion, std::f
 void RunHalt::DoEvents()
 {
     QtRunYield::DoEvents();
-    if (!aktion_ || !formular_ || !formular_->logik().laeuft() || (wenn_ && !wenn_()))
+    if (!aktion_ || !formular_ || !formular_->logik().running() || (wenn_ && !wenn_()))
         return;
     const std::function<void()> aktion = std::move(aktion_);
     aktion_ = nullptr;
     aktion();
 }
 
-void modalAntworten(const char* knopf, int* gezaehlt)
+void modalAnswers(const char* knopf, int* gezaehlt)
 {
     QTimer::singleShot(0, [knopf, gezaehlt] {
-        QWidget* fenster = QApplication::activeModalWidget();
-        auto* k = fenster ? fenster->findChild<QPushButton*>(QString::fromUtf8(knopf)) : nullptr;
+        QWidget* window = QApplication::activeModalWidget();
+        auto* k = window ? window->findChild<QPushButton*>(QString::fromUtf8(knopf)) : nullptr;
         if (!k) {
             ADD_FAILURE() << "kein modales Fenster mit " << knopf;
             return;
@@ -69,17 +69,17 @@ void modalAntworten(const char* knopf, int* gezaehlt)
     });
 }
 
-void ExportFormTest::oeffnen(const std::vector<Variant>& parameter,
+void ExportFormTest::open(const std::vector<Variant>& parameter,
                            const std::function<void(ExportFormAssembly&)>& waehrendOffen, ExportForm form)
 {
     QtFormPort port(dienste());
-    port.setBeimOeffnen([&](ExportFormAssembly& f) {
+    port.setOnOpen([&](ExportFormAssembly& f) {
         // The test acts once the form's own event loop runs, as a user would.
-        QTimer::singleShot(0, &f.fenster(), [&] {
+        QTimer::singleShot(0, &f.window(), [&] {
             waehrendOffen(f);
-            if (f.fenster().isVisible()) {
+            if (f.window().isVisible()) {
                 ADD_FAILURE() << "Das Formular ist nach dem Test noch offen";
-                f.fenster().done(0);
+                f.window().done(0);
             }
         });
     });
@@ -90,7 +90,7 @@ void ExportFormTest::oeffnen(const std::vector<Variant>& parameter,
         komponente.ZELSAP_Aufruf(parameter);
 }
 
-void tippen(ExportFormAssembly& f, const char* feld, const QString& text)
+void type(ExportFormAssembly& f, const char* feld, const QString& text)
 {
     auto* edit = kind<QLineEdit>(f, feld);
     ASSERT_NE(edit, nullptr) << feld;
@@ -99,7 +99,7 @@ void tippen(ExportFormAssembly& f, const char* feld, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void klicken(ExportFormAssembly& f, const char* name)
+void click(ExportFormAssembly& f, const char* name)
 {
     auto* knopf = kind<QAbstractButton>(f, name);
     ASSERT_NE(knopf, nullptr) << name;
@@ -108,9 +108,9 @@ void klicken(ExportFormAssembly& f, const char* name)
     QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
 }
 
-void starten(ExportFormAssembly& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
+void start(ExportFormAssembly& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }
 
-void pdfWaehlen(ExportFormAssembly& f)
+void choosePdf(ExportFormAssembly& f)
 {
     QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
     box->setCurrentIndex(box->findData(-1));

@@ -23,7 +23,7 @@
 namespace zelsap::test {
 
 // The call parameters "zelsap export" builds for the client.
-std::vector<Variant> aufrufParameter(const ClientFolder& m, const std::string& statusIso);
+std::vector<Variant> callParameter(const ClientFolder& m, const std::string& statusIso);
 
 // The run's yields as the window has them, and a hold the test controls:
 // the first yield that finds the run running does the test's action there,
@@ -33,7 +33,7 @@ public:
     RunHalt() : QtRunYield(0) {}
     // `aktion` runs once, at the first yield that finds `f` running (and
     // `wenn` true, when given).
-    void imLauf(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn = {});
+    void inRun(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn = {});
     void DoEvents() override;
 
 private:
@@ -55,27 +55,27 @@ struct ExportFormTest {
     // Opens the form modally for the client (through ZELSAP_Aufruf, or
     // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event
     // loop; the form must be closed when it returns.
-    void oeffnen(const std::vector<Variant>& parameter, const std::function<void(ExportFormAssembly&)>& waehrendOffen,
+    void open(const std::vector<Variant>& parameter, const std::function<void(ExportFormAssembly&)>& waehrendOffen,
                  ExportForm form = ExportForm::frmZELSAP);
     const ScreenPort* bildschirm = nullptr;
 };
 
 // Answers the next modal window (frmKill) by clicking its button `knopf`
 // once it is up; counts the windows answered.
-void modalAntworten(const char* knopf, int* gezaehlt = nullptr);
+void modalAnswers(const char* knopf, int* gezaehlt = nullptr);
 
 template <typename W = QWidget>
 W* kind(ExportFormAssembly& f, const char* name)
 {
-    return f.fenster().findChild<W*>(QString::fromUtf8(name));
+    return f.window().findChild<W*>(QString::fromUtf8(name));
 }
 
 // What a clerk does on the form: types into a field (replacing its text),
 // clicks a button or box, starts the run with Return in a range field, and
 // keeps the protocol as a PDF file whatever printers the machine has.
-void tippen(ExportFormAssembly& f, const char* feld, const QString& text);
-void klicken(ExportFormAssembly& f, const char* name);
-void starten(ExportFormAssembly& f);
-void pdfWaehlen(ExportFormAssembly& f);
+void type(ExportFormAssembly& f, const char* feld, const QString& text);
+void click(ExportFormAssembly& f, const char* name);
+void start(ExportFormAssembly& f);
+void choosePdf(ExportFormAssembly& f);
 
 } // namespace zelsap::test

@@ -21,7 +21,7 @@ const char* const CreateZli =
     " PoKurzBezeich Text(20),"
     "CONSTRAINT PrimaerSchluessel PRIMARY KEY (ObjPoPlazierungNr,ObjPonr,VoPomwstprozent,VoPoAbDatum))";
 
-std::string klein(std::string_view text)
+std::string small(std::string_view text)
 {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -46,7 +46,7 @@ ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& 
     : reporter(frame.errors), mwst(frame.errors, messages), euroModul(messages, frame.errors), frame_(frame),
       client_(client), work_(work), zli_(zli)
 {
-    mwst.setLaden(mwstLaderFuer(engine, std::move(clientPath), Password));
+    mwst.setLaden(vatLoaderFor(engine, std::move(clientPath), Password));
     be = {{"BeObjNr", Variant(std::int32_t{105})}, {"BnBeNr", Variant(std::int32_t{12})},
           {"BnName", Variant("Berger")}, {"BnName2", Variant("Anna")}, {"BnMwstAusweis", Variant(std::int32_t{1})},
           {"BeStrasse", Variant("Hauptplatz 7")}, {"BePlz", Variant("8010")}, {"BeOrt", Variant("Graz")}};
@@ -68,7 +68,7 @@ ContentContext::ContentContext(FrameFixture& frame, Database& client, Database& 
 Variant ContentContext::feld(const std::map<std::string, Variant>& werte, std::string_view name)
 {
     for (const auto& [schluessel, wert] : werte)
-        if (klein(schluessel) == klein(name))
+        if (small(schluessel) == small(name))
             return wert;
     return Variant::null();
 }
@@ -160,7 +160,7 @@ void ContentFixture::zeile(std::int32_t plazierung, std::int32_t poNr, const std
     zli.requery();
 }
 
-void ContentFixture::leeren()
+void ContentFixture::empty()
 {
     work.execute("DELETE * FROM ZliVorschreibungen");
     zli.requery();

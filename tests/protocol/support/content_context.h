@@ -69,7 +69,7 @@ struct ContentContext : RunContext {
     Variant UnitField(std::string_view name) const override { return feld(be, name); }
     Variant ObjField(std::string_view name) const override { return feld(obj, name); }
     Variant ClientField(std::string_view name) const override { return feld(mand, name); }
-    int bsstModus() const override { return bsst ? 1 : 0; }
+    int bsstMode() const override { return bsst ? 1 : 0; }
     bool EmptyFixedTerm() const override { return false; }
     bool PrintShippingAddress() const override { return versand; }
     bool PoNrDrucken() const override { return poNr; }
@@ -79,15 +79,15 @@ struct ContentContext : RunContext {
     std::string FromObjNrText() const override { return vonObj; }
     std::string ToObjNrText() const override { return bisObj; }
     bool Cancel() const override { return abbruch; }
-    void MarkVatCorrection(std::int32_t objPoNr, Date ab, Currency prozent) override
+    void MarkVatCorrection(std::int32_t objPoNr, Date ab, Currency percent) override
     {
-        mwstKorrekturen.emplace_back(objPoNr, ab, prozent);
+        mwstKorrekturen.emplace_back(objPoNr, ab, percent);
     }
     void ShowSingleUnitCount(std::int32_t anzahl) override { angezeigt.push_back(anzahl); }
     void MauszeigerNormal() override { ++mauszeigerNormal; }
     void DoEvents() override { ++doEvents; }
     MwstTabelle& mwstTabelle() override { return mwst; }
-    EuroSelection& euroAusw() override { return euroModul; }
+    EuroSelection& euroSelection() override { return euroModul; }
     Database& clientDatabase() override { return client_; }
     Recordset& ZliRecordset() override { return zli_; }
     void PeriodeVoSelect() override;
@@ -117,7 +117,7 @@ struct ContentFixture {
     void zeile(std::int32_t plazierung, std::int32_t poNr, const std::string& text, double betrag,
                double poMwstProz, double mwstProzent, double vatAmount, Date ab, Date bis);
     // Empties the work table (as each gathering starts).
-    void leeren();
+    void empty();
     // Reads one value of the client database.
     Variant wert(const std::string& query);
 

@@ -31,7 +31,7 @@ struct FrameFixture {
 
     FrameFixture()
     {
-        beispielKopf(header, frame);
+        exampleHeader(header, frame);
         // Stored texts keep their trailing blanks; the header must trim them.
         header.objektDaten.ObjAnschrift = "Hauptplatz 7   ";
         header.objektDaten.ObjOrt = "Graz  ";

@@ -5,7 +5,7 @@
 
 namespace zelsap::test {
 
-inline void beispielKopf(PlainHeaderSource& header, PageFrame& frame)
+inline void exampleHeader(PlainHeaderSource& header, PageFrame& frame)
 {
     header.von = Date::serial(2026, 1, 1);
     header.bis = Date::serial(2026, 3, 31);

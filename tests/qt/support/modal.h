@@ -11,16 +11,16 @@
 
 namespace zelsap::test {
 
-inline void waehrendModal(std::function<void(QWidget&)> aktion)
+inline void duringModal(std::function<void(QWidget&)> aktion)
 {
     QTimer::singleShot(0, [aktion = std::move(aktion)] {
-        QWidget* fenster = QApplication::activeModalWidget();
-        ASSERT_NE(fenster, nullptr) << "kein modales Fenster offen";
-        aktion(*fenster);
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr) << "kein modales Fenster offen";
+        aktion(*window);
         // A window the action left open would keep the test waiting for ever.
-        if (QApplication::activeModalWidget() == fenster && fenster->isVisible()) {
-            ADD_FAILURE() << "Fenster blieb offen: " << fenster->objectName().toStdString();
-            fenster->close();
+        if (QApplication::activeModalWidget() == window && window->isVisible()) {
+            ADD_FAILURE() << "Fenster blieb offen: " << window->objectName().toStdString();
+            window->close();
         }
     });
 }

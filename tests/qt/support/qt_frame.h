@@ -24,7 +24,7 @@ struct QtFrame {
     explicit QtFrame(const std::string& pdfPath, const FontList& fonts = QtFontList(), ByteSinkWrapper writes = {})
         : device(QtPrintSurface::pdf(pdfPath, std::move(writes))), surface(*device)
     {
-        beispielKopf(header, frame);
+        exampleHeader(header, frame);
 
         state.startPrinting();
         PrinterInitialisieren(surface, state, fonts, errors);
