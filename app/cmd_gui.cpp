@@ -54,18 +54,18 @@ std::string standardHelp()
 // the one who started the window from a terminal.
 class MessageAlsoOnStderr : public zelsap::MessageBoxPort {
 public:
-    explicit MessageAlsoOnStderr(zelsap::MessageBoxPort& window) : fenster_(window) {}
+    explicit MessageAlsoOnStderr(zelsap::MessageBoxPort& window) : window_(window) {}
     zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
                            const std::string& title) override
     {
         std::string zeile = text;
         std::replace(zeile.begin(), zeile.end(), '\n', ' ');
         std::cerr << "zelsap gui: " << zeile << '\n';
-        return fenster_.show(text, buttons, icon, title);
+        return window_.show(text, buttons, icon, title);
     }
 
 private:
-    zelsap::MessageBoxPort& fenster_;
+    zelsap::MessageBoxPort& window_;
 };
 
 // The client database the clerk picks; empty when the dialog is cancelled.

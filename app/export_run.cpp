@@ -122,8 +122,8 @@ QtPrintSurface::Drawing draw()
 class BatchFormPort : public FormPort {
 public:
     BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& ergebnis)
-        : engine_(engine), o_(o), ergebnis_(ergebnis), schreibfehlerAb_(writeErrorFrom()),
-          schreibfehler_(schreibfehlerAb_) {}
+        : engine_(engine), o_(o), result_(ergebnis), writeErrorFrom_(writeErrorFrom()),
+          writeError_(writeErrorFrom_) {}
 
     void showModal(ExportForm formular, SharedState& state) override
     {
@@ -160,7 +160,7 @@ public:
         });
         yield.run = &run;
         const RunOptions options = exportRunOptions(o_, run.open(), run, state, ordnerVorab);
-        ergebnis_.sapPfad = options.sapPath();
+        result_.sapPfad = options.sapPath();
         if (!o_.drucker)
             protokoll = o_.pdf.empty() ? options.protocolPdfPath() : o_.pdf;
 
@@ -174,7 +174,7 @@ public:
     void unload(ExportForm) override {}
 
 private:
-    ByteSinkWrapper schreiber() { return schreibfehlerAb_ > 0 ? schreibfehler_.wrapper() : ByteSinkWrapper(); }
+    ByteSinkWrapper schreiber() { return writeErrorFrom_ > 0 ? writeError_.wrapper() : ByteSinkWrapper(); }
 
     // The printer the options name, or a PDF file named `protokoll` once
     // the run begins, which `pairOf` puts in place with the SAP file.
@@ -207,33 +207,33 @@ private:
     void collectResult(const ExportRun& run, std::unique_ptr<QtPrintSurface>& drucker, const std::string& protokoll,
                        std::filesystem::file_time_type beginn)
     {
-        ergebnis_.saetze = run.sapBalance().saetze;
-        ergebnis_.summe = run.sapBalance().summe;
-        ergebnis_.controlTotals = run.sapBalance().controlTotals;
-        ergebnis_.outcome = run.outcome();
-        ergebnis_.protokollFehlgeschlagen = drucker->documentFailed();
+        result_.saetze = run.sapBalance().saetze;
+        result_.summe = run.sapBalance().summe;
+        result_.controlTotals = run.sapBalance().controlTotals;
+        result_.outcome = run.outcome();
+        result_.protokollFehlgeschlagen = drucker->documentFailed();
         if (const auto auftrag = drucker->printJob())
-            ergebnis_.druckAuftrag = auftrag->description();
-        ergebnis_.findings = run.checkFindings();
-        ergebnis_.vergleich = run.ledger().comparisonLine();
+            result_.druckAuftrag = auftrag->description();
+        result_.findings = run.checkFindings();
+        result_.vergleich = run.ledger().comparisonLine();
         drucker.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
-        if (ergebnis_.outcome.art == RunOutcome::Art::Paused && !o_.probelauf) {
-            ergebnis_.sapPfad = ergebnis_.outcome.sapFile;
-            ergebnis_.protokollPfad = ergebnis_.outcome.protokollDatei;
+        if (result_.outcome.art == RunOutcome::Art::Paused && !o_.probelauf) {
+            result_.sapPfad = result_.outcome.sapFile;
+            result_.protokollPfad = result_.outcome.protokollDatei;
         } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
                    && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
-            ergebnis_.protokollPfad = protokoll;
+            result_.protokollPfad = protokoll;
         }
     }
 
     Engine& engine_;
     const ExportOptions& o_;
-    ExportResult& ergebnis_;
-    std::int64_t schreibfehlerAb_;
-    WriteFaults schreibfehler_;
+    ExportResult& result_;
+    std::int64_t writeErrorFrom_;
+    WriteFaults writeError_;
 };
 
 } // namespace

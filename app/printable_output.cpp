@@ -47,26 +47,26 @@ PrintableBuffer::int_type PrintableBuffer::overflow(int_type c)
 std::streamsize PrintableBuffer::xsputn(const char* s, std::streamsize n)
 {
     if (n == static_cast<std::streamsize>(std::strlen(DeleteLine)) && std::memcmp(s, DeleteLine, n) == 0)
-        return ziel_->sputn(s, n);
+        return target_->sputn(s, n);
     std::streamsize von = 0;
     for (std::streamsize i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (!controlChars(c))
             continue;
-        if (ziel_->sputn(s + von, i - von) != i - von)
+        if (target_->sputn(s + von, i - von) != i - von)
             return von;
         const std::string ersatz = escape(c);
-        if (ziel_->sputn(ersatz.data(), static_cast<std::streamsize>(ersatz.size())) !=
+        if (target_->sputn(ersatz.data(), static_cast<std::streamsize>(ersatz.size())) !=
             static_cast<std::streamsize>(ersatz.size()))
             return i;
         von = i + 1;
     }
-    if (ziel_->sputn(s + von, n - von) != n - von)
+    if (target_->sputn(s + von, n - von) != n - von)
         return von;
     return n;
 }
 
-int PrintableBuffer::sync() { return ziel_->pubsync(); }
+int PrintableBuffer::sync() { return target_->pubsync(); }
 
 PrintableStandardStreams::PrintableStandardStreams()
     : out_(std::make_unique<PrintableBuffer>(std::cout.rdbuf())),

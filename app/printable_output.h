@@ -21,7 +21,7 @@ std::string sameLine(std::string_view name);
 // A stream buffer that hands everything on to `ziel`, control characters escaped.
 class PrintableBuffer : public std::streambuf {
 public:
-    explicit PrintableBuffer(std::streambuf* ziel) : ziel_(ziel) {}
+    explicit PrintableBuffer(std::streambuf* ziel) : target_(ziel) {}
 
 protected:
     int_type overflow(int_type c) override;
@@ -29,7 +29,7 @@ protected:
     int sync() override;
 
 private:
-    std::streambuf* ziel_;
+    std::streambuf* target_;
 };
 
 // For the life of the object, std::cout and std::cerr print through

@@ -20,43 +20,43 @@ const char* const DeleteLine = "\r\x1b[K";
 // clears the line before anything else is written.
 class ProgressDisplay::Clipboard : public std::streambuf {
 public:
-    explicit Clipboard(std::streambuf* ziel) : ziel_(ziel) {}
-    std::streambuf* ziel() const { return ziel_; }
+    explicit Clipboard(std::streambuf* ziel) : target_(ziel) {}
+    std::streambuf* ziel() const { return target_; }
     void zeile(const std::string& text)
     {
-        ziel_->sputn(DeleteLine, 4);
-        ziel_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-        ziel_->pubsync();
-        steht_ = true;
+        target_->sputn(DeleteLine, 4);
+        target_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        target_->pubsync();
+        stands_ = true;
     }
     void clear()
     {
-        if (steht_)
-            ziel_->sputn(DeleteLine, 4);
-        steht_ = false;
+        if (stands_)
+            target_->sputn(DeleteLine, 4);
+        stands_ = false;
     }
 
 protected:
     int_type overflow(int_type c) override
     {
         clear();
-        return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c) : ziel_->sputc(static_cast<char>(c));
+        return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c) : target_->sputc(static_cast<char>(c));
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
         clear();
-        return ziel_->sputn(s, n);
+        return target_->sputn(s, n);
     }
-    int sync() override { return ziel_->pubsync(); }
+    int sync() override { return target_->pubsync(); }
 
 private:
-    std::streambuf* ziel_;
-    bool steht_ = false;
+    std::streambuf* target_;
+    bool stands_ = false;
 };
 
 ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn)
-    : out_(out), terminal_(terminal), beginn_(beginn),
-      naechste_(beginn + (terminal ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick)))
+    : out_(out), terminal_(terminal), start_(beginn),
+      next_(beginn + (terminal ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick)))
 {
     if (terminal_) {
         out_.flush();
@@ -67,20 +67,20 @@ ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_p
 
 ProgressDisplay::~ProgressDisplay() { end(); }
 
-bool ProgressDisplay::due(Clock::time_point jetzt) const { return jetzt >= naechste_; }
+bool ProgressDisplay::due(Clock::time_point jetzt) const { return jetzt >= next_; }
 
 void ProgressDisplay::present(const RunProgress& stand, Clock::time_point jetzt)
 {
     if (stand.objekte == 0)
         return;
-    const std::string text = zeile(stand, jetzt - beginn_);
+    const std::string text = zeile(stand, jetzt - start_);
     if (puffer_) {
         out_.flush();
         puffer_->zeile(text);
     } else {
         out_ << text << std::endl;
     }
-    naechste_ = jetzt + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
+    next_ = jetzt + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
 }
 
 void ProgressDisplay::end()

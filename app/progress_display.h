@@ -35,8 +35,8 @@ private:
 
     std::ostream& out_;
     bool terminal_;
-    Clock::time_point beginn_;
-    Clock::time_point naechste_;
+    Clock::time_point start_;
+    Clock::time_point next_;
     std::unique_ptr<Clipboard> puffer_;
 };
 

@@ -14,13 +14,13 @@ class PdfNamedAtBegin : public PageSink {
 public:
     // `pairOf`: where the finished document waits for the SAP file.
     PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& pairOf)
-        : pfad_(std::move(pfad)), schreiber_(std::move(schreiber)), paar_(pairOf) {}
+        : path_(std::move(pfad)), writer_(std::move(schreiber)), pair_(pairOf) {}
 
-    std::string deviceName() const override { return pfad_(); }
-    std::string outputFile() const override { return pfad_(); }
+    std::string deviceName() const override { return path_(); }
+    std::string outputFile() const override { return path_(); }
     void begin() override
     {
-        inner_ = makePdfSink(pfad_(), schreiber_, &paar_);
+        inner_ = makePdfSink(path_(), writer_, &pair_);
         inner_->begin();
     }
     void text(const QFont& font, const QRectF& boxMm, std::string_view text) override { inner_->text(font, boxMm, text); }
@@ -38,9 +38,9 @@ public:
     }
 
 private:
-    std::function<std::string()> pfad_;
-    ByteSinkWrapper schreiber_;
-    OutputPair& paar_;
+    std::function<std::string()> path_;
+    ByteSinkWrapper writer_;
+    OutputPair& pair_;
     std::unique_ptr<PageSink> inner_;
 };
 

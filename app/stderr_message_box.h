@@ -9,15 +9,15 @@ namespace zelsap::app {
 
 class StderrMessageBox : public MessageBoxPort {
 public:
-    explicit StderrMessageBox(bool antwortJa) : antwortJa_(antwortJa) {}
+    explicit StderrMessageBox(bool antwortJa) : answerYes_(antwortJa) {}
     MsgResult show(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title) override
     {
         std::cerr << (title.empty() ? std::string("Meldung") : title) << ": " << text << '\n';
         switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel: {
-            const MsgResult antwort = antwortJa_ ? MsgResult::Yes : MsgResult::No;
-            std::cerr << "  -> " << (antwortJa_ ? "Ja" : "Nein") << '\n';
+            const MsgResult antwort = answerYes_ ? MsgResult::Yes : MsgResult::No;
+            std::cerr << "  -> " << (answerYes_ ? "Ja" : "Nein") << '\n';
             return antwort;
         }
         case MsgButtons::OKCancel:
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    bool antwortJa_;
+    bool answerYes_;
 };
 
 } // namespace zelsap::app

@@ -4,7 +4,7 @@ namespace zelsap {
 
 void ErrorProgramReporter::report(const std::string& location, const RuntimeError& error)
 {
-    fehlerOrt_ = location;
+    errorLocation_ = location;
     FehlerMelden(error);
 }
 
@@ -18,14 +18,14 @@ void ErrorProgramReporter::FehlerMelden(const RuntimeError& error)
         object.setErrorText(error.description());
         object.setHelpFile(error.helpFile());
         object.setHelpContext(std::to_string(error.helpContext()));
-        object.setProgramName(programmName_);
-        object.setErrorLocation(fehlerOrt_);
+        object.setProgramName(programName_);
+        object.setErrorLocation(errorLocation_);
         object.setExtra1({});
         object.setExtra2({});
         object.setSwitch(false);
         object.show();
         fehlerAntwort_ = object.antwort();
-        fehlerOrt_.clear();
+        errorLocation_.clear();
     } catch (const std::exception& failure) {
         const RuntimeError problem = asRuntimeError(failure);
         if (problem.number() == CannotCreateObject)

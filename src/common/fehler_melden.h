@@ -18,7 +18,7 @@ public:
     // gFehlerOrt and gProgrammName are the component's shared state.
     ErrorProgramReporter(std::string& gFehlerOrt, const std::string& gProgrammName, const SiblingRegistry& siblings,
                          MessageBoxPort& messages)
-        : fehlerOrt_(gFehlerOrt), programmName_(gProgrammName), siblings_(siblings), messages_(messages) {}
+        : errorLocation_(gFehlerOrt), programName_(gProgrammName), siblings_(siblings), messages_(messages) {}
 
     // Sets gFehlerOrt to the location and calls FehlerMelden.
     void report(const std::string& location, const RuntimeError& error) override;
@@ -34,8 +34,8 @@ public:
     const ErrorMessageProgram* FehlerObjekt() const { return fehlerObjekt_.get(); }
 
 private:
-    std::string& fehlerOrt_;
-    const std::string& programmName_;
+    std::string& errorLocation_;
+    const std::string& programName_;
     const SiblingRegistry& siblings_;
     MessageBoxPort& messages_;
     std::unique_ptr<ErrorMessageProgram> fehlerObjekt_;

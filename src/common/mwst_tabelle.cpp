@@ -89,28 +89,28 @@ void MwstTabelle::setLaden(Laden laden) { laden_ = std::move(laden); }
 
 void MwstTabelle::loadIfNeeded()
 {
-    if (geladen_)
+    if (loaded_)
         return;
     if (laden_)
-        tabelle_ = laden_(messages_);
+        table_ = laden_(messages_);
     // The lookups need a row; a loader that found none has already said so.
-    if (tabelle_.empty())
-        tabelle_.push_back(vatStandardLine());
-    geladen_ = true;
+    if (table_.empty())
+        table_.push_back(vatStandardLine());
+    loaded_ = true;
 }
 
 std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Date)
 {
     loadIfNeeded();
     std::size_t i = 0;
-    while (i < tabelle_.size() && Date < tabelle_[i].MwstValidFrom)
+    while (i < table_.size() && Date < table_[i].MwstValidFrom)
         ++i;
-    if (i == tabelle_.size()) {
+    if (i == table_.size()) {
         // Before the oldest row: the oldest row is the best the callers can get.
         Procedure(*reporter_, RecordNoLocation).step([] {
             throw RuntimeError(vb_error::SubscriptOutOfRange, "Index außerhalb des gültigen Bereichs");
         });
-        return static_cast<std::int16_t>(tabelle_.size() - 1);
+        return static_cast<std::int16_t>(table_.size() - 1);
     }
     return static_cast<std::int16_t>(i);
 }
@@ -118,17 +118,17 @@ std::int16_t MwstTabelle::MwstSatzNrSuchen(Date Date)
 Date MwstTabelle::firstValidDay()
 {
     loadIfNeeded();
-    return tabelle_.back().MwstValidFrom;
+    return table_.back().MwstValidFrom;
 }
 
 MwstZeile MwstTabelle::MwstSatzSuchen(Date Date)
 {
     loadIfNeeded();
-    MwstZeile ergebnis = tabelle_[0];
+    MwstZeile ergebnis = table_[0];
     ergebnis.MwstValidTo = Date::serial(2099, 12, 31);
-    for (std::size_t i = 0; Date < tabelle_[i].MwstValidFrom && i + 1 < tabelle_.size(); ++i) {
-        ergebnis = tabelle_[i + 1];
-        ergebnis.MwstValidTo = tabelle_[i].MwstValidFrom.addDays(-1);
+    for (std::size_t i = 0; Date < table_[i].MwstValidFrom && i + 1 < table_.size(); ++i) {
+        ergebnis = table_[i + 1];
+        ergebnis.MwstValidTo = table_[i].MwstValidFrom.addDays(-1);
     }
     return ergebnis;
 }
@@ -138,7 +138,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Date)
     loadIfNeeded();
     MwstProzent = vatNominalPercent(MwstKennz, BeMwst);
     // Strictly before: a date equal to MwstValidFrom still takes the older row.
-    for (const MwstZeile& zeile : tabelle_) {
+    for (const MwstZeile& zeile : table_) {
         if (zeile.MwstValidFrom < Date) {
             MwstSaetzeAkt = zeile.Satz;
             break;
@@ -151,7 +151,7 @@ void MwstTabelle::MwstProzentErmitteln(Date Date)
     // A code without a slot is its own rate; the rate of whatever line came
     // before would charge a wrong VAT.
     MwstSatzAkt = MwstProzent;
-    if (ohneSlotGemeldet_.insert(MwstProzent.raw()).second)
+    if (withoutSlotReported_.insert(MwstProzent.raw()).second)
         Procedure(*reporter_, "rdnZinslDru, in MwstProzentErmitteln").step([&] {
             throw RuntimeError(FindingErrorNumber, vatWithoutColumnText(MwstProzent));
         });

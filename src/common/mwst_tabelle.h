@@ -66,8 +66,8 @@ public:
     // The loader used by the first lookup. Setting it after loading has
     // no effect: the table is read once.
     void setLaden(Laden laden);
-    bool MwstGeladen() const { return geladen_; }
-    const std::vector<MwstZeile>& lines() const { return tabelle_; }
+    bool MwstGeladen() const { return loaded_; }
+    const std::vector<MwstZeile>& lines() const { return table_; }
     // The first day the table covers: its oldest row's MwstValidFrom (the
     // zero date for the default row). Loads the table.
     Date firstValidDay();
@@ -99,9 +99,9 @@ private:
     ErrorReporter* reporter_;
     MessageBoxPort& messages_;
     Laden laden_;
-    std::vector<MwstZeile> tabelle_;
-    bool geladen_ = false;
-    std::set<std::int64_t> ohneSlotGemeldet_; // percentages without slot, reported once
+    std::vector<MwstZeile> table_;
+    bool loaded_ = false;
+    std::set<std::int64_t> withoutSlotReported_; // percentages without slot, reported once
 
 };
 

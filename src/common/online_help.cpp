@@ -8,7 +8,7 @@ namespace zelsap {
 bool OnlineHelp::HilfeAufrufChk(const Variant& parameter7)
 {
     hilfeOk_ = true;
-    Procedure procedure(reporter_, komponente_ + ", in mdlFehlerRD, HilfeAufrufChk");
+    Procedure procedure(reporter_, component_ + ", in mdlFehlerRD, HilfeAufrufChk");
     const bool read = procedure.step([&] { helpFile_ = parameter7.asText(); });
     if (!read) {
         // An unreadable parameter leaves no help file to open.
@@ -34,7 +34,7 @@ void OnlineHelp::ShowHelp(std::int32_t kontext)
 {
     if (!hilfeOk_)
         return;
-    Procedure procedure(reporter_, komponente_ + ", in mdlFehlerRD, HilfeZeigen");
+    Procedure procedure(reporter_, component_ + ", in mdlFehlerRD, HilfeZeigen");
     procedure.step([&] { viewer_.open(helpFile_, kontext); });
 }
 

@@ -17,7 +17,7 @@ public:
     // `komponente` begins the error location ("rdnZELSAP" or "rdnBeSAP").
     OnlineHelp(MessageBoxPort& messages, ErrorReporter& reporter, HelpViewer& viewer,
                 std::string komponente = "rdnZELSAP")
-        : messages_(messages), reporter_(reporter), viewer_(viewer), komponente_(std::move(komponente)) {}
+        : messages_(messages), reporter_(reporter), viewer_(viewer), component_(std::move(komponente)) {}
 
     // Takes the help file from call parameter 7 and sets HilfeOk: False with
     // a message when the file is undefined or missing. A parameter that is
@@ -35,7 +35,7 @@ private:
     MessageBoxPort& messages_;
     ErrorReporter& reporter_;
     HelpViewer& viewer_;
-    std::string komponente_;
+    std::string component_;
     std::string helpFile_;
     bool hilfeOk_ = false;
 };

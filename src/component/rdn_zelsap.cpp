@@ -24,18 +24,18 @@ void rdnZELSAP::call(const std::vector<Variant>& parameter, ExportForm form)
 {
     // A second entry call from inside the open form would replace the
     // parameters of the run under way.
-    if (formOffen_)
+    if (formOpen_)
         throw RuntimeError(400, std::string("Das Formular ") + formName(form) +
                                     " kann nicht geöffnet werden, solange ein Exportformular offen ist");
     storeEntryParameters(state_, readEntryParameters(parameter, form == ExportForm::frmBeSAP));
-    formOffen_ = true;
+    formOpen_ = true;
     try {
         forms_.showModal(form, state_);
     } catch (...) {
-        formOffen_ = false;
+        formOpen_ = false;
         throw;
     }
-    formOffen_ = false;
+    formOpen_ = false;
 }
 
 void rdnZELSAP::einblenden() { forms_.show(ExportForm::frmZELSAP, state_); }

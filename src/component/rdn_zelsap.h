@@ -36,7 +36,7 @@ private:
 
     FormPort& forms_;
     SharedState state_;
-    bool formOffen_ = false;
+    bool formOpen_ = false;
 };
 
 } // namespace zelsap

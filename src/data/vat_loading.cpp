@@ -33,7 +33,7 @@ public:
 private:
     void report(const RuntimeError& error)
     {
-        if (!gezeigt_.insert(error.number()).second)
+        if (!shown_.insert(error.number()).second)
             return;
         if (error.number() == jet_error::ItemNotFound)
             messages_.show("Datenbank-Fehler - falsche Versionsnummer, benötigte Felder fehlen.");
@@ -43,7 +43,7 @@ private:
     }
 
     MessageBoxPort& messages_;
-    std::set<std::int32_t> gezeigt_;
+    std::set<std::int32_t> shown_;
 };
 
 } // namespace

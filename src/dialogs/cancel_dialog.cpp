@@ -4,9 +4,9 @@ namespace zelsap {
 
 void ScriptedCancelDialog::present(CancelDialog& dialog)
 {
-    ++gefragt_;
+    ++asked_;
     dialog.Form_Load();
-    switch (antwort_) {
+    switch (answer_) {
     case MsgResult::Yes: dialog.cmdAbbrechen_Click(); break;
     case MsgResult::No: dialog.cmdFortsetzen_Click(); break;
     case MsgResult::OK:

@@ -15,16 +15,16 @@ public:
     explicit CancelDialog(SharedState& state) : state_(state) {}
 
     void Form_Load() { state_.gAbbruch = false; }
-    void cmdAbbrechen_Click() { state_.gAbbruch = true; geschlossen_ = true; }
-    void cmdFortsetzen_Click() { geschlossen_ = true; }
+    void cmdAbbrechen_Click() { state_.gAbbruch = true; closed_ = true; }
+    void cmdFortsetzen_Click() { closed_ = true; }
     // The close box and Esc: closed without an answer, which counts as "Nein".
-    void Form_QueryUnload() { geschlossen_ = true; }
+    void Form_QueryUnload() { closed_ = true; }
 
-    bool closed() const { return geschlossen_; }
+    bool closed() const { return closed_; }
 
 private:
     SharedState& state_;
-    bool geschlossen_ = false;
+    bool closed_ = false;
 };
 
 // Shows the dialog modally: calls Form_Load, then one of the handlers
@@ -39,13 +39,13 @@ public:
 // from a script; counts how often it was asked.
 class ScriptedCancelDialog : public CancelDialogPort {
 public:
-    explicit ScriptedCancelDialog(MsgResult antwort = MsgResult::Yes) : antwort_(antwort) {}
+    explicit ScriptedCancelDialog(MsgResult antwort = MsgResult::Yes) : answer_(antwort) {}
     void present(CancelDialog& dialog) override;
-    int asked() const { return gefragt_; }
+    int asked() const { return asked_; }
 
 private:
-    MsgResult antwort_;
-    int gefragt_ = 0;
+    MsgResult answer_;
+    int asked_ = 0;
 };
 
 } // namespace zelsap

@@ -13,14 +13,14 @@ void OptionsDialog::AeSelect()
         return;
     p.step([&] {
         chkPoNrDrucken = SettingAsNumber(aeData_.recordset().field("AllgEinstWert")) != 0;
-        geladenerWert_ = chkPoNrDrucken;
+        loadedValue_ = chkPoNrDrucken;
     });
 }
 
 void OptionsDialog::AeUpdateCheck()
 {
     Procedure p(errors_, "rdnZELSAP, frmZELSAPOptionen, in AeUpdateCheck");
-    if (chkPoNrDrucken != geladenerWert_)
+    if (chkPoNrDrucken != loadedValue_)
         p.step([&] { WriteSetting(aeData_, 12, std::string(chkPoNrDrucken ? "1" : "0")); });
     p.step([&] {
         Recordset& r = aeData_.recordset();
@@ -38,11 +38,11 @@ void OptionsDialog::cmdHilfe_Click(OnlineHelp& hilfe)
 
 void OptionsDialog::close()
 {
-    if (geschlossen_)
+    if (closed_)
         return;
     AeUpdateCheck();
     state_.PrintControlTotals = chkKontrollsummen;
-    geschlossen_ = true;
+    closed_ = true;
 }
 
 } // namespace zelsap

@@ -38,7 +38,7 @@ public:
 
     bool chkPoNrDrucken = false;
     bool chkKontrollsummen = false;
-    bool closed() const { return geschlossen_; }
+    bool closed() const { return closed_; }
 
 private:
     void close();
@@ -46,8 +46,8 @@ private:
     SharedState& state_;
     DataSource& aeData_;
     ErrorReporter& errors_;
-    bool geladenerWert_ = false;
-    bool geschlossen_ = false;
+    bool loadedValue_ = false;
+    bool closed_ = false;
 };
 
 // Shows the options dialog modally (the window, or a script in tests).

@@ -115,16 +115,16 @@ bool PeriodChosen(const SharedState& state)
 
 ScriptedPeriodDialog::Input ScriptedPeriodDialog::next()
 {
-    if (eingaben_.empty())
+    if (inputs_.empty())
         return {{}, {}, End::Esc};
-    Input eingabe = std::move(eingaben_.front());
-    eingaben_.pop_front();
+    Input eingabe = std::move(inputs_.front());
+    inputs_.pop_front();
     return eingabe;
 }
 
 void ScriptedPeriodDialog::leave(PeriodDialog& dialog, End ende)
 {
-    infoTexte_.push_back(dialog.lblInfoText);
+    infoTexts_.push_back(dialog.lblInfoText);
     if (ende == End::OK)
         dialog.cmdOK_Click();
     else if (ende == End::Cancel)

@@ -30,7 +30,7 @@ public:
     // "Vorgang abbrechen" / "Abbrechen".
     void cmdAbbrechen_Click();
     // Esc and the close box: closed, but not cancelled.
-    void Form_QueryUnload() { geschlossen_ = true; }
+    void Form_QueryUnload() { closed_ = true; }
 
     // --- the controls ---
     std::string inpAuswPeriode;
@@ -38,20 +38,20 @@ public:
     // Where a refused entry puts the focus.
     PeriodDialogField fokus = PeriodDialogField::inpAuswPeriode;
 
-    bool closed() const { return geschlossen_; }
+    bool closed() const { return closed_; }
 
 protected:
     virtual std::string infoText(bool zinsliste) const = 0;
     virtual void clearFields() { inpAuswPeriode.clear(); }
     void message(const std::string& text, PeriodDialogField feld);
-    void close() { geschlossen_ = true; }
+    void close() { closed_ = true; }
     static std::string masterDataText();
 
     SharedState& state_;
     MessageBoxPort& messages_;
 
 private:
-    bool geschlossen_ = false;
+    bool closed_ = false;
 };
 
 // frmPeriodeAuswahl: one month, up to the client's status month.
@@ -107,18 +107,18 @@ public:
         End ende = End::OK;
     };
 
-    void script(std::vector<Input> eingaben) { eingaben_.assign(eingaben.begin(), eingaben.end()); }
+    void script(std::vector<Input> eingaben) { inputs_.assign(eingaben.begin(), eingaben.end()); }
     void present(PeriodeAuswahl& dialog) override;
     void present(VonBisMMJJAuswahl& dialog) override;
     // The explanatory texts of the dialogs shown, in turn.
-    const std::vector<std::string>& infoTexts() const { return infoTexte_; }
+    const std::vector<std::string>& infoTexts() const { return infoTexts_; }
 
 private:
     void leave(PeriodDialog& dialog, End ende);
     Input next();
 
-    std::deque<Input> eingaben_;
-    std::vector<std::string> infoTexte_;
+    std::deque<Input> inputs_;
+    std::vector<std::string> infoTexts_;
 };
 
 } // namespace zelsap

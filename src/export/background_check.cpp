@@ -5,13 +5,13 @@
 namespace zelsap {
 
 BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& auswahl)
-    : client_(client), reader_(client.openReader()), auswahl_(auswahl)
+    : client_(client), reader_(client.openReader()), selection_(auswahl)
 {
     thread_ = std::thread([this] {
         // Named, so that a profile and the benchmark tell it from the run.
         pthread_setname_np(pthread_self(), "zelsap-check");
         try {
-            result_ = plausibilityCheck(reader_, auswahl_);
+            result_ = plausibilityCheck(reader_, selection_);
         } catch (...) {
             failure_ = std::current_exception();
         }

@@ -31,7 +31,7 @@ private:
 
     Database client_;
     Database reader_;
-    CheckSelection auswahl_;
+    CheckSelection selection_;
     std::optional<CheckResult> result_;
     std::exception_ptr failure_;
     std::thread thread_;

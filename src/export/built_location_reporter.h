@@ -13,12 +13,12 @@ namespace zelsap {
 class BuiltLocationReporter : public ErrorReporter {
 public:
     BuiltLocationReporter(ErrorReporter& inner, std::function<std::string()> ort)
-        : inner_(inner), ort_(std::move(ort)) {}
-    void report(const std::string&, const RuntimeError& error) override { inner_.report(ort_(), error); }
+        : inner_(inner), location_(std::move(ort)) {}
+    void report(const std::string&, const RuntimeError& error) override { inner_.report(location_(), error); }
 
 private:
     ErrorReporter& inner_;
-    std::function<std::string()> ort_;
+    std::function<std::string()> location_;
 };
 
 } // namespace zelsap

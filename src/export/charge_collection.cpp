@@ -43,22 +43,22 @@ std::string numberText(const Variant& value, std::nothrow_t)
 ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Sources quellen,
                                                ErrorReporter& errors, MessageBoxPort& messages,
                                                RunYieldPort& yield, std::string komponente)
-    : lauf_(lauf), mwst_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
-      komponente_(std::move(komponente))
+    : run_(lauf), vat_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
+      component_(std::move(komponente))
 {
 }
 
 void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 {
     workDb_ = workDb;
-    zliOffen_.clear();
-    mwstKorrekturen_.clear();
+    zliOpen_.clear();
+    vatCorrections_.clear();
     listungen_ = ListingState();
-    gemeldeteListungen_.clear();
-    gemeldeteMwstZeilen_.clear();
-    ungueltigeDaten_ = InvalidDatesState();
-    gemeldeteBetraege_.clear();
-    bekanntePosten_.clear();
+    reportedListings_.clear();
+    reportedVatLines_.clear();
+    invalidData_ = InvalidDatesState();
+    reportedAmounts_.clear();
+    knownItems_.clear();
     Procedure p(errors_, "dllBuchen, in WrkLöschenEröffnen");
     p.step([&] {
         try {
@@ -74,7 +74,7 @@ void ChargeCollection::ZliTabelleAnlegen(Database& workDb)
 
 void ChargeCollection::endRun()
 {
-    zliOffen_.clear();
+    zliOpen_.clear();
     zli_.close();
     workDb_ = Database();
 }
@@ -84,7 +84,7 @@ Recordset ChargeCollection::ZliAfterKey() { return workDb_.openRecordset(ZliKeyO
 void ChargeCollection::ZliTabelleLeeren()
 {
     Procedure p(errors_, "rdnBkAbr, in BkAbrDeleten");
-    zliOffen_.clear();
+    zliOpen_.clear();
     p.step([&] { workDb_.execute("DELETE * FROM ZliVorschreibungen"); });
     p.step([&] { zli_.requery(); });
 }
@@ -92,23 +92,23 @@ void ChargeCollection::ZliTabelleLeeren()
 void ChargeCollection::PeriodeVoSelect()
 {
     collect(ort("PeriodeVoSelect"), Scope::Unit, [this](Date von, Date bis) {
-        return PeriodeVoSelectSql(lauf_.ObjNrText, lauf_.BeNrText, von, bis);
+        return PeriodeVoSelectSql(run_.ObjNrText, run_.BeNrText, von, bis);
     });
 }
 
 void ChargeCollection::ObjPeriodeVoSelect()
 {
     collect(ort("ObjPeriodeVoSelect"), Scope::Object, [this](Date von, Date bis) {
-        return ObjPeriodeVoSelectSql(lauf_.ObjNrText, von, bis);
+        return ObjPeriodeVoSelectSql(run_.ObjNrText, von, bis);
     });
 }
 
 template <typename MakeSql>
 void ChargeCollection::collect(const std::string& ortText, Scope umfang, MakeSql makeSql)
 {
-    gefunden_ = 0;
-    nichtBewertet_.clear();
-    umfang_ = umfang;
+    found_ = 0;
+    notValued_.clear();
+    scope_ = umfang;
     Procedure p(errors_, ortText);
     if (umfang == Scope::Unit)
         reportInvalidData(p);
@@ -119,13 +119,13 @@ void ChargeCollection::collect(const std::string& ortText, Scope umfang, MakeSql
     std::int16_t nrVon = 0;
     std::int16_t nrBis = 0;
     p.step([&] {
-        nrVon = mwst_.MwstSatzNrSuchen(lauf_.PeriodeVon);
-        nrBis = mwst_.MwstSatzNrSuchen(lauf_.PeriodeBis);
+        nrVon = vat_.MwstSatzNrSuchen(run_.PeriodeVon);
+        nrBis = vat_.MwstSatzNrSuchen(run_.PeriodeBis);
     });
     if (nrVon == nrBis) {
-        lauf_.TeilperiodeVon = lauf_.PeriodeVon;
-        lauf_.TeilperiodeBis = lauf_.PeriodeBis;
-        collectSlice(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+        run_.TeilperiodeVon = run_.PeriodeVon;
+        run_.TeilperiodeBis = run_.PeriodeBis;
+        collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), ortText);
         if (transaktion)
             p.step([&] { transaktion->commit(); });
         return;
@@ -133,14 +133,14 @@ void ChargeCollection::collect(const std::string& ortText, Scope umfang, MakeSql
     // The table is newest first: the latest slice is gathered first.
     for (std::int32_t i = nrBis; i <= nrVon; ++i) {
         const bool ok = p.step([&] {
-            const MwstZeile zeile = mwst_.MwstSatzSuchen(mwst_.lines().at(static_cast<std::size_t>(i)).MwstValidFrom);
-            lauf_.TeilperiodeVon = std::max(zeile.MwstValidFrom, lauf_.PeriodeVon);
-            lauf_.TeilperiodeBis = std::min(zeile.MwstValidTo, lauf_.PeriodeBis);
+            const MwstZeile zeile = vat_.MwstSatzSuchen(vat_.lines().at(static_cast<std::size_t>(i)).MwstValidFrom);
+            run_.TeilperiodeVon = std::max(zeile.MwstValidFrom, run_.PeriodeVon);
+            run_.TeilperiodeBis = std::min(zeile.MwstValidTo, run_.PeriodeBis);
         });
-        if (ok && lauf_.TeilperiodeVon.day() != 1 && lauf_.TeilperiodeVon > lauf_.PeriodeVon)
-            reportVatMidMonth(p, lauf_.TeilperiodeVon);
+        if (ok && run_.TeilperiodeVon.day() != 1 && run_.TeilperiodeVon > run_.PeriodeVon)
+            reportVatMidMonth(p, run_.TeilperiodeVon);
         if (ok)
-            collectSlice(makeSql(lauf_.TeilperiodeVon, lauf_.TeilperiodeBis), ortText);
+            collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), ortText);
     }
     if (transaktion)
         p.step([&] { transaktion->commit(); });
@@ -163,10 +163,10 @@ void ChargeCollection::collectSlice(const std::string& sql, const std::string& o
         if (lineCounts(p)) {
             VoPostenSummeBilden();
             if (!ItemValued)
-                nichtBewertet_.insert(PostenNr);
+                notValued_.insert(PostenNr);
             if (ItemCounts) {
                 VoPostenRstTabSchreiben();
-                ++gefunden_;
+                ++found_;
             }
         }
         if (!p.step([&] { op.moveNext(); }))
@@ -190,14 +190,14 @@ void ChargeCollection::VoPostenSummeBilden()
     const bool monateBekannt = p.step([&] {
         const Date ab = op.field("VoPoAbDatum").asDate();
         const Date bis = op.field("VoPoBisDatum").asDate();
-        const Date start = ab < lauf_.TeilperiodeVon ? lauf_.TeilperiodeVon : ab;
-        const Date ende = bis > lauf_.TeilperiodeBis ? lauf_.TeilperiodeBis : bis;
+        const Date start = ab < run_.TeilperiodeVon ? run_.TeilperiodeVon : ab;
+        const Date ende = bis > run_.TeilperiodeBis ? run_.TeilperiodeBis : bis;
         monate = coveredMonths(start, ende);
         // A slice that starts inside a month (a VAT row not on the 1st) shares
         // that month with the slice before; the month counts only in the slice
         // holding the row's first day of it.
-        const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, lauf_.PeriodeVon});
-        if (ersterTag < lauf_.TeilperiodeVon)
+        const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, run_.PeriodeVon});
+        if (ersterTag < run_.TeilperiodeVon)
             --monate;
         ItemCounts = monate > 0;
     });
@@ -218,10 +218,10 @@ void ChargeCollection::VoPostenSummeBilden()
     Currency kennz;
     if (itemKnown(p) && readAmount(p, "PoMwstProz", kennz))
         p.step([&] {
-            mwst_.MwstKennz = kennz;
-            mwst_.MwstProzentErmitteln(lauf_.modus == PeriodOption::Standard ? lauf_.AllgStatusDatum
-                                                                               : lauf_.PeriodeBis);
-            PostenMwstProzent = mwst_.MwstProzent;
+            vat_.MwstKennz = kennz;
+            vat_.MwstProzentErmitteln(run_.modus == PeriodOption::Standard ? run_.AllgStatusDatum
+                                                                               : run_.PeriodeBis);
+            PostenMwstProzent = vat_.MwstProzent;
         });
 }
 
@@ -239,8 +239,8 @@ bool ChargeCollection::lineCounts(Procedure& p)
         if (it == mehrfach.end())
             return;
         zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
-        if (gemeldeteListungen_.emplace(lauf_.ObjNrText, it->first).second)
-            throw findingError(repeatedListingText(lauf_.ObjNrText, it->second));
+        if (reportedListings_.emplace(run_.ObjNrText, it->first).second)
+            throw findingError(repeatedListingText(run_.ObjNrText, it->second));
     });
     if (!zaehlt)
         return false;
@@ -260,45 +260,45 @@ bool ChargeCollection::lineCounts(Procedure& p)
 const std::map<std::int32_t, RepeatedListing>& ChargeCollection::multipleListings(Procedure& p)
 {
     ListingState& l = listungen_;
-    if (l.objNr == lauf_.ObjNrText && l.von == lauf_.TeilperiodeVon && l.bis == lauf_.TeilperiodeBis)
+    if (l.objNr == run_.ObjNrText && l.von == run_.TeilperiodeVon && l.bis == run_.TeilperiodeBis)
         return l.mehrfach;
-    l = {lauf_.ObjNrText, lauf_.TeilperiodeVon, lauf_.TeilperiodeBis, {}};
+    l = {run_.ObjNrText, run_.TeilperiodeVon, run_.TeilperiodeBis, {}};
     p.step([&] {
-        l.mehrfach = MultipleListings(q_.OP_Data.database(), lauf_.ObjNrText, lauf_.TeilperiodeVon,
-                                       lauf_.TeilperiodeBis);
+        l.mehrfach = MultipleListings(q_.OP_Data.database(), run_.ObjNrText, run_.TeilperiodeVon,
+                                       run_.TeilperiodeBis);
     });
     return l.mehrfach;
 }
 
 void ChargeCollection::reportVatMidMonth(Procedure& p, Date gueltigAb)
 {
-    if (!gemeldeteMwstZeilen_.insert(gueltigAb).second)
+    if (!reportedVatLines_.insert(gueltigAb).second)
         return;
     p.step([&] { throw findingError(vatMidMonthText(gueltigAb)); });
 }
 
 void ChargeCollection::reportInvalidData(Procedure& p)
 {
-    InvalidDatesState& u = ungueltigeDaten_;
-    if (u.objNr != lauf_.ObjNrText || u.von != lauf_.PeriodeVon || u.bis != lauf_.PeriodeBis) {
-        u = {lauf_.ObjNrText, lauf_.PeriodeVon, lauf_.PeriodeBis, {}, {}};
-        p.step([&] { u.jeEinheit = readInvalidDates(q_.OP_Data.database(), lauf_.ObjNrText); });
-        p.step([&] { u.verkehrt = readReversedDates(q_.OP_Data.database(), lauf_.ObjNrText, u.von, u.bis); });
+    InvalidDatesState& u = invalidData_;
+    if (u.objNr != run_.ObjNrText || u.von != run_.PeriodeVon || u.bis != run_.PeriodeBis) {
+        u = {run_.ObjNrText, run_.PeriodeVon, run_.PeriodeBis, {}, {}};
+        p.step([&] { u.jeEinheit = readInvalidDates(q_.OP_Data.database(), run_.ObjNrText); });
+        p.step([&] { u.verkehrt = readReversedDates(q_.OP_Data.database(), run_.ObjNrText, u.von, u.bis); });
     }
     std::int64_t beNr = 0;
-    const char* ende = lauf_.BeNrText.data() + lauf_.BeNrText.size();
-    if (std::from_chars(lauf_.BeNrText.data(), ende, beNr).ptr != ende)
+    const char* ende = run_.BeNrText.data() + run_.BeNrText.size();
+    if (std::from_chars(run_.BeNrText.data(), ende, beNr).ptr != ende)
         return;
     if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
         for (const InvalidDate& d : einheit->second)
             p.step([&] {
                 throw findingError(
-                    dateInvalidText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+                    dateInvalidText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
             });
     if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
         for (const ReversedDate& d : einheit->second)
             p.step([&] {
-                throw findingError(dateReversedText(lauf_.ObjNrText, lauf_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+                throw findingError(dateReversedText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
             });
 }
 
@@ -319,19 +319,19 @@ bool ChargeCollection::readAmount(Procedure& p, const char* feld, Currency& betr
     }
     std::string poNr;
     p.step([&] { poNr = std::to_string(op.field("VoPoNr").asLong()); });
-    const std::string objektSchluessel = lauf_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
-    const std::string wo = umfang_ == Scope::Unit
-        ? "Objekt " + lauf_.ObjNrText + ", Einheit " + lauf_.BeNrText + ", Posten " + poNr + ": "
-        : "Objekt " + lauf_.ObjNrText + ", Posten " + poNr + ": ";
+    const std::string objektSchluessel = run_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
+    const std::string wo = scope_ == Scope::Unit
+        ? "Objekt " + run_.ObjNrText + ", Einheit " + run_.BeNrText + ", Posten " + poNr + ": "
+        : "Objekt " + run_.ObjNrText + ", Posten " + poNr + ": ";
     reportOnce(p, objektSchluessel, amountInvalidText(wo, feld, wert));
     return false;
 }
 
 void ChargeCollection::reportOnce(Procedure& p, const std::string& schluessel, const std::string& text)
 {
-    const bool neu = umfang_ == Scope::Unit ? gemeldeteBetraege_.insert(schluessel).second
-                                                : !gemeldeteBetraege_.count(schluessel);
-    if (neu && gemeldeteBetraege_.insert(text).second)
+    const bool neu = scope_ == Scope::Unit ? reportedAmounts_.insert(schluessel).second
+                                                : !reportedAmounts_.count(schluessel);
+    if (neu && reportedAmounts_.insert(text).second)
         p.step([&] { throw findingError(text); });
 }
 
@@ -340,8 +340,8 @@ bool ChargeCollection::itemKnown(Procedure& p)
     std::int32_t poNr = 0;
     if (!p.step([&] { poNr = q_.OP_Data.recordset().field("VoPoNr").asLong(); }))
         return true;
-    auto it = bekanntePosten_.find(poNr);
-    if (it == bekanntePosten_.end()) {
+    auto it = knownItems_.find(poNr);
+    if (it == knownItems_.end()) {
         bool bekannt = true;
         p.step([&] {
             bekannt = q_.OP_Data.database()
@@ -349,11 +349,11 @@ bool ChargeCollection::itemKnown(Procedure& p)
                           .recordCount()
                 > 0;
         });
-        it = bekanntePosten_.emplace(poNr, bekannt).first;
+        it = knownItems_.emplace(poNr, bekannt).first;
     }
-    if (!it->second && umfang_ == Scope::Unit)
-        reportOnce(p, lauf_.ObjNrText + "|" + std::to_string(poNr),
-                     itemUnknownText(lauf_.ObjNrText, lauf_.BeNrText, poNr));
+    if (!it->second && scope_ == Scope::Unit)
+        reportOnce(p, run_.ObjNrText + "|" + std::to_string(poNr),
+                     itemUnknownText(run_.ObjNrText, run_.BeNrText, poNr));
     return it->second;
 }
 
@@ -371,8 +371,8 @@ std::string ChargeCollection::locationVoPostenRstTabSchreiben() const
             // The location text is best effort; the error itself is reported.
         }
     }
-    return komponente_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
-        + (lauf_.objSummenVerarb ? "Wahr" : "Falsch") + "\r\nObjNr: " + lauf_.ObjNrText
+    return component_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
+        + (run_.objSummenVerarb ? "Wahr" : "Falsch") + "\r\nObjNr: " + run_.ObjNrText
         + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
 }
 
@@ -432,7 +432,7 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     p.step([&] {
         const Variant plaz = op.field("ObjPoPlazierungNr");
         if (plaz.isNull())
-            z.setField("ObjPoPlazierungNr", ++lauf_.PlazierungZaehler);
+            z.setField("ObjPoPlazierungNr", ++run_.PlazierungZaehler);
         else
             z.setField("ObjPoPlazierungNr", plaz);
     });
@@ -458,7 +458,7 @@ void ChargeCollection::writeZliLine(Procedure& p)
         if (p.step([&] { z.setBookmark(z.lastModified()); }))
             rememberZliKey();
         else
-            zliSchluesselSicher_ = false;
+            zliKeySafe_ = false;
     } else if (z.editing()) {
         z.cancelUpdate();
     }
@@ -506,9 +506,9 @@ bool keyStays(const Variant& wert, const std::optional<double>& schluessel)
 
 bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr)
 {
-    if (!zliSchluesselSicher_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliSchluessel_.size())
+    if (!zliKeySafe_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliKey_.size())
         return false;
-    const ZliKey& schluessel = zliSchluessel_[static_cast<std::size_t>(zeile)];
+    const ZliKey& schluessel = zliKey_[static_cast<std::size_t>(zeile)];
     try {
         const Recordset& op = q_.OP_Data.recordset();
         const Variant voPoNr = op.field("VoPoNr");
@@ -519,9 +519,9 @@ bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProze
                  || voPoNr.kind() == Variant::Kind::Byte)
             || !keyStays(voPoNr, schluessel.poNr) || voPoNr.asLong() != poNr)
             return false;
-        const auto offen = zliOffen_.find(zeile);
-        const Variant altBetrag = offen != zliOffen_.end() ? offen->second.werte[2] : zli_.field("VoPoBetrag");
-        const Variant altMwst = offen != zliOffen_.end() ? offen->second.werte[3] : zli_.field("VoPoMwstBetrag");
+        const auto offen = zliOpen_.find(zeile);
+        const Variant altBetrag = offen != zliOpen_.end() ? offen->second.werte[2] : zli_.field("VoPoBetrag");
+        const Variant altMwst = offen != zliOpen_.end() ? offen->second.werte[3] : zli_.field("VoPoMwstBetrag");
         const Currency betrag = altBetrag.isNull() ? PostenNetto : altBetrag.asCurrency() + PostenNetto;
         const Currency mwst = altMwst.isNull() ? PostenMwst : altMwst.asCurrency() + PostenMwst;
         if (!safelyStored(betrag) || !safelyStored(mwst))
@@ -536,8 +536,8 @@ bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProze
             werte[i] = op.field(ZliFields[i]);
         // Counted only now that nothing can fail: the written way counts it again.
         if (werte[0].isNull())
-            werte[0] = Variant(++lauf_.PlazierungZaehler);
-        zliOffen_[zeile].werte = std::move(werte);
+            werte[0] = Variant(++run_.PlazierungZaehler);
+        zliOpen_[zeile].werte = std::move(werte);
         return true;
     } catch (const RuntimeError&) {
         return false; // the written way reports it
@@ -546,12 +546,12 @@ bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProze
 
 void ChargeCollection::writeOpenZliLines()
 {
-    if (zliOffen_.empty())
+    if (zliOpen_.empty())
         return;
     BuiltLocationReporter reporter(errors_, [this] { return locationVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     Recordset& z = zli_;
-    for (const auto& [zeile, offen] : zliOffen_) {
+    for (const auto& [zeile, offen] : zliOpen_) {
         if (!p.step([&] {
                 z.setBookmark(zeile);
                 z.edit();
@@ -561,13 +561,13 @@ void ChargeCollection::writeOpenZliLines()
             p.step([&] { z.setField(ZliFields[i], offen.werte[i]); });
         writeZliLine(p);
     }
-    zliOffen_.clear();
+    zliOpen_.clear();
 }
 
 void ChargeCollection::readZliKey()
 {
-    zliSchluessel_.clear();
-    zliSchluesselSicher_ = false;
+    zliKey_.clear();
+    zliKeySafe_ = false;
     try {
         bool sicher = true;
         if (zli_.recordCount() > 0) {
@@ -576,12 +576,12 @@ void ChargeCollection::readZliKey()
                 const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
                 sicher = percent && poNr;
                 if (sicher)
-                    zliSchluessel_.push_back({*percent, *poNr});
+                    zliKey_.push_back({*percent, *poNr});
             }
             // Where the requery left it, for the location of an error before the first write.
             zli_.moveFirst();
         }
-        zliSchluesselSicher_ = sicher;
+        zliKeySafe_ = sicher;
     } catch (const RuntimeError&) {
         // findFirst searches, and reports what fails.
     }
@@ -589,20 +589,20 @@ void ChargeCollection::readZliKey()
 
 void ChargeCollection::rememberZliKey()
 {
-    if (!zliSchluesselSicher_)
+    if (!zliKeySafe_)
         return;
-    zliSchluesselSicher_ = false;
+    zliKeySafe_ = false;
     try {
         const auto zeile = static_cast<std::size_t>(zli_.bookmark());
         const auto percent = asCriterionNumber(zli_.field("VoPoMwstProzent"));
         const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
-        if (!percent || !poNr || zeile > zliSchluessel_.size())
+        if (!percent || !poNr || zeile > zliKey_.size())
             return;
-        if (zeile == zliSchluessel_.size())
-            zliSchluessel_.push_back({*percent, *poNr});
+        if (zeile == zliKey_.size())
+            zliKey_.push_back({*percent, *poNr});
         else
-            zliSchluessel_[zeile] = {*percent, *poNr};
-        zliSchluesselSicher_ = true;
+            zliKey_[zeile] = {*percent, *poNr};
+        zliKeySafe_ = true;
     } catch (const RuntimeError&) {
     }
 }
@@ -610,7 +610,7 @@ void ChargeCollection::rememberZliKey()
 std::optional<std::int64_t> ChargeCollection::findZliLine(const std::optional<std::string>& percentText,
                                                              std::int64_t poNr) const
 {
-    if (!zliSchluesselSicher_)
+    if (!zliKeySafe_)
         return std::nullopt;
     // The number as the criteria read it from the text.
     std::optional<double> percent;
@@ -623,8 +623,8 @@ std::optional<std::int64_t> ChargeCollection::findZliLine(const std::optional<st
     }
     const auto gesuchteNr = static_cast<double>(poNr);
     // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
-    for (std::size_t i = 0; i < zliSchluessel_.size(); ++i) {
-        const ZliKey& k = zliSchluessel_[i];
+    for (std::size_t i = 0; i < zliKey_.size(); ++i) {
+        const ZliKey& k = zliKey_[i];
         if (k.percent.has_value() == percent.has_value() && (!percent || *k.percent == *percent) && k.poNr
             && *k.poNr == gesuchteNr)
             return static_cast<std::int64_t>(i);
@@ -634,13 +634,13 @@ std::optional<std::int64_t> ChargeCollection::findZliLine(const std::optional<st
 
 void ChargeCollection::MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent)
 {
-    mwstKorrekturen_[{std::stoll(lauf_.ObjNrText), std::stoll(lauf_.BeNrText), voPoNr, voPoAbDatum}] = mwstProzent;
+    vatCorrections_[{std::stoll(run_.ObjNrText), std::stoll(run_.BeNrText), voPoNr, voPoAbDatum}] = mwstProzent;
 }
 
 void ChargeCollection::WriteVatCorrections(const std::string& ortText)
 {
     Procedure p(errors_, ortText);
-    for (const auto& [schluessel, percent] : mwstKorrekturen_) {
+    for (const auto& [schluessel, percent] : vatCorrections_) {
         const auto& [objNr, beNr, voPoNr, ab] = schluessel;
         const std::string sql = "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoObjNr = "
             + std::to_string(objNr) + " AND VoPoBeNr = " + std::to_string(beNr) + " AND VoPoNr = "
@@ -660,18 +660,18 @@ void ChargeCollection::WriteVatCorrections(const std::string& ortText)
             }
         });
     }
-    mwstKorrekturen_.clear();
+    vatCorrections_.clear();
 }
 
 Variant ChargeCollection::linesMwstProzent() const
 {
     const Recordset& op = q_.OP_Data.recordset();
     const Variant gespeichert = op.field("VoPoMwstProzent");
-    if (mwstKorrekturen_.empty() || gespeichert.isNull())
+    if (vatCorrections_.empty() || gespeichert.isNull())
         return gespeichert;
-    const auto korrektur = mwstKorrekturen_.find({std::stoll(lauf_.ObjNrText), op.field("VoPoBeNr").asLong(),
+    const auto korrektur = vatCorrections_.find({std::stoll(run_.ObjNrText), op.field("VoPoBeNr").asLong(),
                                                   op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
-    return korrektur == mwstKorrekturen_.end() ? gespeichert : Variant(korrektur->second);
+    return korrektur == vatCorrections_.end() ? gespeichert : Variant(korrektur->second);
 }
 
 void ChargeCollection::PostenSummenVorbereiten()
@@ -689,9 +689,9 @@ void ChargeCollection::PostenSummenVorbereiten()
                        MsgIcon::Critical);
         return;
     }
-    lauf_.summen.objNetto = Currency();
-    lauf_.summen.objMwst = Currency();
-    lauf_.summen.objBrutto = Currency();
+    run_.summen.objNetto = Currency();
+    run_.summen.objMwst = Currency();
+    run_.summen.objBrutto = Currency();
 }
 
 Variant ChargeCollection::AllgSchlDataSelect(std::int32_t schlNr)

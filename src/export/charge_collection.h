@@ -74,10 +74,10 @@ public:
     // The object's charges into the work table.
     void ObjPeriodeVoSelect();
     // The charge rows the last selection found, over all its slices.
-    std::int64_t foundLines() const { return gefunden_; }
+    std::int64_t foundLines() const { return found_; }
     // The items of the last selection with a charge row that could not be
     // priced (reported): their lines must not go to SAP.
-    const std::set<std::int32_t>& unvaluedItems() const { return nichtBewertet_; }
+    const std::set<std::int32_t>& unvaluedItems() const { return notValued_; }
 
     // The VAT percentage of the item for the charge rows of the current
     // unit, item and start date, each of which the run then reads with it.
@@ -136,12 +136,12 @@ private:
     // Reports a finding of the current row once; the object's gathering
     // only what no unit reported under `schluessel`.
     void reportOnce(Procedure& p, const std::string& schluessel, const std::string& text);
-    std::string ort(const char* prozedur) const { return komponente_ + ", in " + prozedur; }
+    std::string ort(const char* prozedur) const { return component_ + ", in " + prozedur; }
     // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
     Variant linesMwstProzent() const;
     // The work line a charge row folds into: what findFirst with the
     // criteria "VoPoMwstProzent = <prozentText> AND ObjPoNr = <poNr>" (or
-    // "Is Null") finds, answered from zliSchluessel_ when it can be; -1 for
+    // "Is Null") finds, answered from zliKey_ when it can be; -1 for
     // none; nothing when only findFirst can tell.
     std::optional<std::int64_t> findZliLine(const std::optional<std::string>& percentText, std::int64_t poNr) const;
     // Reads the keys of the work table's lines anew (a slice starts).
@@ -149,7 +149,7 @@ private:
     // Keeps the key of the line just written, at the recordset's position.
     void rememberZliKey();
     // Folds the current charge row into the line at `zeile` in memory
-    // (zliOffen_); false where only the recordset can tell what the line
+    // (zliOpen_); false where only the recordset can tell what the line
     // would hold, which then folds it as written.
     bool deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
     // Writes the lines folded in memory into the work table.
@@ -157,13 +157,13 @@ private:
     // Writes the line being edited or added, and keeps its key.
     void writeZliLine(Procedure& p);
 
-    RunState& lauf_;
-    MwstTabelle& mwst_;
+    RunState& run_;
+    MwstTabelle& vat_;
     Sources q_;
     ErrorReporter& errors_;
     MessageBoxPort& messages_;
     RunYieldPort& yield_;
-    std::string komponente_;
+    std::string component_;
     Database workDb_;
     Recordset zli_;
     // The fold's criteria, evaluated per line, took a seventh of the fold; the
@@ -174,8 +174,8 @@ private:
         std::optional<double> percent; // nothing: Null
         std::optional<double> poNr;
     };
-    std::vector<ZliKey> zliSchluessel_;
-    bool zliSchluesselSicher_ = false;
+    std::vector<ZliKey> zliKey_;
+    bool zliKeySafe_ = false;
     // Lines folded into in memory since they were last written, by
     // position: an UPDATE for each charge row of an object was nearly a
     // third of the fold. Their fields in the order a fold sets them; written once
@@ -183,12 +183,12 @@ private:
     struct ZliOpen {
         std::array<Variant, 10> werte;
     };
-    std::map<std::int64_t, ZliOpen> zliOffen_;
-    std::int64_t gefunden_ = 0;
-    std::set<std::int32_t> nichtBewertet_;
+    std::map<std::int64_t, ZliOpen> zliOpen_;
+    std::int64_t found_ = 0;
+    std::set<std::int32_t> notValued_;
     // The run's VAT corrections by object, unit, item and start date, not
     // yet in the client's rows.
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> mwstKorrekturen_;
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t, Date>, Currency> vatCorrections_;
 
     // Items listed more than once for the object and slice last asked.
     struct ListingState {
@@ -197,21 +197,21 @@ private:
         std::map<std::int32_t, RepeatedListing> mehrfach;
     } listungen_;
     // What the run has reported, so that each is reported once.
-    std::set<std::pair<std::string, std::int32_t>> gemeldeteListungen_;
-    std::set<Date> gemeldeteMwstZeilen_;
+    std::set<std::pair<std::string, std::int32_t>> reportedListings_;
+    std::set<Date> reportedVatLines_;
     // Charge rows with a date that is no date, of the object last read.
     struct InvalidDatesState {
         std::optional<std::string> objNr;
         Date von, bis;
         InvalidDates jeEinheit;
         ReversedDates verkehrt;
-    } ungueltigeDaten_;
+    } invalidData_;
     // The gathering under way: a unit's or the object's.
-    Scope umfang_ = Scope::Unit;
+    Scope scope_ = Scope::Unit;
     // Amounts that are none, as reported ("Objekt|Posten|Spalte|Wert" for the
     // units', so that the object's gathering does not report them again).
-    std::set<std::string> gemeldeteBetraege_;
-    std::map<std::int32_t, bool> bekanntePosten_;
+    std::set<std::string> reportedAmounts_;
+    std::map<std::int32_t, bool> knownItems_;
 };
 
 } // namespace zelsap

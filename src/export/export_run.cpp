@@ -14,7 +14,7 @@ namespace zelsap {
 const RunOutcome& ExportRun::run(const RunOptions& options)
 {
     o_ = options;
-    laufGestartet_ = false;
+    runStarted_ = false;
     loop_.beginRun();
     fieldAtFault_.reset();
     outcome_ = RunOutcome();
@@ -23,7 +23,7 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
 
     // The selection, and whether it finds any object, are checked before
     // the file is opened, so a typo never empties the file of an earlier run.
-    SelectionCheck auswahl(o_, variante_, r_.lauf, u_.messages, u_.mwst, u_.state.gStatusMonat);
+    SelectionCheck auswahl(o_, variant_, r_.lauf, u_.messages, u_.mwst, u_.state.gStatusMonat);
     fieldAtFault_ = auswahl.run();
     r_.fromNumber = auswahl.fromNumber();
     r_.toNumber = auswahl.toNumber();
@@ -45,7 +45,7 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
 
 void ExportRun::refused()
 {
-    laufGestartet_ = false;
+    runStarted_ = false;
     fieldAtFault_.reset();
     outcome_ = RunOutcome();
 }
@@ -61,13 +61,13 @@ void ExportRun::finishRun()
     // ones; one the user stopped keeps what it wrote beside them, under
     // names that cannot be mistaken; a failed one leaves the earlier files
     // as they were, and a trial run keeps only the protocol of a whole run.
-    abgelegt_ = OutputPair::Placed();
+    stored_ = OutputPair::Placed();
     bool uebernommen = false;
-    if (laufGestartet_ && !reporter_.stoppingError()) {
+    if (runStarted_ && !reporter_.stoppingError()) {
         if (!o_.trial)
             uebernommen = takeFiles();
         else if (!u_.state.gAbbruch)
-            p.step([&] { abgelegt_.protocol = pairOf().commitProtocol(); });
+            p.step([&] { stored_.protocol = pairOf().commitProtocol(); });
     }
     determineOutcome();
     // Before the ledger has this run, and while a trial run's records are still there.
@@ -76,20 +76,20 @@ void ExportRun::finishRun()
                     uebernommen ? sapFile_.pfad() : sapFile_.scratchPath(), r_.sapExport->balance().stichtage);
     pairOf().dropProtocol();
     sapFile_.discard();
-    if (laufGestartet_ && !o_.trial) {
+    if (runStarted_ && !o_.trial) {
         writeLedger(uebernommen);
         determineOutcome(); // a ledger that could not be written counts as an error of the run
     }
-    sperren_.clear();
+    lock_.clear();
     reporter_.endRun();
 }
 
 bool ExportRun::takeFiles()
 {
     Procedure p(reporter_, ort("cmdOK_Click"));
-    if (!p.step([&] { abgelegt_ = sapFile_.commit(pairOf(), u_.state.gAbbruch); }))
+    if (!p.step([&] { stored_ = sapFile_.commit(pairOf(), u_.state.gAbbruch); }))
         return false;
-    if (const auto fehler = abgelegt_.protocolFailure)
+    if (const auto fehler = stored_.protocolFailure)
         p.step([&] { throw *fehler; });
     return true;
 }
@@ -99,8 +99,8 @@ void ExportRun::writeLedger(bool dateiUebernommen)
     LedgerRun lauf;
     lauf.sapPath = o_.sapPath();
     if (outcome_.art == RunOutcome::Art::Paused) {
-        lauf.keptSap = abgelegt_.sap;
-        lauf.keptProtocol = abgelegt_.protocol;
+        lauf.keptSap = stored_.sap;
+        lauf.keptProtocol = stored_.protocol;
     }
     lauf.failed = outcome_.art == RunOutcome::Art::Failed;
     lauf.fileInPlace = dateiUebernommen;
@@ -109,7 +109,7 @@ void ExportRun::writeLedger(bool dateiUebernommen)
     lauf.period = o_.period;
     lauf.periodFrom = r_.lauf.PeriodeVon;
     lauf.periodTo = r_.lauf.PeriodeBis;
-    lauf.accounts = variante_.accounts();
+    lauf.accounts = variant_.accounts();
     lauf.fromNumber = r_.fromNumber;
     lauf.toNumber = r_.toNumber;
     lauf.balance = &r_.sapExport->balance();
@@ -134,12 +134,12 @@ void ExportRun::determineOutcome()
         outcome_.ursache = fehler->description();
         outcome_.saetze = 0;
         outcome_.summe = Currency();
-    } else if (!laufGestartet_) {
+    } else if (!runStarted_) {
         outcome_.art = Art::NotStarted;
     } else if (u_.state.gAbbruch) {
         outcome_.art = Art::Paused;
-        outcome_.sapFile = abgelegt_.sap;
-        outcome_.protokollDatei = abgelegt_.protocol;
+        outcome_.sapFile = stored_.sap;
+        outcome_.protokollDatei = stored_.protocol;
     } else {
         const bool gemeldet = outcome_.meldungen > 0 || !outcome_.fehler.empty();
         outcome_.art = outcome_.ausgelassen > 0 || gemeldet ? Art::DoneWithOmissions : Art::Done;
@@ -198,7 +198,7 @@ void ExportRun::performRun()
 
     if (reporter_.stoppingError())
         return;
-    laufGestartet_ = true;
+    runStarted_ = true;
     if (!openWorkTables())
         return;
     loop_.process();

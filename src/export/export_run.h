@@ -50,11 +50,11 @@ public:
     // stops and keeps what it wrote beside the earlier files.
     void cancel();
 
-    const FormVariant& variant() const { return variante_; }
+    const FormVariant& variant() const { return variant_; }
     ErrorReporter& reporter() { return reporter_; }
     bool running() const;
     // True when the last run got as far as the object loop.
-    bool started() const { return laufGestartet_; }
+    bool started() const { return runStarted_; }
     const RunOutcome& outcome() const { return outcome_; }
     // The field at fault of a refused run, for the form's focus.
     std::optional<Control> fieldAtFault() const { return fieldAtFault_; }
@@ -93,33 +93,33 @@ private:
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
     bool takeFiles();
-    OutputPair& pairOf() { return u_.outputPair ? *u_.outputPair : eigenesPaar_; }
+    OutputPair& pairOf() { return u_.outputPair ? *u_.outputPair : ownPair_; }
     bool PrepareOutputs();
     void finishRun();
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool dateiUebernommen);
-    std::string ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
+    std::string ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).
     RunReporter reporter_;
-    const FormVariant& variante_;
+    const FormVariant& variant_;
     RunOptions o_;
     SapFile sapFile_;
     RunRecords r_;
     ObjectLoop loop_;
-    OutputPair eigenesPaar_;
+    OutputPair ownPair_;
     // Where the last run put its SAP file and protocol.
-    OutputPair::Placed abgelegt_;
+    OutputPair::Placed stored_;
     // Held from the check of the output files until they are in place.
-    std::vector<OutputLock> sperren_;
+    std::vector<OutputLock> lock_;
     RunOutcome outcome_;
     std::optional<Control> fieldAtFault_;
     RunLedger ledger_;
     RunSettings settings_;
     Database workDb_;
-    bool laufGestartet_ = false;
+    bool runStarted_ = false;
     std::int64_t checkFindings_ = 0;
     std::unique_ptr<BackgroundCheck> check_;
 };

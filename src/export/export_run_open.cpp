@@ -10,12 +10,12 @@
 namespace zelsap {
 
 ExportRun::ExportRun(RunPorts ports)
-    : u_(ports), reporter_(u_.errors, [this] { loop_.WriteErrorCancel(); }), variante_(formVariant(u_.form)),
+    : u_(ports), reporter_(u_.errors, [this] { loop_.WriteErrorCancel(); }), variant_(formVariant(u_.form)),
       sapFile_(u_.sapWriter),
-      r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variante_, o_, sapFile_),
+      r_(u_.state, u_.engine, u_.mwst, u_.messages, u_.yield, u_.display, reporter_, variant_, o_, sapFile_),
       loop_(u_, reporter_, r_, o_, sapFile_),
       ledger_(reporter_, ort("cmdOK_Click")),
-      settings_(u_.state, r_.AEData, reporter_, variante_, u_.singleRun)
+      settings_(u_.state, r_.AEData, reporter_, variant_, u_.singleRun)
 {
     o_.form = u_.form;
 }
@@ -45,7 +45,7 @@ RunOptions ExportRun::open()
     r_.euro.EuroAusweisen = s.EuroAusweisen;
     RunOptions o;
     o.form = u_.form;
-    o.fileName = variante_.dateiname;
+    o.fileName = variant_.dateiname;
     o.folder = gespeichert.sapPfad;
     p.step([&] { o.folder = settings_.outputFolder(); });
     o.grandTotals = gespeichert.gesSummeDrucken;

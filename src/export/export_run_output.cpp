@@ -42,7 +42,7 @@ bool ExportRun::PrepareOutputs()
 
     LockHolder halter = LockHolder::ofThisProcess({});
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
-    sperren_.clear();
+    lock_.clear();
     std::vector<std::string> reste;
     for (const NamedFile& a : ausgaben) {
         const std::string ziel = resolvedOutputPath(a.pfad);
@@ -59,7 +59,7 @@ bool ExportRun::PrepareOutputs()
             });
             break;
         }
-        sperren_.push_back(std::move(sperre));
+        lock_.push_back(std::move(sperre));
         for (std::string& rest : removeStaleScratchFiles(ziel))
             reste.push_back(std::move(rest));
     }
@@ -71,9 +71,9 @@ bool ExportRun::PrepareOutputs()
         u_.messages.show("Dateien eines unterbrochenen Laufs entfernt: " + namen, MsgButtons::OK, MsgIcon::Exclamation,
                          "SAP Export");
     }
-    if (sperren_.size() == ausgaben.size())
+    if (lock_.size() == ausgaben.size())
         return true;
-    sperren_.clear();
+    lock_.clear();
     return false;
 }
 

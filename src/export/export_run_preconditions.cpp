@@ -8,7 +8,7 @@ namespace zelsap {
 CheckSelection ExportRun::checkSelection() const
 {
     CheckSelection auswahl;
-    auswahl.art = variante_.accounts() ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
+    auswahl.art = variant_.accounts() ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
     auswahl.von = std::stoll(r_.fromNumber);
     auswahl.bis = std::stoll(r_.toNumber);
     auswahl.modus = o_.period;

@@ -27,17 +27,17 @@ FrmZelsap::FrmZelsap(ExportFormHost umgebung)
                         .sapWriter = u_.sapSchreiber,
                         .outputPair = u_.outputPair,
                     }),
-      variante_(run_.variant()),
+      variant_(run_.variant()),
       period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
-              u_.periodenDialog, variante_.program()),
+              u_.periodenDialog, variant_.program()),
       hostButtons_({inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr}, u_.view, u_.state, u_.errors, u_.siblings,
-                   variante_)
+                   variant_)
 {
 }
 
 FrmZelsap::~FrmZelsap() = default;
 
-void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variante_.program(); }
+void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variant_.program(); }
 
 void FrmZelsap::Form_Load()
 {
@@ -60,8 +60,8 @@ void FrmZelsap::Form_Load()
     p.step([&] { u_.view.setCaption(Control::lblAuswMonStatus, Format(s.gStatusMonat, "mm.yyyy")); });
     txt_dateiname = o.fileName;
     AusgabePfad = o.folder;
-    if (variante_.accounts())
-        u_.view.setCaption(Control::Label7, variante_.bereich);
+    if (variant_.accounts())
+        u_.view.setCaption(Control::Label7, variant_.bereich);
     u_.view.setCaption(Control::txt_dateiname, txt_dateiname);
     // "Ausgabedatei:" names the file the run will write from the start,
     // not only its folder.
@@ -94,14 +94,14 @@ void FrmZelsap::showKontrollkaestchen()
 void FrmZelsap::HilfeKontextSetzen()
 {
     if (u_.state.gFormGeladen)
-        hilfeKontext_ = u_.state.gHilfeKontexte[30];
+        helpContext_ = u_.state.gHilfeKontexte[30];
 }
 
 void FrmZelsap::cmdHilfe_Click()
 {
     HilfeKontextSetzen();
     if (u_.hilfe && u_.hilfe->HilfeAufrufChk(u_.state.gAufrufParameter[7]))
-        u_.hilfe->ShowHelp(hilfeKontext_);
+        u_.hilfe->ShowHelp(helpContext_);
 }
 
 void FrmZelsap::Form_KeyDown(int keyCode, int)
@@ -128,7 +128,7 @@ bool FrmZelsap::Form_QueryUnload()
         cmdDruckenAbbrechen_Click();
         return false;
     }
-    geschlossen_ = true;
+    closed_ = true;
     return true;
 }
 
@@ -141,7 +141,7 @@ void FrmZelsap::txt_dateiname_Change()
 
 void FrmZelsap::cmdOptionen_Click()
 {
-    if (!u_.optionenDialog || variante_.accounts())
+    if (!u_.optionenDialog || variant_.accounts())
         return;
     const DataSource& einstellungen = run_.settings().source();
     DataSource aeData(u_.engine, "AeData");

@@ -141,11 +141,11 @@ public:
     // The controls as the options of a run.
     RunOptions options() const;
 
-    const FormVariant& variant() const { return variante_; }
+    const FormVariant& variant() const { return variant_; }
     // gProgrammName for the period dialogs and the object selection.
-    std::string programName() const { return variante_.program(); }
+    std::string programName() const { return variant_.program(); }
 
-    bool closed() const { return geschlossen_; }
+    bool closed() const { return closed_; }
     bool running() const { return run_.running(); }
     std::string protocolPdfPath() const { return options().protocolPdfPath(); }
     // The run "Exportieren" starts, and what it did last.
@@ -154,17 +154,17 @@ public:
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    std::string ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
+    std::string ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
     void showKontrollkaestchen();
 
     ExportFormHost u_;
     FormRunDisplay display_;
     ExportRun run_;
-    const FormVariant& variante_;
-    bool geschlossen_ = false;
+    const FormVariant& variant_;
+    bool closed_ = false;
     PeriodControls period_;
     HostProgramButtons hostButtons_;
-    std::int32_t hilfeKontext_ = 0;
+    std::int32_t helpContext_ = 0;
 };
 
 } // namespace zelsap

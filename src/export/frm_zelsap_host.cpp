@@ -56,7 +56,7 @@ void FrmZelsap::cmdPoStamm_Click()
 
 void FrmZelsap::cmdObjAusw_Click()
 {
-    u_.state.gProgrammName = variante_.program();
+    u_.state.gProgrammName = variant_.program();
     hostButtons_.selectObject("cmdObjAusw_Click");
 }
 

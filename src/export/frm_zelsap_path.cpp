@@ -18,7 +18,7 @@ constexpr const char* PathQuestion =
 
 void FrmZelsap::cmd_pfad_Click()
 {
-    if (!variante_.accounts())
+    if (!variant_.accounts())
         return;
     const std::string antwort = u_.eingabeBox ? Trim(u_.eingabeBox->ask(PathQuestion, "Pfad-Spezifikation", AusgabePfad))
                                               : std::string();

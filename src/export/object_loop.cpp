@@ -30,20 +30,20 @@ Date lastDay(Date datum) { return LetzterMonatsTag(datum); }
 
 ObjectLoop::ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords& records, const RunOptions& options,
                        SapFile& sapFile)
-    : u_(ports), reporter_(reporter), r_(records), o_(options), sapFile_(sapFile), variante_(formVariant(ports.form)),
-      kopf_(records, options), rahmen_(std::make_unique<PageFrame>(u_.printer, r_.lauf, kopf_)),
-      inhalt_(std::make_unique<ProtocolContent>(r_, *rahmen_))
+    : u_(ports), reporter_(reporter), r_(records), o_(options), sapFile_(sapFile), variant_(formVariant(ports.form)),
+      header_(records, options), frame_(std::make_unique<PageFrame>(u_.printer, r_.lauf, header_)),
+      content_(std::make_unique<ProtocolContent>(r_, *frame_))
 {
 }
 
 ObjectLoop::~ObjectLoop() = default;
 
-std::string ObjectLoop::ort(const char* prozedur) const { return variante_.program() + ", in " + prozedur; }
+std::string ObjectLoop::ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
 
 void ObjectLoop::beginRun()
 {
-    frageFeld_.reset();
-    abbruchOffen_ = false;
+    questionField_.reset();
+    cancelOpen_ = false;
 }
 
 bool ObjectLoop::QueryObjects()
@@ -94,7 +94,7 @@ void ObjectLoop::finishObjects()
     if (u_.state.PrintControlTotals && !reporter_.stoppingError()) {
         // A page of its own, continuing neither the units nor the totals.
         r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
-        p.step([&] { controlTotalsPage(*rahmen_, r_.sapExport->balance().controlTotals); });
+        p.step([&] { controlTotalsPage(*frame_, r_.sapExport->balance().controlTotals); });
     }
     // The records are on the disk before the protocol is handed on.
     p.step([&] { sapFile_.save(); });
@@ -123,7 +123,7 @@ void ObjectLoop::objectLoop()
             s.gObjEnde = true;
             if (r_.lauf.UnitCounter > 0 && !s.gAbbruch) {
                 p.step([&] { oo.moveLast(); });
-                p.step([&] { inhalt_->GesamtSelect(); });
+                p.step([&] { content_->GesamtSelect(); });
             }
         }
     }
@@ -137,7 +137,7 @@ bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::s
         + "Nicht Abbrechen ... \"NEIN\" klicken";
     if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
         return false;
-    frageFeld_ = fokus;
+    questionField_ = fokus;
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
     NoteCancelled();
@@ -161,7 +161,7 @@ void ObjectLoop::ObjVerarbeitung()
     // head this object's first page.
     r_.lauf.objSummenLaufen = false;
     r_.lauf.summen.mwstNichtAusgewiesen = Currency();
-    p.step([&] { rahmen_->BeginObject(); });
+    p.step([&] { frame_->BeginObject(); });
     p.step([&] { r_.sammlung->PostenSummenVorbereiten(); });
 
     if (!p.step([&] {
@@ -183,7 +183,7 @@ void ObjectLoop::ObjVerarbeitung()
     }
     if (!u_.state.gAbbruch && r_.lauf.ObjUnitCounter > 0) {
         r_.lauf.objSummenVerarb = true;
-        p.step([&] { inhalt_->ObjektSummenBildenAlleBe(); });
+        p.step([&] { content_->ObjektSummenBildenAlleBe(); });
         r_.lauf.objSummenVerarb = false;
     }
 }
@@ -238,7 +238,7 @@ void ObjectLoop::BeVerarbeitung()
         const Variant name = be.field("BnName");
         r_.lauf.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
     });
-    p.step([&] { inhalt_->BeZinslistendruck(); });
+    p.step([&] { content_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
         r_.lauf.gDruckUnterdrueckt = false;

@@ -52,7 +52,7 @@ public:
     void WriteErrorCancel();
     // The field an object-status question answered "Ja" asked about: the
     // run was stopped by it.
-    std::optional<Control> questionField() const { return frageFeld_; }
+    std::optional<Control> questionField() const { return questionField_; }
 
 private:
     std::string objectCondition();
@@ -81,17 +81,17 @@ private:
     RunRecords& r_;
     const RunOptions& o_;
     SapFile& sapFile_;
-    const FormVariant& variante_;
-    RunHeader kopf_;
-    std::unique_ptr<PageFrame> rahmen_;
-    std::unique_ptr<ProtocolContent> inhalt_;
+    const FormVariant& variant_;
+    RunHeader header_;
+    std::unique_ptr<PageFrame> frame_;
+    std::unique_ptr<ProtocolContent> content_;
 
     // frmBeSAP: the units the accounts of the run name, by object; an
     // object not listed is taken with every unit.
-    std::map<std::int32_t, std::set<std::int32_t>> kontenEinheiten_;
-    std::optional<Control> frageFeld_;
+    std::map<std::int32_t, std::set<std::int32_t>> accountsUnits_;
+    std::optional<Control> questionField_;
     // A cancel is confirmed and waits for the unit under way to end.
-    bool abbruchOffen_ = false;
+    bool cancelOpen_ = false;
 };
 
 } // namespace zelsap

@@ -10,10 +10,10 @@ namespace zelsap {
 
 std::string ObjectLoop::objectCondition()
 {
-    if (!variante_.accounts())
+    if (!variant_.accounts())
         return "(ObjDaten.ObjNummer BETWEEN " + r_.fromNumber + " AND " + r_.toNumber + ")";
     const std::string accounts = "KtoNr BETWEEN " + r_.fromNumber + " AND " + r_.toNumber;
-    kontenEinheiten_.clear();
+    accountsUnits_.clear();
     r_.KK_Data.setRecordSource("SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm WHERE " + accounts
                             + " ORDER BY KtoObjNr, KtoBeNr");
     r_.KK_Data.refresh();
@@ -26,19 +26,19 @@ std::string ObjectLoop::objectCondition()
         if (be.isNull())
             alleEinheiten.insert(obj);
         else
-            kontenEinheiten_[obj].insert(be.asLong());
+            accountsUnits_[obj].insert(be.asLong());
     }
     for (const std::int32_t obj : alleEinheiten)
-        kontenEinheiten_.erase(obj);
+        accountsUnits_.erase(obj);
     return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + accounts + ")";
 }
 
 std::string ObjectLoop::accountsUnitsCondition() const
 {
-    if (!variante_.accounts())
+    if (!variant_.accounts())
         return {};
-    const auto it = kontenEinheiten_.find(std::stoi(r_.lauf.ObjNrText));
-    if (it == kontenEinheiten_.end())
+    const auto it = accountsUnits_.find(std::stoi(r_.lauf.ObjNrText));
+    if (it == accountsUnits_.end())
         return {};
     std::string liste;
     for (const std::int32_t be : it->second)

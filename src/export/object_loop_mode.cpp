@@ -22,7 +22,7 @@ void ObjectLoop::VerarbeitungStart()
     u_.display.runStarts();
 
     r_.lauf.startPrinting();
-    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variante_.program());
+    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variant_.program());
     s.gAbbruch = false;
     r_.lauf.UnitCounter = 0;
     r_.lauf.gSeitenNr = 0;
@@ -93,14 +93,14 @@ void ObjectLoop::cancel()
     // (completeCancel): its records are in the file already, and the
     // protocol kept with them must show every one.
     u_.state.gAbbruch = true;
-    abbruchOffen_ = true;
+    cancelOpen_ = true;
 }
 
 void ObjectLoop::completeCancel()
 {
-    if (!abbruchOffen_)
+    if (!cancelOpen_)
         return;
-    abbruchOffen_ = false;
+    cancelOpen_ = false;
     // A failed write has stopped the run and discarded the protocol already.
     if (reporter_.stoppingError())
         return;

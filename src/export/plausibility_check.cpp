@@ -55,7 +55,7 @@ public:
             e_.add(f.art, std::move(f.text));
         Recordset mand = db_.openRecordset("SELECT MandMonStatusDatum FROM AllgMandDaten");
         if (mand.recordCount() > 0 && isDate(mand.field("MandMonStatusDatum")))
-            mandStatus_ = mand.field("MandMonStatusDatum").asDate();
+            clientStatus_ = mand.field("MandMonStatusDatum").asDate();
         for (const SelectedObject& objekt : selectedObjects(db_, a_))
             checkObject(objekt);
         checkVatLines();
@@ -73,11 +73,11 @@ private:
             return;
         const auto [von, bis] = *periode;
         const Date status = isDate(objekt.status) ? objekt.status.asDate() : Date();
-        perioden_.emplace_back(von, bis);
-        if (!mandStatus_.isZero() && !status.isZero() && monthNumber(status) > monthNumber(mandStatus_))
+        period_.emplace_back(von, bis);
+        if (!clientStatus_.isZero() && !status.isZero() && monthNumber(status) > monthNumber(clientStatus_))
             e_.add(FindingKind::ObjectStatusLater,
                            "Objekt " + obj + ": der Status-Monat " + Format(status, "mm.yyyy")
-                               + " liegt nach dem des Mandanten (" + Format(mandStatus_, "mm.yyyy") + ").");
+                               + " liegt nach dem des Mandanten (" + Format(clientStatus_, "mm.yyyy") + ").");
         for (const auto& [poNr, listung] : MultipleListings(db_, obj, von, bis))
             e_.add(FindingKind::ItemMultiple, repeatedListingText(obj, listung));
         const std::map<std::int64_t, Tenant> tenant = checkUnits(nr, obj, objekt.einheiten);
@@ -149,7 +149,7 @@ private:
         try {
             return wert.asCurrency();
         } catch (const RuntimeError&) {
-            if (std::string text = amountInvalidText(wo, feld, wert); betraegeGemeldet_.insert(text).second)
+            if (std::string text = amountInvalidText(wo, feld, wert); amountsReported_.insert(text).second)
                 e_.add(FindingKind::AmountInvalid, std::move(text));
             return std::nullopt;
         }
@@ -195,7 +195,7 @@ private:
             if (!isPresent(lohncode))
                 ohne.push_back(poNr);
             mit = mit || isPresent(lohncode);
-            if (isPresent(lohncode) && destroyedRecord(fieldText(lohncode)) && lohncodeGemeldet_.insert(poNr).second)
+            if (isPresent(lohncode) && destroyedRecord(fieldText(lohncode)) && lohncodeReported_.insert(poNr).second)
                 e_.add(FindingKind::CharsInRecord,
                               charsInRecordText("Posten " + std::to_string(poNr) + ": ", "der Lohncode"));
         }
@@ -248,7 +248,7 @@ private:
         if (!kennz)
             return;
         const Currency percent = vatNominalPercent(*kennz, beMwst);
-        if (vatSlotFrom(percent) < 0 && mwstOhneSpalte_.insert(percent.raw()).second)
+        if (vatSlotFrom(percent) < 0 && vatWithoutColumn_.insert(percent.raw()).second)
             e_.add(FindingKind::VatWithoutColumn, vatWithoutColumnText(percent));
     }
 
@@ -266,7 +266,7 @@ private:
             const Date ab = mw.field("MwstValidFrom").asDate();
             if (ab.day() == 1)
                 continue;
-            for (const auto& [von, bis] : perioden_) {
+            for (const auto& [von, bis] : period_) {
                 if (von < ab && ab <= bis) {
                     e_.add(FindingKind::VatMidMonth, vatMidMonthText(ab));
                     break;
@@ -278,11 +278,11 @@ private:
     Database& db_;
     const CheckSelection& a_;
     CheckResult& e_;
-    Date mandStatus_;
-    std::vector<std::pair<Date, Date>> perioden_;
-    std::set<std::int64_t> lohncodeGemeldet_;
-    std::set<std::string> betraegeGemeldet_;
-    std::set<std::int64_t> mwstOhneSpalte_; // percentages listed
+    Date clientStatus_;
+    std::vector<std::pair<Date, Date>> period_;
+    std::set<std::int64_t> lohncodeReported_;
+    std::set<std::string> amountsReported_;
+    std::set<std::int64_t> vatWithoutColumn_; // percentages listed
 };
 
 } // namespace

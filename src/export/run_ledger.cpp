@@ -34,15 +34,15 @@ std::string absolute(const std::string& pfad)
 
 } // namespace
 
-RunLedger::RunLedger(ErrorReporter& reporter, std::string location) : reporter_(reporter), ort_(std::move(location))
+RunLedger::RunLedger(ErrorReporter& reporter, std::string location) : reporter_(reporter), location_(std::move(location))
 {
 }
 
 void RunLedger::compare(bool finished, const std::string& sapPath, const std::string& runFile,
                         const std::set<Date>& cutoffs)
 {
-    vergleich_.reset();
-    zeile_.clear();
+    comparison_.reset();
+    line_.clear();
     if (!finished)
         return;
     // The run's pages are drawn and freed by now; what the C library keeps
@@ -56,18 +56,18 @@ void RunLedger::compare(bool finished, const std::string& sapPath, const std::st
     try {
         const std::string sapPfad = absolute(sapPath);
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
-        vergleich_ = compareWithLastRun(ledgerPathFor(sapPfad), sapPfad, runFile,
+        comparison_ = compareWithLastRun(ledgerPathFor(sapPfad), sapPfad, runFile,
                                                std::vector<Date>(cutoffs.begin(), cutoffs.end()), trenner);
-        if (vergleich_)
-            zeile_ = comparisonSummary(*vergleich_);
+        if (comparison_)
+            line_ = comparisonSummary(*comparison_);
     } catch (const RuntimeError& e) {
-        zeile_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
+        line_ = "Gegenüber dem letzten Lauf: kein Vergleich möglich (" + e.description() + ")";
     }
 }
 
 void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome&()>& endOfRun)
 {
-    Procedure p(reporter_, ort_);
+    Procedure p(reporter_, location_);
     // A stopped run names the files it kept beside the earlier ones.
     const bool beiseite = !run.keptSap.empty();
     const std::string sapPfad = beiseite ? absolute(run.keptSap) : absolute(run.sapPath);

@@ -47,8 +47,8 @@ public:
     void compare(bool finished, const std::string& sapPath, const std::string& runFile, const std::set<Date>& cutoffs);
     // The comparison as one line (empty when there is no earlier run), and
     // the lines behind it.
-    const std::string& comparisonLine() const { return zeile_; }
-    const std::optional<LastRunComparison>& comparison() const { return vergleich_; }
+    const std::string& comparisonLine() const { return line_; }
+    const std::optional<LastRunComparison>& comparison() const { return comparison_; }
 
     // Archives the SAP file of `run` and appends its entry. `endOfRun` gives
     // the run's outcome once the copy is made, so that the entry tells the
@@ -57,9 +57,9 @@ public:
 
 private:
     ErrorReporter& reporter_;
-    std::string ort_;
-    std::optional<LastRunComparison> vergleich_;
-    std::string zeile_;
+    std::string location_;
+    std::optional<LastRunComparison> comparison_;
+    std::string line_;
 };
 
 } // namespace zelsap

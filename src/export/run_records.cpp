@@ -14,11 +14,11 @@ RunRecords::RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, Me
       ALLGSchlData(engine, "ALLGSchlData"), NFLSL_Data(engine, "NFLSL_Data"), PO_Data(engine, "PO_Data"),
       EZ_Data(engine, "EZ_Data"), VO_Data1(engine, "VO_Data1"), VO_Data2(engine, "VO_Data2"),
       AEData(engine, "AEData"), VS_Data(engine, "VS_Data"), KK_Data(engine, "KK_Data"), euro(messages, reporter),
-      state_(state), mwst_(mwst), messages_(messages), yield_(yield), display_(display), reporter_(reporter),
-      variante_(variant), o_(options)
+      state_(state), vat_(mwst), messages_(messages), yield_(yield), display_(display), reporter_(reporter),
+      variant_(variant), o_(options)
 {
-    sammlung = std::make_unique<ChargeCollection>(lauf, mwst_, ChargeCollection::Sources{OP_Data, WrkOP_Data, ALLGSchlData},
-                                                  reporter_, messages_, yield_, variante_.program());
+    sammlung = std::make_unique<ChargeCollection>(lauf, vat_, ChargeCollection::Sources{OP_Data, WrkOP_Data, ALLGSchlData},
+                                                  reporter_, messages_, yield_, variant_.program());
     sapExport = std::make_unique<SapExport>(sapFile, BN_Data, PO_Data, reporter_);
 }
 
@@ -29,7 +29,7 @@ std::vector<DataSource*> RunRecords::dataSources()
     std::vector<DataSource*> quellen{&BE_Data, &BN_Data, &OP_Data, &WrkOP_Data, &OP2_Data, &OO_Data,
                                      &MA_Data, &SL_Data, &SL2_Data, &ALLGSchlData, &NFLSL_Data, &PO_Data,
                                      &EZ_Data, &VO_Data1, &VO_Data2, &AEData, &VS_Data};
-    if (variante_.accounts())
+    if (variant_.accounts())
         quellen.push_back(&KK_Data);
     return quellen;
 }

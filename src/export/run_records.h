@@ -39,7 +39,7 @@ public:
 
     // --- RunContext ---
     RunState& state() override { return lauf; }
-    std::string FormAbbreviation() const override { return variante_.kuerzel; }
+    std::string FormAbbreviation() const override { return variant_.kuerzel; }
     ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return messages_; }
     Variant UnitField(std::string_view name) const override;
@@ -69,7 +69,7 @@ public:
     Recordset ZliAfterKey() override { return sammlung->ZliAfterKey(); }
     Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung->AllgSchlDataSelect(schlNr); }
     ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
-    MwstTabelle& mwstTabelle() override { return mwst_; }
+    MwstTabelle& mwstTabelle() override { return vat_; }
     EuroSelection& euroSelection() override { return euro; }
 
     RunState lauf;
@@ -90,12 +90,12 @@ private:
     UnitKey einheit() const;
 
     SharedState& state_;
-    MwstTabelle& mwst_;
+    MwstTabelle& vat_;
     MessageBoxPort& messages_;
     RunYieldPort& yield_;
     RunDisplay& display_;
     ErrorReporter& reporter_;
-    const FormVariant& variante_;
+    const FormVariant& variant_;
     const RunOptions& o_;
 };
 

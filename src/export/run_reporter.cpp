@@ -4,25 +4,25 @@ namespace zelsap {
 
 void RunReporter::beginRun(bool mitVorherigen)
 {
-    laeuft_ = true;
+    running_ = true;
     stoppingError_.reset();
     reportCount_ = 0;
-    gesehen_.clear();
-    wiederholt_.clear();
+    seen_.clear();
+    repeated_.clear();
     if (mitVorherigen)
-        for (const Repeated& w : vorher_) {
+        for (const Repeated& w : before_) {
             // Already reported: only counted, and a repeat in the run is one.
             reportCount_ += w.mal;
-            gesehen_.try_emplace(Key{w.location, w.error.number(), w.error.description()}, wiederholt_.size());
-            wiederholt_.push_back(w);
+            seen_.try_emplace(Key{w.location, w.error.number(), w.error.description()}, repeated_.size());
+            repeated_.push_back(w);
         }
-    vorher_.clear();
+    before_.clear();
 }
 
 void RunReporter::report(const std::string& location, const RuntimeError& error)
 {
-    if (!laeuft_) {
-        vorher_.push_back({location, error, 1});
+    if (!running_) {
+        before_.push_back({location, error, 1});
         inner_.report(location, error);
         return;
     }
@@ -32,24 +32,24 @@ void RunReporter::report(const std::string& location, const RuntimeError& error)
     if (error.stopsRun()) {
         stoppingError_ = error;
         inner_.report(location, error);
-        anhalten_();
+        pause_();
         return;
     }
     ++reportCount_;
-    const auto [it, neu] = gesehen_.try_emplace(Key{location, error.number(), error.description()},
-                                                wiederholt_.size());
+    const auto [it, neu] = seen_.try_emplace(Key{location, error.number(), error.description()},
+                                                repeated_.size());
     if (neu) {
-        wiederholt_.push_back({location, error, 1});
+        repeated_.push_back({location, error, 1});
         inner_.report(location, error);
         return;
     }
-    ++wiederholt_[it->second].mal;
+    ++repeated_[it->second].mal;
 }
 
 void RunReporter::endRun()
 {
-    laeuft_ = false;
-    for (const Repeated& w : wiederholt_) {
+    running_ = false;
+    for (const Repeated& w : repeated_) {
         if (w.mal < 2)
             continue;
         inner_.report(w.location, RuntimeError(w.error.number(),
@@ -57,16 +57,16 @@ void RunReporter::endRun()
                                                    + "-mal aufgetreten, nur das erste Mal gemeldet)",
                                                w.error.helpFile(), w.error.helpContext()));
     }
-    gesehen_.clear();
-    wiederholt_.clear();
-    vorher_.clear();
+    seen_.clear();
+    repeated_.clear();
+    before_.clear();
 }
 
 std::vector<std::string> RunReporter::reportedErrors() const
 {
     const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
     std::vector<std::string> liste;
-    for (const Repeated& w : wiederholt_)
+    for (const Repeated& w : repeated_)
         liste.push_back(text(w.error) + (w.mal > 1 ? " (" + std::to_string(w.mal) + "-mal)" : ""));
     if (stoppingError_)
         liste.push_back(text(*stoppingError_));

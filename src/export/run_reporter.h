@@ -23,7 +23,7 @@ class RunReporter : public ErrorReporter {
 public:
     // `anhalten` is called once, at the first error that stops the run.
     RunReporter(ErrorReporter& inner, std::function<void()> anhalten)
-        : inner_(inner), anhalten_(std::move(anhalten)) {}
+        : inner_(inner), pause_(std::move(anhalten)) {}
 
     void report(const std::string& location, const RuntimeError& error) override;
 
@@ -51,14 +51,14 @@ private:
     using Key = std::tuple<std::string, std::int32_t, std::string>;
 
     ErrorReporter& inner_;
-    std::function<void()> anhalten_;
-    bool laeuft_ = false;
+    std::function<void()> pause_;
+    bool running_ = false;
     std::optional<RuntimeError> stoppingError_;
     std::int64_t reportCount_ = 0;
-    std::map<Key, std::size_t> gesehen_;
-    std::vector<Repeated> wiederholt_;
+    std::map<Key, std::size_t> seen_;
+    std::vector<Repeated> repeated_;
     // Reports outside a run since the last one ended.
-    std::vector<Repeated> vorher_;
+    std::vector<Repeated> before_;
 };
 
 } // namespace zelsap

@@ -10,25 +10,25 @@ namespace zelsap {
 
 RunSettings::RunSettings(SharedState& state, DataSource& settings, ErrorReporter& reporter,
                          const FormVariant& variant, bool singleRun)
-    : state_(state), ae_(settings), reporter_(reporter), variante_(variant), singleRun_(singleRun)
+    : state_(state), ae_(settings), reporter_(reporter), variant_(variant), singleRun_(singleRun)
 {
 }
 
 void RunSettings::read(const std::string& location)
 {
-    gespeichert_ = ReadSettings(ae_, state_.gDbName, reporter_, location, !singleRun_);
-    state_.EuroAusweisen = gespeichert_.euroAusweisen;
-    state_.PoNrDrucken = gespeichert_.poNrDrucken;
+    saved_ = ReadSettings(ae_, state_.gDbName, reporter_, location, !singleRun_);
+    state_.EuroAusweisen = saved_.euroAusweisen;
+    state_.PoNrDrucken = saved_.poNrDrucken;
 }
 
 std::string RunSettings::outputFolder()
 {
     SharedState& s = state_;
-    std::string ordner = gespeichert_.sapPfad;
-    if (variante_.accounts()) {
+    std::string ordner = saved_.sapPfad;
+    if (variant_.accounts()) {
         // The folder of setting 350; an empty setting would point at the
         // root folder, so it means its default.
-        pfadGespeichert_ = ordner;
+        pathSaved_ = ordner;
         if (ordner.empty())
             ordner = SettingsPathStandard(s.gDbName);
         if (ordner.empty() || ordner.back() != '/')
@@ -49,7 +49,7 @@ std::string RunSettings::outputFolder()
         // A bare file name lies in the working directory.
         ordner = (schnitt == std::string::npos ? std::string(".") : s.gDbName.substr(0, schnitt)) + "/transfer/";
     }
-    if (variante_.accounts() && !ClientLocation(s.gDbName).hasFolderBeside())
+    if (variant_.accounts() && !ClientLocation(s.gDbName).hasFolderBeside())
         s.gLokalerOrdner = ordner;
     return ordner;
 }
@@ -60,7 +60,7 @@ bool RunSettings::store(std::int32_t number, const std::string& value, const std
     if (!p.step([&] { SetSetting(ae_, number, value); }))
         return false;
     if (number == 350)
-        pfadGespeichert_ = value;
+        pathSaved_ = value;
     return true;
 }
 
@@ -83,18 +83,18 @@ void RunSettings::storeForRun(const RunOptions& o, const std::string& location)
         if (!speichern([&] { SetSetting(ae_, nummer, wert); }))
             continue;
         if (nummer == 350)
-            pfadGespeichert_ = wert;
+            pathSaved_ = wert;
         if (nummer == 12)
-            gespeichert_.poNrDrucken = wert == "1";
+            saved_.poNrDrucken = wert == "1";
     }
     // Setting 10 gets the value the box has after the run: the grand
     // totals are never kept for the next run.
     const std::pair<std::int16_t, std::int16_t> paare[] = {
-        {0, gespeichert_.gesSummeDrucken},
+        {0, saved_.gesSummeDrucken},
         {o.euro, static_cast<std::int16_t>(state_.EuroAusweisen ? 1 : 0)},
-        {o.dispatchAddress, gespeichert_.versandadrDrucken},
-        {o.separateBlocks, gespeichert_.bsstSeperat},
-        {o.emptyFixedTerm, SettingAsNumber(gespeichert_.leerBefristet)},
+        {o.dispatchAddress, saved_.versandadrDrucken},
+        {o.separateBlocks, saved_.bsstSeperat},
+        {o.emptyFixedTerm, SettingAsNumber(saved_.leerBefristet)},
     };
     const std::int32_t nummern[] = {10, 11, 13, 201, 204};
     for (std::size_t i = 0; i < std::size(nummern); ++i) {
@@ -106,10 +106,10 @@ void RunSettings::storeForRun(const RunOptions& o, const std::string& location)
         // changing a box back is stored too.
         const std::int16_t wert = paare[i].first;
         switch (nummern[i]) {
-        case 10: gespeichert_.gesSummeDrucken = wert; break;
-        case 13: gespeichert_.versandadrDrucken = wert; break;
-        case 201: gespeichert_.bsstSeperat = wert; break;
-        case 204: gespeichert_.leerBefristet = wert; break;
+        case 10: saved_.gesSummeDrucken = wert; break;
+        case 13: saved_.versandadrDrucken = wert; break;
+        case 201: saved_.bsstSeperat = wert; break;
+        case 204: saved_.leerBefristet = wert; break;
         default: break; // the Euro flag follows the box after every run
         }
     }

@@ -24,7 +24,7 @@ public:
 
     // AESelect: reads the stored settings into the shared flags.
     void read(const std::string& location);
-    const RentRollSettings& stored() const { return gespeichert_; }
+    const RentRollSettings& stored() const { return saved_; }
     // The folder the SAP file goes to, from setting 350 and the client's place.
     std::string outputFolder();
     // EinstellungenSpeichern: what a real run of `options` keeps for the next.
@@ -32,18 +32,18 @@ public:
     // Stores setting `number` at once; false when it could not be stored (reported).
     bool store(std::int32_t number, const std::string& value, const std::string& location);
     // frmBeSAP: setting 350 as stored, which a chosen folder is compared with.
-    const std::string& storedFolder() const { return pfadGespeichert_; }
+    const std::string& storedFolder() const { return pathSaved_; }
     const DataSource& source() const { return ae_; }
 
 private:
     SharedState& state_;
     DataSource& ae_;
     ErrorReporter& reporter_;
-    const FormVariant& variante_;
+    const FormVariant& variant_;
     bool singleRun_;
-    RentRollSettings gespeichert_;
+    RentRollSettings saved_;
     // frmBeSAP: setting 350 as stored.
-    std::string pfadGespeichert_;
+    std::string pathSaved_;
 };
 
 } // namespace zelsap

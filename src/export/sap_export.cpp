@@ -37,7 +37,7 @@ bool UnitKeyPresent(const UnitKey& einheit)
 }
 
 SapExport::SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
-    : datei_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
+    : file_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
 {
 }
 
@@ -45,8 +45,8 @@ void SapExport::beginRun()
 {
     tenantKey_.clear();
     tenant_ = Tenant();
-    lohncodes_.clear();
-    bilanz_ = Balance();
+    wageCodes_.clear();
+    balance_ = Balance();
 }
 
 const SapExport::Tenant& SapExport::tenant(const UnitKey& einheit)
@@ -70,14 +70,14 @@ const SapExport::Tenant& SapExport::tenant(const UnitKey& einheit)
 
 const Variant& SapExport::lohncode(std::int32_t poNr)
 {
-    const auto it = lohncodes_.find(poNr);
-    if (it != lohncodes_.end())
+    const auto it = wageCodes_.find(poNr);
+    if (it != wageCodes_.end())
         return it->second;
     PO_Data_.setRecordSource("select * from allgpostendaten where ponr=" + std::to_string(poNr));
     PO_Data_.refresh();
     Recordset& r = PO_Data_.recordset();
     Variant code = r.recordCount() > 0 ? r.field("lohncode") : Variant::null();
-    return lohncodes_.emplace(poNr, std::move(code)).first->second;
+    return wageCodes_.emplace(poNr, std::move(code)).first->second;
 }
 
 ExportColumnsValues SapExport::spalten(const UnitKey& einheit, std::int32_t poNr)
@@ -101,15 +101,15 @@ void SapExport::writeUnit(Recordset& zli, const UnitKey& einheit, Date statusDat
 {
     BuiltLocationReporter reporter(errors_, ort);
     Procedure p(reporter, {});
-    geschriebeneEinheit_ = unitId(einheit);
-    geschrieben_.clear();
+    writtenUnit_ = unitId(einheit);
+    written_.clear();
     if (!UnitKeyPresent(einheit) || zli.recordCount() == 0)
         return;
     if (!p.step([&] { zli.moveFirst(); }))
         return;
     while (!zli.eof()) {
         if (!p.step([&] { writeLine(zli, einheit, statusDatum, nichtBewertet); }))
-            ++bilanz_.ausgelassen;
+            ++balance_.ausgelassen;
         if (!p.step([&] { zli.moveNext(); }))
             break;
     }
@@ -134,17 +134,17 @@ void SapExport::writeLine(Recordset& zli, const UnitKey& einheit, Date statusDat
     if (statusDatum.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
     const Currency betrag = zli.field("VoPoBetrag").asCurrency();
-    datei_.writeLine(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
-    geschrieben_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
-    ++bilanz_.saetze;
-    bilanz_.summe += betrag.roundedToCents();
-    bilanz_.controlTotals.add(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
-    bilanz_.stichtage.insert(statusDatum);
+    file_.writeLine(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+    written_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
+    ++balance_.saetze;
+    balance_.summe += betrag.roundedToCents();
+    balance_.controlTotals.add(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
+    balance_.stichtage.insert(statusDatum);
 }
 
 bool SapExport::recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const
 {
-    return unitId(einheit) == geschriebeneEinheit_ && geschrieben_.count({poNr, fieldText(mwstProzent)}) > 0;
+    return unitId(einheit) == writtenUnit_ && written_.count({poNr, fieldText(mwstProzent)}) > 0;
 }
 
 } // namespace zelsap

@@ -60,7 +60,7 @@ public:
     // in the SAP file (asked after writeUnit for that unit).
     bool recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
 
-    const Balance& balance() const { return bilanz_; }
+    const Balance& balance() const { return balance_; }
 
 private:
     struct Tenant {
@@ -72,17 +72,17 @@ private:
     void writeLine(Recordset& zli, const UnitKey& einheit, Date statusDatum,
                         const std::set<std::int32_t>& nichtBewertet);
 
-    SapFile& datei_;
+    SapFile& file_;
     DataSource& BN_Data_;
     DataSource& PO_Data_;
     ErrorReporter& errors_;
     std::string tenantKey_;
     Tenant tenant_;
-    std::map<std::int32_t, Variant> lohncodes_;
-    Balance bilanz_;
+    std::map<std::int32_t, Variant> wageCodes_;
+    Balance balance_;
     // The lines of the last unit written whose record is in the file.
-    std::string geschriebeneEinheit_;
-    std::set<std::pair<std::int32_t, std::string>> geschrieben_;
+    std::string writtenUnit_;
+    std::set<std::pair<std::int32_t, std::string>> written_;
 };
 
 // Unit keys present: both non-null and not the empty text.

@@ -13,19 +13,19 @@ constexpr std::int32_t OneOutputError = 57; // "Fehler beim Geräte-E/A"
 void SapFile::open(const std::string& pfad)
 {
     discard();
-    pfad_ = pfad;
+    path_ = pfad;
     scratch_ = std::make_unique<ScratchFile>(pfad);
-    sink_ = wrapped(schreiber_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
-    fehler_.clear();
-    zeilen_ = 0;
+    sink_ = wrapped(writer_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
+    error_.clear();
+    lines_ = 0;
 }
 
 void SapFile::check() const
 {
     if (!scratch_)
         throw RuntimeError(52, "Dateiname oder -nummer falsch");
-    if (!fehler_.empty())
-        throw writeFailure(OneOutputError, fehler_);
+    if (!error_.empty())
+        throw writeFailure(OneOutputError, error_);
 }
 
 void SapFile::writeLine(std::string_view zeileUtf8)
@@ -35,10 +35,10 @@ void SapFile::writeLine(std::string_view zeileUtf8)
     try {
         sink_->write(zeile);
     } catch (const RuntimeError& e) {
-        fehler_ = e.description();
-        throw writeFailure(e.number(), fehler_);
+        error_ = e.description();
+        throw writeFailure(e.number(), error_);
     }
-    ++zeilen_;
+    ++lines_;
 }
 
 void SapFile::save()

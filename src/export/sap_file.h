@@ -19,7 +19,7 @@ namespace zelsap {
 class SapFile {
 public:
     // `schreiber` goes in front of the file's writes (a test seam).
-    explicit SapFile(ByteSinkWrapper schreiber = {}) : schreiber_(std::move(schreiber)) {}
+    explicit SapFile(ByteSinkWrapper schreiber = {}) : writer_(std::move(schreiber)) {}
     SapFile(const SapFile&) = delete;
     SapFile& operator=(const SapFile&) = delete;
 
@@ -27,7 +27,7 @@ public:
     // RuntimeError 75 that stops the run when it cannot be made.
     void open(const std::string& pfad);
     bool isOpen() const { return scratch_ != nullptr; }
-    const std::string& pfad() const { return pfad_; }
+    const std::string& pfad() const { return path_; }
     // Where the lines written so far are, until the file is put in place
     // or dropped; empty when it is not open.
     std::string scratchPath() const { return scratch_ ? scratch_->path() : std::string(); }
@@ -48,17 +48,17 @@ public:
     // Drops what was written; the earlier file stays as it was.
     void discard() noexcept;
 
-    std::int64_t lines() const { return zeilen_; }
+    std::int64_t lines() const { return lines_; }
 
 private:
     void check() const;
 
-    ByteSinkWrapper schreiber_;
-    std::string pfad_;
+    ByteSinkWrapper writer_;
+    std::string path_;
     std::unique_ptr<ScratchFile> scratch_;
     std::unique_ptr<ByteSink> sink_;
-    std::string fehler_; // the failed write's error text; later writes fail with it
-    std::int64_t zeilen_ = 0;
+    std::string error_; // the failed write's error text; later writes fail with it
+    std::int64_t lines_ = 0;
 };
 
 } // namespace zelsap

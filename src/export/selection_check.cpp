@@ -47,7 +47,7 @@ SelectionCheck::Check SelectionCheck::CheckSelection()
     for (const auto& [text, feld, name] :
          {std::tuple{from_, Control::inpVonObnr, "von"},
           std::tuple{to_, Control::inpBisObnr, "bis"}}) {
-        const std::string feldName = std::string("Die ") + variante_.bereich + " \"" + name + ":\"";
+        const std::string feldName = std::string("Die ") + variant_.bereich + " \"" + name + ":\"";
         const std::string fehler = !wholeNumber(text) ? " muss eine ganze Zahl sein."
             : text.size() > HighestPlaces ? " darf höchstens " + std::to_string(HighestPlaces) + " Stellen haben (bis "
                     + std::string(HighestPlaces, '9') + ")."
@@ -66,10 +66,10 @@ SelectionCheck::Check SelectionCheck::CheckSelection()
         fieldAtFault_ = Control::inpVonObnr;
         return Check::Cancel;
     }
-    lauf_.VonBeNr = static_cast<std::int32_t>(std::stol(o_.fromUnit));
-    lauf_.BisBeNr = static_cast<std::int32_t>(std::stol(o_.toUnit));
-    lauf_.AuswahlText = o_.period == PeriodOption::MonthSelection ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
-    lauf_.modus = o_.period;
+    run_.VonBeNr = static_cast<std::int32_t>(std::stol(o_.fromUnit));
+    run_.BisBeNr = static_cast<std::int32_t>(std::stol(o_.toUnit));
+    run_.AuswahlText = o_.period == PeriodOption::MonthSelection ? "Auswahl MM.JJ:" : "Auswahl von MM.JJ:";
+    run_.modus = o_.period;
     return CheckPeriod();
 }
 
@@ -77,7 +77,7 @@ SelectionCheck::Check SelectionCheck::CheckPeriod()
 {
     if (o_.period == PeriodOption::Standard)
         return Check::Further;
-    const Date status = statusMonat_;
+    const Date status = statusMonth_;
     const bool periode = o_.period == PeriodOption::PeriodRange;
 
     // Both fields empty has its own message, which must come before the
@@ -87,20 +87,20 @@ SelectionCheck::Check SelectionCheck::CheckPeriod()
                           + "Bitte eine gültige Von- und Bis-Auwahl-Periode eingeben.",
                       Control::inpAuswPeriode, "Perioden-Auwahl NULL ungültig");
     if (monthFieldEmpty(o_.periodFrom))
-        return refuse("\"" + lauf_.AuswahlText + "\" hat unzulässige Periode Null", Control::inpAuswPeriode);
+        return refuse("\"" + run_.AuswahlText + "\" hat unzulässige Periode Null", Control::inpAuswPeriode);
     const auto von = monthFieldDate(o_.periodFrom);
     if (!von)
-        return refuse("\"" + lauf_.AuswahlText + "\" ist kein gültiger Datumswert", Control::inpAuswPeriode);
+        return refuse("\"" + run_.AuswahlText + "\" ist kein gültiger Datumswert", Control::inpAuswPeriode);
     // Before the VAT table there is no rate to look up: such a run could only
     // report errors and write an empty file.
-    if (const Date ersterTag = mwst_.firstValidDay(); *von < ersterTag)
-        return refuse("\"" + lauf_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
+    if (const Date ersterTag = vat_.firstValidDay(); *von < ersterTag)
+        return refuse("\"" + run_.AuswahlText + "\" " + Format(*von, "mm.yyyy")
                           + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab " + Format(ersterTag)
                           + "); für diese Zeit gibt es keinen MwSt-Satz.",
                       Control::inpAuswPeriode, "Periode vor der MwSt-Tabelle");
-    lauf_.PeriodeVon = *von;
-    if (lauf_.PeriodeVon > status
-        && stopAsked(questionText(Format(status, "mm.yy"), lauf_.AuswahlText, lauf_.PeriodeVon,
+    run_.PeriodeVon = *von;
+    if (run_.PeriodeVon > status
+        && stopAsked(questionText(Format(status, "mm.yy"), run_.AuswahlText, run_.PeriodeVon,
                                "Hinweis: AuswahlPeriode ist größer dem allgemeinen RD-Monatsstatus."),
                      Control::inpAuswPeriode))
         return Check::Cancel;
@@ -108,9 +108,9 @@ SelectionCheck::Check SelectionCheck::CheckPeriod()
     if (periode)
         return periodEndCheck(*von, status);
     Date ende = *von;
-    lauf_.PeriodeVon = *von;
-    lauf_.PeriodeBis = LetzterMonatsTag(ende);
-    lauf_.ObjStatusDate = lauf_.PeriodeVon;
+    run_.PeriodeVon = *von;
+    run_.PeriodeBis = LetzterMonatsTag(ende);
+    run_.ObjStatusDate = run_.PeriodeVon;
     return Check::Further;
 }
 
@@ -121,18 +121,18 @@ SelectionCheck::Check SelectionCheck::periodEndCheck(Date von, Date status)
     const auto bis = monthFieldDate(o_.periodTo);
     if (!bis)
         return refuse("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", Control::inpAuswPeriodeBis);
-    lauf_.PeriodeVon = von;
-    lauf_.PeriodeBis = *bis;
-    lauf_.ObjStatusDate = *bis;
-    if (lauf_.PeriodeBis < lauf_.PeriodeVon)
+    run_.PeriodeVon = von;
+    run_.PeriodeBis = *bis;
+    run_.ObjStatusDate = *bis;
+    if (run_.PeriodeBis < run_.PeriodeVon)
         return refuse("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", Control::inpAuswPeriode);
-    if (lauf_.PeriodeBis > status
-        && stopAsked(questionText(Format(status, "mm.yy"), "Bis-MM.JJ:", lauf_.PeriodeBis,
+    if (run_.PeriodeBis > status
+        && stopAsked(questionText(Format(status, "mm.yy"), "Bis-MM.JJ:", run_.PeriodeBis,
                                "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."),
                      Control::inpAuswPeriodeBis))
         return Check::Cancel;
     Date ende = *bis;
-    lauf_.PeriodeBis = LetzterMonatsTag(ende);
+    run_.PeriodeBis = LetzterMonatsTag(ende);
     return Check::Further;
 }
 

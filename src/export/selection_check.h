@@ -22,7 +22,7 @@ public:
     // Sets the run's range of units, its period and its status date in `lauf`.
     SelectionCheck(const RunOptions& options, const FormVariant& variant, RunState& lauf, MessageBoxPort& messages,
                    MwstTabelle& mwst, Date statusMonth)
-        : o_(options), variante_(variant), lauf_(lauf), messages_(messages), mwst_(mwst), statusMonat_(statusMonth)
+        : o_(options), variant_(variant), run_(lauf), messages_(messages), vat_(mwst), statusMonth_(statusMonth)
     {
     }
 
@@ -44,11 +44,11 @@ private:
     bool stopAsked(const std::string& text, Control fokus);
 
     const RunOptions& o_;
-    const FormVariant& variante_;
-    RunState& lauf_;
+    const FormVariant& variant_;
+    RunState& run_;
     MessageBoxPort& messages_;
-    MwstTabelle& mwst_;
-    Date statusMonat_;
+    MwstTabelle& vat_;
+    Date statusMonth_;
     std::optional<Control> fieldAtFault_;
     std::string from_, to_;
 };

@@ -26,7 +26,7 @@ void ControlTotals::add(const std::string& lohncode, bool aktiv, Currency betrag
 
 void ControlTotals::add(const ControlTotal& zeile)
 {
-    ControlTotal& summe = zeilen_[{zeile.lohncode, zeile.aktiv}];
+    ControlTotal& summe = lines_[{zeile.lohncode, zeile.aktiv}];
     summe.lohncode = zeile.lohncode;
     summe.aktiv = zeile.aktiv;
     summe.saetze += zeile.saetze;
@@ -36,7 +36,7 @@ void ControlTotals::add(const ControlTotal& zeile)
 std::vector<ControlTotal> ControlTotals::lines() const
 {
     std::vector<ControlTotal> liste;
-    for (const auto& [schluessel, summe] : zeilen_)
+    for (const auto& [schluessel, summe] : lines_)
         liste.push_back(summe);
     return liste;
 }
@@ -44,7 +44,7 @@ std::vector<ControlTotal> ControlTotals::lines() const
 std::int64_t ControlTotals::saetze() const
 {
     std::int64_t n = 0;
-    for (const auto& [schluessel, summe] : zeilen_)
+    for (const auto& [schluessel, summe] : lines_)
         n += summe.saetze;
     return n;
 }
@@ -52,7 +52,7 @@ std::int64_t ControlTotals::saetze() const
 Currency ControlTotals::summe() const
 {
     Currency s;
-    for (const auto& [schluessel, summe] : zeilen_)
+    for (const auto& [schluessel, summe] : lines_)
         s += summe.summe;
     return s;
 }

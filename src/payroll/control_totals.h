@@ -31,7 +31,7 @@ public:
     std::vector<ControlTotal> lines() const;
     std::int64_t saetze() const;
     Currency summe() const;
-    bool leer() const { return zeilen_.empty(); }
+    bool leer() const { return lines_.empty(); }
 
     friend bool operator==(const ControlTotals&, const ControlTotals&) = default;
 
@@ -40,7 +40,7 @@ private:
     struct Order {
         bool operator()(const Key& a, const Key& b) const;
     };
-    std::map<Key, ControlTotal, Order> zeilen_;
+    std::map<Key, ControlTotal, Order> lines_;
 };
 
 // Codes and personnel numbers in the order a clerk reads them: shorter

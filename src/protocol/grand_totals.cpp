@@ -18,7 +18,7 @@ void GrandTotals::GesamtSelect()
         return;
     Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "dll", "GesamtSelect"));
     p.step([&] { GesamtSummenUeberschr(); });
-    posten_.reset();
+    item_.reset();
     std::optional<std::int32_t> postenNr;
     // Named copies, not structured bindings: the lambdas below capture them.
     for (const auto& eintrag : lines) {
@@ -30,11 +30,11 @@ void GrandTotals::GesamtSelect()
         if (postenNr != nr) {
             if (postenNr)
                 p.step([&] { PrintItemTotals(); });
-            posten_.reset();
+            item_.reset();
             postenNr = nr;
         }
         p.step([&] {
-            posten_.countLine();
+            item_.countLine();
             GesamtZeile(zeile, satz);
         });
     }
@@ -62,16 +62,16 @@ void GrandTotals::GesamtZeile(const TotalItem& zeile, Currency satz)
     summen.objNetto += zeile.netto;
     summen.objMwst += zeile.mwst;
     summen.objBrutto += zeile.brutto;
-    posten_.add(zeile.netto, zeile.mwst, zeile.brutto);
+    item_.add(zeile.netto, zeile.mwst, zeile.brutto);
 }
 
 // An item with more than one rate gets its total.
 void GrandTotals::PrintItemTotals()
 {
-    if (posten_.lines < 2)
+    if (item_.lines < 2)
         return;
-    posten_.gemerktesY = frame_.surface().currentY();
-    PoSummenZeile(frame_, posten_);
+    item_.gemerktesY = frame_.surface().currentY();
+    PoSummenZeile(frame_, item_);
 }
 
 void GrandTotals::AlleObjekteZeile()

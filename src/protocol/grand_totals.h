@@ -14,7 +14,7 @@ namespace zelsap {
 class GrandTotals {
 public:
     GrandTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
-        : ctx_(ctx), frame_(frame), posten_(posten) {}
+        : ctx_(ctx), frame_(frame), item_(posten) {}
 
     void GesamtSelect();
 
@@ -26,7 +26,7 @@ private:
 
     RunContext& ctx_;
     PageFrame& frame_;
-    ItemTotals& posten_;
+    ItemTotals& item_;
 };
 
 } // namespace zelsap

@@ -73,7 +73,7 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
 {
     Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
     std::int32_t gemerktePostenNr = NoItem;
-    schluesselSummenJeSql_.clear();
+    keyTotalsBySql_.clear();
     p.step([&] { ctx_.ObjPeriodeVoSelect(); });
     // Key order keeps one item's lines together, so each item gets its total.
     Recordset zli;
@@ -107,29 +107,29 @@ void ObjectTotals::processRecord(const Recordset& zli, Satz& satz, bool& erster,
             p.step([&] { ObjPoSummenZeile(); });
         erster = false;
         gemerktePostenNr = satz.objPoNr;
-        posten_.reset();
+        item_.reset();
     }
     p.step([&] { searchItemKey(satz.objPoNr); });
     ObjPoSchlSummeBildenAlleBe();
 
     if (satz.poMwstProz == Kennz98) {
-        klassenSummen_[2] += klassenSummen_[1];
-        klassenSummen_[1] = Currency();
+        classTotals_[2] += classTotals_[1];
+        classTotals_[1] = Currency();
     } else if (satz.poMwstProz < Kennz98) {
-        schluesselSumme_ = klassenSummen_[0] + klassenSummen_[1] + klassenSummen_[2];
+        keySum_ = classTotals_[0] + classTotals_[1] + classTotals_[2];
     }
     if (satz.netto.isZero())
         return;
-    p.step([&] { posten_.countLine(); });
+    p.step([&] { item_.countLine(); });
 
     if (satz.poMwstProz < Kennz98)
-        anwendbareSumme_ = schluesselSumme_;
+        applicableSum_ = keySum_;
     else if (satz.percent == Currency())
-        anwendbareSumme_ = klassenSummen_[0];
+        applicableSum_ = classTotals_[0];
     else if (satz.percent == Currency::fromUnits(10))
-        anwendbareSumme_ = klassenSummen_[1];
+        applicableSum_ = classTotals_[1];
     else
-        anwendbareSumme_ = klassenSummen_[2];
+        applicableSum_ = classTotals_[2];
     ObjSummenZeileAusgebenAlleBe(satz);
 }
 
@@ -145,41 +145,41 @@ void ObjectTotals::readRecord(const Recordset& zli, Satz& satz)
 
 void ObjectTotals::searchItemKey(std::int32_t objPoNr)
 {
-    schlPos_ = 0;
-    schlNr_ = 0;
+    keyPos_ = 0;
+    keyNo_ = 0;
     Recordset op = ctx_.clientDatabase().openRecordset(
         itemKeySql(ctx_.state().ObjNrText, objPoNr, ctx_.state().ObjStatusDate));
     if (op.recordCount() == 0)
         return;
     const Variant pos = op.field("ObjPoSchlPos");
     const Variant nr = op.field("ObjSchlSchlNr");
-    schlPos_ = pos.isNull() ? 0 : pos.asLong();
-    schlNr_ = nr.isNull() ? 0 : nr.asLong();
+    keyPos_ = pos.isNull() ? 0 : pos.asLong();
+    keyNo_ = nr.isNull() ? 0 : nr.asLong();
 }
 
 void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
 {
     Procedure p(ctx_.errors(), ort("ObjPoSchlSummeBildenAlleBe"));
-    klassenSummen_ = {};
-    schluesselSumme_ = Currency();
+    classTotals_ = {};
+    keySum_ = Currency();
     p.step([&] {
-        std::string sql = keyTotalsSql(ctx_.state().ObjNrText, schlPos_, ctx_.state().ObjStatusDate);
-        if (const auto gelesen = schluesselSummenJeSql_.find(sql); gelesen != schluesselSummenJeSql_.end()) {
-            klassenSummen_ = gelesen->second;
+        std::string sql = keyTotalsSql(ctx_.state().ObjNrText, keyPos_, ctx_.state().ObjStatusDate);
+        if (const auto gelesen = keyTotalsBySql_.find(sql); gelesen != keyTotalsBySql_.end()) {
+            classTotals_ = gelesen->second;
             return;
         }
         Recordset sl = ctx_.clientDatabase().openRecordset(sql);
         if (sl.recordCount() > 0)
             for (std::int32_t i = 0; i < 3 && i + 1 < sl.fieldCount(); ++i)
-                klassenSummen_[static_cast<std::size_t>(i)] = amountOrNull(sl.field(i + 1));
-        schluesselSummenJeSql_.emplace(std::move(sql), klassenSummen_);
+                classTotals_[static_cast<std::size_t>(i)] = amountOrNull(sl.field(i + 1));
+        keyTotalsBySql_.emplace(std::move(sql), classTotals_);
     });
 }
 
 void ObjectTotals::NflObjSummeBilden()
 {
     Procedure p(ctx_.errors(), ort("NflObjSummeBilden"));
-    nflSumme_ = Currency();
+    nflSum_ = Currency();
     p.step([&] {
         // An object without a usable-area key simply has no area total.
         const Variant nflSchlNr = ctx_.ObjField("ObjNutzflSchlNr");
@@ -188,7 +188,7 @@ void ObjectTotals::NflObjSummeBilden()
         Recordset nfl = ctx_.clientDatabase().openRecordset(
             usableAreasSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDate));
         if (nfl.recordCount() > 0)
-            nflSumme_ = amountOrNull(nfl.field("NflSchlüsselSumme"));
+            nflSum_ = amountOrNull(nfl.field("NflSchlüsselSumme"));
     });
 }
 
@@ -225,7 +225,7 @@ void ObjectTotals::ObjSummenUeberschr()
         frame_.DruckText("(über alle " + std::to_string(anzahl) + " Bestandseinheiten des Objektes)",
                          Currency::fromDouble(s.currentX()) + mm(3), "GL");
         frame_.DruckText("Nutzfl", mm(155), "GL");
-        frame_.DruckTextRight(Format(nflSumme_, "#,##0.00"), mm(185));
+        frame_.DruckTextRight(Format(nflSum_, "#,##0.00"), mm(185));
     });
     p.step([&] { frame_.TrennlinieText(); });
 }
@@ -242,10 +242,10 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
 
     std::string schluesselText;
     std::string schluesselBetrag;
-    if (anwendbareSumme_ > Currency()) {
-        p.step([&] { schluesselText = fieldText(ctx_.AllgSchlDataSelect(schlNr_)); });
-        schluesselBetrag = Format(anwendbareSumme_, "#,##.00");
-        posten_.schluesselSumme += anwendbareSumme_;
+    if (applicableSum_ > Currency()) {
+        p.step([&] { schluesselText = fieldText(ctx_.AllgSchlDataSelect(keyNo_)); });
+        schluesselBetrag = Format(applicableSum_, "#,##.00");
+        item_.schluesselSumme += applicableSum_;
     }
     p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
     p.step([&] { frame_.DruckTextRight(schluesselBetrag, mm(185)); });
@@ -254,7 +254,7 @@ void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
     summen.objNetto += satz.netto;
     summen.objMwst += satz.mwst;
     summen.objBrutto += brutto;
-    posten_.add(satz.netto, satz.mwst, brutto);
+    item_.add(satz.netto, satz.mwst, brutto);
 
     TotalItem& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.percent}];
     if (gesamt.postenText.isNull())
@@ -268,17 +268,17 @@ void ObjectTotals::ObjPoSummenZeile()
 {
     PrintSurface& s = frame_.surface();
     const bool unterdrueckt = frame_.state().gDruckUnterdrueckt;
-    if (posten_.lines < 2) {
+    if (item_.lines < 2) {
         if (!unterdrueckt)
             s.setCurrentY(s.currentY() + 0.6);
         return;
     }
-    posten_.gemerktesY = s.currentY();
-    if (posten_.schluesselSumme > Currency()) {
+    item_.gemerktesY = s.currentY();
+    if (item_.schluesselSumme > Currency()) {
         frame_.TrennlinieRechts();
-        frame_.DruckTextRight(Format(posten_.schluesselSumme, "#,##0.00"), mm(185), "GL");
+        frame_.DruckTextRight(Format(item_.schluesselSumme, "#,##0.00"), mm(185), "GL");
     }
-    PoSummenZeile(frame_, posten_);
+    PoSummenZeile(frame_, item_);
 }
 
 void ObjectTotals::ObjGesamtZeile()

@@ -18,7 +18,7 @@ namespace zelsap {
 class ObjectTotals {
 public:
     ObjectTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
-        : ctx_(ctx), frame_(frame), posten_(posten) {}
+        : ctx_(ctx), frame_(frame), item_(posten) {}
 
     void ObjektSummenBildenAlleBe();
 
@@ -52,18 +52,18 @@ private:
 
     RunContext& ctx_;
     PageFrame& frame_;
-    ItemTotals& posten_;
+    ItemTotals& item_;
 
-    std::int32_t schlPos_ = 0;
-    std::int32_t schlNr_ = 0;
-    std::array<Currency, 3> klassenSummen_{}; // key sums of the tenants at 0 %, 10 %, 20 %
+    std::int32_t keyPos_ = 0;
+    std::int32_t keyNo_ = 0;
+    std::array<Currency, 3> classTotals_{}; // key sums of the tenants at 0 %, 10 %, 20 %
     // The key sums of the object being totalled, by the text that asked for
     // them: most items of an object share a key position, and each line
     // asked for the same sums again (a grouped join over the object's units).
-    std::map<std::string, std::array<Currency, 3>> schluesselSummenJeSql_;
-    Currency schluesselSumme_;
-    Currency anwendbareSumme_;
-    Currency nflSumme_;
+    std::map<std::string, std::array<Currency, 3>> keyTotalsBySql_;
+    Currency keySum_;
+    Currency applicableSum_;
+    Currency nflSum_;
 };
 
 } // namespace zelsap

@@ -27,7 +27,7 @@ constexpr std::size_t RegBufferLength = 2048;
 
 PrinterSelection::PrinterSelection(PrinterCollection& printers, const Registry& registry,
                                    ErrorReporter& reporter, std::string komponente)
-    : printers_(printers), registry_(registry), reporter_(reporter), komponente_(std::move(komponente))
+    : printers_(printers), registry_(registry), reporter_(reporter), component_(std::move(komponente))
 {
 }
 
@@ -93,7 +93,7 @@ RegistryEntry PrinterSelection::RegWertLesen(RegistryRoot root, const std::strin
 
 void PrinterSelection::cmbPrinter_Click(const PrinterComboBox& combo)
 {
-    Procedure procedure(reporter_, komponente_ + ", in cmbPrinter_Click");
+    Procedure procedure(reporter_, component_ + ", in cmbPrinter_Click");
     procedure.step([&] { printers_.setCurrent(combo.ItemData(combo.ListIndex())); });
 }
 

@@ -106,7 +106,7 @@ private:
     PrinterCollection& printers_;
     const Registry& registry_;
     ErrorReporter& reporter_;
-    std::string komponente_;
+    std::string component_;
 };
 
 // Writes the installed printers into both registry device lists, in the

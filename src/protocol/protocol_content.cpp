@@ -9,20 +9,20 @@
 namespace zelsap {
 
 ProtocolContent::ProtocolContent(RunContext& ctx, PageFrame& frame)
-    : posten_(std::make_unique<ItemTotals>()),
-      zeilen_(std::make_unique<ChargeLinePrinter>(ctx, frame)),
-      einheit_(std::make_unique<UnitBlock>(ctx, frame, *zeilen_)),
-      objekt_(std::make_unique<ObjectTotals>(ctx, frame, *posten_)),
-      gesamt_(std::make_unique<GrandTotals>(ctx, frame, *posten_))
+    : item_(std::make_unique<ItemTotals>()),
+      lines_(std::make_unique<ChargeLinePrinter>(ctx, frame)),
+      unit_(std::make_unique<UnitBlock>(ctx, frame, *lines_)),
+      object_(std::make_unique<ObjectTotals>(ctx, frame, *item_)),
+      total_(std::make_unique<GrandTotals>(ctx, frame, *item_))
 {
 }
 
 ProtocolContent::~ProtocolContent() = default;
 
-void ProtocolContent::BeZinslistendruck() { einheit_->BeZinslistendruck(); }
+void ProtocolContent::BeZinslistendruck() { unit_->BeZinslistendruck(); }
 
-void ProtocolContent::ObjektSummenBildenAlleBe() { objekt_->ObjektSummenBildenAlleBe(); }
+void ProtocolContent::ObjektSummenBildenAlleBe() { object_->ObjektSummenBildenAlleBe(); }
 
-void ProtocolContent::GesamtSelect() { gesamt_->GesamtSelect(); }
+void ProtocolContent::GesamtSelect() { total_->GesamtSelect(); }
 
 } // namespace zelsap

@@ -30,11 +30,11 @@ public:
     void GesamtSelect();
 
 private:
-    std::unique_ptr<ItemTotals> posten_;
-    std::unique_ptr<ChargeLinePrinter> zeilen_;
-    std::unique_ptr<UnitBlock> einheit_;
-    std::unique_ptr<ObjectTotals> objekt_;
-    std::unique_ptr<GrandTotals> gesamt_;
+    std::unique_ptr<ItemTotals> item_;
+    std::unique_ptr<ChargeLinePrinter> lines_;
+    std::unique_ptr<UnitBlock> unit_;
+    std::unique_ptr<ObjectTotals> object_;
+    std::unique_ptr<GrandTotals> total_;
 };
 
 } // namespace zelsap

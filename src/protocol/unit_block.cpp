@@ -166,7 +166,7 @@ void UnitBlock::chargeLines()
     ctx_.state().beZeilenLaufen = true;
     zli.moveFirst();
     while (!zli.eof()) {
-        zeilen_.BeVorschrZeilendruck();
+        lines_.BeVorschrZeilendruck();
         zli.moveNext();
         ctx_.DoEvents();
     }

@@ -13,7 +13,7 @@ namespace zelsap {
 class UnitBlock {
 public:
     UnitBlock(RunContext& ctx, PageFrame& frame, ChargeLinePrinter& lines)
-        : ctx_(ctx), frame_(frame), zeilen_(lines) {}
+        : ctx_(ctx), frame_(frame), lines_(lines) {}
 
     // Counts the unit, prints its header lines, gathers its charges and
     // prints them line by line.
@@ -31,7 +31,7 @@ private:
 
     RunContext& ctx_;
     PageFrame& frame_;
-    ChargeLinePrinter& zeilen_;
+    ChargeLinePrinter& lines_;
 };
 
 } // namespace zelsap

@@ -33,8 +33,8 @@ QPushButton* knopf(QWidget* eltern, const char* text, const char* name)
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window), text_(new QTextBrowser(this)), suche_(new QLineEdit(this)),
-      hinweis_(new QLabel(this))
+    : QWidget(owner, Qt::Window), text_(new QTextBrowser(this)), search_(new QLineEdit(this)),
+      hint_(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmHilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -42,10 +42,10 @@ HelpWindow::HelpWindow(QWidget* owner)
     text_->setObjectName(QStringLiteral("brwHilfe"));
     // Links to other pages of the help stay here; a web address goes to the browser.
     text_->setOpenExternalLinks(true);
-    suche_->setObjectName(QStringLiteral("txtSuchen"));
-    suche_->setPlaceholderText(QStringLiteral("Suchen (Strg+F)"));
-    suche_->setClearButtonEnabled(true);
-    hinweis_->setObjectName(QStringLiteral("lblHinweis"));
+    search_->setObjectName(QStringLiteral("txtSuchen"));
+    search_->setPlaceholderText(QStringLiteral("Suchen (Strg+F)"));
+    search_->setClearButtonEnabled(true);
+    hint_->setObjectName(QStringLiteral("lblHinweis"));
 
     auto* weiter = knopf(this, "Weiter", "cmdWeiter");
     auto* zurueck = knopf(this, "Zurück", "cmdZurueck");
@@ -57,9 +57,9 @@ HelpWindow::HelpWindow(QWidget* owner)
 
     auto* leiste = new QHBoxLayout;
     auto* suchLabel = new QLabel(QStringLiteral("&Suchen:"), this);
-    suchLabel->setBuddy(suche_);
+    suchLabel->setBuddy(search_);
     leiste->addWidget(suchLabel);
-    leiste->addWidget(suche_, 1);
+    leiste->addWidget(search_, 1);
     leiste->addWidget(zurueck);
     leiste->addWidget(weiter);
     leiste->addSpacing(12);
@@ -69,11 +69,11 @@ HelpWindow::HelpWindow(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(leiste);
     layout->addWidget(text_, 1);
-    layout->addWidget(hinweis_);
+    layout->addWidget(hint_);
 
-    connect(suche_, &QLineEdit::returnPressed, this, [this] { search(); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { search(); });
     // Typing searches from where the last find began, so the mark grows with the word.
-    connect(suche_, &QLineEdit::textEdited, this, [this] {
+    connect(search_, &QLineEdit::textEdited, this, [this] {
         QTextCursor c = text_->textCursor();
         c.setPosition(c.selectionStart());
         text_->setTextCursor(c);
@@ -88,15 +88,15 @@ HelpWindow::HelpWindow(QWidget* owner)
         connect(new QShortcut(taste, this), &QShortcut::activated, this, tun);
     };
     kurz(QKeySequence::Find, [this] {
-        suche_->setFocus();
-        suche_->selectAll();
+        search_->setFocus();
+        search_->selectAll();
     });
     kurz(QKeySequence(Qt::Key_F3), [this] { search(); });
     kurz(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search(true); });
     kurz(QKeySequence::Print, [this] { printWithDialog(); });
     kurz(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
-    druckDialog_ = [this](QPrinter& printer) {
+    printDialog_ = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(QStringLiteral("Hilfe drucken"));
         return dialog.exec() == QDialog::Accepted;
@@ -113,21 +113,21 @@ void HelpWindow::present(const QString& datei, const QString& anker)
         throw RuntimeError(FileAccessError, "Die Hilfedatei " + datei.toStdString() +
                                                     " kann nicht gelesen werden: " + readable.errorString().toStdString());
     readable.close();
-    datei_ = datei;
+    file_ = datei;
     QUrl url = QUrl::fromLocalFile(datei);
     if (!anker.isEmpty())
         url.setFragment(anker);
     text_->setSource(url);
     const QString titel = text_->documentTitle();
     setWindowTitle(titel.isEmpty() ? QStringLiteral("Hilfe") : titel);
-    hinweis_->clear();
+    hint_->clear();
 }
 
 bool HelpWindow::search(bool rueckwaerts)
 {
-    const QString wort = suche_->text();
+    const QString wort = search_->text();
     if (wort.isEmpty()) {
-        hinweis_->clear();
+        hint_->clear();
         return false;
     }
     const QTextDocument::FindFlags richtung = rueckwaerts ? QTextDocument::FindBackward : QTextDocument::FindFlags();
@@ -139,7 +139,7 @@ bool HelpWindow::search(bool rueckwaerts)
         text_->setTextCursor(c);
         gefunden = text_->find(wort, richtung);
     }
-    hinweis_->setText(gefunden ? QString() : QStringLiteral("„%1“ kommt auf dieser Seite nicht vor.").arg(wort));
+    hint_->setText(gefunden ? QString() : QStringLiteral("„%1“ kommt auf dieser Seite nicht vor.").arg(wort));
     return gefunden;
 }
 
@@ -149,18 +149,18 @@ void HelpWindow::printWithDialog()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    if (!druckDialog_(printer))
+    if (!printDialog_(printer))
         return;
     print(printer);
-    hinweis_->setText(printer.outputFileName().isEmpty()
+    hint_->setText(printer.outputFileName().isEmpty()
                           ? QStringLiteral("Die Hilfe ging an den Drucker %1.").arg(printer.printerName())
                           : QStringLiteral("Die Hilfe steht in %1.").arg(printer.outputFileName()));
 }
 
 void HelpWindow::openInBrowser()
 {
-    if (!browser_(datei_))
-        hinweis_->setText(QStringLiteral("Kein Browser gefunden; die Hilfe bleibt in diesem Fenster."));
+    if (!browser_(file_))
+        hint_->setText(QStringLiteral("Kein Browser gefunden; die Hilfe bleibt in diesem Fenster."));
 }
 
 } // namespace zelsap

@@ -31,7 +31,7 @@ public:
     // The page on `printer` as the browser shows it, without the dialog.
     void print(QPrinter& printer) const;
     // Where "Drucken …" and "Im Browser öffnen" go; tests put their own here.
-    void setPrintDialog(std::function<bool(QPrinter&)> dialog) { druckDialog_ = std::move(dialog); }
+    void setPrintDialog(std::function<bool(QPrinter&)> dialog) { printDialog_ = std::move(dialog); }
     void setBrowser(std::function<bool(const QString&)> browser) { browser_ = std::move(browser); }
 
 private:
@@ -39,10 +39,10 @@ private:
     void openInBrowser();
 
     QTextBrowser* text_;
-    QLineEdit* suche_;
-    QLabel* hinweis_;
-    QString datei_;
-    std::function<bool(QPrinter&)> druckDialog_;
+    QLineEdit* search_;
+    QLabel* hint_;
+    QString file_;
+    std::function<bool(QPrinter&)> printDialog_;
     std::function<bool(const QString&)> browser_;
 };
 

@@ -19,7 +19,7 @@ bool ownWindow(const QString& pfad)
 
 } // namespace
 
-QtHelpViewer::~QtHelpViewer() { delete fenster_.data(); }
+QtHelpViewer::~QtHelpViewer() { delete window_.data(); }
 
 void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
 {
@@ -35,20 +35,20 @@ void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    if (fenster_ && fenster_->parentWidget() != owner)
-        delete fenster_.data();
-    if (!fenster_)
-        fenster_ = new HelpWindow(owner);
+    if (window_ && window_->parentWidget() != owner)
+        delete window_.data();
+    if (!window_)
+        window_ = new HelpWindow(owner);
     try {
-        fenster_->present(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
+        window_->present(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
     } catch (...) {
-        if (!fenster_->isVisible())
-            delete fenster_.data();
+        if (!window_->isVisible())
+            delete window_.data();
         throw;
     }
-    fenster_->show();
-    fenster_->raise();
-    fenster_->activateWindow();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 } // namespace zelsap

@@ -17,10 +17,10 @@ public:
     // its start. One window per owner: the second F1 brings it up again.
     void open(const std::string& helpFile, std::int32_t context) override;
     // The window last opened, while it is open.
-    HelpWindow* window() const { return fenster_; }
+    HelpWindow* window() const { return window_; }
 
 private:
-    QPointer<HelpWindow> fenster_;
+    QPointer<HelpWindow> window_;
 };
 
 } // namespace zelsap

@@ -6,10 +6,10 @@ namespace zelsap {
 
 void QtRunYield::DoEvents()
 {
-    if (seit_.isValid() && seit_.elapsed() < intervalMs_)
+    if (since_.isValid() && since_.elapsed() < intervalMs_)
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    seit_.restart();
+    since_.restart();
 }
 
 } // namespace zelsap

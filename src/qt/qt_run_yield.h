@@ -17,7 +17,7 @@ public:
 
 private:
     int intervalMs_;
-    QElapsedTimer seit_;
+    QElapsedTimer since_;
 };
 
 } // namespace zelsap

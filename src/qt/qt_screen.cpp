@@ -32,9 +32,9 @@ ScreenArea QtScreen::availableArea() const
 void QtScreen::setMousePointer(int pointer)
 {
     const bool sanduhr = pointer == 11;
-    if (sanduhr == sanduhr_)
+    if (sanduhr == hourglass_)
         return;
-    sanduhr_ = sanduhr;
+    hourglass_ = sanduhr;
     if (sanduhr)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else

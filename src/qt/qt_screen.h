@@ -14,7 +14,7 @@ public:
     void setMousePointer(int pointer) override;
 
 private:
-    bool sanduhr_ = false;
+    bool hourglass_ = false;
 };
 
 } // namespace zelsap

@@ -47,13 +47,13 @@ std::optional<RangeFields> SelectionRange(SelectionKind art, const SelectionResu
 // For tests and batch hosts: answers every question with the same choice.
 class ScriptedSelectionProgram : public SelectionProgram {
 public:
-    explicit ScriptedSelectionProgram(SelectionResult ergebnis) : ergebnis_(ergebnis) {}
-    SelectionResult ObjectSelection(Parameter&) override { return ergebnis_; }
-    SelectionResult UnitSelection(Parameter&) override { return ergebnis_; }
-    SelectionResult AccountSelection(Parameter&) override { return ergebnis_; }
+    explicit ScriptedSelectionProgram(SelectionResult ergebnis) : result_(ergebnis) {}
+    SelectionResult ObjectSelection(Parameter&) override { return result_; }
+    SelectionResult UnitSelection(Parameter&) override { return result_; }
+    SelectionResult AccountSelection(Parameter&) override { return result_; }
 
 private:
-    SelectionResult ergebnis_;
+    SelectionResult result_;
 };
 
 } // namespace zelsap

@@ -12,34 +12,34 @@ std::size_t charsCount(const std::string& utf8)
 
 void TextTable::zeile(std::vector<std::string> zellen)
 {
-    zellen.resize(spalten_.size());
-    zeilen_.push_back(std::move(zellen));
+    zellen.resize(columns_.size());
+    lines_.push_back(std::move(zellen));
 }
 
 std::vector<std::string> TextTable::lines() const
 {
-    std::vector<std::size_t> breite(spalten_.size());
-    for (std::size_t i = 0; i < spalten_.size(); ++i) {
-        breite[i] = charsCount(spalten_[i].titel);
-        for (const auto& z : zeilen_)
+    std::vector<std::size_t> breite(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        breite[i] = charsCount(columns_[i].titel);
+        for (const auto& z : lines_)
             breite[i] = std::max(breite[i], charsCount(z[i]));
     }
     auto setzen = [&](const std::vector<std::string>& zellen) {
         std::string text;
-        for (std::size_t i = 0; i < spalten_.size(); ++i) {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
             const std::string fill(breite[i] - charsCount(zellen[i]), ' ');
             if (i > 0)
                 text += "  ";
-            text += spalten_[i].ausrichtung == Alignment::Right ? fill + zellen[i] : zellen[i] + fill;
+            text += columns_[i].ausrichtung == Alignment::Right ? fill + zellen[i] : zellen[i] + fill;
         }
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     };
     std::vector<std::string> titel;
-    for (const Column& s : spalten_)
+    for (const Column& s : columns_)
         titel.push_back(s.titel);
     std::vector<std::string> text{setzen(titel)};
-    for (const auto& z : zeilen_)
+    for (const auto& z : lines_)
         text.push_back(setzen(z));
     return text;
 }

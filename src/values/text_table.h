@@ -15,7 +15,7 @@ public:
         Alignment ausrichtung = Alignment::Links;
     };
 
-    explicit TextTable(std::vector<Column> spalten) : spalten_(std::move(spalten)) {}
+    explicit TextTable(std::vector<Column> spalten) : columns_(std::move(spalten)) {}
 
     // A row with as many cells as the table has columns (missing ones empty).
     void zeile(std::vector<std::string> zellen);
@@ -24,8 +24,8 @@ public:
     std::vector<std::string> lines() const;
 
 private:
-    std::vector<Column> spalten_;
-    std::vector<std::vector<std::string>> zeilen_;
+    std::vector<Column> columns_;
+    std::vector<std::vector<std::string>> lines_;
 };
 
 // Characters of a UTF-8 text.

@@ -101,18 +101,18 @@ public:
     {
         fs::create_directories(wo);
         if (::mount("tmpfs", wo.c_str(), "tmpfs", 0, ("size=" + groesse).c_str()) != 0)
-            grund_ = std::string("tmpfs lässt sich nicht einhängen: ") + std::strerror(errno);
+            reason_ = std::string("tmpfs lässt sich nicht einhängen: ") + std::strerror(errno);
     }
     ~Tmpfs()
     {
-        if (grund_.empty())
+        if (reason_.empty())
             ::umount2(wo_.c_str(), MNT_DETACH);
     }
-    const std::string& reason() const { return grund_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     fs::path wo_;
-    std::string grund_;
+    std::string reason_;
 };
 
 // Fills the file system of `dir` up to the last byte.

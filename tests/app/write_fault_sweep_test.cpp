@@ -55,15 +55,15 @@ protected:
         const auto oben = freshFolder("app/reihe_" + testName());
         dir_ = oben / "demo";
         ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
-        mandant_ = fileBytes(db());
+        client_ = fileBytes(db());
         sap_ = fileBytes(sapPfad());
         pdf_ = fileBytes(pdfPath());
-        vorher_ = databaseContent(db(), databasePassword());
-        ASSERT_EQ(vorher_.integrity, "ok");
+        before_ = databaseContent(db(), databasePassword());
+        ASSERT_EQ(before_.integrity, "ok");
         const ProgramResult e = runExport();
         ASSERT_EQ(e.status, 0) << e.err;
-        nachher_ = databaseContent(db(), databasePassword());
-        ASSERT_NE(nachher_.tables, vorher_.tables) << "the run writes no settings";
+        after_ = databaseContent(db(), databasePassword());
+        ASSERT_NE(after_.tables, before_.tables) << "the run writes no settings";
         reset();
     }
 
@@ -93,7 +93,7 @@ protected:
     void reset() const
     {
         fs::remove(db() + "-journal");
-        writeFile(db(), mandant_);
+        writeFile(db(), client_);
         writeFile(sapPfad(), sap_);
         writeFile(pdfPath(), pdf_);
     }
@@ -130,9 +130,9 @@ protected:
             EXPECT_EQ(eintrag.path().filename().string().find(".zelsap-"), std::string::npos) << eintrag.path();
         const DatabaseContent inhalt = databaseContent(db(), databasePassword());
         EXPECT_EQ(inhalt.integrity, "ok");
-        EXPECT_EQ(inhalt.tables.size(), vorher_.tables.size());
+        EXPECT_EQ(inhalt.tables.size(), before_.tables.size());
         for (const auto& [tabelle, lines] : inhalt.tables)
-            EXPECT_TRUE(lines == vorher_.tables.at(tabelle) || lines == nachher_.tables.at(tabelle)) << tabelle;
+            EXPECT_TRUE(lines == before_.tables.at(tabelle) || lines == after_.tables.at(tabelle)) << tabelle;
         reset();
     }
 
@@ -156,8 +156,8 @@ protected:
     }
 
     fs::path dir_;
-    std::string mandant_, sap_, pdf_;
-    DatabaseContent vorher_, nachher_;
+    std::string client_, sap_, pdf_;
+    DatabaseContent before_, after_;
 };
 
 TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)

@@ -21,14 +21,14 @@ protected:
     void SetUp() override
     {
         dir_ = test::freshFolder("dialogs/" + test::testName());
-        pfad_ = (dir_ / "mandant.db").string();
-        db_ = createClientDatabase(engine_, pfad_, databasePassword());
+        path_ = (dir_ / "mandant.db").string();
+        db_ = createClientDatabase(engine_, path_, databasePassword());
     }
 
     DataSource quelle()
     {
         DataSource q(engine_, "AEData");
-        q.setDatabaseName(pfad_);
+        q.setDatabaseName(path_);
         q.setConnect(";pwd=" + databasePassword());
         return q;
     }
@@ -44,7 +44,7 @@ protected:
     }
 
     std::filesystem::path dir_;
-    std::string pfad_;
+    std::string path_;
     Engine engine_;
     Database db_;
     RecordingErrorReporter errors_;
@@ -53,7 +53,7 @@ protected:
 TEST_F(SettingsTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
 {
     DataSource ae = quelle();
-    const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const RentRollSettings e = ReadSettings(ae, path_, errors_, "rdnZELSAP, in AESelect");
     const std::string ordner = dir_.string() + "/";
     EXPECT_EQ(lines(), (std::vector<std::string>{
                             "10|0|Zinsliste Gesamtsummen drucken",
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
                 "(10, '1', 'eigen'), (11, '1', 'eigen'), (13, '1', 'eigen'), (201, '1', 'eigen'), (204, '0', 'eigen'),"
                 " (350, 'X:/', 'eigen')");
     DataSource ae = quelle();
-    const RentRollSettings e = ReadSettings(ae, pfad_, errors_, "rdnZELSAP, in AESelect");
+    const RentRollSettings e = ReadSettings(ae, path_, errors_, "rdnZELSAP, in AESelect");
     const auto z = lines();
     ASSERT_EQ(z.size(), 7u);
     EXPECT_EQ(z[2], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");

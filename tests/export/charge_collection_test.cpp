@@ -32,24 +32,24 @@ std::ostream& operator<<(std::ostream& out, const Line& z)
 class Collect {
 public:
     explicit Collect(ExportFixture& f)
-        : f_(f), op_(f.engine, "OP_Data"), wrk_(f.engine, "WrkOP_Data"), schl_(f.engine, "ALLGSchlData"),
-          sammlung_(lauf, *f.mwst, {op_, wrk_, schl_}, f.errors, f.messages, f.yield)
+        : f_(f), op_(f.engine, "OP_Data"), wrk_(f.engine, "WrkOP_Data"), key_(f.engine, "ALLGSchlData"),
+          collection_(lauf, *f.mwst, {op_, wrk_, key_}, f.errors, f.messages, f.yield)
     {
-        for (DataSource* q : {&op_, &wrk_, &schl_}) {
+        for (DataSource* q : {&op_, &wrk_, &key_}) {
             q->setDatabaseName(f.state.gDbName);
             q->setConnect(";pwd=" + databasePassword());
         }
         workDb_ = f.engine.createDatabase((f.dir() / "work.db").string());
-        sammlung_.ZliTabelleAnlegen(workDb_);
+        collection_.ZliTabelleAnlegen(workDb_);
     }
 
     std::vector<Line> einheit(const std::string& obj, const std::string& be)
     {
         lauf.ObjNrText = obj;
         lauf.BeNrText = be;
-        sammlung_.PeriodeVoSelect();
+        collection_.PeriodeVoSelect();
         std::vector<Line> lines;
-        Recordset& z = sammlung_.ZliRecordset();
+        Recordset& z = collection_.ZliRecordset();
         for (z.requery(); !z.eof(); z.moveNext())
             lines.push_back({z.field("ObjPoPlazierungNr").asLong(), z.field("ObjPoNr").asLong(),
                               z.field("VoPoBetrag").asCurrency().toPlainText(),
@@ -62,8 +62,8 @@ public:
 
 private:
     ExportFixture& f_;
-    DataSource op_, wrk_, schl_;
-    ChargeCollection sammlung_;
+    DataSource op_, wrk_, key_;
+    ChargeCollection collection_;
     Database workDb_;
 };
 

@@ -291,11 +291,11 @@ TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
 // Keeps the error reports the form gives, as "number: text (location)".
 class ErrorReports : public ErrorMessageValues {
 public:
-    explicit ErrorReports(std::vector<std::string>& liste) : liste_(liste) {}
-    void show() override { liste_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
+    explicit ErrorReports(std::vector<std::string>& liste) : list_(liste) {}
+    void show() override { list_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
 
 private:
-    std::vector<std::string>& liste_;
+    std::vector<std::string>& list_;
 };
 
 // Picks an entry of the printer box as a click into its list does.

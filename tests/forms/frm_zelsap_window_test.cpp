@@ -276,17 +276,17 @@ struct Reports {
 
 class ReportProgram : public StreamErrorMessageProgram {
 public:
-    explicit ReportProgram(Reports& b) : StreamErrorMessageProgram(stumm_), b_(b) {}
-    void setErrorNo(std::int32_t n) override { nr_ = n; }
-    void setErrorLocation(const std::string& o) override { ort_ = o; }
+    explicit ReportProgram(Reports& b) : StreamErrorMessageProgram(mute_), b_(b) {}
+    void setErrorNo(std::int32_t n) override { no_ = n; }
+    void setErrorLocation(const std::string& o) override { location_ = o; }
     void setProgramName(const std::string& p) override { prog_ = p; }
-    void show() override { b_.liste.push_back({nr_, ort_, prog_}); }
+    void show() override { b_.liste.push_back({no_, location_, prog_}); }
 
 private:
-    std::ostringstream stumm_;
+    std::ostringstream mute_;
     Reports& b_;
-    std::int32_t nr_ = 0;
-    std::string ort_, prog_;
+    std::int32_t no_ = 0;
+    std::string location_, prog_;
 };
 
 TEST_F(FrmZelsapWindowTest, HostButtonsCallTheirProgramsOrReportThem)

@@ -23,8 +23,8 @@ class OptionsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pfad_ = freshProcessFolder(test::testName()).string() + "/mandant.db";
-        db_ = createClientDatabase(engine_, pfad_, databasePassword());
+        path_ = freshProcessFolder(test::testName()).string() + "/mandant.db";
+        db_ = createClientDatabase(engine_, path_, databasePassword());
     }
 
     // Opens the dialog as the export form does, ticks the box or not, and
@@ -32,7 +32,7 @@ protected:
     void operate(bool umschalten, Leave wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
     {
         DataSource ae(engine_, "AeData");
-        ae.setDatabaseName(pfad_);
+        ae.setDatabaseName(path_);
         ae.setConnect(";pwd=" + databasePassword());
         OptionsDialog dialog(state_, ae, errors_);
         dialog.Form_Load();
@@ -62,7 +62,7 @@ protected:
         return r.eof() ? "fehlt" : r.field("AllgEinstWert").asText();
     }
 
-    std::string pfad_;
+    std::string path_;
     Engine engine_;
     Database db_;
     SharedState state_;

@@ -69,8 +69,8 @@ public:
     // the form scaling.
     void laden();
 
-    FrmZelsapWindow& window() { return fenster_; }
-    FrmZelsap& logik() { return *logik_; }
+    FrmZelsapWindow& window() { return window_; }
+    FrmZelsap& logik() { return *logic_; }
     // Where the protocol goes when the PDF entry is chosen.
     std::string pdfPath() const;
 
@@ -84,42 +84,42 @@ private:
     void showProgress();
 
     SharedState& state_;
-    FrmZelsapWindow fenster_;
+    FrmZelsapWindow window_;
     SiblingRegistry siblings_;
-    QtMessageBox eigeneMessages_;
-    QtInputBox eingabeBox_;
+    QtMessageBox ownMessages_;
+    QtInputBox inputBox_;
     MessageBoxPort* messages_;
     ErrorProgramReporter errors_;
     Engine engine_;
-    MwstTabelle mwst_;
-    QtRunYield eigenerYield_;
-    QtCancelDialog eigenerAbbruch_;
-    QtOptionsDialog eigeneOptionen_;
-    QtPeriodDialog eigenePerioden_;
-    std::unique_ptr<HelpViewer> eigeneHilfe_;
-    std::unique_ptr<OnlineHelp> hilfe_;
+    MwstTabelle vat_;
+    QtRunYield ownYield_;
+    QtCancelDialog ownCancel_;
+    QtOptionsDialog ownOptions_;
+    QtPeriodDialog ownPeriodDialog_;
+    std::unique_ptr<HelpViewer> ownHelp_;
+    std::unique_ptr<OnlineHelp> help_;
     // Where a protocol file waits for the SAP file; outlives the device.
-    OutputPair ausgabePaar_;
-    SwitchableSurface drucker_;
+    OutputPair outputPair_;
+    SwitchableSurface printer_;
     // The device of the last run: a printer (its job), or the PDF file.
-    QtPrintSurface* druckerZiel_ = nullptr;
-    std::string protokollPdf_;
-    std::vector<std::string> druckWarnungen_;
+    QtPrintSurface* printerTarget_ = nullptr;
+    std::string protocolPdf_;
+    std::vector<std::string> printWarnings_;
     QtFontList fonts_;
-    QtPrinterCollection druckerListe_;
+    QtPrinterCollection printerList_;
     MemoryRegistry registry_;
-    std::unique_ptr<PrinterSelection> druckerAuswahl_;
+    std::unique_ptr<PrinterSelection> printerSelection_;
     PrinterList cmbPrinter_;
-    QtScreen primaerBildschirm_;
-    const ScreenPort& bildschirm_;
-    std::unique_ptr<FrmZelsap> logik_;
+    QtScreen primaryScreen_;
+    const ScreenPort& screen_;
+    std::unique_ptr<FrmZelsap> logic_;
     // How far a run has come and how long it will still take, as the
     // command line shows it; beside the unit counter while a run lasts.
-    QLabel* fortschritt_ = nullptr;
-    QTimer* fortschrittTakt_ = nullptr;
-    std::optional<std::chrono::steady_clock::time_point> laufBeginn_;
+    QLabel* progress_ = nullptr;
+    QTimer* progressTick_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> runStart_;
     // The difference to the last run, opened from the closing message.
-    std::unique_ptr<RunDifferenceWindow> differenzFenster_;
+    std::unique_ptr<RunDifferenceWindow> differenceWindow_;
 };
 
 } // namespace zelsap

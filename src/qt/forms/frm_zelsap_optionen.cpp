@@ -9,7 +9,7 @@
 namespace zelsap {
 
 FrmZelsapOptionen::FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, QWidget* owner)
-    : QDialog(owner), dialog_(dialog), hilfe_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
+    : QDialog(owner), dialog_(dialog), help_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,13 +48,13 @@ void FrmZelsapOptionen::keyPressEvent(QKeyEvent* event)
 
 void FrmZelsapOptionen::showHelp()
 {
-    if (hilfe_)
-        dialog_.cmdHilfe_Click(*hilfe_);
+    if (help_)
+        dialog_.cmdHilfe_Click(*help_);
 }
 
 void QtOptionsDialog::present(OptionsDialog& dialog)
 {
-    FrmZelsapOptionen window(dialog, hilfe_, owner_);
+    FrmZelsapOptionen window(dialog, help_, owner_);
     window.exec();
 }
 

@@ -28,7 +28,7 @@ private:
     void showHelp();
 
     OptionsDialog& dialog_;
-    OnlineHelp* hilfe_;
+    OnlineHelp* help_;
     std::unique_ptr<Ui::frmZELSAPOptionen> ui_;
 };
 
@@ -36,13 +36,13 @@ private:
 class QtOptionsDialog : public OptionsDialogPort {
 public:
     explicit QtOptionsDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
-        : owner_(owner), hilfe_(hilfe) {}
+        : owner_(owner), help_(hilfe) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
     void present(OptionsDialog& dialog) override;
 
 private:
     QWidget* owner_;
-    OnlineHelp* hilfe_;
+    OnlineHelp* help_;
 };
 
 } // namespace zelsap

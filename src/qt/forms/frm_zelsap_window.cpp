@@ -96,19 +96,19 @@ QComboBox& FrmZelsapWindow::cmbPrinter() const { return *ui_->cmbPrinter; }
 
 void FrmZelsapWindow::wireUp(FrmZelsap& logik)
 {
-    logik_ = &logik;
+    logic_ = &logik;
     Ui::FrmZelsapWindow& u = *ui_;
     const auto klick = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
         connect(knopf, &QAbstractButton::clicked, this, [this, handler] { callHandler(handler); });
     };
     connect(u.cmdOK, &QPushButton::clicked, this, [this] {
-        if (vorDemLauf_ && !vorDemLauf_()) {
-            logik_->runDenied();
+        if (beforeRun_ && !beforeRun_()) {
+            logic_->runDenied();
             return;
         }
         callHandler(&FrmZelsap::cmdOK_Click);
-        if (nachDemLauf_)
-            nachDemLauf_();
+        if (afterRun_)
+            afterRun_();
     });
     klick(u.cmdBeenden, &FrmZelsap::cmdBeenden_Click);
     klick(u.cmdDruckenAbbrechen, &FrmZelsap::cmdDruckenAbbrechen_Click);
@@ -138,8 +138,8 @@ void FrmZelsapWindow::wireUp(FrmZelsap& logik)
     option(u.optZliMonAusw, &FrmZelsap::optZliMonAusw_Click);
     option(u.optZliPeriodeAusw, &FrmZelsap::optZliPeriodeAusw_Click);
     connect(u.cmbPrinter, &QComboBox::activated, this, [this](int index) {
-        if (druckerGewaehlt_)
-            druckerGewaehlt_(index);
+        if (printerChosen_)
+            printerChosen_(index);
     });
     connectInputs();
 }
@@ -158,14 +158,14 @@ void FrmZelsapWindow::connectInputs()
         // A month field reads "0305" as "03.05".
         auto* monat = qobject_cast<InputFeld*>(feld);
         connect(feld, &QLineEdit::textChanged, this, [this, monat, w = wert](const QString& t) {
-            logik_->*w = monat ? monat->wert() : t.toStdString();
+            logic_->*w = monat ? monat->wert() : t.toStdString();
         });
     }
     // Connected after the values above: a change handler reads the new text
     // (textEdited comes before textChanged and would see the old one).
-    connect(u.txt_dateiname, &QLineEdit::textChanged, this, [this] { logik_->txt_dateiname_Change(); });
-    connect(u.inpAuswPeriode, &QLineEdit::textChanged, this, [this] { logik_->inpAuswPeriode_Change(); });
-    connect(u.inpAuswPeriodeBis, &QLineEdit::textChanged, this, [this] { logik_->inpAuswPeriodeBis_Change(); });
+    connect(u.txt_dateiname, &QLineEdit::textChanged, this, [this] { logic_->txt_dateiname_Change(); });
+    connect(u.inpAuswPeriode, &QLineEdit::textChanged, this, [this] { logic_->inpAuswPeriode_Change(); });
+    connect(u.inpAuswPeriodeBis, &QLineEdit::textChanged, this, [this] { logic_->inpAuswPeriodeBis_Change(); });
     const std::pair<QCheckBox*, std::int16_t FrmZelsap::*> boxen[] = {
         {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
         {u.chkVersandadrDrucken, &FrmZelsap::chkVersandadrDrucken}, {u.chkBSSTSeperat, &FrmZelsap::chkBSSTSeperat},
@@ -173,29 +173,29 @@ void FrmZelsapWindow::connectInputs()
         {u.chkProbelauf, &FrmZelsap::chkProbelauf}};
     for (const auto& [box, wert] : boxen)
         connect(box, &QCheckBox::toggled, this,
-                [this, w = wert](bool an) { logik_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
+                [this, w = wert](bool an) { logic_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
 }
 
 void FrmZelsapWindow::callHandler(void (FrmZelsap::*handler)())
 {
-    if (!logik_)
+    if (!logic_)
         return;
-    (logik_->*handler)();
-    if (logik_->closed())
+    (logic_->*handler)();
+    if (logic_->closed())
         QDialog::reject();
 }
 
 void FrmZelsapWindow::reject()
 {
-    if (!logik_ || logik_->Form_QueryUnload())
+    if (!logic_ || logic_->Form_QueryUnload())
         QDialog::reject();
 }
 
 bool FrmZelsapWindow::formTaste(int key)
 {
     switch (key) {
-    case Qt::Key_F1: logik_->Form_KeyDown(KeyF1); return true;
-    case Qt::Key_F2: logik_->Form_KeyDown(KeyF2); return true;
+    case Qt::Key_F1: logic_->Form_KeyDown(KeyF1); return true;
+    case Qt::Key_F2: logic_->Form_KeyDown(KeyF2); return true;
     case Qt::Key_Escape: callHandler(&FrmZelsap::escape); return true;
     default: return false;
     }
@@ -205,7 +205,7 @@ bool FrmZelsapWindow::formTaste(int key)
 // input: the run reads them while it goes on.
 bool FrmZelsapWindow::inRunLocked(QObject* watched, QEvent* event) const
 {
-    if (!logik_->running() || !inputEvent(event->type()))
+    if (!logic_->running() || !inputEvent(event->type()))
         return false;
     if (watched != ui_->cmdDruckenAbbrechen)
         return true;
@@ -216,11 +216,11 @@ bool FrmZelsapWindow::inRunLocked(QObject* watched, QEvent* event) const
 
 bool FrmZelsapWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!logik_)
+    if (!logic_)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape || (!logik_->running() && (key == Qt::Key_F1 || key == Qt::Key_F2)))
+        if (key == Qt::Key_Escape || (!logic_->running() && (key == Qt::Key_F1 || key == Qt::Key_F2)))
             return formTaste(key);
     }
     if (inRunLocked(watched, event))
@@ -289,6 +289,6 @@ void FrmZelsapWindow::setValue(Control control, int wert)
 // once for every unit would cost more than the run itself.
 void FrmZelsapWindow::refresh(Control control) { widgetOf(control)->update(); }
 
-void FrmZelsapWindow::setMousePointer(int pointer) { bildschirm_.setMousePointer(pointer); }
+void FrmZelsapWindow::setMousePointer(int pointer) { screen_.setMousePointer(pointer); }
 
 } // namespace zelsap

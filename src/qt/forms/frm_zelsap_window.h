@@ -33,11 +33,11 @@ public:
     void wireUp(FrmZelsap& logik);
     // Runs just before "Exportieren" starts the run (the host picks the
     // print device there); false: the run does not start.
-    void setBeforeRun(std::function<bool()> aktion) { vorDemLauf_ = std::move(aktion); }
+    void setBeforeRun(std::function<bool()> aktion) { beforeRun_ = std::move(aktion); }
     // Runs when "Exportieren" has done its work (the host reports the outcome).
-    void setAfterRun(std::function<void()> aktion) { nachDemLauf_ = std::move(aktion); }
+    void setAfterRun(std::function<void()> aktion) { afterRun_ = std::move(aktion); }
     // Runs when a printer entry is chosen in cmbPrinter.
-    void setPrinterChosen(std::function<void(int index)> aktion) { druckerGewaehlt_ = std::move(aktion); }
+    void setPrinterChosen(std::function<void(int index)> aktion) { printerChosen_ = std::move(aktion); }
 
     QWidget* widgetOf(Control control) const;
     QComboBox& cmbPrinter() const;
@@ -67,11 +67,11 @@ private:
 
     std::unique_ptr<Ui::FrmZelsapWindow> ui_;
     std::map<Control, QWidget*> controls_;
-    FrmZelsap* logik_ = nullptr;
-    std::function<bool()> vorDemLauf_;
-    std::function<void()> nachDemLauf_;
-    std::function<void(int)> druckerGewaehlt_;
-    QtScreen bildschirm_; // its mouse pointer
+    FrmZelsap* logic_ = nullptr;
+    std::function<bool()> beforeRun_;
+    std::function<void()> afterRun_;
+    std::function<void(int)> printerChosen_;
+    QtScreen screen_; // its mouse pointer
 };
 
 } // namespace zelsap

@@ -10,24 +10,24 @@ QtFormPort::~QtFormPort() = default;
 
 ExportFormAssembly& QtFormPort::laden(ExportForm form, SharedState& state)
 {
-    if (formular_ && formular_->logik().variant().form != form)
-        formular_.reset();
-    if (!formular_) {
-        formular_ = std::make_unique<ExportFormAssembly>(state, dienste_, form);
-        formular_->laden();
+    if (form_ && form_->logik().variant().form != form)
+        form_.reset();
+    if (!form_) {
+        form_ = std::make_unique<ExportFormAssembly>(state, services_, form);
+        form_->laden();
     }
-    return *formular_;
+    return *form_;
 }
 
 void QtFormPort::showModal(ExportForm form, SharedState& state)
 {
     // The form is created anew for every entry call.
-    formular_.reset();
+    form_.reset();
     ExportFormAssembly& f = laden(form, state);
     FrmZelsapWindow& window = f.window();
     window.setWindowModality(Qt::ApplicationModal);
-    if (beimOeffnen_)
-        beimOeffnen_(f);
+    if (openOn_)
+        openOn_(f);
     // The call returns when the form is closed. QDialog::exec would also
     // return when ausblenden hides it, and the form would be lost with what
     // the clerk had typed.
@@ -35,7 +35,7 @@ void QtFormPort::showModal(ExportForm form, SharedState& state)
     QObject::connect(&window, &QDialog::finished, &schleife, &QEventLoop::quit);
     window.show();
     schleife.exec(QEventLoop::DialogExec);
-    formular_.reset();
+    form_.reset();
 }
 
 void QtFormPort::show(ExportForm form, SharedState& state) { laden(form, state).window().show(); }
@@ -43,15 +43,15 @@ void QtFormPort::show(ExportForm form, SharedState& state) { laden(form, state).
 void QtFormPort::hide(ExportForm form)
 {
     if (offen(form))
-        formular_->window().hide();
+        form_->window().hide();
 }
 
 void QtFormPort::unload(ExportForm form)
 {
     if (offen(form))
-        formular_.reset();
+        form_.reset();
 }
 
-bool QtFormPort::offen(ExportForm form) const { return formular_ && formular_->logik().variant().form == form; }
+bool QtFormPort::offen(ExportForm form) const { return form_ && form_->logik().variant().form == form; }
 
 } // namespace zelsap

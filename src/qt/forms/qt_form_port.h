@@ -12,7 +12,7 @@ namespace zelsap {
 
 class QtFormPort : public FormPort {
 public:
-    explicit QtFormPort(FormServices dienste = {}) : dienste_(dienste) {}
+    explicit QtFormPort(FormServices dienste = {}) : services_(dienste) {}
     ~QtFormPort() override;
 
     void showModal(ExportForm form, SharedState& state) override;
@@ -21,17 +21,17 @@ public:
     void unload(ExportForm form) override;
 
     // The form while it exists (between its load and its unload).
-    ExportFormAssembly* formular() { return formular_.get(); }
+    ExportFormAssembly* formular() { return form_.get(); }
     // Runs once the modal form has loaded, just before it is shown.
-    void setOnOpen(std::function<void(ExportFormAssembly&)> aktion) { beimOeffnen_ = std::move(aktion); }
+    void setOnOpen(std::function<void(ExportFormAssembly&)> aktion) { openOn_ = std::move(aktion); }
 
 private:
     ExportFormAssembly& laden(ExportForm form, SharedState& state);
     bool offen(ExportForm form) const;
 
-    FormServices dienste_;
-    std::unique_ptr<ExportFormAssembly> formular_;
-    std::function<void(ExportFormAssembly&)> beimOeffnen_;
+    FormServices services_;
+    std::unique_ptr<ExportFormAssembly> form_;
+    std::function<void(ExportFormAssembly&)> openOn_;
 };
 
 } // namespace zelsap

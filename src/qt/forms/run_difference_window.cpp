@@ -47,32 +47,32 @@ QPushButton* knopf(QDialogButtonBox* leiste, const char* text, const char* name,
 
 RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::string drucker,
                                            std::string pdfVorschlag, QWidget* owner)
-    : QDialog(owner), vergleich_(std::move(vergleich)), drucker_(std::move(drucker)),
-      pdfVorschlag_(std::move(pdfVorschlag)), tabelle_(new QTableWidget(this))
+    : QDialog(owner), comparison_(std::move(vergleich)), printer_(std::move(drucker)),
+      pdfProposal_(std::move(pdfVorschlag)), table_(new QTableWidget(this))
 {
     setObjectName("frmLaufDifferenz");
     setWindowTitle(QString::fromUtf8(Title));
     auto* layout = new QVBoxLayout(this);
-    auto* zeile = new QLabel(QString::fromStdString(comparisonSummary(vergleich_)), this);
+    auto* zeile = new QLabel(QString::fromStdString(comparisonSummary(comparison_)), this);
     zeile->setObjectName("lblVergleich");
     layout->addWidget(zeile);
 
-    tabelle_->setObjectName("tblDifferenz");
+    table_->setObjectName("tblDifferenz");
     fillTable();
-    layout->addWidget(tabelle_);
+    layout->addWidget(table_);
 
     auto* gesamt = new QLabel(this);
     gesamt->setObjectName("lblGesamt");
-    const std::vector<std::string> summen = differenceTotalCells(vergleich_.differenz);
+    const std::vector<std::string> summen = differenceTotalCells(comparison_.differenz);
     gesamt->setText(QString::fromStdString(summen[0] + ":  alt " + summen[3] + ",  neu " + summen[4]
                                            + ",  Differenz " + summen[5]));
     layout->addWidget(gesamt);
 
     auto* leiste = new QDialogButtonBox(this);
     QPushButton* druck = knopf(leiste, "Drucken …", "cmdDrucken", QDialogButtonBox::ActionRole);
-    druck->setEnabled(!drucker_.empty());
-    druck->setToolTip(drucker_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
-                                       : QString::fromStdString("Drucker wählen, vorgeschlagen: " + drucker_));
+    druck->setEnabled(!printer_.empty());
+    druck->setToolTip(printer_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
+                                       : QString::fromStdString("Drucker wählen, vorgeschlagen: " + printer_));
     QPushButton* pdf = knopf(leiste, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
     QPushButton* close = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
     close->setDefault(true);
@@ -86,13 +86,13 @@ RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::strin
 void RunDifferenceWindow::fillTable()
 {
     const std::vector<std::string> spalten = differenceColumns();
-    tabelle_->setColumnCount(static_cast<int>(spalten.size()));
+    table_->setColumnCount(static_cast<int>(spalten.size()));
     QStringList titel;
     for (const std::string& t : spalten)
         titel << QString::fromStdString(t);
-    tabelle_->setHorizontalHeaderLabels(titel);
-    const std::vector<DifferenceRow>& lines = vergleich_.differenz.lines;
-    tabelle_->setRowCount(static_cast<int>(lines.size()));
+    table_->setHorizontalHeaderLabels(titel);
+    const std::vector<DifferenceRow>& lines = comparison_.differenz.lines;
+    table_->setRowCount(static_cast<int>(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DifferenceRow& z = lines[i];
         const std::vector<std::string> zellen = differenceCells(z);
@@ -103,37 +103,37 @@ void RunDifferenceWindow::fillTable()
             zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             if (k == 0)
                 zelle->setData(Qt::UserRole + 1, static_cast<qulonglong>(i));
-            tabelle_->setItem(static_cast<int>(i), static_cast<int>(k), zelle);
+            table_->setItem(static_cast<int>(i), static_cast<int>(k), zelle);
         }
     }
-    tabelle_->verticalHeader()->setVisible(false);
-    tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelle_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tabelle_->horizontalHeader()->setStretchLastSection(true);
-    tabelle_->setSortingEnabled(true);
-    tabelle_->sortByColumn(1, Qt::AscendingOrder);
+    table_->verticalHeader()->setVisible(false);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(1, Qt::AscendingOrder);
 }
 
 std::vector<DifferenceRow> RunDifferenceWindow::shownLines() const
 {
     std::vector<DifferenceRow> lines;
-    for (int r = 0; r < tabelle_->rowCount(); ++r) {
-        const auto i = tabelle_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
-        lines.push_back(vergleich_.differenz.lines.at(static_cast<std::size_t>(i)));
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const auto i = table_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
+        lines.push_back(comparison_.differenz.lines.at(static_cast<std::size_t>(i)));
     }
     return lines;
 }
 
 void RunDifferenceWindow::report(const std::string& text, MsgIcon icon)
 {
-    meldungen_->show(text, MsgButtons::OK, icon, Title);
+    messages_->show(text, MsgButtons::OK, icon, Title);
 }
 
 bool RunDifferenceWindow::output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
 {
     try {
         std::unique_ptr<QtPrintSurface> surface = ziel();
-        PrintDifferenceList(*surface, Title, comparisonSummary(vergleich_), shownLines(), vergleich_.differenz);
+        PrintDifferenceList(*surface, Title, comparisonSummary(comparison_), shownLines(), comparison_.differenz);
         if (surface->documentFailed())
             throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
         // As the export says where its protocol went.
@@ -166,7 +166,7 @@ void RunDifferenceWindow::choosePrinter()
     QStringList namen;
     int vorschlag = 0;
     for (const PrinterQueue& w : warteschlangen) {
-        if (w.name == drucker_ || (drucker_.empty() && w.isDefault))
+        if (w.name == printer_ || (printer_.empty() && w.isDefault))
             vorschlag = static_cast<int>(namen.size());
         namen << QString::fromStdString(w.name);
     }
@@ -196,7 +196,7 @@ bool RunDifferenceWindow::saveAsPdf(const std::string& pfad)
 void RunDifferenceWindow::choosePdf()
 {
     const QString pfad = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
-                                      QString::fromStdString(pdfVorschlag_), QStringLiteral("PDF-Dateien (*.pdf)"));
+                                      QString::fromStdString(pdfProposal_), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (!pfad.isEmpty())
         saveAsPdf(pfad.toStdString());
 }

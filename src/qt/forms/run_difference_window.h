@@ -36,7 +36,7 @@ public:
     bool print(const std::string& drucker);
     bool saveAsPdf(const std::string& pfad);
     // Where the messages go; tests put their own here.
-    void setMessages(MessageBoxPort& meldungen) { meldungen_ = &meldungen; }
+    void setMessages(MessageBoxPort& meldungen) { messages_ = &meldungen; }
 
 private:
     void fillTable();
@@ -44,12 +44,12 @@ private:
     bool output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
     void report(const std::string& text, MsgIcon icon);
 
-    LastRunComparison vergleich_;
-    std::string drucker_;
-    std::string pdfVorschlag_;
-    QTableWidget* tabelle_;
-    QtMessageBox eigeneMeldungen_;
-    MessageBoxPort* meldungen_ = &eigeneMeldungen_;
+    LastRunComparison comparison_;
+    std::string printer_;
+    std::string pdfProposal_;
+    QTableWidget* table_;
+    QtMessageBox ownMessages_;
+    MessageBoxPort* messages_ = &ownMessages_;
 };
 
 } // namespace zelsap

@@ -99,9 +99,9 @@ void SelectionWindow::commit()
     if (!index.isValid())
         return;
     const QModelIndex erste = filter_->index(index.row(), 0);
-    auswahl_.objNr = erste.data(ObjRole).toInt();
-    auswahl_.beNr = static_cast<std::int16_t>(erste.data(UnitRole).toInt());
-    auswahl_.ktoNr = erste.data(AccountRole).toInt();
+    selection_.objNr = erste.data(ObjRole).toInt();
+    selection_.beNr = static_cast<std::int16_t>(erste.data(UnitRole).toInt());
+    selection_.ktoNr = erste.data(AccountRole).toInt();
     accept();
 }
 

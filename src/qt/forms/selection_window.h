@@ -25,7 +25,7 @@ public:
     ~SelectionWindow() override;
 
     // The row taken; object 0 when the window was left without a choice.
-    SelectionResult auswahl() const { return auswahl_; }
+    SelectionResult auswahl() const { return selection_; }
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<Ui::frmAuswahl> ui_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* filter_;
-    SelectionResult auswahl_;
+    SelectionResult selection_;
 };
 
 } // namespace zelsap

@@ -38,7 +38,7 @@ void RunPicture::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     // The walk crosses the picture, rests two ticks and starts again; the
     // newest print is dark, older ones fade behind it.
-    const int header = schritt_ % (Traces + 2);
+    const int header = step_ % (Traces + 2);
     for (int i = 0; i < Traces && i <= header; ++i) {
         QColor farbe(0, 0, 128);
         farbe.setAlphaF(std::max(0.2, 1.0 - 0.18 * (header - i)));
@@ -55,7 +55,7 @@ void RunPicture::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != timer_.timerId())
         return QWidget::timerEvent(event);
-    ++schritt_;
+    ++step_;
     update();
 }
 

@@ -13,7 +13,7 @@ public:
     explicit RunPicture(QWidget* parent = nullptr);
 
     // The step of the walk now shown; moves on with every tick while visible.
-    int schritt() const { return schritt_; }
+    int schritt() const { return step_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,7 +23,7 @@ protected:
 
 private:
     QBasicTimer timer_;
-    int schritt_ = 0;
+    int step_ = 0;
 };
 
 } // namespace zelsap

@@ -39,18 +39,18 @@ FormServices ExportFormTest::dienste()
 
 void RunHalt::inRun(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn)
 {
-    formular_ = &f;
-    aktion_ = std::move(aktion);
-    wenn_ = std::move(wenn);
+    form_ = &f;
+    action_ = std::move(aktion);
+    when_ = std::move(wenn);
 }
 
 void RunHalt::DoEvents()
 {
     QtRunYield::DoEvents();
-    if (!aktion_ || !formular_ || !formular_->logik().running() || (wenn_ && !wenn_()))
+    if (!action_ || !form_ || !form_->logik().running() || (when_ && !when_()))
         return;
-    const std::function<void()> aktion = std::move(aktion_);
-    aktion_ = nullptr;
+    const std::function<void()> aktion = std::move(action_);
+    action_ = nullptr;
     aktion();
 }
 

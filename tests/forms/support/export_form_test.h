@@ -37,9 +37,9 @@ public:
     void DoEvents() override;
 
 private:
-    ExportFormAssembly* formular_ = nullptr;
-    std::function<void()> aktion_;
-    std::function<bool()> wenn_;
+    ExportFormAssembly* form_ = nullptr;
+    std::function<void()> action_;
+    std::function<bool()> when_;
 };
 
 struct ExportFormTest {
