@@ -20,41 +20,41 @@ void mustOpen(const std::string& db)
     Engine engine;
     try {
         engine.openDatabase(db, false, true, ";pwd=" + databasePassword()).close();
-    } catch (const RuntimeError& mitSchluessel) {
+    } catch (const RuntimeError& withKey) {
         try {
             engine.openDatabase(db, false, true, ";PWD=").close();
         } catch (const RuntimeError&) {
-            throw mitSchluessel;
+            throw withKey;
         }
     }
 }
 
 } // namespace
 
-std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& meldungen,
-                                       const std::string& statusMonat, std::int32_t arbeitsplatz,
-                                       const std::string& bitte)
+std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& messages,
+                                       const std::string& statusMonth, std::int32_t workstation,
+                                       const std::string& please)
 {
     try {
         mustOpen(db);
-        return ClientChoice{db, callParametersFor(db, statusMonat, arbeitsplatz)};
+        return ClientChoice{db, callParametersFor(db, statusMonth, workstation)};
     } catch (const RuntimeError& e) {
-        meldungen.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+        messages.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
                            + e.description() + " (Fehler " + std::to_string(e.number()) + ")"
-                           + (bitte.empty() ? std::string() : "\n\n" + bitte),
+                           + (please.empty() ? std::string() : "\n\n" + please),
                        MsgButtons::OK, MsgIcon::Critical, "SAP Export");
         return std::nullopt;
     }
 }
 
-std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& meldungen,
-                                          const std::string& statusMonat, std::int32_t arbeitsplatz)
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& messages,
+                                          const std::string& statusMonth, std::int32_t workstation)
 {
     for (;;) {
         const std::string db = choose();
         if (db.empty())
             return std::nullopt;
-        if (auto choice = openClient(db, meldungen, statusMonat, arbeitsplatz, "Bitte die Mandantendatenbank wählen."))
+        if (auto choice = openClient(db, messages, statusMonth, workstation, "Bitte die Mandantendatenbank wählen."))
             return choice;
     }
 }

@@ -20,15 +20,15 @@ struct ClientChoice {
 };
 
 // The call parameters for `db`; nullopt, after a message naming the file
-// and why, when it cannot be opened as a client database. `bitte` ends the
+// and why, when it cannot be opened as a client database. `please` ends the
 // message (what the clerk is to do next), empty for nothing.
-std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& meldungen,
-                                       const std::string& statusMonat, std::int32_t arbeitsplatz,
-                                       const std::string& bitte = {});
+std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& messages,
+                                       const std::string& statusMonth, std::int32_t workstation,
+                                       const std::string& please = {});
 
 // `choose` shows the file dialog and returns the file chosen, empty when
 // it was cancelled; nullopt then.
-std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& meldungen,
-                                          const std::string& statusMonat, std::int32_t arbeitsplatz);
+std::optional<ClientChoice> chooseClient(const std::function<std::string()>& choose, MessageBoxPort& messages,
+                                          const std::string& statusMonth, std::int32_t workstation);
 
 } // namespace zelsap::app

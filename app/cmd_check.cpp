@@ -27,63 +27,63 @@ namespace {
 using zelsap::CheckSelection;
 using zelsap::cli::help;
 
-bool zahl(const std::string& text, std::int64_t& wert)
+bool number(const std::string& text, std::int64_t& value)
 {
-    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
-    return fehler == std::errc() && ende == text.data() + text.size() && wert >= 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
 // "VON-BIS" or one number for both; an error text when it is none.
-std::string bereich(const std::string& option, const std::string& text, CheckSelection& a)
+std::string range(const std::string& option, const std::string& text, CheckSelection& a)
 {
-    const auto strich = text.find('-');
-    const std::string von = text.substr(0, strich);
-    const std::string bis = strich == std::string::npos ? von : text.substr(strich + 1);
-    if (!zahl(von, a.von) || !zahl(bis, a.bis))
+    const auto line = text.find('-');
+    const std::string from = text.substr(0, line);
+    const std::string to = line == std::string::npos ? from : text.substr(line + 1);
+    if (!number(from, a.from) || !number(to, a.to))
         return option + " erwartet VON-BIS aus ganzen Zahlen, nicht '" + text + "'";
-    if (a.bis < a.von)
+    if (a.to < a.from)
         return option + ": BIS ist kleiner als VON";
     return {};
 }
 
-std::string periode(const std::string& von, const std::string& bis, CheckSelection& a)
+std::string period(const std::string& from, const std::string& to, CheckSelection& a)
 {
-    const auto erster = zelsap::monthFieldDate(von);
-    auto letzter = zelsap::monthFieldDate(bis);
-    if (!erster || !letzter)
-        return "kein gültiger Monat MM.JJ: '" + (erster ? bis : von) + "'";
-    if (*letzter < *erster)
+    const auto first = zelsap::monthFieldDate(from);
+    auto last = zelsap::monthFieldDate(to);
+    if (!first || !last)
+        return "kein gültiger Monat MM.JJ: '" + (first ? to : from) + "'";
+    if (*last < *first)
         return "der Bis-Monat liegt vor dem Von-Monat";
-    a.periodeVon = *erster;
-    a.periodeBis = zelsap::LetzterMonatsTag(*letzter);
+    a.periodeVon = *first;
+    a.periodeBis = zelsap::LetzterMonatsTag(*last);
     return {};
 }
 
 // The selection from the options' texts; throws UsageError when one is no
 // range or month.
-CheckSelection auswahl(const zelsap::app::SelectionTexts& t)
+CheckSelection selection(const zelsap::app::SelectionTexts& t)
 {
     CheckSelection a;
-    std::string fehler;
-    if (t.objekte || t.accounts) {
+    std::string error;
+    if (t.objects || t.accounts) {
         a.art = t.accounts ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
-        fehler = bereich(t.accounts ? "--accounts" : "--objects", t.accounts ? *t.accounts : *t.objekte, a);
+        error = range(t.accounts ? "--accounts" : "--objects", t.accounts ? *t.accounts : *t.objects, a);
     }
-    if (fehler.empty() && t.monat) {
-        a.modus = zelsap::PeriodOption::MonthSelection;
-        fehler = periode(*t.monat, *t.monat, a);
+    if (error.empty() && t.month) {
+        a.mode = zelsap::PeriodOption::MonthSelection;
+        error = period(*t.month, *t.month, a);
     }
-    if (fehler.empty() && t.zeitraum) {
-        const auto strich = t.zeitraum->find('-');
-        a.modus = zelsap::PeriodOption::PeriodRange;
-        fehler = periode(t.zeitraum->substr(0, strich), t.zeitraum->substr(strich + 1), a);
+    if (error.empty() && t.period) {
+        const auto line = t.period->find('-');
+        a.mode = zelsap::PeriodOption::PeriodRange;
+        error = period(t.period->substr(0, line), t.period->substr(line + 1), a);
     }
-    if (!fehler.empty())
-        throw zelsap::cli::UsageError(fehler);
+    if (!error.empty())
+        throw zelsap::cli::UsageError(error);
     return a;
 }
 
-int runCheck(const std::string& db, const CheckSelection& auswahl)
+int runCheck(const std::string& db, const CheckSelection& selection)
 {
     try {
         if (const std::string why = zelsap::ClientLocation(db).whyNotThere(); !why.empty())
@@ -91,28 +91,28 @@ int runCheck(const std::string& db, const CheckSelection& auswahl)
         zelsap::Engine engine;
         zelsap::Database client = engine.openDatabase(db, false, true, zelsap::connectWithKey(zelsap::databasePassword()));
         // Refused as the export refuses it: the check of such a month would find nothing to check.
-        if (const auto abgelehnt = zelsap::periodRefusal(client, auswahl)) {
-            std::cerr << "zelsap check: " << *abgelehnt << '\n';
+        if (const auto refused = zelsap::periodRefusal(client, selection)) {
+            std::cerr << "zelsap check: " << *refused << '\n';
             return 1;
         }
-        const zelsap::CheckResult ergebnis = zelsap::plausibilityCheck(client, auswahl);
-        std::cout << zelsap::checkReport(ergebnis);
-        return ergebnis.findings.empty() ? 0 : 3;
+        const zelsap::CheckResult result = zelsap::plausibilityCheck(client, selection);
+        std::cout << zelsap::checkReport(result);
+        return result.findings.empty() ? 0 : 3;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap check: Fehler " << error.number() << ": " << error.description() << '\n';
         return 1;
     }
 }
 
-zelsap::CommandRun defineCheck(CLI::App& befehl)
+zelsap::CommandRun defineCheck(CLI::App& command)
 {
     auto db = std::make_shared<std::string>();
     auto t = std::make_shared<zelsap::app::SelectionTexts>();
-    befehl.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+    command.add_option("--db", *db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    zelsap::app::addSelectionOptions(befehl, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
-    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
-    return [db, t] { return zelsap::app::clientKeyUsable("check", *db) ? runCheck(*db, auswahl(*t)) : 1; };
+    zelsap::app::addSelectionOptions(command, *t, "Kontonummernbereich aus dem Kontenstamm statt Objekten");
+    zelsap::app::keyFileOption(command, "der Mandantendatenbank");
+    return [db, t] { return zelsap::app::clientKeyUsable("check", *db) ? runCheck(*db, selection(*t)) : 1; };
 }
 
 const zelsap::CommandRegistration registration{

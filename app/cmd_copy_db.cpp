@@ -49,16 +49,16 @@ int runCopyDb(const std::string& source, const std::string& target)
     return 0;
 }
 
-zelsap::CommandRun defineCopyDb(CLI::App& befehl)
+zelsap::CommandRun defineCopyDb(CLI::App& command)
 {
-    auto quelle = std::make_shared<std::string>();
-    auto ziel = std::make_shared<std::string>();
-    befehl.add_option("QUELLE", *quelle, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank", "keiner, Pflichtangabe", "zelsap copy-db hv/mandant.db postgresql://hv@server/mandant"))
+    auto source = std::make_shared<std::string>();
+    auto target = std::make_shared<std::string>();
+    command.add_option("QUELLE", *source, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank", "keiner, Pflichtangabe", "zelsap copy-db hv/mandant.db postgresql://hv@server/mandant"))
         ->required();
-    befehl.add_option("ZIEL", *ziel, help("eine neue Datei oder eine leere Datenbank auf dem Server; ein vorhandener Mandant bleibt unberührt", "keiner, Pflichtangabe", "zelsap copy-db postgresql://hv@server/mandant kopie.db"))
+    command.add_option("ZIEL", *target, help("eine neue Datei oder eine leere Datenbank auf dem Server; ein vorhandener Mandant bleibt unberührt", "keiner, Pflichtangabe", "zelsap copy-db postgresql://hv@server/mandant kopie.db"))
         ->required();
-    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank-Datei (Quelle oder Ziel)");
-    return [quelle, ziel] { return runCopyDb(*quelle, *ziel); };
+    zelsap::app::keyFileOption(command, "der Mandantendatenbank-Datei (Quelle oder Ziel)");
+    return [source, target] { return runCopyDb(*source, *target); };
 }
 
 const zelsap::CommandRegistration registration{

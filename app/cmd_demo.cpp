@@ -33,28 +33,28 @@ bool demoClient(const std::string& db)
     }
 }
 
-int runDemo(const std::filesystem::path& ordner)
+int runDemo(const std::filesystem::path& folder)
 {
     std::error_code art;
-    if (std::filesystem::exists(ordner, art) && !std::filesystem::is_directory(ordner, art)) {
-        std::cerr << "zelsap demo: " << ordner.string()
+    if (std::filesystem::exists(folder, art) && !std::filesystem::is_directory(folder, art)) {
+        std::cerr << "zelsap demo: " << folder.string()
                   << " ist kein Ordner. Bitte einen Ordner angeben; einen, den es nicht gibt, legt die Demo an.\n";
         return 1;
     }
-    const std::filesystem::path db = ordner / "mandant.db";
+    const std::filesystem::path db = folder / "mandant.db";
     if (!zelsap::app::clientKeyUsable("demo", db.string()))
         return 1;
     const zelsap::app::BatchQtApplication qt;
     try {
-        const bool vorhanden = std::filesystem::exists(db);
-        if (vorhanden && !demoClient(db.string())) {
+        const bool present = std::filesystem::exists(db);
+        if (present && !demoClient(db.string())) {
             std::cerr << "zelsap demo: " << db.string()
                       << " ist kein Demo-Mandant; die Demo exportiert nur einen Mandanten, den sie selbst angelegt hat. "
                          "Bitte einen leeren Ordner angeben oder den Mandanten mit zelsap export exportieren.\n";
             return 1;
         }
-        std::filesystem::create_directories(ordner / "transfer");
-        if (!vorhanden) {
+        std::filesystem::create_directories(folder / "transfer");
+        if (!present) {
             zelsap::Engine engine;
             zelsap::Database d = zelsap::createClientDatabase(engine, db.string(), zelsap::databasePassword());
             zelsap::fillDemoData(d);
@@ -82,12 +82,12 @@ int runDemo(const std::filesystem::path& ordner)
     }
 }
 
-zelsap::CommandRun defineDemo(CLI::App& befehl)
+zelsap::CommandRun defineDemo(CLI::App& command)
 {
-    auto ordner = std::make_shared<std::string>("demo");
-    befehl.add_option("ORDNER", *ordner, zelsap::cli::help("Ordner für Demo-Mandant, SAP-Datei und Protokoll", "./demo", "zelsap demo /tmp/probe"));
-    zelsap::app::keyFileOption(befehl, "des Demo-Mandanten");
-    return [ordner] { return runDemo(*ordner); };
+    auto folder = std::make_shared<std::string>("demo");
+    command.add_option("ORDNER", *folder, zelsap::cli::help("Ordner für Demo-Mandant, SAP-Datei und Protokoll", "./demo", "zelsap demo /tmp/probe"));
+    zelsap::app::keyFileOption(command, "des Demo-Mandanten");
+    return [folder] { return runDemo(*folder); };
 }
 
 const zelsap::CommandRegistration registration{

@@ -17,20 +17,20 @@ namespace {
 using zelsap::cli::help;
 
 struct Runs {
-    std::optional<std::int64_t> von, bis;
+    std::optional<std::int64_t> from, to;
 };
 
-int runDiff(const zelsap::app::LedgerLocation& ort, const Runs& laeufe)
+int runDiff(const zelsap::app::LedgerLocation& location, const Runs& runs)
 {
     try {
-        const std::string ledger = ort.pfad();
-        const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "diff");
+        const std::string ledger = location.path();
+        const zelsap::Ledger book = zelsap::app::readLedgerWithWarnings(ledger, "diff");
         const zelsap::RunComparison v = zelsap::compareRuns(
-            buch, ledger, laeufe.von, laeufe.bis, zelsap::RegionalSettings::current().decimalSeparator);
-        for (const std::string& hinweis : v.hinweise)
-            std::cerr << "zelsap diff: Hinweis: " << hinweis << '\n';
-        for (const std::string& zeile : v.text)
-            std::cout << zeile << '\n';
+            book, ledger, runs.from, runs.to, zelsap::RegionalSettings::current().decimalSeparator);
+        for (const std::string& hint : v.hints)
+            std::cerr << "zelsap diff: Hinweis: " << hint << '\n';
+        for (const std::string& line : v.text)
+            std::cout << line << '\n';
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap diff: " << error.description() << '\n';
@@ -38,15 +38,15 @@ int runDiff(const zelsap::app::LedgerLocation& ort, const Runs& laeufe)
     }
 }
 
-zelsap::CommandRun defineDiff(CLI::App& befehl)
+zelsap::CommandRun defineDiff(CLI::App& command)
 {
-    auto ort = zelsap::app::addLedgerOptions(befehl);
-    auto laeufe = std::make_shared<Runs>();
-    befehl.add_option("--from", laeufe->von, help("der ältere Lauf, Nummer wie zelsap runs sie listet", "der vorletzte beendete Lauf mit unveränderter Datei", "--from 12"))
+    auto location = zelsap::app::addLedgerOptions(command);
+    auto runs = std::make_shared<Runs>();
+    command.add_option("--from", runs->from, help("der ältere Lauf, Nummer wie zelsap runs sie listet", "der vorletzte beendete Lauf mit unveränderter Datei", "--from 12"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
-    befehl.add_option("--to", laeufe->bis, help("der neuere Lauf", "der letzte beendete Lauf mit unveränderter Datei", "--to 14"))
+    command.add_option("--to", runs->to, help("der neuere Lauf", "der letzte beendete Lauf mit unveränderter Datei", "--to 14"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(1, 999999999));
-    return [ort, laeufe] { return runDiff(*ort, *laeufe); };
+    return [location, runs] { return runDiff(*location, *runs); };
 }
 
 const zelsap::CommandRegistration registration{

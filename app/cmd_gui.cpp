@@ -32,11 +32,11 @@ constexpr std::int16_t HelpContextExport = 30;
 
 struct GuiOptions {
     std::string db;
-    std::string statusMonat;
-    std::int32_t arbeitsplatz = 1;
-    std::string hilfeDatei;
+    std::string statusMonth;
+    std::int32_t workstation = 1;
+    std::string helpFile;
     bool accounts = false; // the account-number form frmBeSAP (BeSAP_Aufruf)
-    bool dbFragen = false; // without --db, ask for it (started from the desktop menu)
+    bool askDb = false; // without --db, ask for it (started from the desktop menu)
 };
 
 // The help page shipped with the program: beside it in the build tree
@@ -44,9 +44,9 @@ struct GuiOptions {
 std::string standardHelp()
 {
     const std::filesystem::path program(QCoreApplication::applicationDirPath().toStdString());
-    const std::filesystem::path neben = program / "docs" / "zelsap-hilfe.html";
-    if (std::filesystem::exists(neben))
-        return neben.string();
+    const std::filesystem::path beside = program / "docs" / "zelsap-hilfe.html";
+    if (std::filesystem::exists(beside))
+        return beside.string();
     return (program.parent_path() / "share" / "zelsap" / "zelsap-hilfe.html").string();
 }
 
@@ -58,9 +58,9 @@ public:
     zelsap::MsgResult show(const std::string& text, zelsap::MsgButtons buttons, zelsap::MsgIcon icon,
                            const std::string& title) override
     {
-        std::string zeile = text;
-        std::replace(zeile.begin(), zeile.end(), '\n', ' ');
-        std::cerr << "zelsap gui: " << zeile << '\n';
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::cerr << "zelsap gui: " << line << '\n';
         return window_.show(text, buttons, icon, title);
     }
 
@@ -76,7 +76,7 @@ std::string clientDialog()
 
 int runGui(GuiOptions o)
 {
-    if (o.db.empty() && !o.dbFragen)
+    if (o.db.empty() && !o.askDb)
         throw zelsap::cli::UsageError("--db fehlt");
     if (!zelsap::displayAvailable()) {
         std::cerr << "zelsap gui: " << zelsap::noDisplayText() << ".\n"
@@ -95,9 +95,9 @@ int runGui(GuiOptions o)
     // Started from a launcher as often as from a terminal: a client database
     // that does not open is said in a window, and on standard error.
     zelsap::QtMessageBox window;
-    MessageAlsoOnStderr meldungen(window);
-    auto choice = asked ? zelsap::app::chooseClient(clientDialog, meldungen, o.statusMonat, o.arbeitsplatz)
-                             : zelsap::app::openClient(o.db, meldungen, o.statusMonat, o.arbeitsplatz);
+    MessageAlsoOnStderr messages(window);
+    auto choice = asked ? zelsap::app::chooseClient(clientDialog, messages, o.statusMonth, o.workstation)
+                             : zelsap::app::openClient(o.db, messages, o.statusMonth, o.workstation);
     if (!choice) {
         if (asked)
             std::cerr << "zelsap gui: keine Mandantendatenbank gewählt\n";
@@ -108,44 +108,44 @@ int runGui(GuiOptions o)
     if (asked && !zelsap::app::clientKeyUsable("gui", o.db))
         return 1;
     try {
-        parameter[7] = o.hilfeDatei.empty() ? standardHelp() : o.hilfeDatei;
+        parameter[7] = o.helpFile.empty() ? standardHelp() : o.helpFile;
         parameter[41] = std::int32_t{0};
         parameter[55] = std::int32_t{0}; // printers from the print system, not the registry list
         parameter[58] = std::int32_t{2};
         std::vector<std::int16_t> contexts(201, 0);
         contexts[30] = HelpContextExport;
         parameter[60] = contexts;
-        zelsap::QtFormPort formen;
-        zelsap::rdnZELSAP komponente(formen);
+        zelsap::QtFormPort forms;
+        zelsap::rdnZELSAP component(forms);
         if (o.accounts)
-            komponente.BeSAP_Aufruf(parameter);
+            component.BeSAP_Aufruf(parameter);
         else
-            komponente.ZELSAP_Aufruf(parameter);
+            component.ZELSAP_Aufruf(parameter);
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap gui: Fehler " << error.number() << ": " << error.description() << '\n';
         // Started from the menu, nobody reads standard error.
-        if (o.dbFragen)
+        if (o.askDb)
             zelsap::QtMessageBox().show("Fehler " + std::to_string(error.number()) + ": " + error.description(),
                                         zelsap::MsgButtons::OK, zelsap::MsgIcon::Critical, "SAP Export");
         return 1;
     }
 }
 
-zelsap::CommandRun defineGui(CLI::App& befehl)
+zelsap::CommandRun defineGui(CLI::App& command)
 {
     auto o = std::make_shared<GuiOptions>();
-    befehl.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe außer mit --ask-db", "--db hv/mandant.db"))
+    command.add_option("--db", o->db, help("die Mandantendatenbank: eine Datei oder postgresql://benutzer@rechner:port/datenbank (Passwort aus PGPASSWORD oder ~/.pgpass)", "keiner, Pflichtangabe außer mit --ask-db", "--db hv/mandant.db"))
         ->type_name("PFAD");
-    befehl.add_flag("--ask-db", o->dbFragen, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
-    befehl.add_flag("--accounts", o->accounts, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
-    befehl.add_option("--status-month", o->statusMonat, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
+    command.add_flag("--ask-db", o->askDb, help("ohne --db erst nach der Mandantendatenbank fragen (Startmenü)", "aus", "--ask-db"));
+    command.add_flag("--accounts", o->accounts, help("das Kontonummern-Formular frmBeSAP statt des Exportformulars", "Exportformular", "--accounts"));
+    command.add_option("--status-month", o->statusMonth, help("der Statusmonat des Mandanten, den das Formular erhält", "aus dem Mandantensatz", "--status-month 03.2024"))
         ->type_name("MM.JJJJ")->transform(zelsap::cli::monthOfYear());
-    befehl.add_option("--workstation", o->arbeitsplatz, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
+    command.add_option("--workstation", o->workstation, help("Arbeitsplatznummer, benennt die Arbeitsdatenbank TEMP/WRK<N>.db", "1", "--workstation 2"))
         ->type_name("N")->check(zelsap::cli::wholeNumber(0, 9999));
-    befehl.add_option("--help-file", o->hilfeDatei, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
+    command.add_option("--help-file", o->helpFile, help("die Hilfeseite für F1 und \"?\"", "zelsap-hilfe.html, die mit zelsap kommt", "--help-file hilfe.html"))
         ->type_name("PFAD");
-    zelsap::app::keyFileOption(befehl, "der Mandantendatenbank");
+    zelsap::app::keyFileOption(command, "der Mandantendatenbank");
     return [o] { return runGui(*o); };
 }
 

@@ -71,15 +71,15 @@ int runInitDb(const std::string& path, bool demo)
     return 0;
 }
 
-zelsap::CommandRun defineInitDb(CLI::App& befehl)
+zelsap::CommandRun defineInitDb(CLI::App& command)
 {
-    auto pfad = std::make_shared<std::string>();
+    auto path = std::make_shared<std::string>();
     auto demo = std::make_shared<bool>(false);
-    befehl.add_option("PFAD", *pfad, help("die neue Mandantendatenbank: eine Datei, oder eine leere Datenbank auf einem PostgreSQL-Server (postgresql://benutzer@rechner:port/datenbank); eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
+    command.add_option("PFAD", *path, help("die neue Mandantendatenbank: eine Datei, oder eine leere Datenbank auf einem PostgreSQL-Server (postgresql://benutzer@rechner:port/datenbank); eine vorhandene bleibt unberührt", "keiner, Pflichtangabe", "zelsap init-db hv/mandant.db"))
         ->required();
-    befehl.add_flag("--demo", *demo, help("mit den Beispieldaten des Demo-Mandanten", "leer", "zelsap init-db probe.db --demo"));
-    zelsap::app::keyFileOption(befehl, "der neuen Mandantendatenbank, die sie verschlüsselt");
-    return [pfad, demo] { return runInitDb(*pfad, *demo); };
+    command.add_flag("--demo", *demo, help("mit den Beispieldaten des Demo-Mandanten", "leer", "zelsap init-db probe.db --demo"));
+    zelsap::app::keyFileOption(command, "der neuen Mandantendatenbank, die sie verschlüsselt");
+    return [path, demo] { return runInitDb(*path, *demo); };
 }
 
 const zelsap::CommandRegistration registration{

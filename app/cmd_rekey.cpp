@@ -64,14 +64,14 @@ int runRekey(const RekeyOptions& o)
     }
 }
 
-zelsap::CommandRun defineRekey(CLI::App& befehl)
+zelsap::CommandRun defineRekey(CLI::App& command)
 {
     auto o = std::make_shared<RekeyOptions>();
-    befehl.add_option("--db", o->db, help("die Mandantendatenbank-Datei", "keiner, Pflichtangabe", "--db hv/mandant.db"))
+    command.add_option("--db", o->db, help("die Mandantendatenbank-Datei", "keiner, Pflichtangabe", "--db hv/mandant.db"))
         ->type_name("PFAD")->required();
-    befehl.add_option("--new-key-file", o->newKeyFile, help("die Schlüsseldatei mit dem neuen Schlüssel (Modus 600)", "keiner, Pflichtangabe", "--new-key-file /etc/zelsap/mandant.key"))
+    command.add_option("--new-key-file", o->newKeyFile, help("die Schlüsseldatei mit dem neuen Schlüssel (Modus 600)", "keiner, Pflichtangabe", "--new-key-file /etc/zelsap/mandant.key"))
         ->type_name("PFAD")->required();
-    zelsap::app::keyFileOption(befehl, "mit dem bisherigen Schlüssel");
+    zelsap::app::keyFileOption(command, "mit dem bisherigen Schlüssel");
     return [o] { return runRekey(*o); };
 }
 

@@ -9,13 +9,13 @@
 
 namespace {
 
-int runRuns(const zelsap::app::LedgerLocation& ort)
+int runRuns(const zelsap::app::LedgerLocation& location)
 {
     try {
-        const std::string ledger = ort.pfad();
-        const zelsap::Ledger buch = zelsap::app::readLedgerWithWarnings(ledger, "runs");
-        for (const std::string& zeile : zelsap::runListText(buch))
-            std::cout << zeile << '\n';
+        const std::string ledger = location.path();
+        const zelsap::Ledger book = zelsap::app::readLedgerWithWarnings(ledger, "runs");
+        for (const std::string& line : zelsap::runListText(book))
+            std::cout << line << '\n';
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap runs: " << error.description() << '\n';
@@ -23,10 +23,10 @@ int runRuns(const zelsap::app::LedgerLocation& ort)
     }
 }
 
-zelsap::CommandRun defineRuns(CLI::App& befehl)
+zelsap::CommandRun defineRuns(CLI::App& command)
 {
-    auto ort = zelsap::app::addLedgerOptions(befehl);
-    return [ort] { return runRuns(*ort); };
+    auto location = zelsap::app::addLedgerOptions(command);
+    return [location] { return runRuns(*location); };
 }
 
 const zelsap::CommandRegistration registration{"runs", "listet das Laufbuch der Exporte, den neuesten zuerst", defineRuns};

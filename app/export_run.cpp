@@ -49,11 +49,11 @@ using ProgressClock = std::function<ProgressDisplay::Clock::time_point()>;
 // the run is.
 ProgressClock progressClock()
 {
-    const char* schritt = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
-    if (!schritt || !*schritt)
+    const char* stepText = std::getenv("ZELSAP_TEST_PROGRESS_STEP_MS");
+    if (!stepText || !*stepText)
         return [] { return ProgressDisplay::Clock::now(); };
-    const std::chrono::milliseconds step(std::strtoll(schritt, nullptr, 10));
-    return [jetzt = ProgressDisplay::Clock::now(), step]() mutable { return jetzt += step; };
+    const std::chrono::milliseconds step(std::strtoll(stepText, nullptr, 10));
+    return [now = ProgressDisplay::Clock::now(), step]() mutable { return now += step; };
 }
 
 // The run's yields: Ctrl-C cancels the run as the cancel button answered
@@ -62,7 +62,7 @@ class BatchYield : public RunYieldPort {
 public:
     ExportRun* run = nullptr;
     ProgressDisplay* progress = nullptr;
-    ProgressClock uhr = progressClock();
+    ProgressClock clock = progressClock();
     void DoEvents() override
     {
         if (strgC && run) {
@@ -71,12 +71,12 @@ public:
         }
         if (!progress || !run)
             return;
-        const auto jetzt = uhr();
-        if (progress->due(jetzt)) {
+        const auto now = clock();
+        if (progress->due(now)) {
             // Only a display: whatever it cannot read now must not reach the
             // run's error report; the next yield shows it again.
             try {
-                progress->present(run->progress(), jetzt);
+                progress->present(run->progress(), now);
             } catch (const std::exception&) {
             }
         }
@@ -91,13 +91,13 @@ Date clientStatusMonth(Engine& engine, const std::string& db)
 
 Date statusMonthFromText(const std::string& text)
 {
-    const auto punkt = text.find('.');
+    const auto dot = text.find('.');
     try {
-        if (punkt == 2 && text.size() == 7) {
-            const int monat = std::stoi(text.substr(0, 2));
-            const int jahr = std::stoi(text.substr(3));
-            if (monat >= 1 && monat <= 12 && jahr >= 1900)
-                return Date::serial(jahr, monat, 1);
+        if (dot == 2 && text.size() == 7) {
+            const int month = std::stoi(text.substr(0, 2));
+            const int year = std::stoi(text.substr(3));
+            if (month >= 1 && month <= 12 && year >= 1900)
+                return Date::serial(year, month, 1);
         }
     } catch (const std::exception&) {
     }
@@ -115,82 +115,82 @@ std::int64_t writeErrorFrom()
 // to compare with.
 QtPrintSurface::Drawing draw()
 {
-    const char* direkt = std::getenv("ZELSAP_TEST_DIRECT_DRAWING");
-    return direkt && std::string(direkt) == "1" ? QtPrintSurface::Drawing::Direct : QtPrintSurface::Drawing::OwnThread;
+    const char* direct = std::getenv("ZELSAP_TEST_DIRECT_DRAWING");
+    return direct && std::string(direct) == "1" ? QtPrintSurface::Drawing::Direct : QtPrintSurface::Drawing::OwnThread;
 }
 
 class BatchFormPort : public FormPort {
 public:
-    BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& ergebnis)
-        : engine_(engine), o_(o), result_(ergebnis), writeErrorFrom_(writeErrorFrom()),
+    BatchFormPort(Engine& engine, const ExportOptions& o, ExportResult& result)
+        : engine_(engine), o_(o), result_(result), writeErrorFrom_(writeErrorFrom()),
           writeError_(writeErrorFrom_) {}
 
-    void showModal(ExportForm formular, SharedState& state) override
+    void showModal(ExportForm exportForm, SharedState& state) override
     {
-        StderrMessageBox messages(o_.antwortJa);
+        StderrMessageBox messages(o_.answerYes);
         SiblingRegistry siblings;
         registerStreamErrorMessageProgram(siblings, std::cerr);
         ErrorProgramReporter errors(state.gFehlerOrt, state.gProgrammName, siblings, messages);
-        MwstTabelle mwst(errors, messages);
-        mwst.setLaden(vatLoaderFor(engine_, state.gDbName, databasePassword()));
+        MwstTabelle vat(errors, messages);
+        vat.setLaden(vatLoaderFor(engine_, state.gDbName, databasePassword()));
         SilentRunDisplay display;
         BatchYield yield;
         QtFontList fonts;
 
-        std::string protokoll; // outlives the surface that names its file by it
+        std::string protocol; // outlives the surface that names its file by it
         OutputPair pairOf;       // outlives the surface that hands its file over to it
-        std::unique_ptr<QtPrintSurface> drucker = protocolSurface(protokoll, pairOf);
-        const bool ordnerVorab = presetOutputFolder(o_, formular, state);
+        std::unique_ptr<QtPrintSurface> printer = protocolSurface(protocol, pairOf);
+        const bool folderUpfront = presetOutputFolder(o_, exportForm, state);
         // Reports name the program as the form's initialisation names it.
-        state.gFehlerOrt = formVariant(formular).program();
+        state.gFehlerOrt = formVariant(exportForm).program();
         ExportRun run(RunPorts{
             .state = state,
             .engine = engine_,
-            .mwst = mwst,
+            .vat = vat,
             .errors = errors,
             .messages = messages,
             .yield = yield,
-            .printer = *drucker,
+            .printer = *printer,
             .fonts = fonts,
             .display = display,
-            .form = formular,
-            .sapWriter = schreiber(),
+            .form = exportForm,
+            .sapWriter = writer(),
             .outputPair = &pairOf,
             .singleRun = true,
         });
         yield.run = &run;
-        const RunOptions options = exportRunOptions(o_, run.open(), run, state, ordnerVorab);
-        result_.sapPfad = options.sapPath();
-        if (!o_.drucker)
-            protokoll = o_.pdf.empty() ? options.protocolPdfPath() : o_.pdf;
+        const RunOptions options = exportRunOptions(o_, run.open(), run, state, folderUpfront);
+        result_.sapPath = options.sapPath();
+        if (!o_.printer)
+            protocol = o_.pdf.empty() ? options.protocolPdfPath() : o_.pdf;
 
         // With a margin for file systems that keep coarse times.
-        const auto beginn = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+        const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
         runWithProgress(run, options, yield);
-        collectResult(run, drucker, protokoll, beginn);
+        collectResult(run, printer, protocol, start);
     }
     void show(ExportForm, SharedState&) override {}
     void hide(ExportForm) override {}
     void unload(ExportForm) override {}
 
 private:
-    ByteSinkWrapper schreiber() { return writeErrorFrom_ > 0 ? writeError_.wrapper() : ByteSinkWrapper(); }
+    ByteSinkWrapper writer() { return writeErrorFrom_ > 0 ? writeError_.wrapper() : ByteSinkWrapper(); }
 
-    // The printer the options name, or a PDF file named `protokoll` once
+    // The printer the options name, or a PDF file named `protocol` once
     // the run begins, which `pairOf` puts in place with the SAP file.
-    std::unique_ptr<QtPrintSurface> protocolSurface(const std::string& protokoll, OutputPair& pairOf)
+    std::unique_ptr<QtPrintSurface> protocolSurface(const std::string& protocol, OutputPair& pairOf)
     {
-        if (o_.drucker) {
+        if (o_.printer) {
             // An unreachable print system, an unknown printer or one that
             // refuses jobs is found out before anything is written.
             return QtPrintSurface::printer(
-                *o_.drucker,
-                [](const std::string& warnung) { std::cerr << "zelsap export: Warnung: " << warnung << '\n'; },
+                *o_.printer,
+                [](const std::string& warning) { std::cerr << "zelsap export: Warnung: " << warning << '\n'; },
                 draw());
         }
         // Beside the SAP file, whose folder and name the form knows once loaded.
         return QtPrintSurface::on(
-            std::make_unique<PdfNamedAtBegin>([name = &protokoll] { return *name; }, schreiber(), pairOf),
+            std::make_unique<PdfNamedAtBegin>([name = &protocol] { return *name; }, writer(), pairOf),
             draw());
     }
 
@@ -198,34 +198,34 @@ private:
     {
         std::optional<ProgressDisplay> progress;
         if (o_.progress)
-            yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.uhr());
+            yield.progress = &progress.emplace(std::cerr, ::isatty(STDERR_FILENO) == 1, yield.clock());
         run.run(options);
         yield.progress = nullptr;
     }
 
     // What the run did, once the surface is closed and its file written.
-    void collectResult(const ExportRun& run, std::unique_ptr<QtPrintSurface>& drucker, const std::string& protokoll,
-                       std::filesystem::file_time_type beginn)
+    void collectResult(const ExportRun& run, std::unique_ptr<QtPrintSurface>& printer, const std::string& protocol,
+                       std::filesystem::file_time_type start)
     {
-        result_.saetze = run.sapBalance().saetze;
-        result_.summe = run.sapBalance().summe;
+        result_.records = run.sapBalance().records;
+        result_.sum = run.sapBalance().sum;
         result_.controlTotals = run.sapBalance().controlTotals;
         result_.outcome = run.outcome();
-        result_.protokollFehlgeschlagen = drucker->documentFailed();
-        if (const auto auftrag = drucker->printJob())
-            result_.druckAuftrag = auftrag->description();
+        result_.protocolFailed = printer->documentFailed();
+        if (const auto job = printer->printJob())
+            result_.printJob = job->description();
         result_.findings = run.checkFindings();
-        result_.vergleich = run.ledger().comparisonLine();
-        drucker.reset();
+        result_.comparison = run.ledger().comparisonLine();
+        printer.reset();
         std::error_code ec;
         // Only a protocol of this run counts; a discarded one leaves an
         // earlier file as it was. A stopped run kept its files beside.
-        if (result_.outcome.art == RunOutcome::Art::Paused && !o_.probelauf) {
-            result_.sapPfad = result_.outcome.sapFile;
-            result_.protokollPfad = result_.outcome.protokollDatei;
-        } else if (!protokoll.empty() && std::filesystem::exists(protokoll, ec)
-                   && std::filesystem::last_write_time(protokoll, ec) >= beginn) {
-            result_.protokollPfad = protokoll;
+        if (result_.outcome.art == RunOutcome::Art::Paused && !o_.trialRun) {
+            result_.sapPath = result_.outcome.sapFile;
+            result_.protocolPath = result_.outcome.protocolFile;
+        } else if (!protocol.empty() && std::filesystem::exists(protocol, ec)
+                   && std::filesystem::last_write_time(protocol, ec) >= start) {
+            result_.protocolPath = protocol;
         }
     }
 
@@ -240,33 +240,33 @@ private:
 
 ExportResult runBatchExport(const ExportOptions& o)
 {
-    ExportResult ergebnis;
+    ExportResult result;
     Engine engine;
-    const std::vector<Variant> parameter = callParametersFor(o.db, o.statusMonat, o.arbeitsplatz);
+    const std::vector<Variant> parameter = callParametersFor(o.db, o.statusMonth, o.workstation);
 
-    BatchFormPort formen(engine, o, ergebnis);
-    rdnZELSAP komponente(formen);
+    BatchFormPort forms(engine, o, result);
+    rdnZELSAP component(forms);
     strgC = 0;
-    auto vorher = std::signal(SIGINT, onCtrlC);
+    auto before = std::signal(SIGINT, onCtrlC);
     // A server that keeps the run waiting is left at once on Ctrl-C too.
     stopServerWaitsWhen([] { return strgC != 0; });
     try {
-        if (o.formular == ExportForm::frmBeSAP)
-            komponente.BeSAP_Aufruf(parameter);
+        if (o.form == ExportForm::frmBeSAP)
+            component.BeSAP_Aufruf(parameter);
         else
-            komponente.ZELSAP_Aufruf(parameter);
+            component.ZELSAP_Aufruf(parameter);
     } catch (...) {
         stopServerWaitsWhen({});
-        std::signal(SIGINT, vorher);
+        std::signal(SIGINT, before);
         throw;
     }
     stopServerWaitsWhen({});
-    std::signal(SIGINT, vorher);
-    return ergebnis;
+    std::signal(SIGINT, before);
+    return result;
 }
 
-std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
-                                         std::int32_t arbeitsplatz)
+std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonth,
+                                         std::int32_t workstation)
 {
     const ClientLocation client(db);
     if (const std::string why = client.whyNotThere(); !why.empty())
@@ -276,24 +276,24 @@ std::vector<Variant> callParametersFor(const std::string& db, const std::string&
         // A client database without password gets it before anything reads
         // it, the client record included, as the form's load would give it.
         SharedState state;
-        RecordingErrorReporter ungenutzt;
+        RecordingErrorReporter unused;
         StderrMessageBox messages(false);
-        ConnectionContext verbindung{state, engine, ungenutzt, messages, {}};
-        DbOeffnenPruefen(verbindung, db);
+        ConnectionContext connection{state, engine, unused, messages, {}};
+        DbOeffnenPruefen(connection, db);
     }
     {
         // A client from an older version is refused before anything reads or writes it.
         Database d = engine.openDatabase(db, false, true, connectWithKey(databasePassword()));
-        const std::string luecken = missingClientColumnsText(missingClientColumns(d, false));
-        if (!luecken.empty())
-            throw RuntimeError(jet_error::ItemNotFound, luecken);
+        const std::string gaps = missingClientColumnsText(missingClientColumns(d, false));
+        if (!gaps.empty())
+            throw RuntimeError(jet_error::ItemNotFound, gaps);
     }
     std::vector<Variant> parameter(CallParameterCount);
     parameter[0] = client.parameterName();
     parameter[2] = std::uint8_t{0};
     parameter[4] = std::string("Access 2000;");
-    parameter[5] = statusMonat.empty() ? clientStatusMonth(engine, db) : statusMonthFromText(statusMonat);
-    parameter[53] = arbeitsplatz;
+    parameter[5] = statusMonth.empty() ? clientStatusMonth(engine, db) : statusMonthFromText(statusMonth);
+    parameter[53] = workstation;
     return parameter;
 }
 
@@ -310,26 +310,26 @@ BatchQtApplication::~BatchQtApplication() = default;
 
 void printResult(const ExportResult& e, std::ostream& out)
 {
-    if (e.outcome.probelauf)
-        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << sameLine(e.sapPfad) << ")\n";
+    if (e.outcome.trialRun)
+        out << "Probelauf: nichts geschrieben (SAP-Datei wäre " << sameLine(e.sapPath) << ")\n";
     else
-        out << "SAP-Datei: " << sameLine(e.sapPfad) << '\n';
-    if (!e.protokollPfad.empty())
-        out << "Protokoll: " << sameLine(e.protokollPfad) << '\n';
-    if (!e.druckAuftrag.empty())
-        out << "Protokoll: " << sameLine(e.druckAuftrag) << '\n';
-    out << "Sätze: " << e.saetze << '\n';
-    out << "Summe: " << Format(e.summe, "#,##0.00") << '\n';
+        out << "SAP-Datei: " << sameLine(e.sapPath) << '\n';
+    if (!e.protocolPath.empty())
+        out << "Protokoll: " << sameLine(e.protocolPath) << '\n';
+    if (!e.printJob.empty())
+        out << "Protokoll: " << sameLine(e.printJob) << '\n';
+    out << "Sätze: " << e.records << '\n';
+    out << "Summe: " << Format(e.sum, "#,##0.00") << '\n';
     out << "Kontrollsummen:\n";
-    for (const std::string& zeile : controlTotalsText(e.controlTotals))
-        out << "  " << zeile << '\n';
+    for (const std::string& line : controlTotalsText(e.controlTotals))
+        out << "  " << line << '\n';
     out << checkSummaryText(e.findings) << '\n';
     if (e.outcome.skippedRows > 0)
         out << skippedRowsText(e.outcome.skippedRows).substr(1) << '\n';
-    if (!e.vergleich.empty())
-        out << e.vergleich << '\n';
-    for (const std::string& zeile : e.outcome.reportLines())
-        out << zeile << '\n';
+    if (!e.comparison.empty())
+        out << e.comparison << '\n';
+    for (const std::string& line : e.outcome.reportLines())
+        out << line << '\n';
 }
 
 int exitStatus(const RunOutcome& outcome) { return outcome.exitStatus(); }

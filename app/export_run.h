@@ -20,17 +20,17 @@ class QGuiApplication;
 namespace zelsap::app {
 
 struct ExportResult {
-    std::string sapPfad;
-    std::string protokollPfad; // empty when no protocol file was written
-    std::string druckAuftrag;  // "Drucker NAME, Auftrag NAME-ID" when a printer took the protocol
-    bool protokollFehlgeschlagen = false; // the protocol could not be finished or printed
-    std::int64_t saetze = 0;
-    Currency summe;
+    std::string sapPath;
+    std::string protocolPath; // empty when no protocol file was written
+    std::string printJob;  // "Drucker NAME, Auftrag NAME-ID" when a printer took the protocol
+    bool protocolFailed = false; // the protocol could not be finished or printed
+    std::int64_t records = 0;
+    Currency sum;
     ControlTotals controlTotals;
     std::int64_t findings = 0; // of the plausibility check of the selection
     RunOutcome outcome;
     // The difference to the last finished run of the SAP file, one line; empty when there was none.
-    std::string vergleich;
+    std::string comparison;
 };
 
 // The exit status of zelsap export for how the run ended: 0 finished and
@@ -59,11 +59,11 @@ private:
 // 0 its absolute path, 2, 5 the status month (the text MM.JJJJ when given,
 // else the client record's), 53 the workstation. Throws RuntimeError when
 // the database is missing or the status month cannot be read.
-std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonat,
-                                         std::int32_t arbeitsplatz);
+std::vector<Variant> callParametersFor(const std::string& db, const std::string& statusMonth,
+                                         std::int32_t workstation);
 
 // What a run wrote: the paths, the number of records and their sum.
-void printResult(const ExportResult& ergebnis, std::ostream& out);
+void printResult(const ExportResult& result, std::ostream& out);
 
 // Runs the export; messages and questions go to standard error. Throws
 // RuntimeError when the component refuses the call (a missing database).

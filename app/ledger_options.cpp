@@ -22,30 +22,30 @@ std::string savedFolder(const std::string& db)
     Recordset rs = client.openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = 350");
     if (rs.eof())
         return {};
-    const Variant wert = rs.field("AllgEinstWert");
-    return wert.isNull() || wert.isEmpty() ? std::string() : wert.asText();
+    const Variant value = rs.field("AllgEinstWert");
+    return value.isNull() || value.isEmpty() ? std::string() : value.asText();
 }
 
 // The folder whose transfer/ holds the SAP file: beside a client file; for
 // a client on a server the workstation's own, as the export finds it.
-std::filesystem::path workFolder(const LedgerLocation& ort)
+std::filesystem::path workFolder(const LedgerLocation& location)
 {
-    if (ClientLocation(ort.db).hasFolderBeside()) {
-        if (!ort.ausgabeOrdner.empty())
+    if (ClientLocation(location.db).hasFolderBeside()) {
+        if (!location.outputFolder.empty())
             throw cli::UsageError("--output-dir gilt nur für einen Mandanten auf einem Datenbankserver");
-        return std::filesystem::absolute(ort.db).parent_path();
+        return std::filesystem::absolute(location.db).parent_path();
     }
-    std::string ordner = ort.ausgabeOrdner;
-    if (ordner.empty())
-        ordner = savedFolder(ort.db);
-    if (ordner.empty())
-        ordner = SettingsPathStandard(ort.db);
-    return ordner;
+    std::string folder = location.outputFolder;
+    if (folder.empty())
+        folder = savedFolder(location.db);
+    if (folder.empty())
+        folder = SettingsPathStandard(location.db);
+    return folder;
 }
 
 } // namespace
 
-std::string LedgerLocation::pfad() const
+std::string LedgerLocation::path() const
 {
     if (db.empty() == ledger.empty())
         throw cli::UsageError("--db oder --ledger angeben (eines von beiden)");
@@ -54,24 +54,24 @@ std::string LedgerLocation::pfad() const
     return ledgerPathFor((workFolder(*this) / "transfer" / "wsasap.txt").string());
 }
 
-std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& befehl)
+std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& command)
 {
-    auto ort = std::make_shared<LedgerLocation>();
-    auto* db = befehl.add_option("--db", ort->db, help("die Mandantendatenbank, eine Datei oder postgresql://benutzer@rechner:port/datenbank; ihr Laufbuch liegt in transfer/wsasap.ledger daneben (beim Server im Ordner dieses Arbeitsplatzes)", "keiner; eines von beiden ist anzugeben", "--db hv/mandant.db"))
+    auto location = std::make_shared<LedgerLocation>();
+    auto* db = command.add_option("--db", location->db, help("die Mandantendatenbank, eine Datei oder postgresql://benutzer@rechner:port/datenbank; ihr Laufbuch liegt in transfer/wsasap.ledger daneben (beim Server im Ordner dieses Arbeitsplatzes)", "keiner; eines von beiden ist anzugeben", "--db hv/mandant.db"))
         ->type_name("PFAD");
-    auto* ledger = befehl.add_option("--ledger", ort->ledger, help("ein Laufbuch an anderer Stelle (etwa im Ausgabeordner des Kontonummern-Formulars)", "keiner; eines von beiden ist anzugeben", "--ledger /srv/sap/wsasap.ledger"))
+    auto* ledger = command.add_option("--ledger", location->ledger, help("ein Laufbuch an anderer Stelle (etwa im Ausgabeordner des Kontonummern-Formulars)", "keiner; eines von beiden ist anzugeben", "--ledger /srv/sap/wsasap.ledger"))
         ->type_name("DATEI")->excludes(db);
-    befehl.add_option("--output-dir", ort->ausgabeOrdner, help("bei einem Mandanten auf einem Datenbankserver: der Ordner dieses Arbeitsplatzes, dessen transfer/ das Laufbuch hält", "der Ordner der Einstellung 350, sonst das Arbeitsverzeichnis", "--output-dir /srv/sap"))
+    command.add_option("--output-dir", location->outputFolder, help("bei einem Mandanten auf einem Datenbankserver: der Ordner dieses Arbeitsplatzes, dessen transfer/ das Laufbuch hält", "der Ordner der Einstellung 350, sonst das Arbeitsverzeichnis", "--output-dir /srv/sap"))
         ->type_name("ORDNER")->excludes(ledger);
-    return ort;
+    return location;
 }
 
-Ledger readLedgerWithWarnings(const std::string& pfad, const char* befehl)
+Ledger readLedgerWithWarnings(const std::string& path, const char* command)
 {
-    Ledger buch = readLedger(pfad);
-    for (const std::string& warnung : buch.warnungen)
-        std::cerr << "zelsap " << befehl << ": Warnung: " << warnung << '\n';
-    return buch;
+    Ledger book = readLedger(path);
+    for (const std::string& warning : book.warnings)
+        std::cerr << "zelsap " << command << ": Warnung: " << warning << '\n';
+    return book;
 }
 
 } // namespace zelsap::app

@@ -14,17 +14,17 @@ namespace zelsap::app {
 
 struct LedgerLocation {
     std::string db;              // a file or a server address
-    std::string ausgabeOrdner;   // with a server: this workstation's folder
+    std::string outputFolder;   // with a server: this workstation's folder
     std::string ledger;
     // The ledger file; throws cli::UsageError when neither or both are
     // given, the engine's errors when setting 350 cannot be read.
-    std::string pfad() const;
+    std::string path() const;
 };
 
 // Adds --db, --output-dir and --ledger to the command.
-std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& befehl);
+std::shared_ptr<LedgerLocation> addLedgerOptions(CLI::App& command);
 
-// Reads the ledger; its skipped lines go to standard error under `befehl`.
-Ledger readLedgerWithWarnings(const std::string& pfad, const char* befehl);
+// Reads the ledger; its skipped lines go to standard error under `command`.
+Ledger readLedgerWithWarnings(const std::string& path, const char* command);
 
 } // namespace zelsap::app

@@ -12,25 +12,25 @@
 
 namespace {
 
-QtMessageHandler qtsEigene = nullptr;
+QtMessageHandler qtsOwn = nullptr;
 
 // Without XDG_RUNTIME_DIR (cron, root, a service) Qt takes a folder of its
 // own under /tmp, made for this user alone, and says so before every
 // command's output; that is no news to the clerk. Any other notice of Qt,
 // such a folder owned by someone else included, still goes out.
-void qtMessage(QtMsgType art, const QMessageLogContext& ort, const QString& text)
+void qtMessage(QtMsgType art, const QMessageLogContext& location, const QString& text)
 {
     if (art == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
-    if (qtsEigene)
-        qtsEigene(art, ort, text);
+    if (qtsOwn)
+        qtsOwn(art, location, text);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qtsEigene = qInstallMessageHandler(qtMessage);
+    qtsOwn = qInstallMessageHandler(qtMessage);
     const zelsap::app::PrintableStandardStreams readable;
     const std::unique_ptr<zelsap::Parser> parser = zelsap::buildParser();
     if (argc < 2) {

@@ -40,29 +40,29 @@ PrintableBuffer::int_type PrintableBuffer::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
-    const char zeichen = traits_type::to_char_type(c);
-    return xsputn(&zeichen, 1) == 1 ? c : traits_type::eof();
+    const char chars = traits_type::to_char_type(c);
+    return xsputn(&chars, 1) == 1 ? c : traits_type::eof();
 }
 
 std::streamsize PrintableBuffer::xsputn(const char* s, std::streamsize n)
 {
     if (n == static_cast<std::streamsize>(std::strlen(DeleteLine)) && std::memcmp(s, DeleteLine, n) == 0)
         return target_->sputn(s, n);
-    std::streamsize von = 0;
+    std::streamsize from = 0;
     for (std::streamsize i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (!controlChars(c))
             continue;
-        if (target_->sputn(s + von, i - von) != i - von)
-            return von;
+        if (target_->sputn(s + from, i - from) != i - from)
+            return from;
         const std::string ersatz = escape(c);
         if (target_->sputn(ersatz.data(), static_cast<std::streamsize>(ersatz.size())) !=
             static_cast<std::streamsize>(ersatz.size()))
             return i;
-        von = i + 1;
+        from = i + 1;
     }
-    if (target_->sputn(s + von, n - von) != n - von)
-        return von;
+    if (target_->sputn(s + from, n - from) != n - from)
+        return from;
     return n;
 }
 

@@ -18,10 +18,10 @@ namespace zelsap::app {
 // named "x\nSAP-Datei: y" would otherwise print a line of its own making.
 std::string sameLine(std::string_view name);
 
-// A stream buffer that hands everything on to `ziel`, control characters escaped.
+// A stream buffer that hands everything on to `target`, control characters escaped.
 class PrintableBuffer : public std::streambuf {
 public:
-    explicit PrintableBuffer(std::streambuf* ziel) : target_(ziel) {}
+    explicit PrintableBuffer(std::streambuf* target) : target_(target) {}
 
 protected:
     int_type overflow(int_type c) override;

@@ -20,9 +20,9 @@ const char* const DeleteLine = "\r\x1b[K";
 // clears the line before anything else is written.
 class ProgressDisplay::Clipboard : public std::streambuf {
 public:
-    explicit Clipboard(std::streambuf* ziel) : target_(ziel) {}
-    std::streambuf* ziel() const { return target_; }
-    void zeile(const std::string& text)
+    explicit Clipboard(std::streambuf* target) : target_(target) {}
+    std::streambuf* target() const { return target_; }
+    void line(const std::string& text)
     {
         target_->sputn(DeleteLine, 4);
         target_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
@@ -54,9 +54,9 @@ private:
     bool stands_ = false;
 };
 
-ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn)
-    : out_(out), terminal_(terminal), start_(beginn),
-      next_(beginn + (terminal ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick)))
+ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point start)
+    : out_(out), terminal_(terminal), start_(start),
+      next_(start + (terminal ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick)))
 {
     if (terminal_) {
         out_.flush();
@@ -67,20 +67,20 @@ ProgressDisplay::ProgressDisplay(std::ostream& out, bool terminal, Clock::time_p
 
 ProgressDisplay::~ProgressDisplay() { end(); }
 
-bool ProgressDisplay::due(Clock::time_point jetzt) const { return jetzt >= next_; }
+bool ProgressDisplay::due(Clock::time_point now) const { return now >= next_; }
 
-void ProgressDisplay::present(const RunProgress& stand, Clock::time_point jetzt)
+void ProgressDisplay::present(const RunProgress& stand, Clock::time_point now)
 {
-    if (stand.objekte == 0)
+    if (stand.objects == 0)
         return;
-    const std::string text = zeile(stand, jetzt - start_);
+    const std::string text = line(stand, now - start_);
     if (puffer_) {
         out_.flush();
-        puffer_->zeile(text);
+        puffer_->line(text);
     } else {
         out_ << text << std::endl;
     }
-    next_ = jetzt + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
+    next_ = now + (terminal_ ? Clock::duration(TerminalTick) : Clock::duration(ProtocolTick));
 }
 
 void ProgressDisplay::end()
@@ -89,13 +89,13 @@ void ProgressDisplay::end()
         return;
     out_.flush();
     puffer_->clear();
-    out_.rdbuf(puffer_->ziel());
+    out_.rdbuf(puffer_->target());
     puffer_.reset();
 }
 
-std::string ProgressDisplay::zeile(const RunProgress& stand, Clock::duration vergangen)
+std::string ProgressDisplay::line(const RunProgress& stand, Clock::duration elapsed)
 {
-    return runProgressText(stand, vergangen);
+    return runProgressText(stand, elapsed);
 }
 
 } // namespace zelsap::app

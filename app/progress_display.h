@@ -16,19 +16,19 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `terminal`: the stream is a terminal, where the line is rewritten.
-    ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point beginn = Clock::now());
+    ProgressDisplay(std::ostream& out, bool terminal, Clock::time_point start = Clock::now());
     ~ProgressDisplay(); // the line is cleared, the stream as before
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
 
     // Whether it is time to show the progress again.
-    bool due(Clock::time_point jetzt = Clock::now()) const;
-    void present(const RunProgress& stand, Clock::time_point jetzt = Clock::now());
+    bool due(Clock::time_point now = Clock::now()) const;
+    void present(const RunProgress& stand, Clock::time_point now = Clock::now());
     // Clears the line on a terminal.
     void end();
 
     // "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:20"
-    static std::string zeile(const RunProgress& stand, Clock::duration vergangen);
+    static std::string line(const RunProgress& stand, Clock::duration elapsed);
 
 private:
     class Clipboard;

@@ -13,8 +13,8 @@ namespace zelsap::app {
 class PdfNamedAtBegin : public PageSink {
 public:
     // `pairOf`: where the finished document waits for the SAP file.
-    PdfNamedAtBegin(std::function<std::string()> pfad, ByteSinkWrapper schreiber, OutputPair& pairOf)
-        : path_(std::move(pfad)), writer_(std::move(schreiber)), pair_(pairOf) {}
+    PdfNamedAtBegin(std::function<std::string()> path, ByteSinkWrapper writer, OutputPair& pairOf)
+        : path_(std::move(path)), writer_(std::move(writer)), pair_(pairOf) {}
 
     std::string deviceName() const override { return path_(); }
     std::string outputFile() const override { return path_(); }

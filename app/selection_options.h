@@ -10,14 +10,14 @@ namespace zelsap::app {
 
 // The texts as given; unset when the option was not.
 struct SelectionTexts {
-    std::optional<std::string> objekte;  // --objects VON-BIS
+    std::optional<std::string> objects;  // --objects VON-BIS
     std::optional<std::string> accounts;   // --accounts VON-BIS
-    std::optional<std::string> monat;    // --month MM.JJ
-    std::optional<std::string> zeitraum; // --period MM.JJ-MM.JJ
+    std::optional<std::string> month;    // --month MM.JJ
+    std::optional<std::string> period; // --period MM.JJ-MM.JJ
 };
 
 // Adds --objects and --accounts, --month and --period (each pair excluding
-// the other); `kontenHilfe` says what an account range does in the command.
-void addSelectionOptions(CLI::App& befehl, SelectionTexts& texte, const std::string& kontenHilfe);
+// the other); `accountsHelp` says what an account range does in the command.
+void addSelectionOptions(CLI::App& command, SelectionTexts& texts, const std::string& accountsHelp);
 
 } // namespace zelsap::app

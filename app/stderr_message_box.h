@@ -9,16 +9,16 @@ namespace zelsap::app {
 
 class StderrMessageBox : public MessageBoxPort {
 public:
-    explicit StderrMessageBox(bool antwortJa) : answerYes_(antwortJa) {}
+    explicit StderrMessageBox(bool answerYes) : answerYes_(answerYes) {}
     MsgResult show(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title) override
     {
         std::cerr << (title.empty() ? std::string("Meldung") : title) << ": " << text << '\n';
         switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel: {
-            const MsgResult antwort = answerYes_ ? MsgResult::Yes : MsgResult::No;
+            const MsgResult answer = answerYes_ ? MsgResult::Yes : MsgResult::No;
             std::cerr << "  -> " << (answerYes_ ? "Ja" : "Nein") << '\n';
-            return antwort;
+            return answer;
         }
         case MsgButtons::OKCancel:
         case MsgButtons::OK: return MsgResult::OK;

@@ -41,7 +41,7 @@ std::string column(sqlite3_stmt* s, int i)
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Right-aligned at `right` mm, staying on the line.
-void rechts(zelsap::PrintSurface& s, const std::string& text, double right)
+void right(zelsap::PrintSurface& s, const std::string& text, double right)
 {
     s.setCurrentX(right - s.textWidth(text));
     s.print(text, zelsap::PrintSurface::LineEnd::StayOnLine);
@@ -56,7 +56,7 @@ void links(zelsap::PrintSurface& s, const std::string& text, double left)
 void leer(zelsap::PrintSurface& s) { s.print("", zelsap::PrintSurface::LineEnd::EndLine); }
 
 // The head of a protocol page: title, client, property and the captions.
-void header(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft)
+void header(zelsap::PrintSurface& s, long page, const std::string& property)
 {
     s.setCurrentY(0);
     s.setFontBold(true);
@@ -65,20 +65,20 @@ void header(zelsap::PrintSurface& s, long seite, const std::string& liegenschaft
     s.setFontSize(9);
     s.setFontBold(false);
     links(s, "Datum: 12.12.2026", 110);
-    rechts(s, "Seite:  " + std::to_string(seite), 185);
+    right(s, "Seite:  " + std::to_string(page), 185);
     leer(s);
     leer(s);
     leer(s);
-    for (const char* zeile : {"Hausverwaltung Praterstern GmbH", "Immobilientreuhand", "", "Praterstraße 12/5",
+    for (const char* line : {"Hausverwaltung Praterstern GmbH", "Immobilientreuhand", "", "Praterstraße 12/5",
                               "A-1020 Wien"}) {
-        links(s, zeile, 0);
+        links(s, line, 0);
         leer(s);
     }
     leer(s);
     leer(s);
     links(s, "Liegenschaft:", 0);
-    links(s, liegenschaft, 20);
-    rechts(s, "Objekt-Nr: 00100", 185);
+    links(s, property, 20);
+    right(s, "Objekt-Nr: 00100", 185);
     leer(s);
     leer(s);
     leer(s);
@@ -150,8 +150,8 @@ int main(int argc, char** argv)
         s.setScaleTop(-(lineHeight + 1));
         long long row = 0;
         long long lastUnit = -1;
-        long seite = 1;
-        header(s, seite, "Praterstraße 1, 1010 Wien");
+        long page = 1;
+        header(s, page, "Praterstraße 1, 1010 Wien");
 
         // One scan: each row to a line of text and to a line of the page.
         sqlite3_stmt* scan = c.prepare(ScanSql, {});
@@ -161,9 +161,9 @@ int main(int argc, char** argv)
                          column(scan, 10).c_str(), sqlite3_column_double(scan, 3), sqlite3_column_double(scan, 4),
                          column(scan, 5).c_str(), column(scan, 6).c_str(), column(scan, 9).c_str());
             // Page k holds the rows from (k-1)·rows/pages on.
-            if (row * pages >= seite * rows) {
+            if (row * pages >= page * rows) {
                 s.newPage();
-                header(s, ++seite, "Praterstraße 1, 1010 Wien");
+                header(s, ++page, "Praterstraße 1, 1010 Wien");
             }
             ++row;
             const long long unit = sqlite3_column_int64(scan, 0) * 10000 + sqlite3_column_int64(scan, 1);
@@ -181,22 +181,22 @@ int main(int argc, char** argv)
             }
             char amount[32];
             std::snprintf(amount, sizeof amount, "%.2f", sqlite3_column_double(scan, 3));
-            std::string betrag(amount);
-            betrag[betrag.size() - 3] = ',';
+            std::string amountText(amount);
+            amountText[amountText.size() - 3] = ',';
             links(s, column(scan, 9), 15);
-            rechts(s, betrag, 72);
-            rechts(s, std::to_string(sqlite3_column_int(scan, 2)), 5);
-            rechts(s, column(scan, 7), 98);
-            rechts(s, column(scan, 10), 115);
-            rechts(s, "03.2024", 140);
-            rechts(s, sqlite3_column_int(scan, 8) ? "aktiv" : "passiv", 160);
-            rechts(s, "ja", 185);
+            right(s, amountText, 72);
+            right(s, std::to_string(sqlite3_column_int(scan, 2)), 5);
+            right(s, column(scan, 7), 98);
+            right(s, column(scan, 10), 115);
+            right(s, "03.2024", 140);
+            right(s, sqlite3_column_int(scan, 8) ? "aktiv" : "passiv", 160);
+            right(s, "ja", 185);
             s.print("", zelsap::PrintSurface::LineEnd::EndLine);
         }
         sqlite3_reset(scan);
         std::fclose(text);
         s.endDoc();
-        std::cout << "Zeilen: " << rows << ", Seiten: " << seite << ", " << seconds(start) << " s\n";
+        std::cout << "Zeilen: " << rows << ", Seiten: " << page << ", " << seconds(start) << " s\n";
         return 0;
     } catch (const zelsap::RuntimeError& error) {
         std::cerr << "zelsap_bench_floor: Fehler " << error.number() << ": " << error.description() << '\n';

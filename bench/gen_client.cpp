@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         Insert objPo(c, "INSERT INTO ObjEntgPoDaten VALUES (" + placeholders(6) + ")");
         Insert objSchl(c, "INSERT INTO ObjSchlDaten VALUES (" + placeholders(5) + ")");
         Insert beSchl(c, "INSERT INTO BeSchlDaten VALUES (" + placeholders(6) + ")");
-        Insert versand(c, "INSERT INTO Versandadressen VALUES (" + placeholders(8) + ")");
+        Insert shipping(c, "INSERT INTO Versandadressen VALUES (" + placeholders(8) + ")");
 
         for (int k = 0; k < ItemCount; ++k)
             c.runDirect("INSERT INTO AllgPostenDaten VALUES (?,?,?,?)",
@@ -114,8 +114,8 @@ int main(int argc, char** argv)
         for (int o = 0; o < objects; ++o) {
             const int objNr = 100 + o;
             const std::string street = std::string(Streets[o % 7]) + " " + std::to_string(1 + o % 90);
-            const std::string plz = std::to_string(1010 + 10 * (o % 23));
-            obj({whole(objNr), whole(1), text(street), text(plz), text("A"), text("Wien"), whole(1),
+            const std::string postCode = std::to_string(1010 + 10 * (o % 23));
+            obj({whole(objNr), whole(1), text(street), text(postCode), text("A"), text("Wien"), whole(1),
                  text("2024-03-01"), Variant::null(), o % 5 == 0 ? text("ATU1234" + std::to_string(5000 + o)) : Variant::null(),
                  Variant::null(), Variant::null(), Variant::null(), Variant::null(), whole(0)});
             for (int k = 0; k < ItemCount; ++k)
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
                 const bool business = u % 10 == 0;
                 const double vat = business ? 20 : 10;
                 be({whole(objNr), whole(u), whole(1), whole(1), whole(1), text("A"), text(street), Variant::null(),
-                    text(std::to_string(1 + u % 4)), text(std::to_string(u / 8)), text(std::to_string(u)), text(plz),
+                    text(std::to_string(1 + u % 4)), text(std::to_string(u / 8)), text(std::to_string(u)), text(postCode),
                     text("Wien")});
                 const std::string name = std::string(Names[(o + u) % 14]) + " " + Given[u % 8];
                 char persnr[16];
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
                     beSchl({whole(objNr), whole(u), whole(k + 1), num(keyAmounts[k]), text("2000-01-01"),
                             text("2099-12-31")});
                 if (u % 25 == 0)
-                    versand({whole(objNr), whole(u), whole(1), text(name), text("Postfach " + std::to_string(u)),
+                    shipping({whole(objNr), whole(u), whole(1), text(name), text("Postfach " + std::to_string(u)),
                              text("1"), text("1010"), text("Wien")});
             }
         }

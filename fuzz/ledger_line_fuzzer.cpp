@@ -11,15 +11,15 @@ using zelsap::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string zeile(reinterpret_cast<const char*>(data), size);
-    LedgerEntry eintrag;
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    LedgerEntry entry;
     try {
-        eintrag = readLedgerEntry(zeile);
+        entry = readLedgerEntry(line);
     } catch (const std::exception&) {
         return 0;
     }
-    const std::string neu = ledgerLine(eintrag);
-    check(neu.find('\n') == std::string::npos, "an entry over more than one line");
-    check(ledgerLine(readLedgerEntry(neu)) == neu, "an entry does not read back: " + neu);
+    const std::string fresh = ledgerLine(entry);
+    check(fresh.find('\n') == std::string::npos, "an entry over more than one line");
+    check(ledgerLine(readLedgerEntry(fresh)) == fresh, "an entry does not read back: " + fresh);
     return 0;
 }

@@ -15,22 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3)
         return 0;
-    const Date stichtag = Date::serial(1990 + data[0] % 60, 1 + data[1] % 12, 1 + data[2] % 31);
-    const std::string zeile(reinterpret_cast<const char*>(data + 3), size - 3);
-    const auto satz = parseSapLine(zeile, {stichtag}, ",");
+    const Date keyDate = Date::serial(1990 + data[0] % 60, 1 + data[1] % 12, 1 + data[2] % 31);
+    const std::string line(reinterpret_cast<const char*>(data + 3), size - 3);
+    const auto satz = parseSapLine(line, {keyDate}, ",");
     if (!satz)
         return 0;
     check(!satz->persnr.empty() && !satz->lohncode.empty(), "a record without personnel number or wage code");
-    check(satz->betrag.roundedToCents() == satz->betrag, "an amount with more than two decimals");
-    std::string neu;
+    check(satz->amount.roundedToCents() == satz->amount, "an amount with more than two decimals");
+    std::string fresh;
     try {
-        neu = toWindows1252(SapRecordLine({stichtag, Variant(satz->persnr), satz->betrag, Variant(satz->lohncode),
-                                            Variant(satz->aktiv ? 1 : 0)}));
+        fresh = toWindows1252(SapRecordLine({keyDate, Variant(satz->persnr), satz->amount, Variant(satz->lohncode),
+                                            Variant(satz->active ? 1 : 0)}));
     } catch (const RuntimeError&) {
         return 0; // not every text the reader takes is one the writer writes
     }
-    const auto wieder = parseSapLine(neu, {stichtag}, ",");
-    check(wieder.has_value(), "a written record does not read back: " + neu);
-    check(wieder->betrag == satz->betrag && wieder->aktiv == satz->aktiv, "amount or flag changed: " + neu);
+    const auto again = parseSapLine(fresh, {keyDate}, ",");
+    check(again.has_value(), "a written record does not read back: " + fresh);
+    check(again->amount == satz->amount && again->active == satz->active, "amount or flag changed: " + fresh);
     return 0;
 }

@@ -44,7 +44,7 @@ namespace {
 // Photographs every visible window, each under a title bar with its caption
 // (the virtual screen has no window manager to draw one), one below the
 // other: the window first, a message over it after it.
-bool aufnehmen(const QString& pfad)
+bool aufnehmen(const QString& path)
 {
     QTest::qWait(300);
     std::vector<QWidget*> window;
@@ -56,104 +56,104 @@ bool aufnehmen(const QString& pfad)
     });
     constexpr int Title = 26;
     constexpr int Abstand = 12;
-    int breite = 0;
-    int hoehe = 0;
+    int width = 0;
+    int height = 0;
     for (const QWidget* w : window) {
-        breite = std::max(breite, w->width() + 2);
-        hoehe += w->height() + Title + 2 + Abstand;
+        width = std::max(width, w->width() + 2);
+        height += w->height() + Title + 2 + Abstand;
     }
-    QImage bild(breite, std::max(hoehe - Abstand, 1), QImage::Format_RGB32);
+    QImage bild(width, std::max(height - Abstand, 1), QImage::Format_RGB32);
     bild.fill(Qt::white);
     QPainter painter(&bild);
     int y = 0;
     for (const QWidget* w : window) {
-        const QPixmap inhalt = QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+        const QPixmap content = QGuiApplication::primaryScreen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
         painter.fillRect(0, y, w->width() + 2, Title + w->height() + 2, QColor(0x1f, 0x3f, 0x7f));
         painter.setPen(Qt::white);
-        QFont titel("Arial", 9);
-        titel.setBold(true);
-        painter.setFont(titel);
+        QFont title("Arial", 9);
+        title.setBold(true);
+        painter.setFont(title);
         painter.drawText(QRect(8, y, w->width() - 8, Title), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-        painter.drawPixmap(1, y + Title + 1, inhalt);
+        painter.drawPixmap(1, y + Title + 1, content);
         y += w->height() + Title + 2 + Abstand;
     }
     painter.end();
-    const bool ok = !window.empty() && bild.save(pfad);
-    std::cout << (ok ? "geschrieben: " : "FEHLER: ") << pfad.toStdString() << '\n';
+    const bool ok = !window.empty() && bild.save(path);
+    std::cout << (ok ? "geschrieben: " : "FEHLER: ") << path.toStdString() << '\n';
     return ok;
 }
 
 // Presses OK and photographs the message that the dialog answers with.
-void mitMeldung(QDialog& window, const QString& pfad)
+void mitMeldung(QDialog& window, const QString& path)
 {
     window.show();
-    QTimer::singleShot(500, [&window, pfad] {
+    QTimer::singleShot(500, [&window, path] {
         QWidget* message = QApplication::activeModalWidget();
         // Beside the dialog, so that the photograph of each shows it whole.
         if (message && message != &window)
             message->move(window.x(), window.y() + window.height() + 60);
-        aufnehmen(pfad);
+        aufnehmen(path);
         if (message && message != &window)
             message->close();
     });
     QTest::mouseClick(window.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
 }
 
-void type(QWidget& window, const char* feld, const char* text)
+void type(QWidget& window, const char* field, const char* text)
 {
-    QTest::keyClicks(window.findChild<InputFeld*>(feld), text);
+    QTest::keyClicks(window.findChild<InputFeld*>(field), text);
 }
 
-void periodeAuswahl(const QString& pfad)
+void periodeAuswahl(const QString& path)
 {
     SharedState state;
     state.gStatusMonat = Date::serial(2024, 12, 31);
     state.AufrufProgramm = "rdnZELSAP";
-    QtMessageBox meldungen;
-    PeriodeAuswahl dialog(state, meldungen);
+    QtMessageBox messages;
+    PeriodeAuswahl dialog(state, messages);
     dialog.Form_Load();
     FrmPeriodeAuswahl window(dialog);
     type(window, "inpAuswPeriode", "13.24");
-    mitMeldung(window, pfad);
+    mitMeldung(window, path);
 }
 
-void vonBisAuswahl(const QString& pfad)
+void vonBisAuswahl(const QString& path)
 {
     SharedState state;
     state.AufrufProgramm = "rdnZELSAP";
-    QtMessageBox meldungen;
-    VonBisMMJJAuswahl dialog(state, meldungen);
+    QtMessageBox messages;
+    VonBisMMJJAuswahl dialog(state, messages);
     dialog.Form_Load();
     FrmVonBisMMJJAuswahl window(dialog);
     type(window, "inpAuswPeriode", "03.24");
     type(window, "inpAuswPeriodeBis", "01.24");
-    mitMeldung(window, pfad);
+    mitMeldung(window, path);
 }
 
-void abbrechen(const QString& pfad)
+void cancel(const QString& path)
 {
     SharedState state;
     CancelDialog dialog(state);
     dialog.Form_Load();
     FrmKill window(dialog);
     window.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
-void options(const QString& pfad)
+void options(const QString& path)
 {
     SharedState state;
     Engine engine;
     DataSource ae(engine, "AeData");
-    RecordingErrorReporter fehler;
-    OptionsDialog dialog(state, ae, fehler);
+    RecordingErrorReporter error;
+    OptionsDialog dialog(state, ae, error);
     dialog.chkPoNrDrucken = true;
     FrmZelsapOptionen window(dialog, nullptr);
     window.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
-void fehlermeldung(const QString& pfad)
+void fehlermeldung(const QString& path)
 {
     QtErrorMessageProgram program;
     program.setErrorNo(3078);
@@ -163,11 +163,11 @@ void fehlermeldung(const QString& pfad)
     program.setErrorLocation("rdnZELSAP, in PeriodeVoSelect\nObjekt 00105, Bestandseinheit 0012");
     const auto window = program.window();
     window->show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // The report a button into a host program gives where the program is missing.
-void stammFehlt(const QString& pfad)
+void stammFehlt(const QString& path)
 {
     QtErrorMessageProgram program;
     program.setErrorNo(429);
@@ -179,14 +179,14 @@ void stammFehlt(const QString& pfad)
     program.setErrorLocation("rdnZELSAP, in cmdBeStamm_Click");
     const auto window = program.window();
     window->show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // A message with a short text under the standard title.
-void kurzeMeldung(const QString& pfad)
+void kurzeMeldung(const QString& path)
 {
-    QTimer::singleShot(300, [pfad] {
-        aufnehmen(pfad);
+    QTimer::singleShot(300, [path] {
+        aufnehmen(path);
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     });
@@ -194,14 +194,14 @@ void kurzeMeldung(const QString& pfad)
 }
 
 // The file dialog of "zelsap gui --ask-db", in Qt's German.
-void dateiDialog(const QString& pfad)
+void dateiDialog(const QString& path)
 {
     ClientFileDialog dialog(QDir::tempPath());
     dialog.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
-void kontenAuswahl(const QString& pfad)
+void kontenAuswahl(const QString& path)
 {
     const std::vector<SelectionRow> lines = {
         {{105, 1, 1000}, {"1000", "00105", "0001", "Personalwohnungen"}},
@@ -211,10 +211,10 @@ void kontenAuswahl(const QString& pfad)
     };
     SelectionWindow window(SelectionKind::Account, lines);
     window.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
-void auswahl(const QString& pfad)
+void selection(const QString& path)
 {
     const std::vector<SelectionRow> lines = {
         {{105, 12}, {"00105", "0012", "Gruber Anna"}},    {{105, 13}, {"00105", "0013", "Müller-Lüdenscheidt Jörg"}},
@@ -224,72 +224,72 @@ void auswahl(const QString& pfad)
     SelectionWindow window(SelectionKind::Unit, lines);
     window.show();
     QTest::keyClicks(window.findChild<QLineEdit*>("txtFilter"), "0200");
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // The difference to the last run, as the closing message's button opens it.
-void laufDifferenz(const QString& pfad)
+void laufDifferenz(const QString& path)
 {
-    LastRunComparison vergleich;
-    vergleich.zeit = "2024-02-03T09:15:02+0100";
-    auto& d = vergleich.differenz;
-    const auto zeile = [&d](DifferenceRow::Art art, const char* persnr, const char* code, const char* alt, const char* neu) {
-        d.lines.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(neu)});
-        d.altSumme += Currency::parse(alt);
-        d.neuSumme += Currency::parse(neu);
+    LastRunComparison comparison;
+    comparison.time = "2024-02-03T09:15:02+0100";
+    auto& d = comparison.difference;
+    const auto line = [&d](DifferenceRow::Art art, const char* persnr, const char* code, const char* alt, const char* fresh) {
+        d.lines.push_back({art, persnr, code, Currency::parse(alt), Currency::parse(fresh)});
+        d.altSum += Currency::parse(alt);
+        d.freshSum += Currency::parse(fresh);
     };
-    zeile(DifferenceRow::Art::Fresh, "003980", "7010", "0", "412.50");
-    zeile(DifferenceRow::Art::Changed, "004711", "7020", "1234.56", "1244.56");
-    zeile(DifferenceRow::Art::Changed, "004712", "7040", "61.15", "58.15");
-    zeile(DifferenceRow::Art::Away, "005120", "7080", "8", "0");
-    RunDifferenceWindow window(vergleich, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
+    line(DifferenceRow::Art::Fresh, "003980", "7010", "0", "412.50");
+    line(DifferenceRow::Art::Changed, "004711", "7020", "1234.56", "1244.56");
+    line(DifferenceRow::Art::Changed, "004712", "7040", "61.15", "58.15");
+    line(DifferenceRow::Art::Away, "005120", "7080", "8", "0");
+    RunDifferenceWindow window(comparison, "HP_LaserJet", "/tmp/wsasap-unterschiede.pdf");
     window.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // The help page in the program's own help window, a word searched for.
-void hilfe(const QString& pfad)
+void help(const QString& path)
 {
     QtHelpViewer viewer;
     viewer.open(ZELSAP_HILFE_SEITE, 30);
     HelpWindow* window = viewer.window();
     window->move(0, 0);
     QTest::keyClicks(window->findChild<QLineEdit*>("txtSuchen"), "abbrechen");
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // The save dialog of the difference window, on a folder with a file in it:
 // its columns whole, sizes and dates written the Austrian way.
-void speichernDialog(const QString& pfad)
+void speichernDialog(const QString& path)
 {
-    const QString ordner = QDir::temp().filePath(QStringLiteral("zelsap-bilder-speichern"));
-    QDir(ordner).removeRecursively();
-    QDir().mkpath(ordner);
-    QFile datei(ordner + "/wsasap-unterschiede.pdf");
-    datei.open(QIODevice::WriteOnly);
-    datei.write(QByteArray(43008, 'x'));
-    datei.close();
-    QFileDialog dialog(nullptr, QStringLiteral("Unterschiede als PDF speichern"), ordner,
+    const QString folder = QDir::temp().filePath(QStringLiteral("zelsap-bilder-speichern"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile file(folder + "/wsasap-unterschiede.pdf");
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(43008, 'x'));
+    file.close();
+    QFileDialog dialog(nullptr, QStringLiteral("Unterschiede als PDF speichern"), folder,
                        QStringLiteral("PDF-Dateien (*.pdf)"));
     fitFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
-    aufnehmen(pfad);
+    aufnehmen(path);
 }
 
 // "Drucken …" of the difference window: the printers to choose from.
-void druckerWahl(const QString& pfad)
+void druckerWahl(const QString& path)
 {
-    LastRunComparison vergleich;
-    vergleich.zeit = "2024-02-03T09:15:02+0100";
-    vergleich.differenz.lines.push_back(
+    LastRunComparison comparison;
+    comparison.time = "2024-02-03T09:15:02+0100";
+    comparison.difference.lines.push_back(
         {DifferenceRow::Art::Fresh, "003980", "7010", Currency(), Currency::parse("412.50")});
-    RunDifferenceWindow window(vergleich, "PDF", "/tmp/wsasap-unterschiede.pdf");
+    RunDifferenceWindow window(comparison, "PDF", "/tmp/wsasap-unterschiede.pdf");
     window.show();
-    QTimer::singleShot(300, [pfad] {
+    QTimer::singleShot(300, [path] {
         QWidget* choice = QApplication::activeModalWidget();
-        aufnehmen(pfad);
+        aufnehmen(path);
         if (choice)
             choice->close();
     });
@@ -297,38 +297,38 @@ void druckerWahl(const QString& pfad)
 }
 
 // "zelsap gui --db" with a file that is no client database.
-void keinMandant(const QString& pfad)
+void keinMandant(const QString& path)
 {
-    const QString datei = QDir::temp().filePath(QStringLiteral("notizen.db"));
-    QFile f(datei);
+    const QString file = QDir::temp().filePath(QStringLiteral("notizen.db"));
+    QFile f(file);
     f.open(QIODevice::WriteOnly);
     f.write("keine Datenbank\n");
     f.close();
-    QTimer::singleShot(300, [pfad] {
-        aufnehmen(pfad);
+    QTimer::singleShot(300, [path] {
+        aufnehmen(path);
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     });
-    QtMessageBox meldungen;
-    app::openClient(datei.toStdString(), meldungen, "", 1);
+    QtMessageBox messages;
+    app::openClient(file.toStdString(), messages, "", 1);
 }
 
 // Photographs the message box the form shows next, moved below the form,
 // and closes it.
-void meldungAufnehmen(QWidget& form, const QString& pfad)
+void meldungAufnehmen(QWidget& form, const QString& path)
 {
-    auto* takt = new QTimer(&form);
-    QObject::connect(takt, &QTimer::timeout, takt, [&form, takt, pfad] {
+    auto* tick = new QTimer(&form);
+    QObject::connect(tick, &QTimer::timeout, tick, [&form, tick, path] {
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!message)
             return;
-        takt->stop();
-        takt->deleteLater();
+        tick->stop();
+        tick->deleteLater();
         message->move(form.x(), form.y() + form.height() + 60);
-        aufnehmen(pfad);
+        aufnehmen(path);
         message->close();
     });
-    takt->start(50);
+    tick->start(50);
 }
 
 // The demo client, made anew in a scratch folder, and the call parameters
@@ -337,10 +337,10 @@ std::vector<Variant> demoClient()
 {
     // A client in a deep folder, as on a file server: "Ausgabedatei" gives way in its middle.
     QDir(QDir::temp().filePath(QStringLiteral("zelsap-bilder"))).removeRecursively();
-    const QString ordner = QDir::temp().filePath(
+    const QString folder = QDir::temp().filePath(
         QStringLiteral("zelsap-bilder/hausverwaltung/mandanten/2024/wien-favoriten/genossenschaft-sonnenhof"));
-    QDir().mkpath(ordner + "/transfer");
-    const std::string db = (ordner + "/mandant.db").toStdString();
+    QDir().mkpath(folder + "/transfer");
+    const std::string db = (folder + "/mandant.db").toStdString();
     {
         Engine engine;
         Database d = createClientDatabase(engine, db, databasePassword());
@@ -357,70 +357,70 @@ std::vector<Variant> demoClient()
 // The export form on the demo client: idle, once more while its run goes on
 // (photographed at the first yield of the running run), with the message
 // that ends the run, and idle again after it.
-void exportFormular(const QString& leer, const QString& lauf, const QString& ende, const QString& danach)
+void exportFormular(const QString& leer, const QString& run, const QString& end, const QString& after)
 {
     const std::vector<Variant> parameter = demoClient();
-    QtFormPort formen;
-    formen.setOnOpen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.window(), [&f, leer, lauf, ende, danach] {
+    QtFormPort forms;
+    forms.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, leer, run, end, after] {
             aufnehmen(leer);
-            auto* takt = new QTimer(&f.window());
+            auto* tick = new QTimer(&f.window());
             bool fertig = false;
-            QObject::connect(takt, &QTimer::timeout, takt, [&f, takt, lauf, fertig]() mutable {
-                if (fertig || !f.logik().running())
+            QObject::connect(tick, &QTimer::timeout, tick, [&f, tick, run, fertig]() mutable {
+                if (fertig || !f.logic().running())
                     return;
                 fertig = true;
-                takt->stop();
-                aufnehmen(lauf);
+                tick->stop();
+                aufnehmen(run);
             });
-            takt->start(0);
-            meldungAufnehmen(f.window(), ende);
+            tick->start(0);
+            meldungAufnehmen(f.window(), end);
             QTest::keyClicks(f.window().findChild<QWidget*>("inpVonObnr"), "1");
             QTest::keyClicks(f.window().findChild<QWidget*>("inpBisObnr"), "99999");
             QTest::keyClick(f.window().findChild<QWidget*>("inpBisObnr"), Qt::Key_Return);
-            aufnehmen(danach);
+            aufnehmen(after);
             f.window().close();
         });
     });
-    rdnZELSAP komponente(formen);
-    komponente.ZELSAP_Aufruf(parameter);
+    rdnZELSAP component(forms);
+    component.ZELSAP_Aufruf(parameter);
 }
 
 // The export form with a month chosen through "Monats- Auswahl": the option
 // and field it set, the pressed button and the caption.
-void periodeGewaehlt(const QString& pfad)
+void periodeGewaehlt(const QString& path)
 {
     const std::vector<Variant> parameter = demoClient();
-    QtFormPort formen;
-    formen.setOnOpen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.window(), [&f, pfad] {
+    QtFormPort forms;
+    forms.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, path] {
             QTimer::singleShot(300, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 QTest::keyClicks(dialog->findChild<InputFeld*>("inpAuswPeriode"), "11.24");
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
             });
             QTest::mouseClick(f.window().findChild<QPushButton*>("cmdMonatAuswahl"), Qt::LeftButton);
-            aufnehmen(pfad);
+            aufnehmen(path);
             f.window().close();
         });
     });
-    rdnZELSAP komponente(formen);
-    komponente.ZELSAP_Aufruf(parameter);
+    rdnZELSAP component(forms);
+    component.ZELSAP_Aufruf(parameter);
 }
 
 // The account-number form on the demo client, as BeSAP_Aufruf opens it.
-void kontenFormular(const QString& pfad)
+void kontenFormular(const QString& path)
 {
     const std::vector<Variant> parameter = demoClient();
-    QtFormPort formen;
-    formen.setOnOpen([&](ExportFormAssembly& f) {
-        QTimer::singleShot(0, &f.window(), [&f, pfad] {
-            aufnehmen(pfad);
+    QtFormPort forms;
+    forms.setOnOpen([&](ExportFormAssembly& f) {
+        QTimer::singleShot(0, &f.window(), [&f, path] {
+            aufnehmen(path);
             f.window().close();
         });
     });
-    rdnZELSAP komponente(formen);
-    komponente.BeSAP_Aufruf(parameter);
+    rdnZELSAP component(forms);
+    component.BeSAP_Aufruf(parameter);
 }
 
 } // namespace
@@ -434,28 +434,28 @@ int main(int argc, char** argv)
         std::cerr << "Aufruf: zelsap_screenshots ORDNER\n";
         return 2;
     }
-    const QDir ordner(QString::fromLocal8Bit(argv[1]));
-    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> bilder = {
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> images = {
         {"periode_auswahl", zelsap::periodeAuswahl}, {"von_bis_auswahl", zelsap::vonBisAuswahl},
-        {"abbrechen", zelsap::abbrechen},            {"optionen", zelsap::options},
-        {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::auswahl},
+        {"abbrechen", zelsap::cancel},            {"optionen", zelsap::options},
+        {"fehlermeldung", zelsap::fehlermeldung},    {"auswahlhilfe", zelsap::selection},
         {"konten_formular", zelsap::kontenFormular}, {"konten_auswahl", zelsap::kontenAuswahl},
         {"stamm_fehlt", zelsap::stammFehlt},         {"pfad_nicht_gefunden", zelsap::kurzeMeldung},
         {"datei_dialog", zelsap::dateiDialog},       {"periode_gewaehlt", zelsap::periodeGewaehlt},
-        {"lauf_differenz", zelsap::laufDifferenz},   {"hilfe", zelsap::hilfe},
+        {"lauf_differenz", zelsap::laufDifferenz},   {"hilfe", zelsap::help},
         {"speichern_dialog", zelsap::speichernDialog}, {"drucker_wahl", zelsap::druckerWahl},
         {"kein_mandant", zelsap::keinMandant},
     };
-    int fehler = 0;
-    zelsap::exportFormular(ordner.filePath("export_formular.png"), ordner.filePath("export_lauf.png"),
-                           ordner.filePath("export_ende.png"), ordner.filePath("export_danach.png"));
+    int error = 0;
+    zelsap::exportFormular(folder.filePath("export_formular.png"), folder.filePath("export_lauf.png"),
+                           folder.filePath("export_ende.png"), folder.filePath("export_danach.png"));
     for (const char* name : {"export_formular", "export_lauf", "export_ende", "export_danach"})
-        if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
-            ++fehler;
-    for (const auto& [name, bild] : bilder) {
-        bild(ordner.filePath(QString(name) + ".png"));
-        if (!QFileInfo::exists(ordner.filePath(QString(name) + ".png")))
-            ++fehler;
+        if (!QFileInfo::exists(folder.filePath(QString(name) + ".png")))
+            ++error;
+    for (const auto& [name, bild] : images) {
+        bild(folder.filePath(QString(name) + ".png"));
+        if (!QFileInfo::exists(folder.filePath(QString(name) + ".png")))
+            ++error;
     }
-    return fehler == 0 ? 0 : 1;
+    return error == 0 ? 0 : 1;
 }

@@ -50,16 +50,16 @@ CLI::Validator monthOfYear()
 {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            const auto punkt = value.find('.');
-            const bool ziffern = punkt != std::string::npos && (punkt == 1 || punkt == 2) &&
-                                 value.size() == punkt + 5 &&
-                                 value.find_first_not_of("0123456789") == punkt &&
-                                 value.find_first_not_of("0123456789", punkt + 1) == std::string::npos;
-            const int monat = ziffern ? std::stoi(value.substr(0, punkt)) : 0;
-            const int jahr = ziffern ? std::stoi(value.substr(punkt + 1)) : 0;
-            if (monat < 1 || monat > 12 || jahr < 1900)
+            const auto dot = value.find('.');
+            const bool digits = dot != std::string::npos && (dot == 1 || dot == 2) &&
+                                 value.size() == dot + 5 &&
+                                 value.find_first_not_of("0123456789") == dot &&
+                                 value.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+            const int month = digits ? std::stoi(value.substr(0, dot)) : 0;
+            const int year = digits ? std::stoi(value.substr(dot + 1)) : 0;
+            if (month < 1 || month > 12 || year < 1900)
                 return "erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht '" + value + "'";
-            value = (monat < 10 ? "0" : "") + std::to_string(monat) + value.substr(punkt);
+            value = (month < 10 ? "0" : "") + std::to_string(month) + value.substr(dot);
             return {};
         },
         "");

@@ -9,36 +9,36 @@ const Currency FixedRate = Currency::fromRaw(137603); // 13.7603 schilling per e
 
 } // namespace
 
-void EuroSelection::EuroAusweis(const ClientEuroData& mandant, Currency betrag)
+void EuroSelection::EuroAusweis(const ClientEuroData& client, Currency amount)
 {
     Procedure procedure(reporter_, "in mdlEuroAusw");
     EuroText.clear();
     procedure.step([&] {
         if (EuroJahr == 0)
-            EuroJahr = static_cast<std::int16_t>(mandant.MandMonStatusDatum.asDate().year());
+            EuroJahr = static_cast<std::int16_t>(client.MandMonStatusDatum.asDate().year());
     });
-    Currency kurs;
+    Currency rate;
     procedure.step([&] {
-        if (!mandant.MandEurKurs.isNull())
-            kurs = mandant.MandEurKurs.asCurrency();
+        if (!client.MandEurKurs.isNull())
+            rate = client.MandEurKurs.asCurrency();
     });
     if (!EuroAusweisen)
         return;
-    if (kurs.isZero()) {
+    if (rate.isZero()) {
         messages_.show("Gemäß Mandantenstamm soll ein Euro-2fach-Ausweis erfolgen.\n"
                        "Der Euro-Kurs in Mandantenstamm ist jedoch Null.\n"
                        "Es wird der Euro-Kurs 13,7603 verwendet!",
                        MsgButtons::OK, MsgIcon::None, "");
-        kurs = FixedRate;
+        rate = FixedRate;
     }
     if (EuroJahr < 2002) {
         procedure.step([&] {
-            EuroBetrag = Currency::fromDouble(betrag.toDouble() / kurs.toDouble());
+            EuroBetrag = Currency::fromDouble(amount.toDouble() / rate.toDouble());
             EuroText = "(=EUR " + Format(EuroBetrag, "#,##0.00") + ")";
         });
     } else {
         procedure.step([&] {
-            AtsBetrag = betrag * kurs;
+            AtsBetrag = amount * rate;
             EuroText = "(=ATS " + Format(AtsBetrag, "#,##0.00") + ")";
         });
     }

@@ -23,9 +23,9 @@ public:
     EuroSelection(MessageBoxPort& messages, ErrorReporter& reporter) : messages_(messages), reporter_(reporter) {}
 
     // Sets EuroText (empty when nothing is to be shown) and EuroBetrag or
-    // AtsBetrag for `betrag`. With a zero or missing rate and the switch on,
+    // AtsBetrag for `amount`. With a zero or missing rate and the switch on,
     // a message says so and the legal rate 13.7603 is used.
-    void EuroAusweis(const ClientEuroData& mandant, Currency betrag);
+    void EuroAusweis(const ClientEuroData& client, Currency amount);
 
     bool EuroAusweisen = false; // setting 11
     std::int16_t EuroJahr = 0;  // the year that decides the direction; 0: the status month's

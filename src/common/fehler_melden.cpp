@@ -24,7 +24,7 @@ void ErrorProgramReporter::FehlerMelden(const RuntimeError& error)
         object.setExtra2({});
         object.setSwitch(false);
         object.show();
-        fehlerAntwort_ = object.antwort();
+        fehlerAntwort_ = object.answer();
         errorLocation_.clear();
     } catch (const std::exception& failure) {
         const RuntimeError problem = asRuntimeError(failure);

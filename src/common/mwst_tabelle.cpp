@@ -29,53 +29,53 @@ Currency vatNominalPercent(Currency kennz, Currency beMwst)
     return kennz;
 }
 
-std::string vatRowLocation(const Variant& gueltigAb)
+std::string vatRowLocation(const Variant& validFrom)
 {
-    if (gueltigAb.kind() == Variant::Kind::Date)
-        return "AllgMwstDaten, Zeile gültig ab " + Format(gueltigAb.asDate()) + ": ";
+    if (validFrom.kind() == Variant::Kind::Date)
+        return "AllgMwstDaten, Zeile gültig ab " + Format(validFrom.asDate()) + ": ";
     return "AllgMwstDaten, Zeile ohne Gültig-ab-Datum: ";
 }
 
-std::string vatValidFromErrorText(const Variant& gueltigAb)
+std::string vatValidFromErrorText(const Variant& validFrom)
 {
     return "AllgMwstDaten: eine Zeile hat kein Gültig-ab-Datum (MwstValidFrom "
-        + (gueltigAb.isNull() ? std::string("leer") : "'" + gueltigAb.asText() + "'")
+        + (validFrom.isNull() ? std::string("leer") : "'" + validFrom.asText() + "'")
         + "). Bitte das Datum eintragen, ab dem ihre Sätze gelten, oder die Zeile löschen.";
 }
 
-std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert)
+std::string vatRateErrorText(const std::string& lineLocation, std::size_t slot, const Variant& value)
 {
-    const std::string spalte = "MwstSatz" + std::to_string(slot);
-    if (wert.isNull())
-        return zeileOrt + spalte + " ist leer. Bitte den Prozentsatz des " + std::to_string(VatNominalRecords.at(slot))
+    const std::string column = "MwstSatz" + std::to_string(slot);
+    if (value.isNull())
+        return lineLocation + column + " ist leer. Bitte den Prozentsatz des " + std::to_string(VatNominalRecords.at(slot))
             + "-%-Satzes in der MwSt-Tabelle eintragen.";
     try {
-        wert.asCurrency();
+        value.asCurrency();
         return {};
     } catch (const RuntimeError&) {
-        return zeileOrt + spalte + " '" + wert.asText() + "' ist kein gültiger Prozentsatz. Bitte ihn in der "
+        return lineLocation + column + " '" + value.asText() + "' ist kein gültiger Prozentsatz. Bitte ihn in der "
             + "MwSt-Tabelle berichtigen.";
     }
 }
 
-std::string vatWithoutColumnText(Currency nominalProzent)
+std::string vatWithoutColumnText(Currency nominalPercent)
 {
-    return "Der MwSt-Satz " + percentText(nominalProzent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
-        + percentText(nominalProzent) + " %.";
+    return "Der MwSt-Satz " + percentText(nominalPercent) + " % hat keine Spalte in AllgMwstDaten; gerechnet wird mit "
+        + percentText(nominalPercent) + " %.";
 }
 
 MwstZeile vatStandardLine()
 {
-    MwstZeile zeile;
+    MwstZeile line;
     for (std::size_t k = 0; k < VatSlotCount; ++k)
-        zeile.Satz[k] = percent(VatNominalRecords[k]);
-    return zeile;
+        line.Satz[k] = percent(VatNominalRecords[k]);
+    return line;
 }
 
-int vatSlotFrom(Currency nominalProzent)
+int vatSlotFrom(Currency nominalPercent)
 {
     for (std::size_t k = 0; k < VatSlotCount; ++k)
-        if (nominalProzent == percent(VatNominalRecords[k]))
+        if (nominalPercent == percent(VatNominalRecords[k]))
             return static_cast<int>(k);
     return -1;
 }
@@ -124,13 +124,13 @@ Date MwstTabelle::firstValidDay()
 MwstZeile MwstTabelle::MwstSatzSuchen(Date Date)
 {
     loadIfNeeded();
-    MwstZeile ergebnis = table_[0];
-    ergebnis.MwstValidTo = Date::serial(2099, 12, 31);
+    MwstZeile result = table_[0];
+    result.MwstValidTo = Date::serial(2099, 12, 31);
     for (std::size_t i = 0; Date < table_[i].MwstValidFrom && i + 1 < table_.size(); ++i) {
-        ergebnis = table_[i + 1];
-        ergebnis.MwstValidTo = table_[i].MwstValidFrom.addDays(-1);
+        result = table_[i + 1];
+        result.MwstValidTo = table_[i].MwstValidFrom.addDays(-1);
     }
-    return ergebnis;
+    return result;
 }
 
 void MwstTabelle::MwstProzentErmitteln(Date Date)
@@ -138,9 +138,9 @@ void MwstTabelle::MwstProzentErmitteln(Date Date)
     loadIfNeeded();
     MwstProzent = vatNominalPercent(MwstKennz, BeMwst);
     // Strictly before: a date equal to MwstValidFrom still takes the older row.
-    for (const MwstZeile& zeile : table_) {
-        if (zeile.MwstValidFrom < Date) {
-            MwstSaetzeAkt = zeile.Satz;
+    for (const MwstZeile& line : table_) {
+        if (line.MwstValidFrom < Date) {
+            MwstSaetzeAkt = line.Satz;
             break;
         }
     }

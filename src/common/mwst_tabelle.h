@@ -32,7 +32,7 @@ struct MwstZeile {
 MwstZeile vatStandardLine();
 
 // The slot of a nominal percentage, or -1 for one without slot.
-int vatSlotFrom(Currency nominalProzent);
+int vatSlotFrom(Currency nominalPercent);
 
 // The nominal percentage of a VAT code (PoMwstProz) for a tenant's VAT
 // percentage (BnMwstProzent).
@@ -40,15 +40,15 @@ Currency vatNominalPercent(Currency kennz, Currency beMwst);
 
 // Where a row of AllgMwstDaten is, for a text that names it: "AllgMwstDaten,
 // Zeile gültig ab 01.01.2000: ", or one without a readable MwstValidFrom.
-std::string vatRowLocation(const Variant& gueltigAb);
+std::string vatRowLocation(const Variant& validFrom);
 // What is wrong with a MwstValidFrom that is no date, and what to correct.
-std::string vatValidFromErrorText(const Variant& gueltigAb);
+std::string vatValidFromErrorText(const Variant& validFrom);
 // What is wrong with the rate of slot `slot` (MwstSatz0 ... MwstSatz6), as
-// stored in `wert`, and what to correct; empty when it is a rate.
-std::string vatRateErrorText(const std::string& zeileOrt, std::size_t slot, const Variant& wert);
+// stored in `value`, and what to correct; empty when it is a rate.
+std::string vatRateErrorText(const std::string& lineLocation, std::size_t slot, const Variant& value);
 
 // What a run reports of a nominal percentage that has no slot.
-std::string vatWithoutColumnText(Currency nominalProzent);
+std::string vatWithoutColumnText(Currency nominalPercent);
 
 class MwstTabelle {
 public:

@@ -30,12 +30,12 @@ bool OnlineHelp::HilfeAufrufChk(const Variant& parameter7)
     return hilfeOk_;
 }
 
-void OnlineHelp::ShowHelp(std::int32_t kontext)
+void OnlineHelp::ShowHelp(std::int32_t context)
 {
     if (!hilfeOk_)
         return;
     Procedure procedure(reporter_, component_ + ", in mdlFehlerRD, HilfeZeigen");
-    procedure.step([&] { viewer_.open(helpFile_, kontext); });
+    procedure.step([&] { viewer_.open(helpFile_, context); });
 }
 
 } // namespace zelsap

@@ -14,10 +14,10 @@ namespace zelsap {
 
 class OnlineHelp {
 public:
-    // `komponente` begins the error location ("rdnZELSAP" or "rdnBeSAP").
+    // `component` begins the error location ("rdnZELSAP" or "rdnBeSAP").
     OnlineHelp(MessageBoxPort& messages, ErrorReporter& reporter, HelpViewer& viewer,
-                std::string komponente = "rdnZELSAP")
-        : messages_(messages), reporter_(reporter), viewer_(viewer), component_(std::move(komponente)) {}
+                std::string component = "rdnZELSAP")
+        : messages_(messages), reporter_(reporter), viewer_(viewer), component_(std::move(component)) {}
 
     // Takes the help file from call parameter 7 and sets HilfeOk: False with
     // a message when the file is undefined or missing. A parameter that is
@@ -29,7 +29,7 @@ public:
 
     // What pressing F1 or the help button does after the check: opens the
     // help file at the context when HilfeOk.
-    void ShowHelp(std::int32_t kontext);
+    void ShowHelp(std::int32_t context);
 
 private:
     MessageBoxPort& messages_;

@@ -77,7 +77,7 @@ EntryParameters readEntryParameters(const std::vector<Variant>& host, bool withC
         p.hasConnectPrefix = true;
     }
     const Variant& month = required(host, StatusMonth);
-    p.statusMonat = converted(StatusMonth, [&] { return month.asDate(); });
+    p.statusMonth = converted(StatusMonth, [&] { return month.asDate(); });
     p.parameter39 = present(host, Parameter39);
     std::copy(host.begin(), host.end(), p.all.begin());
     return p;
@@ -90,7 +90,7 @@ void storeEntryParameters(SharedState& state, EntryParameters parameters)
     state.gParameter2 = parameters.parameter2;
     if (parameters.hasConnectPrefix)
         state.gConnectPrefix = std::move(parameters.connectPrefix);
-    state.gStatusMonat = parameters.statusMonat;
+    state.gStatusMonat = parameters.statusMonth;
     state.gParameter39 = std::move(parameters.parameter39);
 }
 

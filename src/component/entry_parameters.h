@@ -18,7 +18,7 @@ struct EntryParameters {
     std::uint8_t parameter2 = 0;
     bool hasConnectPrefix = false;
     std::string connectPrefix; // element 4, read by BeSAP_Aufruf only
-    Date statusMonat;          // element 5
+    Date statusMonth;          // element 5
     Variant parameter39;
 };
 

@@ -34,7 +34,7 @@ struct SharedState {
     // local folder that stands for it, for the output files and the work
     // database. The host may name it (each workstation its own); else it
     // is the folder of setting 350.
-    std::string gLokalerOrdner;
+    std::string gLocalFolder;
     bool PoNrDrucken = false;          // setting 12: print charge-item numbers
     bool PrintControlTotals = false; // options dialog, for the session: last page "Kontrollsummen"
     // Results of the period dialogs and the caller they were opened for.

@@ -18,7 +18,7 @@ namespace {
 struct Tenant {
     int obj, be, bn;
     const char* name;
-    double mwst;     // the tenant's VAT percentage: 0, 10 or 20
+    double vat;     // the tenant's VAT percentage: 0, 10 or 20
     const char* persnr; // empty: not an employee
     int aktpas;
 };
@@ -38,7 +38,7 @@ const std::vector<Tenant> Tenants = {
 };
 
 struct Item {
-    int nr;
+    int no;
     const char* text;
     int code;
     const char* lohncode; // empty: no wage code
@@ -88,14 +88,14 @@ void objects(Database& db, const std::string& y)
     db.execute("INSERT INTO ObjDaten VALUES (420, 1, 'Ottakringer Straße 5', '1160', 'A', 'Wien', 1, '" + y +
                "-01-01', NULL, NULL, NULL, NULL, NULL, NULL, 1)");
     const char* streets[] = {"Praterstraße 12", "Hietzinger Hauptstraße 40", "Favoritenstraße 77"};
-    const char* plz[] = {"1020", "1130", "1100"};
+    const char* postCode[] = {"1020", "1130", "1100"};
     for (const Tenant& t : Tenants) {
         const int o = t.obj == 105 ? 0 : t.obj == 210 ? 1 : 2;
         const bool garage = t.be == 90;
         db.execute("INSERT INTO BestandseinheitsDaten VALUES (" + std::to_string(t.obj) + ", " + std::to_string(t.be) +
                    ", " + std::to_string(t.bn) + ", 1, " + (garage ? "99" : "1") + ", " + q(garage ? "G" : "A") + ", " +
                    q(streets[o]) + ", NULL, " + q(garage ? "" : "1") + ", " + q(garage ? "" : std::to_string(t.be)) +
-                   ", " + q(garage ? "G1" : std::to_string(t.be)) + ", " + q(plz[o]) + ", 'Wien')");
+                   ", " + q(garage ? "G1" : std::to_string(t.be)) + ", " + q(postCode[o]) + ", 'Wien')");
     }
 }
 
@@ -108,8 +108,8 @@ void tenants(Database& db, const std::string& y)
         const std::string persnr = *t.persnr ? q(t.persnr) : "NULL";
         const std::string aktpas = *t.persnr ? std::to_string(t.aktpas) : "NULL";
         db.execute("INSERT INTO BestandnehmerDaten VALUES (" + std::to_string(t.obj) + ", " + std::to_string(t.be) +
-                   ", " + std::to_string(t.bn) + ", " + q(t.name) + ", NULL, " + num(t.mwst) + ", " +
-                   (t.mwst > 0 ? "1" : "0") + ", 'M', NULL, NULL, " + persnr + ", " + aktpas + ")");
+                   ", " + std::to_string(t.bn) + ", " + q(t.name) + ", NULL, " + num(t.vat) + ", " +
+                   (t.vat > 0 ? "1" : "0") + ", 'M', NULL, NULL, " + persnr + ", " + aktpas + ")");
     }
     db.execute("INSERT INTO Versandadressen VALUES (105, 3, 1, 'Bäckerei Schön OG', 'Taborstraße 3', '2', '1020', "
                "'Wien')");
@@ -120,16 +120,16 @@ void tenants(Database& db, const std::string& y)
 void items(Database& db, const std::string&)
 {
     for (const Item& i : Items)
-        db.execute("INSERT INTO AllgPostenDaten VALUES (" + std::to_string(i.nr) + ", " + q(i.text) + ", " +
+        db.execute("INSERT INTO AllgPostenDaten VALUES (" + std::to_string(i.no) + ", " + q(i.text) + ", " +
                    std::to_string(i.code) + ", " + (*i.lohncode ? q(i.lohncode) : "NULL") + ")");
     // Every object lists its items with a placement and a key position,
     // except that object 210 does not list the laundry room (item 8).
     const int keyOf[] = {0, 1, 1, 3, 4, 0, 2, 0, 1};
     for (int obj : {105, 210, 318})
         for (const Item& i : Items)
-            if (!(obj == 210 && i.nr == 8))
-                db.execute("INSERT INTO ObjEntgPoDaten VALUES (" + std::to_string(obj) + ", " + std::to_string(i.nr) +
-                           ", " + std::to_string(i.nr * 2) + ", " + std::to_string(keyOf[i.nr]) +
+            if (!(obj == 210 && i.no == 8))
+                db.execute("INSERT INTO ObjEntgPoDaten VALUES (" + std::to_string(obj) + ", " + std::to_string(i.no) +
+                           ", " + std::to_string(i.no * 2) + ", " + std::to_string(keyOf[i.no]) +
                            ", '2000-01-01', '2099-12-31')");
 }
 
@@ -156,7 +156,7 @@ void charges(Database& db, const std::string& y)
 {
     auto charge = [&](const Tenant& t, const Item& i, double amount, const std::string& from, const std::string& to) {
         db.execute("INSERT INTO Vorschreibungen VALUES (" + std::to_string(t.obj) + ", " + std::to_string(t.be) + ", " +
-                   std::to_string(i.nr) + ", " + num(rowVat(i.code, t.mwst)) + ", " + num(amount) + ", '" + from +
+                   std::to_string(i.no) + ", " + num(rowVat(i.code, t.vat)) + ", " + num(amount) + ", '" + from +
                    "', '" + to + "')");
     };
     for (const Tenant& t : Tenants) {

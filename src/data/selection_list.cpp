@@ -7,10 +7,10 @@ namespace zelsap {
 namespace {
 
 // Texts joined by `trenner`, empty ones left out.
-std::string connected(std::initializer_list<std::string> teile, const std::string& trenner)
+std::string connected(std::initializer_list<std::string> parts, const std::string& trenner)
 {
     std::string out;
-    for (const std::string& t : teile) {
+    for (const std::string& t : parts) {
         if (t.empty())
             continue;
         if (!out.empty())
@@ -20,11 +20,11 @@ std::string connected(std::initializer_list<std::string> teile, const std::strin
     return out;
 }
 
-std::string text(const Recordset& r, const char* feld) { return Trim(fieldText(r.field(feld))); }
+std::string text(const Recordset& r, const char* field) { return Trim(fieldText(r.field(field))); }
 
-std::int32_t zahl(const Recordset& r, const char* feld)
+std::int32_t number(const Recordset& r, const char* field)
 {
-    const Variant v = r.field(feld);
+    const Variant v = r.field(field);
     return v.isNull() ? 0 : v.asLong();
 }
 
@@ -35,13 +35,13 @@ std::vector<SelectionRow> ReadAccounts(Database& db)
     Recordset r = db.openRecordset(
         "SELECT KtoNr, KtoObjNr, KtoBeNr, KtoBezeich FROM ObjKanzleiKontenstamm ORDER BY KtoNr, KtoObjNr, KtoBeNr");
     for (; !r.eof(); r.moveNext()) {
-        const std::int32_t kto = zahl(r, "KtoNr");
-        const std::int32_t obj = zahl(r, "KtoObjNr");
-        const bool alleBe = r.field("KtoBeNr").isNull();
-        const std::int32_t be = alleBe ? 0 : zahl(r, "KtoBeNr");
-        lines.push_back({{obj, static_cast<std::int16_t>(be), kto},
-                          {std::to_string(kto), Format(static_cast<long long>(obj), "00000"),
-                           alleBe ? std::string("alle") : Format(static_cast<long long>(be), "0000"),
+        const std::int32_t account = number(r, "KtoNr");
+        const std::int32_t obj = number(r, "KtoObjNr");
+        const bool allUnits = r.field("KtoBeNr").isNull();
+        const std::int32_t be = allUnits ? 0 : number(r, "KtoBeNr");
+        lines.push_back({{obj, static_cast<std::int16_t>(be), account},
+                          {std::to_string(account), Format(static_cast<long long>(obj), "00000"),
+                           allUnits ? std::string("alle") : Format(static_cast<long long>(be), "0000"),
                            text(r, "KtoBezeich")}});
     }
     return lines;
@@ -67,7 +67,7 @@ std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
     if (art == SelectionKind::Object) {
         Recordset r = db.openRecordset("SELECT ObjNummer, ObjAnschrift, ObjPlz, ObjOrt FROM ObjDaten ORDER BY ObjNummer");
         for (; !r.eof(); r.moveNext()) {
-            const std::int32_t obj = zahl(r, "ObjNummer");
+            const std::int32_t obj = number(r, "ObjNummer");
             lines.push_back({{obj, 0},
                               {Format(static_cast<long long>(obj), "00000"),
                                connected({text(r, "ObjAnschrift"), connected({text(r, "ObjPlz"), text(r, "ObjOrt")}, " ")},
@@ -82,8 +82,8 @@ std::vector<SelectionRow> readSelectionList(Database& db, SelectionKind art)
         " AND BestandseinheitsDaten.BeAktuellBnNr = BestandnehmerDaten.BnBnNr)"
         " ORDER BY BeObjNr, BeBeNr");
     for (; !r.eof(); r.moveNext()) {
-        const std::int32_t obj = zahl(r, "BeObjNr");
-        const std::int32_t be = zahl(r, "BeBeNr");
+        const std::int32_t obj = number(r, "BeObjNr");
+        const std::int32_t be = number(r, "BeBeNr");
         lines.push_back({{obj, static_cast<std::int16_t>(be)},
                           {Format(static_cast<long long>(obj), "00000"), Format(static_cast<long long>(be), "0000"),
                            connected({text(r, "BnName"), text(r, "BnName2")}, " ")}});

@@ -12,8 +12,8 @@
 namespace zelsap {
 
 struct SelectionRow {
-    SelectionResult schluessel;
-    std::vector<std::string> spalten;
+    SelectionResult key;
+    std::vector<std::string> columns;
 };
 
 std::vector<std::string> selectionHeadings(SelectionKind art);

@@ -10,22 +10,22 @@
 namespace zelsap {
 namespace {
 
-const SettingsRow& zeile(std::int32_t nummer)
+const SettingsRow& line(std::int32_t number)
 {
     for (const auto& z : RentRollSettingsLines)
-        if (z.nummer == nummer)
+        if (z.number == number)
             return z;
     return RentRollSettingsLines.front();
 }
 
-Variant standardValue(std::int32_t nummer, const std::string& dbName)
+Variant standardValue(std::int32_t number, const std::string& dbName)
 {
-    if (nummer == 350)
+    if (number == 350)
         return SettingsPathStandard(dbName);
-    return std::string(nummer == 204 ? "1" : "0");
+    return std::string(number == 204 ? "1" : "0");
 }
 
-std::string criterion(std::int32_t nummer) { return "AllgEinstNr = " + std::to_string(nummer); }
+std::string criterion(std::int32_t number) { return "AllgEinstNr = " + std::to_string(number); }
 
 } // namespace
 
@@ -39,41 +39,41 @@ std::string SettingsPathStandard(const std::string& dbName)
         return ec ? std::string("./") : here + "/";
     }
     // Paths here are case-sensitive, so the folder keeps its spelling.
-    const auto schnitt = dbName.find_last_of("/\\");
-    return schnitt == std::string::npos ? std::string() : dbName.substr(0, schnitt + 1);
+    const auto cut = dbName.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : dbName.substr(0, cut + 1);
 }
 
-std::int16_t SettingAsNumber(const Variant& wert)
+std::int16_t SettingAsNumber(const Variant& value)
 {
-    if (wert.isNull() || wert.isEmpty())
+    if (value.isNull() || value.isEmpty())
         return 0;
-    if (wert.kind() == Variant::Kind::String) {
-        const std::string text = wert.asText();
-        char* ende = nullptr;
-        const double zahl = std::strtod(text.c_str(), &ende);
-        if (ende == text.c_str())
+    if (value.kind() == Variant::Kind::String) {
+        const std::string text = value.asText();
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (end == text.c_str())
             return 0;
-        return static_cast<std::int16_t>(std::lround(zahl));
+        return static_cast<std::int16_t>(std::lround(number));
     }
-    return wert.asInteger();
+    return value.asInteger();
 }
 
 namespace {
 
 // Positions the recordset on the setting's row, creating it with its
-// default and text when missing (unless `anlegen` is false); false when
+// default and text when missing (unless `create` is false); false when
 // there is no row.
-bool findLine(Recordset& r, std::int32_t nummer, const std::string& dbName, bool anlegen)
+bool findLine(Recordset& r, std::int32_t number, const std::string& dbName, bool create)
 {
-    r.findFirst(criterion(nummer));
+    r.findFirst(criterion(number));
     if (!r.noMatch())
         return true;
-    if (!anlegen)
+    if (!create)
         return false;
     r.addNew();
-    r.setField("AllgEinstNr", nummer);
-    r.setField("AllgEinstWert", standardValue(nummer, dbName));
-    r.setField("AllgEinstText", zeile(nummer).text);
+    r.setField("AllgEinstNr", number);
+    r.setField("AllgEinstWert", standardValue(number, dbName));
+    r.setField("AllgEinstText", line(number).text);
     r.update();
     r.setBookmark(r.lastModified());
     return true;
@@ -81,55 +81,55 @@ bool findLine(Recordset& r, std::int32_t nummer, const std::string& dbName, bool
 
 } // namespace
 
-void FindSetting(DataSource& aeData, std::int32_t nummer, const std::string& dbName)
+void FindSetting(DataSource& aeData, std::int32_t number, const std::string& dbName)
 {
-    findLine(aeData.recordset(), nummer, dbName, true);
+    findLine(aeData.recordset(), number, dbName, true);
 }
 
 void CreateSettings(Database& db)
 {
     Recordset r = db.openRecordset("SELECT * FROM AllgEinstellungen");
     for (const auto& z : RentRollSettingsLines)
-        if (z.nummer != 350)
-            findLine(r, z.nummer, {}, true);
+        if (z.number != 350)
+            findLine(r, z.number, {}, true);
 }
 
-void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+void WriteSetting(DataSource& aeData, std::int32_t number, const Variant& value)
 {
     Recordset& r = aeData.recordset();
-    r.findFirst(criterion(nummer));
+    r.findFirst(criterion(number));
     if (r.noMatch())
         return;
     r.edit();
-    r.setField("AllgEinstWert", wert);
+    r.setField("AllgEinstWert", value);
     r.update();
 }
 
-void SetSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert)
+void SetSetting(DataSource& aeData, std::int32_t number, const Variant& value)
 {
     Recordset& r = aeData.recordset();
-    r.findFirst(criterion(nummer));
+    r.findFirst(criterion(number));
     if (r.noMatch()) {
         r.addNew();
-        r.setField("AllgEinstNr", nummer);
+        r.setField("AllgEinstNr", number);
     } else {
         r.edit();
     }
-    r.setField("AllgEinstWert", wert);
+    r.setField("AllgEinstWert", value);
     r.update();
 }
 
-void selectSettingRow(DataSource& aeData, std::int32_t nummer)
+void selectSettingRow(DataSource& aeData, std::int32_t number)
 {
-    aeData.setRecordSource("SELECT * FROM AllgEinstellungen WHERE AllgEinstNr = " + std::to_string(nummer));
+    aeData.setRecordSource("SELECT * FROM AllgEinstellungen WHERE AllgEinstNr = " + std::to_string(number));
     aeData.refresh();
 }
 
 RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort, bool anlegen)
+                                          const std::string& location, bool create)
 {
     RentRollSettings e;
-    Procedure p(errors, ort);
+    Procedure p(errors, location);
     if (!p.step([&] {
             aeData.setRecordSource(std::string("SELECT * FROM AllgEinstellungen")
                                    + " WHERE AllgEinstNr = 10 OR AllgEinstNr = 11"
@@ -139,19 +139,19 @@ RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, Err
         }))
         return e;
     for (const auto& z : RentRollSettingsLines) {
-        bool gefunden = false;
-        if (!p.step([&] { gefunden = findLine(aeData.recordset(), z.nummer, dbName, anlegen); }) || !gefunden)
+        bool found = false;
+        if (!p.step([&] { found = findLine(aeData.recordset(), z.number, dbName, create); }) || !found)
             continue;
         p.step([&] {
-            const Variant wert = aeData.recordset().field("AllgEinstWert");
-            switch (z.nummer) {
-            case 10: e.gesSummeDrucken = SettingAsNumber(wert); break;
-            case 11: e.euroAusweisen = SettingAsNumber(wert) != 0; break;
-            case 12: e.poNrDrucken = SettingAsNumber(wert) != 0; break;
-            case 13: e.versandadrDrucken = SettingAsNumber(wert); break;
-            case 201: e.bsstSeperat = SettingAsNumber(wert); break;
-            case 204: e.leerBefristet = wert; break;
-            case 350: e.sapPfad = wert.isNull() ? std::string() : wert.asText(); break;
+            const Variant value = aeData.recordset().field("AllgEinstWert");
+            switch (z.number) {
+            case 10: e.printGrandTotals = SettingAsNumber(value); break;
+            case 11: e.euroAusweisen = SettingAsNumber(value) != 0; break;
+            case 12: e.poNrDrucken = SettingAsNumber(value) != 0; break;
+            case 13: e.printShippingAddress = SettingAsNumber(value); break;
+            case 201: e.bsstSeperat = SettingAsNumber(value); break;
+            case 204: e.emptyFixedTerm = value; break;
+            case 350: e.sapPath = value.isNull() ? std::string() : value.asText(); break;
             }
         });
     }

@@ -13,7 +13,7 @@
 namespace zelsap {
 
 struct SettingsRow {
-    std::int32_t nummer;
+    std::int32_t number;
     const char* text; // AllgEinstText of a new row
 };
 
@@ -29,13 +29,13 @@ inline constexpr std::array<SettingsRow, 7> RentRollSettingsLines = {{
 
 // The values as read (a row that could not be read keeps the default).
 struct RentRollSettings {
-    std::int16_t gesSummeDrucken = 0; // 10
+    std::int16_t printGrandTotals = 0; // 10
     bool euroAusweisen = false;       // 11
     bool poNrDrucken = false;         // 12
-    std::int16_t versandadrDrucken = 0; // 13
+    std::int16_t printShippingAddress = 0; // 13
     std::int16_t bsstSeperat = 0;     // 201
-    Variant leerBefristet = std::int16_t{1}; // 204, as stored
-    std::string sapPfad;              // 350
+    Variant emptyFixedTerm = std::int16_t{1}; // 204, as stored
+    std::string sapPath;              // 350
 };
 
 // The folder of the client database with its trailing separator: the
@@ -43,11 +43,11 @@ struct RentRollSettings {
 std::string SettingsPathStandard(const std::string& dbName);
 
 // AESelect: points the settings data source at the seven rows, creates the
-// missing ones (unless `anlegen` is false: they then read as their
-// defaults), and reads them all. Errors are reported under `ort` and the
+// missing ones (unless `create` is false: they then read as their
+// defaults), and reads them all. Errors are reported under `location` and the
 // next setting is read.
 RentRollSettings ReadSettings(DataSource& aeData, const std::string& dbName, ErrorReporter& errors,
-                                          const std::string& ort, bool anlegen = true);
+                                          const std::string& location, bool create = true);
 
 // The rows with their defaults and texts in a new client database; rows
 // there are kept. Row 350 is left to the first load: its default is the
@@ -58,21 +58,21 @@ void CreateSettings(Database& db);
 
 // Positions the data source on the setting's row, creating it when missing.
 // Throws the engine's errors.
-void FindSetting(DataSource& aeData, std::int32_t nummer, const std::string& dbName);
+void FindSetting(DataSource& aeData, std::int32_t number, const std::string& dbName);
 
-// Points the data source at the one settings row `nummer` (the options
+// Points the data source at the one settings row `number` (the options
 // dialog reads and writes only its own row). Throws the engine's errors.
-void selectSettingRow(DataSource& aeData, std::int32_t nummer);
+void selectSettingRow(DataSource& aeData, std::int32_t number);
 
 // Finds the row of the setting in the data source's current result and
 // writes the value. Throws the engine's errors.
-void WriteSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+void WriteSetting(DataSource& aeData, std::int32_t number, const Variant& value);
 
 // Writes the value into the setting's row, adding the row (number and
 // value, no descriptive text) when it is missing. Throws the engine's errors.
-void SetSetting(DataSource& aeData, std::int32_t nummer, const Variant& wert);
+void SetSetting(DataSource& aeData, std::int32_t number, const Variant& value);
 
 // A stored flag value as an integer ("1", 1, "-1", Null -> 0).
-std::int16_t SettingAsNumber(const Variant& wert);
+std::int16_t SettingAsNumber(const Variant& value);
 
 } // namespace zelsap

@@ -17,10 +17,10 @@ public:
     explicit LoadSteps(MessageBoxPort& messages) : messages_(messages) {}
 
     template <typename Step>
-    bool operator()(Step&& schritt)
+    bool operator()(Step&& step)
     {
         try {
-            schritt();
+            step();
             return true;
         } catch (const RuntimeError& error) {
             report(error);
@@ -51,20 +51,20 @@ private:
 std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientDbPath,
                                       const std::string& password, MessageBoxPort& messages)
 {
-    LoadSteps schritt(messages);
-    std::vector<MwstZeile> tabelle;
+    LoadSteps step(messages);
+    std::vector<MwstZeile> table;
     Database db;
     Recordset rs;
-    bool gelesen = schritt([&] { db = engine.openDatabase(clientDbPath, false, false, connectWithKey(password)); });
-    gelesen = gelesen && schritt([&] { rs = db.openRecordset("SELECT * FROM AllgMwstDaten ORDER BY MwstValidFrom DESC"); });
-    if (gelesen && rs.recordCount() != 0) {
+    bool read = step([&] { db = engine.openDatabase(clientDbPath, false, false, connectWithKey(password)); });
+    read = read && step([&] { rs = db.openRecordset("SELECT * FROM AllgMwstDaten ORDER BY MwstValidFrom DESC"); });
+    if (read && rs.recordCount() != 0) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            MwstZeile zeile;
+            MwstZeile line;
             for (std::size_t k = 0; k < VatSlotCount; ++k)
-                schritt([&] {
+                step([&] {
                     const Variant satz = rs.field("MwstSatz" + std::to_string(k));
                     try {
-                        zeile.Satz[k] = satz.asCurrency();
+                        line.Satz[k] = satz.asCurrency();
                     } catch (const RuntimeError& e) {
                         // The clerk learns which row and column to correct,
                         // not only the number of the error.
@@ -72,24 +72,24 @@ std::vector<MwstZeile> MwstDatenLaden(Engine& engine, const std::string& clientD
                                            vatRateErrorText(vatRowLocation(rs.field("MwstValidFrom")), k, satz));
                     }
                 });
-            schritt([&] {
+            step([&] {
                 const Variant ab = rs.field("MwstValidFrom");
                 if (ab.kind() != Variant::Kind::Date)
                     throw RuntimeError(ab.isNull() ? vb_error::InvalidUseOfNull : vb_error::TypeMismatch,
                                        vatValidFromErrorText(ab));
-                zeile.MwstValidFrom = ab.asDate();
+                line.MwstValidFrom = ab.asDate();
             });
-            tabelle.push_back(zeile);
+            table.push_back(line);
         }
     }
-    if (gelesen && tabelle.empty())
+    if (read && table.empty())
         messages.show("Schwerer Fehler, Mwst-Daten leer! Bitte Datenbank Updaten!", MsgButtons::OK,
                       MsgIcon::Critical, "AllgMwstDaten leer!");
-    if (tabelle.empty())
-        tabelle.push_back(vatStandardLine());
+    if (table.empty())
+        table.push_back(vatStandardLine());
     rs.close();
     db.close();
-    return tabelle;
+    return table;
 }
 
 MwstTabelle::Laden vatLoaderFor(Engine& engine, std::string clientDbPath, std::string password)

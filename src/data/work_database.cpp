@@ -147,7 +147,7 @@ std::string clientFolderPath(const SharedState& state)
 {
     if (!isServerAddress(state.gDbName))
         return state.gDbName;
-    const std::string folder = state.gLokalerOrdner.empty() ? std::string("./") : state.gLokalerOrdner;
+    const std::string folder = state.gLocalFolder.empty() ? std::string("./") : state.gLocalFolder;
     return (fs::path(folder) / "mandant").string();
 }
 

@@ -39,7 +39,7 @@ public:
 // from a script; counts how often it was asked.
 class ScriptedCancelDialog : public CancelDialogPort {
 public:
-    explicit ScriptedCancelDialog(MsgResult antwort = MsgResult::Yes) : answer_(antwort) {}
+    explicit ScriptedCancelDialog(MsgResult answer = MsgResult::Yes) : answer_(answer) {}
     void present(CancelDialog& dialog) override;
     int asked() const { return asked_; }
 

@@ -34,20 +34,20 @@ std::optional<Date> monthFieldDate(const std::string& text)
     const auto dot = t.find('.');
     if (dot == std::string::npos)
         return std::nullopt;
-    const std::string monatText = t.substr(0, dot);
-    const std::string jahrText = t.substr(dot + 1);
-    const auto monat = digits(monatText);
-    const auto jahr = digits(jahrText);
-    if (!monat || !jahr || monatText.size() > 2 || (jahrText.size() != 2 && jahrText.size() != 4))
+    const std::string monthText = t.substr(0, dot);
+    const std::string yearText = t.substr(dot + 1);
+    const auto month = digits(monthText);
+    const auto year = digits(yearText);
+    if (!month || !year || monthText.size() > 2 || (yearText.size() != 2 && yearText.size() != 4))
         return std::nullopt;
-    if (*monat < 1 || *monat > 12)
+    if (*month < 1 || *month > 12)
         return std::nullopt;
-    int volljahr = *jahr;
-    if (jahrText.size() == 2)
-        volljahr += (*jahr < 30) ? 2000 : 1900;
-    if (volljahr < 100)
+    int fullYear = *year;
+    if (yearText.size() == 2)
+        fullYear += (*year < 30) ? 2000 : 1900;
+    if (fullYear < 100)
         return std::nullopt;
-    return Date::serial(volljahr, *monat, 1);
+    return Date::serial(fullYear, *month, 1);
 }
 
 } // namespace zelsap

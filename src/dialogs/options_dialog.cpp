@@ -30,10 +30,10 @@ void OptionsDialog::AeUpdateCheck()
     });
 }
 
-void OptionsDialog::cmdHilfe_Click(OnlineHelp& hilfe)
+void OptionsDialog::cmdHilfe_Click(OnlineHelp& help)
 {
-    if (hilfe.HilfeAufrufChk(state_.gAufrufParameter[7]))
-        hilfe.ShowHelp(state_.gHilfeKontexte[30]);
+    if (help.HilfeAufrufChk(state_.gAufrufParameter[7]))
+        help.ShowHelp(state_.gHilfeKontexte[30]);
 }
 
 void OptionsDialog::close()
@@ -41,7 +41,7 @@ void OptionsDialog::close()
     if (closed_)
         return;
     AeUpdateCheck();
-    state_.PrintControlTotals = chkKontrollsummen;
+    state_.PrintControlTotals = chkControlTotals;
     closed_ = true;
 }
 

@@ -24,7 +24,7 @@ public:
     void Form_Load()
     {
         AeSelect();
-        chkKontrollsummen = state_.PrintControlTotals;
+        chkControlTotals = state_.PrintControlTotals;
     }
     void AeSelect();
     void AeUpdateCheck();
@@ -34,10 +34,10 @@ public:
     // Esc and the close box.
     void Form_QueryUnload() { close(); }
     // F1 and "?": help at the context the export form gives its controls.
-    void cmdHilfe_Click(OnlineHelp& hilfe);
+    void cmdHilfe_Click(OnlineHelp& help);
 
     bool chkPoNrDrucken = false;
-    bool chkKontrollsummen = false;
+    bool chkControlTotals = false;
     bool closed() const { return closed_; }
 
 private:

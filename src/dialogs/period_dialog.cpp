@@ -20,10 +20,10 @@ void PeriodDialog::cmdAbbrechen_Click()
     close();
 }
 
-void PeriodDialog::message(const std::string& text, PeriodDialogField feld)
+void PeriodDialog::message(const std::string& text, PeriodDialogField field)
 {
     messages_.show(text, MsgButtons::OK, MsgIcon::None);
-    fokus = feld;
+    focus = field;
 }
 
 std::string PeriodDialog::masterDataText()
@@ -32,9 +32,9 @@ std::string PeriodDialog::masterDataText()
         + "\n" + "Innerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen nicht möglich.";
 }
 
-std::string PeriodeAuswahl::infoText(bool zinsliste) const
+std::string PeriodeAuswahl::infoText(bool rentRoll) const
 {
-    if (zinsliste)
+    if (rentRoll)
         return "Geben Sie eine Auswahl-Periode MM.JJ (abweichend zum aktuellen RD-Status-MM.JJ) ein, von der die "
                "Zinsliste gedruckt werden soll.";
     return masterDataText();
@@ -46,24 +46,24 @@ void PeriodeAuswahl::cmdOK_Click()
         close();
         return;
     }
-    const auto monat = monthFieldDate(inpAuswPeriode);
-    if (!monat) {
+    const auto month = monthFieldDate(inpAuswPeriode);
+    if (!month) {
         message("Auswahlperiode ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriode);
         return;
     }
-    if (*monat < PeriodLimit(state_.gStatusMonat)) {
-        Date ende = *monat;
-        state_.PeriodeVon = *monat;
-        state_.PeriodeBis = LetzterMonatsTag(ende);
+    if (*month < PeriodLimit(state_.gStatusMonat)) {
+        Date end = *month;
+        state_.PeriodeVon = *month;
+        state_.PeriodeBis = LetzterMonatsTag(end);
     } else {
         messages_.show("Vorschau in Zukunft nicht möglich", MsgButtons::OK, MsgIcon::None);
     }
     close();
 }
 
-std::string VonBisMMJJAuswahl::infoText(bool zinsliste) const
+std::string VonBisMMJJAuswahl::infoText(bool rentRoll) const
 {
-    if (zinsliste)
+    if (rentRoll)
         return "Geben Sie eine Von-Auswahl-Periode MM.JJ und eine Bis-Auswahl-Periode MM.JJ ein, von der die "
                "Zinsliste gedruckt werden soll.";
     return masterDataText();
@@ -77,27 +77,27 @@ void VonBisMMJJAuswahl::clearFields()
 
 void VonBisMMJJAuswahl::cmdOK_Click()
 {
-    const bool vonLeer = monthFieldEmpty(inpAuswPeriode);
-    const bool bisLeer = monthFieldEmpty(inpAuswPeriodeBis);
-    if (vonLeer && bisLeer) {
+    const bool fromEmpty = monthFieldEmpty(inpAuswPeriode);
+    const bool toEmpty = monthFieldEmpty(inpAuswPeriodeBis);
+    if (fromEmpty && toEmpty) {
         close();
         return;
     }
-    if (vonLeer)
+    if (fromEmpty)
         return message("\"Von-MM.JJ:\" hat unzulässige Periode Null", PeriodDialogField::inpAuswPeriode);
-    if (bisLeer)
+    if (toEmpty)
         return message("\"Bis-MM.JJ:\" hat unzulässige Periode Null", PeriodDialogField::inpAuswPeriodeBis);
-    const auto von = monthFieldDate(inpAuswPeriode);
-    if (!von)
+    const auto from = monthFieldDate(inpAuswPeriode);
+    if (!from)
         return message("\"Von-MM.JJ:\" ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriode);
-    const auto bis = monthFieldDate(inpAuswPeriodeBis);
-    if (!bis)
+    const auto to = monthFieldDate(inpAuswPeriodeBis);
+    if (!to)
         return message("\"Bis-MM.JJ:\" ist kein gültiger Datumswert", PeriodDialogField::inpAuswPeriodeBis);
-    Date ende = *bis;
-    const Date bisTag = LetzterMonatsTag(ende);
-    if (bisTag >= *von) {
-        state_.PeriodeVon = *von;
-        state_.PeriodeBis = bisTag;
+    Date end = *to;
+    const Date toDay = LetzterMonatsTag(end);
+    if (toDay >= *from) {
+        state_.PeriodeVon = *from;
+        state_.PeriodeBis = toDay;
         close();
         return;
     }
@@ -106,7 +106,7 @@ void VonBisMMJJAuswahl::cmdOK_Click()
     message("\"Bis-MM.JJ:\" darf nicht kleiner \"Von-MM.JJ:\" sein.", PeriodDialogField::inpAuswPeriode);
 }
 
-Date PeriodLimit(Date statusMonat) { return Date::serial(statusMonat.year(), statusMonat.month() + 1, 1); }
+Date PeriodLimit(Date statusMonth) { return Date::serial(statusMonth.year(), statusMonth.month() + 1, 1); }
 
 bool PeriodChosen(const SharedState& state)
 {
@@ -117,17 +117,17 @@ ScriptedPeriodDialog::Input ScriptedPeriodDialog::next()
 {
     if (inputs_.empty())
         return {{}, {}, End::Esc};
-    Input eingabe = std::move(inputs_.front());
+    Input input = std::move(inputs_.front());
     inputs_.pop_front();
-    return eingabe;
+    return input;
 }
 
-void ScriptedPeriodDialog::leave(PeriodDialog& dialog, End ende)
+void ScriptedPeriodDialog::leave(PeriodDialog& dialog, End end)
 {
     infoTexts_.push_back(dialog.lblInfoText);
-    if (ende == End::OK)
+    if (end == End::OK)
         dialog.cmdOK_Click();
-    else if (ende == End::Cancel)
+    else if (end == End::Cancel)
         dialog.cmdAbbrechen_Click();
     if (!dialog.closed())
         dialog.Form_QueryUnload();
@@ -136,18 +136,18 @@ void ScriptedPeriodDialog::leave(PeriodDialog& dialog, End ende)
 void ScriptedPeriodDialog::present(PeriodeAuswahl& dialog)
 {
     dialog.Form_Load();
-    const Input eingabe = next();
-    dialog.inpAuswPeriode = eingabe.von;
-    leave(dialog, eingabe.ende);
+    const Input input = next();
+    dialog.inpAuswPeriode = input.from;
+    leave(dialog, input.end);
 }
 
 void ScriptedPeriodDialog::present(VonBisMMJJAuswahl& dialog)
 {
     dialog.Form_Load();
-    const Input eingabe = next();
-    dialog.inpAuswPeriode = eingabe.von;
-    dialog.inpAuswPeriodeBis = eingabe.bis;
-    leave(dialog, eingabe.ende);
+    const Input input = next();
+    dialog.inpAuswPeriode = input.from;
+    dialog.inpAuswPeriodeBis = input.to;
+    leave(dialog, input.end);
 }
 
 } // namespace zelsap

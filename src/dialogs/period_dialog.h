@@ -36,14 +36,14 @@ public:
     std::string inpAuswPeriode;
     std::string lblInfoText;
     // Where a refused entry puts the focus.
-    PeriodDialogField fokus = PeriodDialogField::inpAuswPeriode;
+    PeriodDialogField focus = PeriodDialogField::inpAuswPeriode;
 
     bool closed() const { return closed_; }
 
 protected:
-    virtual std::string infoText(bool zinsliste) const = 0;
+    virtual std::string infoText(bool rentRoll) const = 0;
     virtual void clearFields() { inpAuswPeriode.clear(); }
-    void message(const std::string& text, PeriodDialogField feld);
+    void message(const std::string& text, PeriodDialogField field);
     void close() { closed_ = true; }
     static std::string masterDataText();
 
@@ -61,7 +61,7 @@ public:
     void cmdOK_Click() override;
 
 private:
-    std::string infoText(bool zinsliste) const override;
+    std::string infoText(bool rentRoll) const override;
 };
 
 // frmVonBisMMJJAuswahl: a from-month and a to-month.
@@ -73,13 +73,13 @@ public:
     std::string inpAuswPeriodeBis;
 
 private:
-    std::string infoText(bool zinsliste) const override;
+    std::string infoText(bool rentRoll) const override;
     void clearFields() override;
 };
 
 // The first month frmPeriodeAuswahl refuses ("Vorschau in Zukunft nicht
 // möglich"): the month after the status month.
-Date PeriodLimit(Date statusMonat);
+Date PeriodLimit(Date statusMonth);
 
 // What the caller asks after the dialog has closed: not cancelled, and a
 // from-date or a to-date other than the zero date.
@@ -102,19 +102,19 @@ class ScriptedPeriodDialog : public PeriodDialogPort {
 public:
     enum class End { OK, Cancel, Esc };
     struct Input {
-        std::string von;
-        std::string bis;
-        End ende = End::OK;
+        std::string from;
+        std::string to;
+        End end = End::OK;
     };
 
-    void script(std::vector<Input> eingaben) { inputs_.assign(eingaben.begin(), eingaben.end()); }
+    void script(std::vector<Input> inputs) { inputs_.assign(inputs.begin(), inputs.end()); }
     void present(PeriodeAuswahl& dialog) override;
     void present(VonBisMMJJAuswahl& dialog) override;
     // The explanatory texts of the dialogs shown, in turn.
     const std::vector<std::string>& infoTexts() const { return infoTexts_; }
 
 private:
-    void leave(PeriodDialog& dialog, End ende);
+    void leave(PeriodDialog& dialog, End end);
     Input next();
 
     std::deque<Input> inputs_;

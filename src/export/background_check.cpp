@@ -4,8 +4,8 @@
 
 namespace zelsap {
 
-BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& auswahl)
-    : client_(client), reader_(client.openReader()), selection_(auswahl)
+BackgroundCheck::BackgroundCheck(Database& client, const CheckSelection& selection)
+    : client_(client), reader_(client.openReader()), selection_(selection)
 {
     thread_ = std::thread([this] {
         // Named, so that a profile and the benchmark tell it from the run.

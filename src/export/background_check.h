@@ -16,8 +16,8 @@ namespace zelsap {
 class BackgroundCheck {
 public:
     // Opens the check's connection (throws RuntimeError when it cannot) and
-    // starts the check of `auswahl`.
-    BackgroundCheck(Database& client, const CheckSelection& auswahl);
+    // starts the check of `selection`.
+    BackgroundCheck(Database& client, const CheckSelection& selection);
     ~BackgroundCheck(); // waits for the check
     BackgroundCheck(const BackgroundCheck&) = delete;
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;

@@ -12,8 +12,8 @@ namespace zelsap {
 
 class BuiltLocationReporter : public ErrorReporter {
 public:
-    BuiltLocationReporter(ErrorReporter& inner, std::function<std::string()> ort)
-        : inner_(inner), location_(std::move(ort)) {}
+    BuiltLocationReporter(ErrorReporter& inner, std::function<std::string()> location)
+        : inner_(inner), location_(std::move(location)) {}
     void report(const std::string&, const RuntimeError& error) override { inner_.report(location_(), error); }
 
 private:

@@ -40,11 +40,11 @@ std::string numberText(const Variant& value, std::nothrow_t)
 
 } // namespace
 
-ChargeCollection::ChargeCollection(RunState& lauf, MwstTabelle& mwst, Sources quellen,
+ChargeCollection::ChargeCollection(RunState& run, MwstTabelle& vat, Sources sources,
                                                ErrorReporter& errors, MessageBoxPort& messages,
-                                               RunYieldPort& yield, std::string komponente)
-    : run_(lauf), vat_(mwst), q_(quellen), errors_(errors), messages_(messages), yield_(yield),
-      component_(std::move(komponente))
+                                               RunYieldPort& yield, std::string component)
+    : run_(run), vat_(vat), q_(sources), errors_(errors), messages_(messages), yield_(yield),
+      component_(std::move(component))
 {
 }
 
@@ -91,64 +91,64 @@ void ChargeCollection::ZliTabelleLeeren()
 
 void ChargeCollection::PeriodeVoSelect()
 {
-    collect(ort("PeriodeVoSelect"), Scope::Unit, [this](Date von, Date bis) {
-        return PeriodeVoSelectSql(run_.ObjNrText, run_.BeNrText, von, bis);
+    collect(location("PeriodeVoSelect"), Scope::Unit, [this](Date from, Date to) {
+        return PeriodeVoSelectSql(run_.ObjNrText, run_.BeNrText, from, to);
     });
 }
 
 void ChargeCollection::ObjPeriodeVoSelect()
 {
-    collect(ort("ObjPeriodeVoSelect"), Scope::Object, [this](Date von, Date bis) {
-        return ObjPeriodeVoSelectSql(run_.ObjNrText, von, bis);
+    collect(location("ObjPeriodeVoSelect"), Scope::Object, [this](Date from, Date to) {
+        return ObjPeriodeVoSelectSql(run_.ObjNrText, from, to);
     });
 }
 
 template <typename MakeSql>
-void ChargeCollection::collect(const std::string& ortText, Scope umfang, MakeSql makeSql)
+void ChargeCollection::collect(const std::string& locationText, Scope scope, MakeSql makeSql)
 {
     found_ = 0;
     notValued_.clear();
-    scope_ = umfang;
-    Procedure p(errors_, ortText);
-    if (umfang == Scope::Unit)
+    scope_ = scope;
+    Procedure p(errors_, locationText);
+    if (scope == Scope::Unit)
         reportInvalidData(p);
     // One transaction for the whole gathering instead of one per written line.
-    std::optional<Transaction> transaktion;
-    p.step([&] { transaktion.emplace(workDb_, errors_, ortText); });
+    std::optional<Transaction> transaction;
+    p.step([&] { transaction.emplace(workDb_, errors_, locationText); });
     ZliTabelleLeeren();
-    std::int16_t nrVon = 0;
-    std::int16_t nrBis = 0;
+    std::int16_t noFrom = 0;
+    std::int16_t noTo = 0;
     p.step([&] {
-        nrVon = vat_.MwstSatzNrSuchen(run_.PeriodeVon);
-        nrBis = vat_.MwstSatzNrSuchen(run_.PeriodeBis);
+        noFrom = vat_.MwstSatzNrSuchen(run_.PeriodeVon);
+        noTo = vat_.MwstSatzNrSuchen(run_.PeriodeBis);
     });
-    if (nrVon == nrBis) {
+    if (noFrom == noTo) {
         run_.TeilperiodeVon = run_.PeriodeVon;
         run_.TeilperiodeBis = run_.PeriodeBis;
-        collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), ortText);
-        if (transaktion)
-            p.step([&] { transaktion->commit(); });
+        collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), locationText);
+        if (transaction)
+            p.step([&] { transaction->commit(); });
         return;
     }
     // The table is newest first: the latest slice is gathered first.
-    for (std::int32_t i = nrBis; i <= nrVon; ++i) {
+    for (std::int32_t i = noTo; i <= noFrom; ++i) {
         const bool ok = p.step([&] {
-            const MwstZeile zeile = vat_.MwstSatzSuchen(vat_.lines().at(static_cast<std::size_t>(i)).MwstValidFrom);
-            run_.TeilperiodeVon = std::max(zeile.MwstValidFrom, run_.PeriodeVon);
-            run_.TeilperiodeBis = std::min(zeile.MwstValidTo, run_.PeriodeBis);
+            const MwstZeile line = vat_.MwstSatzSuchen(vat_.lines().at(static_cast<std::size_t>(i)).MwstValidFrom);
+            run_.TeilperiodeVon = std::max(line.MwstValidFrom, run_.PeriodeVon);
+            run_.TeilperiodeBis = std::min(line.MwstValidTo, run_.PeriodeBis);
         });
         if (ok && run_.TeilperiodeVon.day() != 1 && run_.TeilperiodeVon > run_.PeriodeVon)
             reportVatMidMonth(p, run_.TeilperiodeVon);
         if (ok)
-            collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), ortText);
+            collectSlice(makeSql(run_.TeilperiodeVon, run_.TeilperiodeBis), locationText);
     }
-    if (transaktion)
-        p.step([&] { transaktion->commit(); });
+    if (transaction)
+        p.step([&] { transaction->commit(); });
 }
 
-void ChargeCollection::collectSlice(const std::string& sql, const std::string& ortText)
+void ChargeCollection::collectSlice(const std::string& sql, const std::string& locationText)
 {
-    Procedure p(errors_, ortText);
+    Procedure p(errors_, locationText);
     // A failed query leaves the previous result in the data source: never fold that.
     if (!p.step([&] {
             q_.OP_Data.setRecordSource(sql);
@@ -179,37 +179,37 @@ void ChargeCollection::collectSlice(const std::string& sql, const std::string& o
 
 void ChargeCollection::VoPostenSummeBilden()
 {
-    Procedure p(errors_, ort("VoPostenSummeBilden"));
+    Procedure p(errors_, location("VoPostenSummeBilden"));
     const Recordset& op = q_.OP_Data.recordset();
     PostenNetto = Currency();
     PostenMwst = Currency();
     ItemCounts = true;
     ItemValued = false;
-    std::int16_t monate = 0;
-    Currency betrag;
-    const bool monateBekannt = p.step([&] {
+    std::int16_t months = 0;
+    Currency amount;
+    const bool monthsKnown = p.step([&] {
         const Date ab = op.field("VoPoAbDatum").asDate();
-        const Date bis = op.field("VoPoBisDatum").asDate();
+        const Date to = op.field("VoPoBisDatum").asDate();
         const Date start = ab < run_.TeilperiodeVon ? run_.TeilperiodeVon : ab;
-        const Date ende = bis > run_.TeilperiodeBis ? run_.TeilperiodeBis : bis;
-        monate = coveredMonths(start, ende);
+        const Date end = to > run_.TeilperiodeBis ? run_.TeilperiodeBis : to;
+        months = coveredMonths(start, end);
         // A slice that starts inside a month (a VAT row not on the 1st) shares
         // that month with the slice before; the month counts only in the slice
         // holding the row's first day of it.
-        const Date ersterTag = std::max({Date::serial(start.year(), start.month(), 1), ab, run_.PeriodeVon});
-        if (ersterTag < run_.TeilperiodeVon)
-            --monate;
-        ItemCounts = monate > 0;
+        const Date firstDay = std::max({Date::serial(start.year(), start.month(), 1), ab, run_.PeriodeVon});
+        if (firstDay < run_.TeilperiodeVon)
+            --months;
+        ItemCounts = months > 0;
     });
-    const bool betragBekannt = readAmount(p, "VoPoBetrag", betrag);
+    const bool amountKnown = readAmount(p, "VoPoBetrag", amount);
     Currency percent;
     if (readAmount(p, "VoPoMwstProzent", percent))
         p.step([&] {
             // The VAT is rounded per month before it is multiplied.
-            PostenMwst = vatOnCent(betrag, percent) * static_cast<std::int64_t>(monate);
+            PostenMwst = vatOnCent(amount, percent) * static_cast<std::int64_t>(months);
         });
-    ItemValued = p.step([&] { PostenNetto = betrag * static_cast<std::int64_t>(monate); }) && monateBekannt
-        && betragBekannt;
+    ItemValued = p.step([&] { PostenNetto = amount * static_cast<std::int64_t>(months); }) && monthsKnown
+        && amountKnown;
     p.step([&] {
         const Variant text = op.field("PoKurzbezeich");
         PostenText = text.isNull() ? std::string() : text.asText();
@@ -219,7 +219,7 @@ void ChargeCollection::VoPostenSummeBilden()
     if (itemKnown(p) && readAmount(p, "PoMwstProz", kennz))
         p.step([&] {
             vat_.MwstKennz = kennz;
-            vat_.MwstProzentErmitteln(run_.modus == PeriodOption::Standard ? run_.AllgStatusDatum
+            vat_.MwstProzentErmitteln(run_.mode == PeriodOption::Standard ? run_.AllgStatusDatum
                                                                                : run_.PeriodeBis);
             PostenMwstProzent = vat_.MwstProzent;
         });
@@ -228,110 +228,110 @@ void ChargeCollection::VoPostenSummeBilden()
 bool ChargeCollection::lineCounts(Procedure& p)
 {
     const Recordset& op = q_.OP_Data.recordset();
-    bool zaehlt = true;
+    bool counts = true;
     // A second listing of the item first: its copy of a row is no row of its own.
     p.step([&] {
-        const Variant nr = op.field("ObjPoNr");
-        if (nr.isNull())
+        const Variant no = op.field("ObjPoNr");
+        if (no.isNull())
             return;
-        const auto& mehrfach = multipleListings(p);
-        const auto it = mehrfach.find(nr.asLong());
-        if (it == mehrfach.end())
+        const auto& multiple = multipleListings(p);
+        const auto it = multiple.find(no.asLong());
+        if (it == multiple.end())
             return;
-        zaehlt = op.field("ObjPoAbDatum").asDate() == it->second.gezaehltAb;
+        counts = op.field("ObjPoAbDatum").asDate() == it->second.countedFrom;
         if (reportedListings_.emplace(run_.ObjNrText, it->first).second)
             throw findingError(repeatedListingText(run_.ObjNrText, it->second));
     });
-    if (!zaehlt)
+    if (!counts)
         return false;
     p.step([&] {
         const Variant ab = op.field("VoPoAbDatum");
-        const Variant bis = op.field("VoPoBisDatum");
+        const Variant to = op.field("VoPoBisDatum");
         // Reported with the unit's rows (reportInvalidData), as is a row
         // that ends before it starts; a text that happens to pass the
         // period's comparison must not count either.
-        if (isNoDate(ab) || isNoDate(bis)
-            || (!ab.isNull() && !bis.isNull() && bis.asDate() < ab.asDate()))
-            zaehlt = false;
+        if (isNoDate(ab) || isNoDate(to)
+            || (!ab.isNull() && !to.isNull() && to.asDate() < ab.asDate()))
+            counts = false;
     });
-    return zaehlt;
+    return counts;
 }
 
 const std::map<std::int32_t, RepeatedListing>& ChargeCollection::multipleListings(Procedure& p)
 {
     ListingState& l = listungen_;
-    if (l.objNr == run_.ObjNrText && l.von == run_.TeilperiodeVon && l.bis == run_.TeilperiodeBis)
-        return l.mehrfach;
+    if (l.objNr == run_.ObjNrText && l.from == run_.TeilperiodeVon && l.to == run_.TeilperiodeBis)
+        return l.multiple;
     l = {run_.ObjNrText, run_.TeilperiodeVon, run_.TeilperiodeBis, {}};
     p.step([&] {
-        l.mehrfach = MultipleListings(q_.OP_Data.database(), run_.ObjNrText, run_.TeilperiodeVon,
+        l.multiple = MultipleListings(q_.OP_Data.database(), run_.ObjNrText, run_.TeilperiodeVon,
                                        run_.TeilperiodeBis);
     });
-    return l.mehrfach;
+    return l.multiple;
 }
 
-void ChargeCollection::reportVatMidMonth(Procedure& p, Date gueltigAb)
+void ChargeCollection::reportVatMidMonth(Procedure& p, Date validFrom)
 {
-    if (!reportedVatLines_.insert(gueltigAb).second)
+    if (!reportedVatLines_.insert(validFrom).second)
         return;
-    p.step([&] { throw findingError(vatMidMonthText(gueltigAb)); });
+    p.step([&] { throw findingError(vatMidMonthText(validFrom)); });
 }
 
 void ChargeCollection::reportInvalidData(Procedure& p)
 {
     InvalidDatesState& u = invalidData_;
-    if (u.objNr != run_.ObjNrText || u.von != run_.PeriodeVon || u.bis != run_.PeriodeBis) {
+    if (u.objNr != run_.ObjNrText || u.from != run_.PeriodeVon || u.to != run_.PeriodeBis) {
         u = {run_.ObjNrText, run_.PeriodeVon, run_.PeriodeBis, {}, {}};
-        p.step([&] { u.jeEinheit = readInvalidDates(q_.OP_Data.database(), run_.ObjNrText); });
-        p.step([&] { u.verkehrt = readReversedDates(q_.OP_Data.database(), run_.ObjNrText, u.von, u.bis); });
+        p.step([&] { u.perUnit = readInvalidDates(q_.OP_Data.database(), run_.ObjNrText); });
+        p.step([&] { u.reversed = readReversedDates(q_.OP_Data.database(), run_.ObjNrText, u.from, u.to); });
     }
     std::int64_t beNr = 0;
-    const char* ende = run_.BeNrText.data() + run_.BeNrText.size();
-    if (std::from_chars(run_.BeNrText.data(), ende, beNr).ptr != ende)
+    const char* end = run_.BeNrText.data() + run_.BeNrText.size();
+    if (std::from_chars(run_.BeNrText.data(), end, beNr).ptr != end)
         return;
-    if (const auto einheit = u.jeEinheit.find(beNr); einheit != u.jeEinheit.end())
-        for (const InvalidDate& d : einheit->second)
+    if (const auto unit = u.perUnit.find(beNr); unit != u.perUnit.end())
+        for (const InvalidDate& d : unit->second)
             p.step([&] {
                 throw findingError(
-                    dateInvalidText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.feld, d.wert));
+                    dateInvalidText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.field, d.value));
             });
-    if (const auto einheit = u.verkehrt.find(beNr); einheit != u.verkehrt.end())
-        for (const ReversedDate& d : einheit->second)
+    if (const auto unit = u.reversed.find(beNr); unit != u.reversed.end())
+        for (const ReversedDate& d : unit->second)
             p.step([&] {
-                throw findingError(dateReversedText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.ab, d.bis));
+                throw findingError(dateReversedText(run_.ObjNrText, run_.BeNrText, d.voPoNr.asLong(), d.ab, d.to));
             });
 }
 
-bool ChargeCollection::readAmount(Procedure& p, const char* feld, Currency& betrag)
+bool ChargeCollection::readAmount(Procedure& p, const char* field, Currency& amount)
 {
     const Recordset& op = q_.OP_Data.recordset();
-    Variant wert;
+    Variant value;
     try {
         // A trial run reads the VAT rate the real run would have corrected.
-        wert = std::string_view(feld) == "VoPoMwstProzent" ? linesMwstProzent() : op.field(feld);
-        betrag = wert.asCurrency();
+        value = std::string_view(field) == "VoPoMwstProzent" ? linesMwstProzent() : op.field(field);
+        amount = value.asCurrency();
         return true;
-    } catch (const RuntimeError& fehler) {
-        if (wert.isEmpty()) {
-            p.step([&] { throw fehler; }); // not the data: the engine's error
+    } catch (const RuntimeError& error) {
+        if (value.isEmpty()) {
+            p.step([&] { throw error; }); // not the data: the engine's error
             return false;
         }
     }
     std::string poNr;
     p.step([&] { poNr = std::to_string(op.field("VoPoNr").asLong()); });
-    const std::string objektSchluessel = run_.ObjNrText + "|" + poNr + "|" + feld + "|" + fieldText(wert);
+    const std::string objectKey = run_.ObjNrText + "|" + poNr + "|" + field + "|" + fieldText(value);
     const std::string wo = scope_ == Scope::Unit
         ? "Objekt " + run_.ObjNrText + ", Einheit " + run_.BeNrText + ", Posten " + poNr + ": "
         : "Objekt " + run_.ObjNrText + ", Posten " + poNr + ": ";
-    reportOnce(p, objektSchluessel, amountInvalidText(wo, feld, wert));
+    reportOnce(p, objectKey, amountInvalidText(wo, field, value));
     return false;
 }
 
-void ChargeCollection::reportOnce(Procedure& p, const std::string& schluessel, const std::string& text)
+void ChargeCollection::reportOnce(Procedure& p, const std::string& key, const std::string& text)
 {
-    const bool neu = scope_ == Scope::Unit ? reportedAmounts_.insert(schluessel).second
-                                                : !reportedAmounts_.count(schluessel);
-    if (neu && reportedAmounts_.insert(text).second)
+    const bool fresh = scope_ == Scope::Unit ? reportedAmounts_.insert(key).second
+                                                : !reportedAmounts_.count(key);
+    if (fresh && reportedAmounts_.insert(text).second)
         p.step([&] { throw findingError(text); });
 }
 
@@ -342,14 +342,14 @@ bool ChargeCollection::itemKnown(Procedure& p)
         return true;
     auto it = knownItems_.find(poNr);
     if (it == knownItems_.end()) {
-        bool bekannt = true;
+        bool known = true;
         p.step([&] {
-            bekannt = q_.OP_Data.database()
+            known = q_.OP_Data.database()
                           .openRecordset("SELECT PoNr FROM AllgPostenDaten WHERE PoNr = " + std::to_string(poNr))
                           .recordCount()
                 > 0;
         });
-        it = knownItems_.emplace(poNr, bekannt).first;
+        it = knownItems_.emplace(poNr, known).first;
     }
     if (!it->second && scope_ == Scope::Unit)
         reportOnce(p, run_.ObjNrText + "|" + std::to_string(poNr),
@@ -360,20 +360,20 @@ bool ChargeCollection::itemKnown(Procedure& p)
 std::string ChargeCollection::locationVoPostenRstTabSchreiben() const
 {
     std::string poNr;
-    std::string mwstProz;
+    std::string vatProz;
     if (zli_.isOpen() && (zli_.editing() || (!zli_.eof() && !zli_.bof()))) {
         try {
-            const Variant nr = zli_.field("ObjPoNr");
+            const Variant no = zli_.field("ObjPoNr");
             const Variant percent = zli_.field("VoPoMwstProzent");
-            poNr = nr.isNull() ? std::string() : nr.asText();
-            mwstProz = percent.isNull() ? std::string() : percent.asText();
+            poNr = no.isNull() ? std::string() : no.asText();
+            vatProz = percent.isNull() ? std::string() : percent.asText();
         } catch (const RuntimeError&) {
             // The location text is best effort; the error itself is reported.
         }
     }
     return component_ + ", in VoPostenRstTabSchreiben\r\n\r\nObjektsummenverarb: "
         + (run_.objSummenVerarb ? "Wahr" : "Falsch") + "\r\nObjNr: " + run_.ObjNrText
-        + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + mwstProz + "\r\n\r\n";
+        + "\r\nPostenNr: " + poNr + "\r\nMwstProz: " + vatProz + "\r\n\r\n";
 }
 
 void ChargeCollection::VoPostenRstTabSchreiben()
@@ -384,9 +384,9 @@ void ChargeCollection::VoPostenRstTabSchreiben()
     Recordset& z = zli_;
 
     Variant mwstProzent;
-    bool keinBetrag = false;
-    bool neueZeile = false;
-    bool aufgeschoben = false;
+    bool noAmount = false;
+    bool freshLine = false;
+    bool deferred = false;
     if (!p.step([&] {
             mwstProzent = linesMwstProzent();
             // Reported when the row was priced (readAmount): without a
@@ -394,36 +394,36 @@ void ChargeCollection::VoPostenRstTabSchreiben()
             std::optional<std::string> percentText;
             if (!mwstProzent.isNull()) {
                 percentText = numberText(mwstProzent, std::nothrow);
-                keinBetrag = percentText->empty();
+                noAmount = percentText->empty();
             }
-            if (keinBetrag)
+            if (noAmount)
                 return;
             const std::int64_t poNr = op.field("VoPoNr").asLong();
-            auto zeile = findZliLine(percentText, poNr);
-            if (zeile && *zeile >= 0) {
-                z.setBookmark(*zeile);
-                aufgeschoben = deferZliFold(*zeile, mwstProzent, poNr);
-                if (aufgeschoben)
+            auto line = findZliLine(percentText, poNr);
+            if (line && *line >= 0) {
+                z.setBookmark(*line);
+                deferred = deferZliFold(*line, mwstProzent, poNr);
+                if (deferred)
                     return;
             }
             // A line read or written through the recordset must hold all
             // that was folded into it so far.
             writeOpenZliLines();
-            zeile = findZliLine(percentText, poNr);
-            if (zeile) {
-                neueZeile = *zeile < 0;
-                if (!neueZeile)
-                    z.setBookmark(*zeile);
+            line = findZliLine(percentText, poNr);
+            if (line) {
+                freshLine = *line < 0;
+                if (!freshLine)
+                    z.setBookmark(*line);
                 return;
             }
             const std::string criterion = percentText ? "VoPoMwstProzent = " + *percentText : "VoPoMwstProzent Is Null";
             z.findFirst(criterion + " AND ObjPoNr = " + std::to_string(poNr));
-            neueZeile = z.noMatch();
+            freshLine = z.noMatch();
         })
-        || keinBetrag || aufgeschoben)
+        || noAmount || deferred)
         return;
     if (!p.step([&] {
-            if (neueZeile)
+            if (freshLine)
                 z.addNew();
             else
                 z.edit();
@@ -446,8 +446,8 @@ void ChargeCollection::VoPostenRstTabSchreiben()
         z.setField("VoPoMwstBetrag", alt.isNull() ? PostenMwst : alt.asCurrency() + PostenMwst);
     });
     p.step([&] { z.setField("VoPoMwstProzent", mwstProzent); });
-    for (const char* feld : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
-        p.step([&] { z.setField(feld, op.field(feld)); });
+    for (const char* field : {"ObjPoSchlPos", "PoMwstProz", "VoPoAbDatum", "VoPoBisDatum", "PoKurzBezeich"})
+        p.step([&] { z.setField(field, op.field(field)); });
     writeZliLine(p);
 }
 
@@ -473,71 +473,71 @@ constexpr std::array<const char*, 10> ZliFields = {"ObjPoPlazierungNr", "ObjPoNr
 
 // Sums a fold keeps in memory: a Currency this far from the limits reads
 // back from the table's column as the very same amount.
-bool safelyStored(Currency betrag)
+bool safelyStored(Currency amount)
 {
-    const Currency grenze = Currency::fromUnits(1'000'000'000);
-    return betrag < grenze && Currency() - grenze < betrag;
+    const Currency limit = Currency::fromUnits(1'000'000'000);
+    return amount < limit && Currency() - limit < amount;
 }
 
 // A field as the criteria compare it with a number: Null, or a number;
 // nothing for anything they would compare otherwise.
-std::optional<std::optional<double>> asCriterionNumber(const Variant& wert)
+std::optional<std::optional<double>> asCriterionNumber(const Variant& value)
 {
-    switch (wert.kind()) {
+    switch (value.kind()) {
     case Variant::Kind::Null: return std::optional<double>();
     case Variant::Kind::Byte:
     case Variant::Kind::Integer:
     case Variant::Kind::Long:
     case Variant::Kind::Currency:
-    case Variant::Kind::Double: return std::optional<double>(wert.asDouble());
+    case Variant::Kind::Double: return std::optional<double>(value.asDouble());
     default: return std::nullopt;
     }
 }
 
-// Whether the line's kept key stays as it is when `wert` is written over
+// Whether the line's kept key stays as it is when `value` is written over
 // it: Null over Null, or a whole number, amount or double of its value.
-bool keyStays(const Variant& wert, const std::optional<double>& schluessel)
+bool keyStays(const Variant& value, const std::optional<double>& key)
 {
-    const auto zahl = asCriterionNumber(wert);
-    return zahl && *zahl == schluessel;
+    const auto number = asCriterionNumber(value);
+    return number && *number == key;
 }
 
 } // namespace
 
-bool ChargeCollection::deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr)
+bool ChargeCollection::deferZliFold(std::int64_t line, const Variant& mwstProzent, std::int64_t poNr)
 {
-    if (!zliKeySafe_ || zeile < 0 || static_cast<std::size_t>(zeile) >= zliKey_.size())
+    if (!zliKeySafe_ || line < 0 || static_cast<std::size_t>(line) >= zliKey_.size())
         return false;
-    const ZliKey& schluessel = zliKey_[static_cast<std::size_t>(zeile)];
+    const ZliKey& key = zliKey_[static_cast<std::size_t>(line)];
     try {
         const Recordset& op = q_.OP_Data.recordset();
         const Variant voPoNr = op.field("VoPoNr");
         // Folded in memory only where writing it leaves the line's key as
         // it is, so that it is found as before.
-        if (!keyStays(mwstProzent, schluessel.percent)
+        if (!keyStays(mwstProzent, key.percent)
             || !(voPoNr.kind() == Variant::Kind::Long || voPoNr.kind() == Variant::Kind::Integer
                  || voPoNr.kind() == Variant::Kind::Byte)
-            || !keyStays(voPoNr, schluessel.poNr) || voPoNr.asLong() != poNr)
+            || !keyStays(voPoNr, key.poNr) || voPoNr.asLong() != poNr)
             return false;
-        const auto offen = zliOpen_.find(zeile);
-        const Variant altBetrag = offen != zliOpen_.end() ? offen->second.werte[2] : zli_.field("VoPoBetrag");
-        const Variant altMwst = offen != zliOpen_.end() ? offen->second.werte[3] : zli_.field("VoPoMwstBetrag");
-        const Currency betrag = altBetrag.isNull() ? PostenNetto : altBetrag.asCurrency() + PostenNetto;
-        const Currency mwst = altMwst.isNull() ? PostenMwst : altMwst.asCurrency() + PostenMwst;
-        if (!safelyStored(betrag) || !safelyStored(mwst))
+        const auto open = zliOpen_.find(line);
+        const Variant oldAmount = open != zliOpen_.end() ? open->second.values[2] : zli_.field("VoPoBetrag");
+        const Variant oldVat = open != zliOpen_.end() ? open->second.values[3] : zli_.field("VoPoMwstBetrag");
+        const Currency amount = oldAmount.isNull() ? PostenNetto : oldAmount.asCurrency() + PostenNetto;
+        const Currency vat = oldVat.isNull() ? PostenMwst : oldVat.asCurrency() + PostenMwst;
+        if (!safelyStored(amount) || !safelyStored(vat))
             return false;
-        std::array<Variant, ZliFields.size()> werte;
-        werte[0] = op.field("ObjPoPlazierungNr");
-        werte[1] = voPoNr;
-        werte[2] = Variant(betrag);
-        werte[3] = Variant(mwst);
-        werte[4] = mwstProzent;
+        std::array<Variant, ZliFields.size()> values;
+        values[0] = op.field("ObjPoPlazierungNr");
+        values[1] = voPoNr;
+        values[2] = Variant(amount);
+        values[3] = Variant(vat);
+        values[4] = mwstProzent;
         for (std::size_t i = 5; i < ZliFields.size(); ++i)
-            werte[i] = op.field(ZliFields[i]);
+            values[i] = op.field(ZliFields[i]);
         // Counted only now that nothing can fail: the written way counts it again.
-        if (werte[0].isNull())
-            werte[0] = Variant(++run_.PlazierungZaehler);
-        zliOpen_[zeile].werte = std::move(werte);
+        if (values[0].isNull())
+            values[0] = Variant(++run_.PlazierungZaehler);
+        zliOpen_[line].values = std::move(values);
         return true;
     } catch (const RuntimeError&) {
         return false; // the written way reports it
@@ -551,14 +551,14 @@ void ChargeCollection::writeOpenZliLines()
     BuiltLocationReporter reporter(errors_, [this] { return locationVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     Recordset& z = zli_;
-    for (const auto& [zeile, offen] : zliOpen_) {
+    for (const auto& [line, open] : zliOpen_) {
         if (!p.step([&] {
-                z.setBookmark(zeile);
+                z.setBookmark(line);
                 z.edit();
             }))
             continue;
         for (std::size_t i = 0; i < ZliFields.size(); ++i)
-            p.step([&] { z.setField(ZliFields[i], offen.werte[i]); });
+            p.step([&] { z.setField(ZliFields[i], open.values[i]); });
         writeZliLine(p);
     }
     zliOpen_.clear();
@@ -569,19 +569,19 @@ void ChargeCollection::readZliKey()
     zliKey_.clear();
     zliKeySafe_ = false;
     try {
-        bool sicher = true;
+        bool safe = true;
         if (zli_.recordCount() > 0) {
-            for (zli_.moveFirst(); sicher && !zli_.eof(); zli_.moveNext()) {
+            for (zli_.moveFirst(); safe && !zli_.eof(); zli_.moveNext()) {
                 const auto percent = asCriterionNumber(zli_.field("VoPoMwstProzent"));
                 const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
-                sicher = percent && poNr;
-                if (sicher)
+                safe = percent && poNr;
+                if (safe)
                     zliKey_.push_back({*percent, *poNr});
             }
             // Where the requery left it, for the location of an error before the first write.
             zli_.moveFirst();
         }
-        zliKeySafe_ = sicher;
+        zliKeySafe_ = safe;
     } catch (const RuntimeError&) {
         // findFirst searches, and reports what fails.
     }
@@ -593,15 +593,15 @@ void ChargeCollection::rememberZliKey()
         return;
     zliKeySafe_ = false;
     try {
-        const auto zeile = static_cast<std::size_t>(zli_.bookmark());
+        const auto line = static_cast<std::size_t>(zli_.bookmark());
         const auto percent = asCriterionNumber(zli_.field("VoPoMwstProzent"));
         const auto poNr = asCriterionNumber(zli_.field("ObjPoNr"));
-        if (!percent || !poNr || zeile > zliKey_.size())
+        if (!percent || !poNr || line > zliKey_.size())
             return;
-        if (zeile == zliKey_.size())
+        if (line == zliKey_.size())
             zliKey_.push_back({*percent, *poNr});
         else
-            zliKey_[zeile] = {*percent, *poNr};
+            zliKey_[line] = {*percent, *poNr};
         zliKeySafe_ = true;
     } catch (const RuntimeError&) {
     }
@@ -615,18 +615,18 @@ std::optional<std::int64_t> ChargeCollection::findZliLine(const std::optional<st
     // The number as the criteria read it from the text.
     std::optional<double> percent;
     if (percentText) {
-        double zahl = 0;
-        const char* ende = percentText->data() + percentText->size();
-        if (std::from_chars(percentText->data(), ende, zahl).ptr != ende)
+        double number = 0;
+        const char* end = percentText->data() + percentText->size();
+        if (std::from_chars(percentText->data(), end, number).ptr != end)
             return std::nullopt;
-        percent = zahl;
+        percent = number;
     }
-    const auto gesuchteNr = static_cast<double>(poNr);
+    const auto soughtNumber = static_cast<double>(poNr);
     // "=" holds for two numbers of equal value, never with Null; "Is Null" for Null.
     for (std::size_t i = 0; i < zliKey_.size(); ++i) {
         const ZliKey& k = zliKey_[i];
         if (k.percent.has_value() == percent.has_value() && (!percent || *k.percent == *percent) && k.poNr
-            && *k.poNr == gesuchteNr)
+            && *k.poNr == soughtNumber)
             return static_cast<std::int64_t>(i);
     }
     return -1;
@@ -637,25 +637,25 @@ void ChargeCollection::MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, 
     vatCorrections_[{std::stoll(run_.ObjNrText), std::stoll(run_.BeNrText), voPoNr, voPoAbDatum}] = mwstProzent;
 }
 
-void ChargeCollection::WriteVatCorrections(const std::string& ortText)
+void ChargeCollection::WriteVatCorrections(const std::string& locationText)
 {
-    Procedure p(errors_, ortText);
-    for (const auto& [schluessel, percent] : vatCorrections_) {
-        const auto& [objNr, beNr, voPoNr, ab] = schluessel;
+    Procedure p(errors_, locationText);
+    for (const auto& [key, percent] : vatCorrections_) {
+        const auto& [objNr, beNr, voPoNr, ab] = key;
         const std::string sql = "SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoObjNr = "
             + std::to_string(objNr) + " AND VoPoBeNr = " + std::to_string(beNr) + " AND VoPoNr = "
             + std::to_string(voPoNr) + " AND VoPoAbdatum = DATEVALUE('" + Format(ab) + "')";
-        const Currency neu = percent;
+        const Currency fresh = percent;
         p.step([&] {
             // Every row of the key: a second row at another rate would keep
             // its wrong rate, and the deduction with it.
             Recordset vo = q_.OP_Data.database().openRecordset(sql);
             for (; !vo.eof(); vo.moveNext()) {
                 const Variant alt = vo.field("VoPoMwstProzent");
-                if (alt.isNull() || alt.asCurrency() == neu)
+                if (alt.isNull() || alt.asCurrency() == fresh)
                     continue;
                 vo.edit();
-                vo.setField("VoPoMwstProzent", Variant(neu));
+                vo.setField("VoPoMwstProzent", Variant(fresh));
                 vo.update();
             }
         });
@@ -666,12 +666,12 @@ void ChargeCollection::WriteVatCorrections(const std::string& ortText)
 Variant ChargeCollection::linesMwstProzent() const
 {
     const Recordset& op = q_.OP_Data.recordset();
-    const Variant gespeichert = op.field("VoPoMwstProzent");
-    if (vatCorrections_.empty() || gespeichert.isNull())
-        return gespeichert;
-    const auto korrektur = vatCorrections_.find({std::stoll(run_.ObjNrText), op.field("VoPoBeNr").asLong(),
+    const Variant saved = op.field("VoPoMwstProzent");
+    if (vatCorrections_.empty() || saved.isNull())
+        return saved;
+    const auto correction = vatCorrections_.find({std::stoll(run_.ObjNrText), op.field("VoPoBeNr").asLong(),
                                                   op.field("VoPoNr").asLong(), op.field("VoPoAbDatum").asDate()});
-    return korrektur == vatCorrections_.end() ? gespeichert : Variant(korrektur->second);
+    return correction == vatCorrections_.end() ? saved : Variant(correction->second);
 }
 
 void ChargeCollection::PostenSummenVorbereiten()
@@ -689,18 +689,18 @@ void ChargeCollection::PostenSummenVorbereiten()
                        MsgIcon::Critical);
         return;
     }
-    run_.summen.objNetto = Currency();
-    run_.summen.objMwst = Currency();
-    run_.summen.objBrutto = Currency();
+    run_.totals.objNet = Currency();
+    run_.totals.objVat = Currency();
+    run_.totals.objGross = Currency();
 }
 
-Variant ChargeCollection::AllgSchlDataSelect(std::int32_t schlNr)
+Variant ChargeCollection::AllgSchlDataSelect(std::int32_t keyNo)
 {
-    Procedure p(errors_, ort("AllgSchlDataSelect"));
+    Procedure p(errors_, location("AllgSchlDataSelect"));
     Variant text = Variant::null();
     if (!p.step([&] {
             q_.ALLGSchlData.setRecordSource("SELECT SchlKurzBezeich FROM AllgSchluesselDaten WHERE SchlNummer = "
-                                            + std::to_string(schlNr));
+                                            + std::to_string(keyNo));
             q_.ALLGSchlData.refresh();
         }))
         return text;

@@ -28,11 +28,11 @@
 namespace zelsap {
 
 // The statements of the two selections, assembled as the system writes them.
-std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis);
-std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis);
+std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date from, Date to);
+std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date from, Date to);
 // The statement of the object's units (BE_Data) for the period option;
 // `accountUnitsCondition` narrows it to the units of the chosen accounts.
-std::string unitsOfObjectSql(PeriodOption modus, const std::string& objNrText, const std::string& vonBeNr,
+std::string unitsOfObjectSql(PeriodOption mode, const std::string& objNrText, const std::string& vonBeNr,
                              const std::string& bisBeNr, const std::string& accountUnitsCondition);
 
 inline constexpr const char* ZliTableCreateSql =
@@ -53,8 +53,8 @@ public:
         DataSource& ALLGSchlData;
     };
 
-    ChargeCollection(RunState& lauf, MwstTabelle& mwst, Sources quellen, ErrorReporter& errors,
-                           MessageBoxPort& messages, RunYieldPort& yield, std::string komponente = "rdnZELSAP");
+    ChargeCollection(RunState& run, MwstTabelle& vat, Sources sources, ErrorReporter& errors,
+                           MessageBoxPort& messages, RunYieldPort& yield, std::string component = "rdnZELSAP");
 
     // --- per run ---
     // Drops and creates the work table on the run's work database and opens
@@ -87,11 +87,11 @@ public:
     void MarkVatCorrection(std::int32_t voPoNr, Date voPoAbDatum, Currency mwstProzent);
     // Writes the corrections kept so far into every charge row of their
     // unit, item and start date whose stored percentage differs, and
-    // forgets them; errors are reported under `ort`.
-    void WriteVatCorrections(const std::string& ort);
+    // forgets them; errors are reported under `location`.
+    void WriteVatCorrections(const std::string& location);
 
     // SchlKurzBezeich of a general key; Null when there is none.
-    Variant AllgSchlDataSelect(std::int32_t schlNr);
+    Variant AllgSchlDataSelect(std::int32_t keyNo);
 
     // The current charge row of OP_Data, priced for its months in the slice.
     void VoPostenSummeBilden();
@@ -115,13 +115,13 @@ public:
 private:
     enum class Scope { Unit, Object };
     template <typename MakeSql>
-    void collect(const std::string& ort, Scope umfang, MakeSql makeSql);
-    void collectSlice(const std::string& sql, const std::string& ort);
+    void collect(const std::string& location, Scope scope, MakeSql makeSql);
+    void collectSlice(const std::string& sql, const std::string& location);
     // Whether the current row of OP_Data counts: not a second listing of
     // its item, not ending before it starts. What does not count is reported.
     bool lineCounts(Procedure& p);
     const std::map<std::int32_t, RepeatedListing>& multipleListings(Procedure& p);
-    void reportVatMidMonth(Procedure& p, Date gueltigAb);
+    void reportVatMidMonth(Procedure& p, Date validFrom);
     // Charge rows of the unit whose dates are no dates: no selection of a
     // period finds them, so they are reported here. They are read once for
     // the whole object: a query per unit took a tenth of the run.
@@ -129,14 +129,14 @@ private:
     void reportInvalidData(Procedure& p);
     // An amount of the current row of OP_Data; false when it is none, which
     // is reported once for its place.
-    bool readAmount(Procedure& p, const char* feld, Currency& betrag);
+    bool readAmount(Procedure& p, const char* field, Currency& amount);
     // Whether AllgPostenDaten knows the item of the current row; a unit's
     // gathering reports one it does not know, once.
     bool itemKnown(Procedure& p);
     // Reports a finding of the current row once; the object's gathering
-    // only what no unit reported under `schluessel`.
-    void reportOnce(Procedure& p, const std::string& schluessel, const std::string& text);
-    std::string ort(const char* prozedur) const { return component_ + ", in " + prozedur; }
+    // only what no unit reported under `key`.
+    void reportOnce(Procedure& p, const std::string& key, const std::string& text);
+    std::string location(const char* procedure) const { return component_ + ", in " + procedure; }
     // VoPoMwstProzent of the current row of OP_Data, as the run has corrected it.
     Variant linesMwstProzent() const;
     // The work line a charge row folds into: what findFirst with the
@@ -148,10 +148,10 @@ private:
     void readZliKey();
     // Keeps the key of the line just written, at the recordset's position.
     void rememberZliKey();
-    // Folds the current charge row into the line at `zeile` in memory
+    // Folds the current charge row into the line at `line` in memory
     // (zliOpen_); false where only the recordset can tell what the line
     // would hold, which then folds it as written.
-    bool deferZliFold(std::int64_t zeile, const Variant& mwstProzent, std::int64_t poNr);
+    bool deferZliFold(std::int64_t line, const Variant& mwstProzent, std::int64_t poNr);
     // Writes the lines folded in memory into the work table.
     void writeOpenZliLines();
     // Writes the line being edited or added, and keeps its key.
@@ -181,7 +181,7 @@ private:
     // third of the fold. Their fields in the order a fold sets them; written once
     // the slice is read, or before the recordset reads or writes a line.
     struct ZliOpen {
-        std::array<Variant, 10> werte;
+        std::array<Variant, 10> values;
     };
     std::map<std::int64_t, ZliOpen> zliOpen_;
     std::int64_t found_ = 0;
@@ -193,8 +193,8 @@ private:
     // Items listed more than once for the object and slice last asked.
     struct ListingState {
         std::string objNr;
-        Date von, bis;
-        std::map<std::int32_t, RepeatedListing> mehrfach;
+        Date from, to;
+        std::map<std::int32_t, RepeatedListing> multiple;
     } listungen_;
     // What the run has reported, so that each is reported once.
     std::set<std::pair<std::string, std::int32_t>> reportedListings_;
@@ -202,9 +202,9 @@ private:
     // Charge rows with a date that is no date, of the object last read.
     struct InvalidDatesState {
         std::optional<std::string> objNr;
-        Date von, bis;
-        InvalidDates jeEinheit;
-        ReversedDates verkehrt;
+        Date from, to;
+        InvalidDates perUnit;
+        ReversedDates reversed;
     } invalidData_;
     // The gathering under way: a unit's or the object's.
     Scope scope_ = Scope::Unit;

@@ -8,10 +8,10 @@ namespace zelsap {
 // the row's unit (VoPoBeNr), by which a trial run finds the VAT corrections
 // it keeps instead of writing them.
 
-std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date von, Date bis)
+std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& beNrText, Date from, Date to)
 {
-    const std::string v = Format(von);
-    const std::string b = Format(bis);
+    const std::string v = Format(from);
+    const std::string b = Format(to);
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,VoPoBetrag,VoPoAbdatum,VoPoBisDatum"
         + ",ObjPoAbDatum,VoPoBeNr"
@@ -28,10 +28,10 @@ std::string PeriodeVoSelectSql(const std::string& objNrText, const std::string& 
         + " AND VoPoBetrag <> 0 ORDER BY ObjPoPlazierungNr, VoPoAbDatum";
 }
 
-std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date bis)
+std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date from, Date to)
 {
-    const std::string v = Format(von);
-    const std::string b = Format(bis);
+    const std::string v = Format(from);
+    const std::string b = Format(to);
     return std::string("SELECT ObjPoNr,ObjPoPlazierungNr,ObjPoSchlPos,")
         + "PoKurzBezeich,PoMwstProz,VoPoNr,VoPoMwstProzent,"
         + "VoPoBetrag, VoPoAbdatum, VoPoBisDatum "
@@ -52,23 +52,23 @@ std::string ObjPeriodeVoSelectSql(const std::string& objNrText, Date von, Date b
 // The units of one object with their current tenant, in unit order. The
 // standard run leaves out units of kind 99 and above, the month selection
 // keeps them, and the period selection takes every unit of the object.
-std::string unitsOfObjectSql(PeriodOption modus, const std::string& objNrText, const std::string& vonBeNr,
+std::string unitsOfObjectSql(PeriodOption mode, const std::string& objNrText, const std::string& vonBeNr,
                              const std::string& bisBeNr, const std::string& accountUnitsCondition)
 {
-    std::string bedingung;
-    switch (modus) {
+    std::string condition;
+    switch (mode) {
     case PeriodOption::Standard:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
+        condition = " Bestandseinheitsdaten.BeObjNr = " + objNrText
             + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") "
             + " AND Bestandseinheitsdaten.BeArt < 99";
         break;
     case PeriodOption::MonthSelection:
-        bedingung = " Bestandseinheitsdaten.BeObjNr = " + objNrText
+        condition = " Bestandseinheitsdaten.BeObjNr = " + objNrText
             + " AND (Bestandseinheitsdaten.BeBeNr between " + vonBeNr + " and " + bisBeNr + ") ";
         break;
-    case PeriodOption::PeriodRange: bedingung = "BeObjNr = " + objNrText; break;
+    case PeriodOption::PeriodRange: condition = "BeObjNr = " + objNrText; break;
     }
-    bedingung += accountUnitsCondition;
+    condition += accountUnitsCondition;
     return std::string("SELECT ") + "ObjNummer,ObjTypus,ObjAnschrift,ObjPlz,ObjOrt,BeObjNr,BnBeNr,"
         + "BeBeNr,BeAktuellBnNr,BeTypus,BeArt,BeKategorie,BeStrasse,BeBlock,BeStiege,BeStock,"
         + "BeTuerNr,BePlz,BeOrt,BnName,BnName2,BnMwstProzent,BnMwstAusweis,BnVorschreibArtSymbol,"
@@ -76,7 +76,7 @@ std::string unitsOfObjectSql(PeriodOption modus, const std::string& objNrText, c
         + "(ObjDaten INNER JOIN BestandseinheitsDaten " + "ON ObjDaten.ObjNummer = BestandseinheitsDaten.BeObjNr) "
         + "ON (BestandnehmerDaten.BnBnNr = BestandseinheitsDaten.BeAktuellBnNr) "
         + "AND (BestandnehmerDaten.BnBeNr = BestandseinheitsDaten.BeBeNr) "
-        + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + bedingung
+        + "AND (BestandnehmerDaten.BnObjNr = BestandseinheitsDaten.BeObjNr) " + "WHERE " + condition
         + " ORDER BY BeBeNr";
 }
 

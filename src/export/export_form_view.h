@@ -18,7 +18,7 @@ enum class Control {
     chkGesSummeDrucken, chkEuroAusweisen, chkVersandadrDrucken, chkBSSTSeperat, chkLeer, chkZLalsRE,
     cmbPrinter, txt_dateiname, lblEzPfadName, lblAuswMonStatus,
     lblObjNr, lblBeNr, lblAnzEinzelBe,
-    cmdOK, cmdBeenden, cmdDruckenAbbrechen, picLatsch, lblDruckLaeuft,
+    cmdOK, cmdBeenden, cmdDruckenAbbrechen, picLatsch, lblPrintRunning,
     cmdOptionen, cmdHilfe, cmdBeStamm, cmdBeAusw, cmdObjAusw, cmdMandStamm, cmdPoStamm,
     // The label of the range fields ("Objekt-Nr"; frmBeSAP sets "Konto-Nr")
     // and the path button, which acts on frmBeSAP only.
@@ -26,7 +26,7 @@ enum class Control {
 };
 
 // Windows colour values (0x00BBGGRR) as the form uses them.
-namespace farbe {
+namespace color {
 inline constexpr std::uint32_t DarkBlue = 0x800000;
 inline constexpr std::uint32_t White = 0xFFFFFF;
 inline constexpr std::uint32_t Gray = 0x808080;
@@ -47,7 +47,7 @@ public:
     virtual void setFocus(Control control) = 0;
     virtual void setDefault(Control control) = 0;
     // The value of a check box (0, 1) or an option button (1 selected).
-    virtual void setValue(Control control, int wert) = 0;
+    virtual void setValue(Control control, int value) = 0;
     // Repaints the control at once (labels updated during a run).
     virtual void refresh(Control control) = 0;
     // 0 default, 11 hourglass.
@@ -78,7 +78,7 @@ public:
         bool enabled = true;
         std::uint32_t back = 0;
         std::uint32_t fore = 0;
-        int wert = 0;
+        int value = 0;
     };
 
     void setCaption(Control control, const std::string& text) override { controls_[control].caption = text; }
@@ -91,7 +91,7 @@ public:
     }
     void setFocus(Control control) override { focus = control; }
     void setDefault(Control control) override { defaultButton = control; }
-    void setValue(Control control, int wert) override { controls_[control].wert = wert; }
+    void setValue(Control control, int value) override { controls_[control].value = value; }
     void refresh(Control) override { ++refreshes; }
     void setMousePointer(int pointer) override { mousePointer = pointer; }
 

@@ -19,15 +19,15 @@ bool presetOutputFolder(const ExportOptions& o, ExportForm form, SharedState& st
 {
     if (form != ExportForm::frmZELSAP || ClientLocation(state.gDbName).hasFolderBeside())
         return false;
-    state.gLokalerOrdner = o.ausgabeOrdner;
+    state.gLocalFolder = o.outputFolder;
     return true;
 }
 
 RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run, SharedState& state,
                             bool folderPreset)
 {
-    if (!o.ausgabeOrdner.empty() && !folderPreset && run.variant().accounts()) {
-        r.folder = namedOutputFolder(o.ausgabeOrdner, run.reporter(), run.messageBox());
+    if (!o.outputFolder.empty() && !folderPreset && run.variant().accounts()) {
+        r.folder = namedOutputFolder(o.outputFolder, run.reporter(), run.messageBox());
         if (!sameFolder(r.folder, run.settings().storedFolder()))
             r.settingsToStore[350] = r.folder;
     }
@@ -38,24 +38,24 @@ RunOptions exportRunOptions(const ExportOptions& o, RunOptions r, ExportRun& run
         state.PoNrDrucken = *o.postenNr;
     }
     state.PrintControlTotals = o.controlTotals;
-    r.trial = o.probelauf;
-    r.fromNumber = o.vonObjekt;
-    r.toNumber = o.bisObjekt;
-    switch (o.modus) {
+    r.trial = o.trialRun;
+    r.fromNumber = o.fromObject;
+    r.toNumber = o.toObject;
+    switch (o.mode) {
     case ExportOptions::Mode::Standard: r.period = PeriodOption::Standard; break;
     case ExportOptions::Mode::Month: r.period = PeriodOption::MonthSelection; break;
     case ExportOptions::Mode::Period: r.period = PeriodOption::PeriodRange; break;
     }
-    r.periodFrom = o.monatVon;
-    r.periodTo = o.monatBis;
-    setBox(r.grandTotals, o.gesamtSummen);
+    r.periodFrom = o.monthFrom;
+    r.periodTo = o.monthTo;
+    setBox(r.grandTotals, o.grandTotals);
     setBox(r.euro, o.euro);
-    setBox(r.dispatchAddress, o.versandadresse);
+    setBox(r.dispatchAddress, o.shippingAddress);
     setBox(r.separateBlocks, o.bsst);
     setBox(r.emptyFixedTerm, o.leer);
     setBox(r.invoiceDuplicate, o.invoiceDuplicate);
-    if (!o.datei.empty())
-        r.fileName = o.datei;
+    if (!o.file.empty())
+        r.fileName = o.file;
     return r;
 }
 

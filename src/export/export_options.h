@@ -16,31 +16,31 @@ struct RunOptions;
 struct ExportOptions {
     std::string db;
     // frmBeSAP selects by account numbers and writes into its own folder.
-    ExportForm formular = ExportForm::frmZELSAP;
+    ExportForm form = ExportForm::frmZELSAP;
     // The range: object numbers, or account numbers on the account form.
-    std::string vonObjekt = "0";
-    std::string bisObjekt = "99999";
-    enum class Mode { Standard, Month, Period } modus = Mode::Standard;
-    std::string monatVon;  // MM.JJ
-    std::string monatBis;  // MM.JJ (period mode)
-    std::string statusMonat; // MM.YYYY; empty: the client's status month
-    std::string datei;     // empty: the form's own file name
+    std::string fromObject = "0";
+    std::string toObject = "99999";
+    enum class Mode { Standard, Month, Period } mode = Mode::Standard;
+    std::string monthFrom;  // MM.JJ
+    std::string monthTo;  // MM.JJ (period mode)
+    std::string statusMonth; // MM.YYYY; empty: the client's status month
+    std::string file;     // empty: the form's own file name
     // The account form's folder, chosen as with its path button; empty:
     // the folder of setting 350.
-    std::string ausgabeOrdner;
+    std::string outputFolder;
     std::string pdf;       // empty: beside the SAP file
     // A printer instead of a PDF: a queue name (any case) or "default".
-    std::optional<std::string> drucker;
-    bool antwortJa = true;
-    std::int32_t arbeitsplatz = 1;
+    std::optional<std::string> printer;
+    bool answerYes = true;
+    std::int32_t workstation = 1;
     // Progress on standard error while the run lasts (--quiet: none).
     bool progress = true;
     // A trial run: counts and prints, writes nothing but its protocol.
-    bool probelauf = false;
+    bool trialRun = false;
     // The last protocol page "Kontrollsummen".
     bool controlTotals = false;
     // Check boxes of the protocol; unset keeps the stored setting.
-    std::optional<bool> gesamtSummen, euro, versandadresse, bsst, leer, postenNr, invoiceDuplicate;
+    std::optional<bool> grandTotals, euro, shippingAddress, bsst, leer, postenNr, invoiceDuplicate;
 };
 
 // A client on a server has no folder of its own: frmZELSAP writes into the

@@ -58,7 +58,7 @@ public:
     const RunOutcome& outcome() const { return outcome_; }
     // The field at fault of a refused run, for the form's focus.
     std::optional<Control> fieldAtFault() const { return fieldAtFault_; }
-    const RunState& state() const { return r_.lauf; }
+    const RunState& state() const { return r_.run; }
     // Records and their sum written by the last run.
     const SapExport::Balance& sapBalance() const { return r_.sapExport->balance(); }
     // Findings of the plausibility check the last run made of its selection.
@@ -98,8 +98,8 @@ private:
     void finishRun();
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
-    void writeLedger(bool dateiUebernommen);
-    std::string ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
+    void writeLedger(bool fileTaken);
+    std::string location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).

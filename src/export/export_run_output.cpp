@@ -24,54 +24,54 @@ constexpr std::int32_t InUsage = 70;        // "Zugriff verweigert"
 
 bool ExportRun::PrepareOutputs()
 {
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    std::vector<NamedFile> ausgaben{{o_.sapPath(), "Die SAP-Datei"}};
-    if (const std::string protokoll = u_.printer.outputFile(); !protokoll.empty())
-        ausgaben.push_back({protokoll, "Das Protokoll"});
+    Procedure p(reporter_, location("cmdOK_Click"));
+    std::vector<NamedFile> outputs{{o_.sapPath(), "Die SAP-Datei"}};
+    if (const std::string protocol = u_.printer.outputFile(); !protocol.empty())
+        outputs.push_back({protocol, "Das Protokoll"});
     const std::string ledger = ledgerPathFor(o_.sapPath());
-    std::string fehler = checkOutputs(
-        ausgaben, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
+    std::string error = checkOutputs(
+        outputs, {{u_.state.gDbName, "die Mandantendatenbank"}, {u_.state.gWorkDbPfad, "die Arbeitsdatenbank"},
                    {ledger, "das Laufbuch"}});
     // A run that could not record itself would replace the SAP file unrecorded.
-    if (fehler.empty() && !o_.trial)
-        fehler = checkLedger(ledger);
-    if (!fehler.empty()) {
-        p.step([&] { throw RuntimeError(PathAccessError, fehler); });
+    if (error.empty() && !o_.trial)
+        error = checkLedger(ledger);
+    if (!error.empty()) {
+        p.step([&] { throw RuntimeError(PathAccessError, error); });
         return false;
     }
 
     LockHolder halter = LockHolder::ofThisProcess({});
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
     lock_.clear();
-    std::vector<std::string> reste;
-    for (const NamedFile& a : ausgaben) {
-        const std::string ziel = resolvedOutputPath(a.pfad);
-        OutputLock sperre;
-        std::string gehaltenVon;
-        bool frei = false;
-        if (!p.step([&] { frei = sperre.tryLock(ziel, halter, gehaltenVon); }))
+    std::vector<std::string> leftovers;
+    for (const NamedFile& a : outputs) {
+        const std::string target = resolvedOutputPath(a.path);
+        OutputLock lock;
+        std::string heldFrom;
+        bool free = false;
+        if (!p.step([&] { free = lock.tryLock(target, halter, heldFrom); }))
             break;
-        if (!frei) {
+        if (!free) {
             p.step([&] {
-                throw RuntimeError(InUsage, a.name + " " + a.pfad + " wird gerade von einem anderen Export geschrieben: "
-                                                    + (gehaltenVon.empty() ? "einem anderen Arbeitsplatz" : gehaltenVon)
+                throw RuntimeError(InUsage, a.name + " " + a.path + " wird gerade von einem anderen Export geschrieben: "
+                                                    + (heldFrom.empty() ? "einem anderen Arbeitsplatz" : heldFrom)
                                                     + ". Bitte warten, bis dieser Export beendet ist.");
             });
             break;
         }
-        lock_.push_back(std::move(sperre));
-        for (std::string& rest : removeStaleScratchFiles(ziel))
-            reste.push_back(std::move(rest));
+        lock_.push_back(std::move(lock));
+        for (std::string& rest : removeStaleScratchFiles(target))
+            leftovers.push_back(std::move(rest));
     }
     // A run that died may have left whole files: the clerk learns that they are gone.
-    if (!reste.empty()) {
-        std::string namen;
-        for (const std::string& rest : reste)
-            namen += (namen.empty() ? "" : ", ") + rest;
-        u_.messages.show("Dateien eines unterbrochenen Laufs entfernt: " + namen, MsgButtons::OK, MsgIcon::Exclamation,
+    if (!leftovers.empty()) {
+        std::string names;
+        for (const std::string& rest : leftovers)
+            names += (names.empty() ? "" : ", ") + rest;
+        u_.messages.show("Dateien eines unterbrochenen Laufs entfernt: " + names, MsgButtons::OK, MsgIcon::Exclamation,
                          "SAP Export");
     }
-    if (lock_.size() == ausgaben.size())
+    if (lock_.size() == outputs.size())
         return true;
     lock_.clear();
     return false;

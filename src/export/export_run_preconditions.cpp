@@ -7,27 +7,27 @@ namespace zelsap {
 
 CheckSelection ExportRun::checkSelection() const
 {
-    CheckSelection auswahl;
-    auswahl.art = variant_.accounts() ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
-    auswahl.von = std::stoll(r_.fromNumber);
-    auswahl.bis = std::stoll(r_.toNumber);
-    auswahl.modus = o_.period;
-    auswahl.periodeVon = r_.lauf.PeriodeVon;
-    auswahl.periodeBis = r_.lauf.PeriodeBis;
-    return auswahl;
+    CheckSelection selection;
+    selection.art = variant_.accounts() ? CheckSelection::Art::Accounts : CheckSelection::Art::Objects;
+    selection.from = std::stoll(r_.fromNumber);
+    selection.to = std::stoll(r_.toNumber);
+    selection.mode = o_.period;
+    selection.periodeVon = r_.run.PeriodeVon;
+    selection.periodeBis = r_.run.PeriodeBis;
+    return selection;
 }
 
 bool ExportRun::checkDataBeforeRun()
 {
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    RunPreconditions vorab;
+    Procedure p(reporter_, location("cmdOK_Click"));
+    RunPreconditions upfront;
     // Data that cannot even be read for this is no data to run with.
-    if (!p.step([&] { vorab = checkBeforeRun(r_.clientDatabase(), checkSelection()); }))
+    if (!p.step([&] { upfront = checkBeforeRun(r_.clientDatabase(), checkSelection()); }))
         return false;
-    outcome_.skippedRows = vorab.rowsWithoutValue;
-    if (vorab.refusals.empty())
+    outcome_.skippedRows = upfront.rowsWithoutValue;
+    if (upfront.refusals.empty())
         return true;
-    u_.messages.show(refusalMessage(vorab.refusals), MsgButtons::OK, MsgIcon::Critical, "Daten des Mandanten");
+    u_.messages.show(refusalMessage(upfront.refusals), MsgButtons::OK, MsgIcon::Critical, "Daten des Mandanten");
     fieldAtFault_ = Control::inpVonObnr;
     return false;
 }

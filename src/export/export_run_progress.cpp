@@ -8,9 +8,9 @@ namespace {
 // The share of the rows of `r` before its current one; none when it holds no rows.
 double beforeCurrent(Recordset& r)
 {
-    const std::int32_t alle = r.isOpen() ? r.recordCount() : 0;
-    const std::int32_t position = alle > 0 ? r.absolutePosition() : -1;
-    return position > 0 ? static_cast<double>(position) / alle : 0.0;
+    const std::int32_t all = r.isOpen() ? r.recordCount() : 0;
+    const std::int32_t position = all > 0 ? r.absolutePosition() : -1;
+    return position > 0 ? static_cast<double>(position) / all : 0.0;
 }
 
 } // namespace
@@ -18,18 +18,18 @@ double beforeCurrent(Recordset& r)
 RunProgress ExportRun::progress()
 {
     RunProgress f;
-    f.einheiten = r_.lauf.UnitCounter;
-    f.seiten = r_.lauf.seitenImLauf;
+    f.units = r_.run.UnitCounter;
+    f.pages = r_.run.pagesInRun;
     if (!u_.state.gLaeuft || !r_.OO_Data.refreshed())
         return f;
-    Recordset& objekte = r_.OO_Data.recordset();
-    f.objekte = objekte.isOpen() ? objekte.recordCount() : 0;
-    if (f.objekte == 0)
+    Recordset& objects = r_.OO_Data.recordset();
+    f.objects = objects.isOpen() ? objects.recordCount() : 0;
+    if (f.objects == 0)
         return f;
-    const std::int32_t position = objekte.absolutePosition();
-    f.objekteFertig = position < 0 ? f.objekte : position;
-    const double imObjekt = position >= 0 && r_.BE_Data.refreshed() ? beforeCurrent(r_.BE_Data.recordset()) : 0.0;
-    f.anteil = (f.objekteFertig + imObjekt) / f.objekte;
+    const std::int32_t position = objects.absolutePosition();
+    f.objectsDone = position < 0 ? f.objects : position;
+    const double inObject = position >= 0 && r_.BE_Data.refreshed() ? beforeCurrent(r_.BE_Data.recordset()) : 0.0;
+    f.share = (f.objectsDone + inObject) / f.objects;
     return f;
 }
 

@@ -33,23 +33,23 @@ const char* findingKindName(FindingKind art)
 }
 
 std::string dateReversedText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
-                              Date bis)
+                              Date to)
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
-        + " endet (" + Format(bis) + ") vor ihrem Beginn (" + Format(ab) + "); sie wird nicht gezählt.";
+        + " endet (" + Format(to) + ") vor ihrem Beginn (" + Format(ab) + "); sie wird nicht gezählt.";
 }
 
-std::string vatMidMonthText(Date gueltigAb)
+std::string vatMidMonthText(Date validFrom)
 {
-    return "Die MwSt-Zeile ab " + Format(gueltigAb)
+    return "Die MwSt-Zeile ab " + Format(validFrom)
         + " beginnt nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit seinem ersten Tag.";
 }
 
 std::string dateInvalidText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
-                               const std::string& feld, const std::string& wert)
+                               const std::string& field, const std::string& value)
 {
     return "Objekt " + objNrText + ", Einheit " + beNrText + ": die Vorschreibung des Postens " + std::to_string(poNr)
-        + " hat kein gültiges Datum (" + feld + " '" + wert + "'); sie fehlt in der SAP-Datei und im Protokoll.";
+        + " hat kein gültiges Datum (" + field + " '" + value + "'); sie fehlt in der SAP-Datei und im Protokoll.";
 }
 
 std::string itemUnknownText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr)
@@ -58,15 +58,15 @@ std::string itemUnknownText(const std::string& objNrText, const std::string& beN
         + ", den AllgPostenDaten nicht kennt; sie stehen ohne Text und gehen nicht an SAP.";
 }
 
-std::string amountInvalidText(const std::string& wo, const std::string& feld, const Variant& wert)
+std::string amountInvalidText(const std::string& wo, const std::string& field, const Variant& value)
 {
-    return wo + feld + (wert.isNull() ? std::string(" leer") : " '" + fieldText(wert) + "'")
+    return wo + field + (value.isNull() ? std::string(" leer") : " '" + fieldText(value) + "'")
         + " ist kein gültiger Betrag; damit wird nicht gerechnet.";
 }
 
-std::string charsInRecordText(const std::string& wo, const std::string& feld)
+std::string charsInRecordText(const std::string& wo, const std::string& field)
 {
-    return wo + feld
+    return wo + field
         + " enthält ein Zeichen, das den SAP-Satz zerstört (Zeilenumbruch, Steuerzeichen oder ein Zeichen außerhalb "
           "von Windows-1252).";
 }

@@ -47,15 +47,15 @@ inline RuntimeError findingError(const std::string& text) { return RuntimeError(
 
 // The texts a run reports and the check lists alike.
 std::string dateReversedText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr, Date ab,
-                              Date bis);
-std::string vatMidMonthText(Date gueltigAb);
+                              Date to);
+std::string vatMidMonthText(Date validFrom);
 std::string dateInvalidText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr,
-                               const std::string& feld, const std::string& wert);
+                               const std::string& field, const std::string& value);
 std::string itemUnknownText(const std::string& objNrText, const std::string& beNrText, std::int32_t poNr);
 // `wo` ("Objekt 00105, Einheit 0012: "), the column and its value as stored.
-std::string amountInvalidText(const std::string& wo, const std::string& feld, const Variant& wert);
+std::string amountInvalidText(const std::string& wo, const std::string& field, const Variant& value);
 // `wo` ("Objekt 00105, Einheit 0012: ") and the field ("die Personalnummer")
 // of a text that would break a record (export/sap_record.h).
-std::string charsInRecordText(const std::string& wo, const std::string& feld);
+std::string charsInRecordText(const std::string& wo, const std::string& field);
 
 } // namespace zelsap

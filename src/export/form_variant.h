@@ -13,23 +13,23 @@ namespace zelsap {
 struct FormVariant {
     ExportForm form;
     // The form part of error locations: "rdn<kuerzel>, in …", "dll<kuerzel>, in …".
-    const char* kuerzel;
+    const char* abbreviation;
     // The label of the range fields (Label7), also named by their messages.
-    const char* bereich;
+    const char* range;
     // The output file name the form starts with.
-    const char* dateiname;
+    const char* fileName;
 
     bool accounts() const { return form == ExportForm::frmBeSAP; }
     // The component part of error locations, and the program name handed to
     // the period dialogs and the object selection: "rdnZELSAP", "rdnBeSAP".
-    std::string program() const { return std::string("rdn") + kuerzel; }
+    std::string program() const { return std::string("rdn") + abbreviation; }
 };
 
 inline const FormVariant& formVariant(ExportForm form)
 {
-    static const FormVariant objekte{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
+    static const FormVariant objects{ExportForm::frmZELSAP, "ZELSAP", "Objekt-Nr", "wsasap.txt"};
     static const FormVariant accounts{ExportForm::frmBeSAP, "BeSAP", "Konto-Nr", "Output.txt"};
-    return form == ExportForm::frmBeSAP ? accounts : objekte;
+    return form == ExportForm::frmBeSAP ? accounts : objects;
 }
 
 } // namespace zelsap

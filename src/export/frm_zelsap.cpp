@@ -12,24 +12,24 @@
 
 namespace zelsap {
 
-FrmZelsap::FrmZelsap(ExportFormHost umgebung)
-    : u_(umgebung), display_(u_.view), run_(RunPorts{
+FrmZelsap::FrmZelsap(ExportFormHost environment)
+    : u_(environment), display_(u_.view), run_(RunPorts{
                         .state = u_.state,
                         .engine = u_.engine,
-                        .mwst = u_.mwst,
+                        .vat = u_.vat,
                         .errors = u_.errors,
                         .messages = u_.messages,
                         .yield = u_.yield,
-                        .printer = u_.drucker,
+                        .printer = u_.printer,
                         .fonts = u_.fonts,
                         .display = display_,
                         .form = u_.form,
-                        .sapWriter = u_.sapSchreiber,
+                        .sapWriter = u_.sapWriter,
                         .outputPair = u_.outputPair,
                     }),
       variant_(run_.variant()),
-      period_({periodenAuswahl, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
-              u_.periodenDialog, variant_.program()),
+      period_({periodMode, inpAuswPeriode, inpAuswPeriodeBis}, u_.view, u_.state, u_.messages,
+              u_.periodDialog, variant_.program()),
       hostButtons_({inpVonObnr, inpBisObnr, inpVonBenr, inpBisBenr}, u_.view, u_.state, u_.errors, u_.siblings,
                    variant_)
 {
@@ -42,7 +42,7 @@ void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variant_.program(); }
 void FrmZelsap::Form_Load()
 {
     SharedState& s = u_.state;
-    Procedure p(run_.reporter(), ort("Form_Load"));
+    Procedure p(run_.reporter(), location("Form_Load"));
     s.gFormGeladen = false;
     s.gParameterLaden = true;
     // An unusable help-context table is passed over without a report.
@@ -61,7 +61,7 @@ void FrmZelsap::Form_Load()
     txt_dateiname = o.fileName;
     AusgabePfad = o.folder;
     if (variant_.accounts())
-        u_.view.setCaption(Control::Label7, variant_.bereich);
+        u_.view.setCaption(Control::Label7, variant_.range);
     u_.view.setCaption(Control::txt_dateiname, txt_dateiname);
     // "Ausgabedatei:" names the file the run will write from the start,
     // not only its folder.
@@ -72,11 +72,11 @@ void FrmZelsap::Form_Load()
     chkBSSTSeperat = o.separateBlocks;
     chkLeer = o.emptyFixedTerm;
     showKontrollkaestchen();
-    periodenAuswahl = PeriodOption::Standard;
+    periodMode = PeriodOption::Standard;
     u_.view.setValue(Control::OptZliStandard, 1);
     period_.showFields();
-    if (u_.druckerAuswahl && u_.cmbPrinter)
-        p.step([&] { u_.druckerAuswahl->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
+    if (u_.printerSelection && u_.cmbPrinter)
+        p.step([&] { u_.printerSelection->DruckerListeFuellen(*u_.cmbPrinter, s.gAufrufParameter); });
     s.gFormGeladen = true;
     display_.MauszeigerNormal();
 }
@@ -87,8 +87,8 @@ void FrmZelsap::showKontrollkaestchen()
         {Control::chkGesSummeDrucken, chkGesSummeDrucken}, {Control::chkEuroAusweisen, chkEuroAusweisen},
         {Control::chkVersandadrDrucken, chkVersandadrDrucken}, {Control::chkBSSTSeperat, chkBSSTSeperat},
         {Control::chkLeer, chkLeer}, {Control::chkZLalsRE, chkZLalsRE}};
-    for (const auto& [box, wert] : boxen)
-        u_.view.setValue(box, wert);
+    for (const auto& [box, value] : boxen)
+        u_.view.setValue(box, value);
 }
 
 void FrmZelsap::HilfeKontextSetzen()
@@ -100,8 +100,8 @@ void FrmZelsap::HilfeKontextSetzen()
 void FrmZelsap::cmdHilfe_Click()
 {
     HilfeKontextSetzen();
-    if (u_.hilfe && u_.hilfe->HilfeAufrufChk(u_.state.gAufrufParameter[7]))
-        u_.hilfe->ShowHelp(helpContext_);
+    if (u_.help && u_.help->HilfeAufrufChk(u_.state.gAufrufParameter[7]))
+        u_.help->ShowHelp(helpContext_);
 }
 
 void FrmZelsap::Form_KeyDown(int keyCode, int)
@@ -141,15 +141,15 @@ void FrmZelsap::txt_dateiname_Change()
 
 void FrmZelsap::cmdOptionen_Click()
 {
-    if (!u_.optionenDialog || variant_.accounts())
+    if (!u_.optionsDialog || variant_.accounts())
         return;
-    const DataSource& einstellungen = run_.settings().source();
+    const DataSource& settings = run_.settings().source();
     DataSource aeData(u_.engine, "AeData");
-    aeData.setDatabaseName(einstellungen.databaseName());
-    aeData.setConnect(einstellungen.connect());
+    aeData.setDatabaseName(settings.databaseName());
+    aeData.setConnect(settings.connect());
     OptionsDialog dialog(u_.state, aeData, run_.reporter());
     dialog.Form_Load();
-    u_.optionenDialog->present(dialog);
+    u_.optionsDialog->present(dialog);
     dialog.Form_QueryUnload();
 }
 

@@ -45,29 +45,29 @@ struct SharedState;
 struct ExportFormHost {
     SharedState& state;
     Engine& engine;
-    MwstTabelle& mwst;
+    MwstTabelle& vat;
     ErrorReporter& errors;
     MessageBoxPort& messages;
     ExportFormView& view;
     RunYieldPort& yield;
-    CancelDialogPort& abbruchDialog;
-    PrintSurface& drucker;
+    CancelDialogPort& cancelDialog;
+    PrintSurface& printer;
     const FontList& fonts;
-    OptionsDialogPort* optionenDialog = nullptr;
+    OptionsDialogPort* optionsDialog = nullptr;
     // The dialogs of the period buttons; none: the buttons do nothing.
-    PeriodDialogPort* periodenDialog = nullptr;
-    OnlineHelp* hilfe = nullptr; // none: F1 and "?" do nothing
+    PeriodDialogPort* periodDialog = nullptr;
+    OnlineHelp* help = nullptr; // none: F1 and "?" do nothing
     // The printer list of the window; none in batch runs, which name their device.
-    PrinterSelection* druckerAuswahl = nullptr;
+    PrinterSelection* printerSelection = nullptr;
     PrinterComboBox* cmbPrinter = nullptr;
     // Which of the two forms this is.
     ExportForm form = ExportForm::frmZELSAP;
     // The path button's question; none: the button keeps the path.
-    InputBoxPort* eingabeBox = nullptr;
+    InputBoxPort* inputBox = nullptr;
     // The host's programs behind the buttons; none: they cannot be created.
     const SiblingRegistry* siblings = nullptr;
     // Put in front of the SAP file's writes (a test seam); none in use.
-    ByteSinkWrapper sapSchreiber = {};
+    ByteSinkWrapper sapWriter = {};
     // Where a protocol kept as a file waits for the SAP file, to go in
     // place with it; none: the form's own (nothing waits there).
     OutputPair* outputPair = nullptr;
@@ -80,7 +80,7 @@ inline constexpr int KeyEscape = 27;
 
 class FrmZelsap {
 public:
-    explicit FrmZelsap(ExportFormHost umgebung);
+    explicit FrmZelsap(ExportFormHost environment);
     ~FrmZelsap();
 
     // --- values of the controls ---
@@ -90,7 +90,7 @@ public:
     std::string inpVonBenr = "0";
     std::string inpBisBenr = "9999";
     // The option buttons OptZliStandard, optZliMonAusw, optZliPeriodeAusw.
-    PeriodOption periodenAuswahl = PeriodOption::Standard;
+    PeriodOption periodMode = PeriodOption::Standard;
     std::string inpAuswPeriode;
     std::string inpAuswPeriodeBis;
     std::int16_t chkGesSummeDrucken = 0;
@@ -101,7 +101,7 @@ public:
     std::int16_t chkZLalsRE = 0;
     // "Probelauf (nichts schreiben)": the run writes no SAP file, no
     // settings, no corrected charge row and no ledger entry.
-    std::int16_t chkProbelauf = 0;
+    std::int16_t chkTrialRun = 0;
     std::string txt_dateiname;
     std::string AusgabePfad;
 
@@ -154,7 +154,7 @@ public:
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    std::string ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
+    std::string location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
     void showKontrollkaestchen();
 
     ExportFormHost u_;

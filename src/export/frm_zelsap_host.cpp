@@ -18,15 +18,15 @@ namespace {
 
 // The clerk learns which program is missing and where it would come from;
 // the report keeps its number for the support.
-std::string notSetUp(const char* anzeige, const char* program)
+std::string notSetUp(const char* display, const char* program)
 {
-    return std::string("Das Programm ") + anzeige + " ist auf diesem Arbeitsplatz nicht eingerichtet.\n\n"
+    return std::string("Das Programm ") + display + " ist auf diesem Arbeitsplatz nicht eingerichtet.\n\n"
         + "Es gehört zur Hausverwaltung, aus der der Export aufgerufen wird: sie meldet es beim Aufruf unter dem Namen \""
         + program + "\" an. Ohne sie (etwa mit \"zelsap gui\") fehlt es; der Export selbst ist davon nicht betroffen.";
 }
 
 template <typename Program>
-std::unique_ptr<Program> make(const SiblingRegistry* siblings, const char* program, const char* anzeige)
+std::unique_ptr<Program> make(const SiblingRegistry* siblings, const char* program, const char* display)
 {
     try {
         if (siblings)
@@ -35,7 +35,7 @@ std::unique_ptr<Program> make(const SiblingRegistry* siblings, const char* progr
         if (e.number() != CannotCreateObject)
             throw;
     }
-    throw RuntimeError(CannotCreateObject, notSetUp(anzeige, program));
+    throw RuntimeError(CannotCreateObject, notSetUp(display, program));
 }
 
 } // namespace

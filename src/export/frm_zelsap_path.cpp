@@ -20,15 +20,15 @@ void FrmZelsap::cmd_pfad_Click()
 {
     if (!variant_.accounts())
         return;
-    const std::string antwort = u_.eingabeBox ? Trim(u_.eingabeBox->ask(PathQuestion, "Pfad-Spezifikation", AusgabePfad))
+    const std::string answer = u_.inputBox ? Trim(u_.inputBox->ask(PathQuestion, "Pfad-Spezifikation", AusgabePfad))
                                               : std::string();
     // An empty answer, or the input box cancelled, keeps the folder.
-    if (!antwort.empty()) {
-        AusgabePfad = namedOutputFolder(antwort, run_.reporter(), u_.messages);
+    if (!answer.empty()) {
+        AusgabePfad = namedOutputFolder(answer, run_.reporter(), u_.messages);
         // Compared with what is stored now, so that a folder changed and
         // changed back is stored again.
         if (!sameFolder(AusgabePfad, run_.settings().storedFolder()))
-            run_.settings().store(350, AusgabePfad, ort("cmd_pfad_Click"));
+            run_.settings().store(350, AusgabePfad, location("cmd_pfad_Click"));
     }
     txt_dateiname_Change();
 }

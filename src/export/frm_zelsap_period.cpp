@@ -34,7 +34,7 @@ Control optionButton(PeriodOption option)
 
 void FrmZelsap::OptZliStandard_Click()
 {
-    periodenAuswahl = PeriodOption::Standard;
+    periodMode = PeriodOption::Standard;
     period_.showFields();
     u_.view.setFocus(Control::inpVonObnr);
     period_.showCaption();
@@ -42,7 +42,7 @@ void FrmZelsap::OptZliStandard_Click()
 
 void FrmZelsap::optZliMonAusw_Click()
 {
-    periodenAuswahl = PeriodOption::MonthSelection;
+    periodMode = PeriodOption::MonthSelection;
     period_.showFields();
     u_.view.setFocus(Control::inpAuswPeriode);
     period_.showCaption();
@@ -50,7 +50,7 @@ void FrmZelsap::optZliMonAusw_Click()
 
 void FrmZelsap::optZliPeriodeAusw_Click()
 {
-    periodenAuswahl = PeriodOption::PeriodRange;
+    periodMode = PeriodOption::PeriodRange;
     period_.showFields();
     u_.view.setFocus(Control::inpAuswPeriode);
     period_.showCaption();
@@ -123,7 +123,7 @@ void PeriodControls::end(bool restore)
     const ButtonPeriod b = *buttonPeriod_;
     buttonPeriod_.reset();
     view_.setCaption(b.button, buttonCaption(b.button));
-    view_.setColours(b.button, farbe::Button, farbe::Schaltflaechentext);
+    view_.setColours(b.button, color::Button, color::Schaltflaechentext);
     if (!restore)
         return;
     set(b.before.option, b.before.from, b.before.to);
@@ -163,7 +163,7 @@ void PeriodControls::press(Control button, bool fromTo)
     set(b.chosen.option, b.chosen.from, b.chosen.to);
     buttonPeriod_ = b;
     view_.setCaption(button, "Periode Auswahl beenden");
-    view_.setColours(button, farbe::LightRed, farbe::Schaltflaechentext);
+    view_.setColours(button, color::LightRed, color::Schaltflaechentext);
     showCaption();
     view_.setDefault(Control::cmdOK);
     view_.setFocus(Control::cmdOK);

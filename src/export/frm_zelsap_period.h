@@ -18,7 +18,7 @@ class PeriodDialogPort;
 struct SharedState;
 
 // The form's period controls, which the run reads: the option buttons
-// (periodenAuswahl), inpAuswPeriode and inpAuswPeriodeBis.
+// (periodMode), inpAuswPeriode and inpAuswPeriodeBis.
 struct PeriodFields {
     PeriodOption& option;
     std::string& from;

@@ -19,7 +19,7 @@ RunOptions FrmZelsap::options() const
     o.toNumber = inpBisObnr;
     o.fromUnit = inpVonBenr;
     o.toUnit = inpBisBenr;
-    o.period = periodenAuswahl;
+    o.period = periodMode;
     o.periodFrom = inpAuswPeriode;
     o.periodTo = inpAuswPeriodeBis;
     o.grandTotals = chkGesSummeDrucken;
@@ -28,7 +28,7 @@ RunOptions FrmZelsap::options() const
     o.separateBlocks = chkBSSTSeperat;
     o.emptyFixedTerm = chkLeer;
     o.invoiceDuplicate = chkZLalsRE;
-    o.trial = chkProbelauf == 1;
+    o.trial = chkTrialRun == 1;
     o.folder = AusgabePfad;
     o.fileName = txt_dateiname;
     return o;
@@ -49,8 +49,8 @@ void FrmZelsap::cmdOK_Click()
         // for this run's, and the next run starts without them.
         chkGesSummeDrucken = 0;
         u_.view.setValue(Control::chkGesSummeDrucken, 0);
-    } else if (const auto feld = run_.fieldAtFault()) {
-        u_.view.setFocus(*feld);
+    } else if (const auto field = run_.fieldAtFault()) {
+        u_.view.setFocus(*field);
     }
     display_.showOutcome(run_.outcome());
 }
@@ -68,24 +68,24 @@ void FrmZelsap::cmdDruckenAbbrechen_Click()
         return;
     ExportFormView& v = u_.view;
     v.setVisible(Control::cmdDruckenAbbrechen, false);
-    v.setColours(Control::lblDruckLaeuft, farbe::Gray, farbe::LightGray);
-    v.setCaption(Control::lblDruckLaeuft, "                Verarbeitung angehalten");
+    v.setColours(Control::lblPrintRunning, color::Gray, color::LightGray);
+    v.setCaption(Control::lblPrintRunning, "                Verarbeitung angehalten");
     CancelDialog dialog(s);
-    u_.abbruchDialog.present(dialog);
+    u_.cancelDialog.present(dialog);
     if (s.gAbbruch) {
         run_.cancel();
         return;
     }
-    v.setCaption(Control::lblDruckLaeuft, "                   Verarbeitung läuft");
-    v.setColours(Control::lblDruckLaeuft, farbe::DarkBlue, farbe::White);
+    v.setCaption(Control::lblPrintRunning, "                   Verarbeitung läuft");
+    v.setColours(Control::lblPrintRunning, color::DarkBlue, color::White);
     v.setVisible(Control::cmdDruckenAbbrechen, true);
     v.setFocus(Control::cmdDruckenAbbrechen);
 }
 
 void FormRunDisplay::showOutcome(const RunOutcome& outcome)
 {
-    view_.setColours(Control::lblDruckLaeuft, farbe::Button, farbe::Schaltflaechentext);
-    view_.setCaption(Control::lblDruckLaeuft, outcome.shortText());
+    view_.setColours(Control::lblPrintRunning, color::Button, color::Schaltflaechentext);
+    view_.setCaption(Control::lblPrintRunning, outcome.shortText());
 }
 
 void FormRunDisplay::VerarbeitungStart()
@@ -97,8 +97,8 @@ void FormRunDisplay::VerarbeitungStart()
         v.setVisible(c, false);
     v.setEnabled(Control::cmdOK, false);
     v.setVisible(Control::picLatsch, true);
-    v.setColours(Control::lblDruckLaeuft, farbe::DarkBlue, farbe::White);
-    v.setCaption(Control::lblDruckLaeuft, "                  Verarbeitung läuft");
+    v.setColours(Control::lblPrintRunning, color::DarkBlue, color::White);
+    v.setCaption(Control::lblPrintRunning, "                  Verarbeitung läuft");
     v.refresh(Control::picLatsch);
     v.setVisible(Control::cmdDruckenAbbrechen, true);
     v.setDefault(Control::cmdDruckenAbbrechen);

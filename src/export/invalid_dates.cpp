@@ -15,46 +15,46 @@ std::optional<std::int64_t> unitNo(const Variant& beNr)
 {
     if (beNr.isNull() || !beNr.isNumeric())
         return std::nullopt;
-    const double nr = beNr.asDouble();
-    if (!(std::abs(nr) < 1e15) || nr != std::trunc(nr))
+    const double no = beNr.asDouble();
+    if (!(std::abs(no) < 1e15) || no != std::trunc(no))
         return std::nullopt;
-    return static_cast<std::int64_t>(nr);
+    return static_cast<std::int64_t>(no);
 }
 
 } // namespace
 
 InvalidDates readInvalidDates(Database& db, const std::string& objNrText)
 {
-    InvalidDates daten;
+    InvalidDates data;
     Recordset vo = db.openRecordset("SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE "
                                     "VoPoObjNr = " + objNrText + " AND VoPoBetrag <> 0");
     for (; !vo.eof(); vo.moveNext())
-        for (const char* feld : {"VoPoAbDatum", "VoPoBisDatum"}) {
-            const Variant datum = vo.field(feld);
-            if (!isNoDate(datum))
+        for (const char* field : {"VoPoAbDatum", "VoPoBisDatum"}) {
+            const Variant date = vo.field(field);
+            if (!isNoDate(date))
                 continue;
             if (const auto beNr = unitNo(vo.field("VoPoBeNr")))
-                daten[*beNr].push_back({vo.field("VoPoNr"), feld, datum.asText()});
+                data[*beNr].push_back({vo.field("VoPoNr"), field, date.asText()});
         }
-    return daten;
+    return data;
 }
 
-ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date von, Date bis)
+ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date from, Date to)
 {
-    ReversedDates daten;
+    ReversedDates data;
     Recordset vo = db.openRecordset(
         "SELECT VoPoBeNr, VoPoNr, VoPoAbDatum, VoPoBisDatum FROM Vorschreibungen WHERE VoPoObjNr = " + objNrText
-        + " AND VoPoBetrag <> 0 AND VoPoBisDatum < VoPoAbDatum AND VoPoBisDatum <= datevalue('" + Format(bis)
-        + "') AND VoPoAbDatum >= datevalue('" + Format(von) + "') ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
+        + " AND VoPoBetrag <> 0 AND VoPoBisDatum < VoPoAbDatum AND VoPoBisDatum <= datevalue('" + Format(to)
+        + "') AND VoPoAbDatum >= datevalue('" + Format(from) + "') ORDER BY VoPoBeNr, VoPoNr, VoPoAbDatum");
     for (; !vo.eof(); vo.moveNext()) {
         const Variant ab = vo.field("VoPoAbDatum");
-        const Variant ende = vo.field("VoPoBisDatum");
-        if (isNoDate(ab) || isNoDate(ende) || ab.isNull() || ende.isNull())
+        const Variant end = vo.field("VoPoBisDatum");
+        if (isNoDate(ab) || isNoDate(end) || ab.isNull() || end.isNull())
             continue; // no date: readInvalidDates finds it
         if (const auto beNr = unitNo(vo.field("VoPoBeNr")))
-            daten[*beNr].push_back({vo.field("VoPoNr"), ab.asDate(), ende.asDate()});
+            data[*beNr].push_back({vo.field("VoPoNr"), ab.asDate(), end.asDate()});
     }
-    return daten;
+    return data;
 }
 
 } // namespace zelsap

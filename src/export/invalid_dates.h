@@ -15,12 +15,12 @@
 namespace zelsap {
 
 // A stored date reads as a date; anything else in a date column is no date.
-inline bool isNoDate(const Variant& feld) { return !feld.isNull() && feld.kind() != Variant::Kind::Date; }
+inline bool isNoDate(const Variant& field) { return !field.isNull() && field.kind() != Variant::Kind::Date; }
 
 struct InvalidDate {
     Variant voPoNr;
-    const char* feld; // "VoPoAbDatum" or "VoPoBisDatum"
-    std::string wert;
+    const char* field; // "VoPoAbDatum" or "VoPoBisDatum"
+    std::string value;
 };
 
 // The object's charge rows (with an amount) holding a date that is no date,
@@ -30,14 +30,14 @@ InvalidDates readInvalidDates(Database& db, const std::string& objNrText);
 
 // Charge rows that end before they start. No selection of a period finds
 // them by their dates; one whose two dates span part of the period from
-// `von` to `bis` was meant for it, so the run and the check report it.
+// `from` to `to` was meant for it, so the run and the check report it.
 struct ReversedDate {
     Variant voPoNr;
     Date ab;
-    Date bis;
+    Date to;
 };
 // The object's such rows (with an amount), by unit number.
 using ReversedDates = std::map<std::int64_t, std::vector<ReversedDate>>;
-ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date von, Date bis);
+ReversedDates readReversedDates(Database& db, const std::string& objNrText, Date from, Date to);
 
 } // namespace zelsap

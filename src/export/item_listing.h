@@ -16,14 +16,14 @@ namespace zelsap {
 
 struct RepeatedListing {
     std::int32_t poNr = 0;
-    Date gezaehltAb;                         // ObjPoAbDatum of the listing that counts
+    Date countedFrom;                         // ObjPoAbDatum of the listing that counts
     std::int32_t plazierung = 0;             // its placement
     std::vector<std::int32_t> plazierungen;  // of every listing, earliest first
 };
 
 // The items of the object listed more than once in [von, bis], by item.
-std::map<std::int32_t, RepeatedListing> MultipleListings(Database& client, const std::string& objNrText, Date von,
-                                                          Date bis);
+std::map<std::int32_t, RepeatedListing> MultipleListings(Database& client, const std::string& objNrText, Date from,
+                                                          Date to);
 
 // "Objekt 00105: Posten 5 ist für dieselbe Zeit 2-mal eingetragen ..."
 std::string repeatedListingText(const std::string& objNrText, const RepeatedListing& listung);

@@ -24,21 +24,21 @@
 namespace zelsap {
 namespace {
 
-Date lastDay(Date datum) { return LetzterMonatsTag(datum); }
+Date lastDay(Date date) { return LetzterMonatsTag(date); }
 
 } // namespace
 
 ObjectLoop::ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords& records, const RunOptions& options,
                        SapFile& sapFile)
     : u_(ports), reporter_(reporter), r_(records), o_(options), sapFile_(sapFile), variant_(formVariant(ports.form)),
-      header_(records, options), frame_(std::make_unique<PageFrame>(u_.printer, r_.lauf, header_)),
+      header_(records, options), frame_(std::make_unique<PageFrame>(u_.printer, r_.run, header_)),
       content_(std::make_unique<ProtocolContent>(r_, *frame_))
 {
 }
 
 ObjectLoop::~ObjectLoop() = default;
 
-std::string ObjectLoop::ort(const char* prozedur) const { return variant_.program() + ", in " + prozedur; }
+std::string ObjectLoop::location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
 
 void ObjectLoop::beginRun()
 {
@@ -50,8 +50,8 @@ bool ObjectLoop::QueryObjects()
 {
     SharedState& s = u_.state;
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    const bool abfrageOk = p.step([&] {
+    Procedure p(reporter_, location("cmdOK_Click"));
+    const bool queryOk = p.step([&] {
         r_.OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
                                 + "ObjGueltigBisDatum, " + "ObjDaten.ObjUID, " + "ObjDaten.ObjReName, "
@@ -62,7 +62,7 @@ bool ObjectLoop::QueryObjects()
     });
     u_.yield.DoEvents();
     u_.display.normalPointer();
-    const bool leer = !abfrageOk || r_.OO_Data.recordset().recordCount() == 0;
+    const bool leer = !queryOk || r_.OO_Data.recordset().recordCount() == 0;
     if (!leer && !s.gAbbruch)
         return true;
     s.gObjEnde = true;
@@ -76,9 +76,9 @@ bool ObjectLoop::QueryObjects()
 void ObjectLoop::process()
 {
     SharedState& s = u_.state;
-    Procedure p(reporter_, ort("cmdOK_Click"));
+    Procedure p(reporter_, location("cmdOK_Click"));
     VerarbeitungStart();
-    p.step([&] { u_.printer.setCurrentY((r_.lauf.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { u_.printer.setCurrentY((r_.run.gPagesLimit + Currency::fromUnits(1)).toDouble()); });
     objectLoop();
     completeCancel();
     if (!s.gAbbruch)
@@ -88,12 +88,12 @@ void ObjectLoop::process()
 
 void ObjectLoop::finishObjects()
 {
-    Procedure p(reporter_, ort("cmdOK_Click"));
-    if (r_.lauf.UnitCounter == 0 && r_.lauf.ObjZaehler == 0)
+    Procedure p(reporter_, location("cmdOK_Click"));
+    if (r_.run.UnitCounter == 0 && r_.run.ObjZaehler == 0)
         u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
     if (u_.state.PrintControlTotals && !reporter_.stoppingError()) {
         // A page of its own, continuing neither the units nor the totals.
-        r_.lauf.objSummenLaufen = r_.lauf.beZeilenLaufen = false;
+        r_.run.runObjSummen = r_.run.runUnitLines = false;
         p.step([&] { controlTotalsPage(*frame_, r_.sapExport->balance().controlTotals); });
     }
     // The records are on the disk before the protocol is handed on.
@@ -105,7 +105,7 @@ void ObjectLoop::finishObjects()
 void ObjectLoop::objectLoop()
 {
     SharedState& s = u_.state;
-    Procedure p(reporter_, ort("cmdOK_Click"));
+    Procedure p(reporter_, location("cmdOK_Click"));
     Recordset& oo = r_.OO_Data.recordset();
     s.gObjEnde = false;
     p.step([&] { oo.moveFirst(); });
@@ -114,14 +114,14 @@ void ObjectLoop::objectLoop()
         // Only once the object is done, so that its units and totals read
         // the rows as a trial does; a trial writes nothing.
         if (!o_.trial)
-            r_.sammlung->WriteVatCorrections(ort("ObjVerarbeitung"));
+            r_.collection->WriteVatCorrections(location("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });
         u_.yield.DoEvents();
         if (oo.eof()) {
             s.gObjEnde = true;
-            if (r_.lauf.UnitCounter > 0 && !s.gAbbruch) {
+            if (r_.run.UnitCounter > 0 && !s.gAbbruch) {
                 p.step([&] { oo.moveLast(); });
                 p.step([&] { content_->GesamtSelect(); });
             }
@@ -129,15 +129,15 @@ void ObjectLoop::objectLoop()
     }
 }
 
-bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                                  const std::string& hinweis, Control fokus)
+bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::string& input, Date inputDate,
+                                  const std::string& hint, Control focus)
 {
-    const std::string text = "Objekt-Nr: " + r_.lauf.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + eingabe
-        + "\"  " + Format(eingabeDatum, "mm.yy") + "\n\n" + hinweis + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
+    const std::string text = "Objekt-Nr: " + r_.run.ObjNrText + "\n" + objStatus + "\n" + "eingegebenes \"" + input
+        + "\"  " + Format(inputDate, "mm.yy") + "\n\n" + hint + "\n\n" + "Abbrechen ... \"JA\" klicken" + "\n"
         + "Nicht Abbrechen ... \"NEIN\" klicken";
     if (u_.messages.show(text, MsgButtons::YesNo, MsgIcon::None, "Hinweis") != MsgResult::Yes)
         return false;
-    questionField_ = fokus;
+    questionField_ = focus;
     u_.state.gObjEnde = true;
     u_.state.gAbbruch = true;
     NoteCancelled();
@@ -147,32 +147,32 @@ bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::s
 
 void ObjectLoop::ObjVerarbeitung()
 {
-    Procedure p(reporter_, ort("ObjVerarbeitung"));
+    Procedure p(reporter_, location("ObjVerarbeitung"));
     Recordset& oo = r_.OO_Data.recordset();
-    p.step([&] { r_.lauf.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
+    p.step([&] { r_.run.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     Date objStatus;
     p.step([&] { objStatus = oo.field("ObjRdStatusDatum").asDate(); });
     if (!objectPeriod(p, objStatus))
         return;
-    u_.display.position(r_.lauf.ObjNrText, "");
+    u_.display.position(r_.run.ObjNrText, "");
 
-    r_.lauf.ObjUnitCounter = 0;
+    r_.run.ObjUnitCounter = 0;
     // The previous object's totals are over: its continuation note must not
     // head this object's first page.
-    r_.lauf.objSummenLaufen = false;
-    r_.lauf.summen.mwstNichtAusgewiesen = Currency();
+    r_.run.runObjSummen = false;
+    r_.run.totals.vatNotShown = Currency();
     p.step([&] { frame_->BeginObject(); });
-    p.step([&] { r_.sammlung->PostenSummenVorbereiten(); });
+    p.step([&] { r_.collection->PostenSummenVorbereiten(); });
 
     if (!p.step([&] {
-            r_.BE_Data.setRecordSource(unitsOfObjectSql(o_.period, r_.lauf.ObjNrText, o_.fromUnit, o_.toUnit,
+            r_.BE_Data.setRecordSource(unitsOfObjectSql(o_.period, r_.run.ObjNrText, o_.fromUnit, o_.toUnit,
                                                      accountsUnitsCondition()));
             r_.BE_Data.refresh();
         }))
         return;
     Recordset& be = r_.BE_Data.recordset();
     if (be.recordCount() > 0) {
-        ++r_.lauf.ObjZaehler;
+        ++r_.run.ObjZaehler;
         // A confirmed cancel stops at the next unit.
         while (!be.eof() && !u_.state.gAbbruch) {
             BeVerarbeitung();
@@ -181,30 +181,30 @@ void ObjectLoop::ObjVerarbeitung()
             u_.yield.DoEvents();
         }
     }
-    if (!u_.state.gAbbruch && r_.lauf.ObjUnitCounter > 0) {
-        r_.lauf.objSummenVerarb = true;
+    if (!u_.state.gAbbruch && r_.run.ObjUnitCounter > 0) {
+        r_.run.objSummenVerarb = true;
         p.step([&] { content_->ObjektSummenBildenAlleBe(); });
-        r_.lauf.objSummenVerarb = false;
+        r_.run.objSummenVerarb = false;
     }
 }
 
 bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
 {
-    r_.lauf.modus = o_.period;
+    r_.run.mode = o_.period;
     if (o_.period == PeriodOption::Standard) {
-        r_.lauf.ObjStatusDate = objStatus;
-        r_.lauf.PeriodeVon = objStatus;
-        p.step([&] { r_.lauf.PeriodeBis = lastDay(objStatus); });
+        r_.run.ObjStatusDate = objStatus;
+        r_.run.PeriodeVon = objStatus;
+        p.step([&] { r_.run.PeriodeBis = lastDay(objStatus); });
         return true;
     }
-    if (r_.lauf.PeriodeVon > objStatus
-        && objectStatusQuestion("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.lauf.AuswahlText,
-                             r_.lauf.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
+    if (r_.run.PeriodeVon > objStatus
+        && objectStatusQuestion("Objekt-Status-MM.JJ:  " + Format(objStatus, "mm.yy"), r_.run.AuswahlText,
+                             r_.run.PeriodeVon, "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.",
                              Control::inpAuswPeriode))
         return false;
-    if (o_.period == PeriodOption::PeriodRange && r_.lauf.PeriodeBis > lastDay(objStatus)
+    if (o_.period == PeriodOption::PeriodRange && r_.run.PeriodeBis > lastDay(objStatus)
         && objectStatusQuestion("Objekt-Status MM.JJ:  " + Format(objStatus, "mm.yy"), "Auswahl bis MM.JJ:",
-                             r_.lauf.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
+                             r_.run.PeriodeBis, "Hinweis: Auswahl bis Periode ist größer dem Objekt-Monatsstatus.",
                              Control::inpAuswPeriodeBis))
         return false;
     return true;
@@ -212,36 +212,36 @@ bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
 
 void ObjectLoop::BeVerarbeitung()
 {
-    Procedure p(reporter_, ort("BeVerarbeitung"));
+    Procedure p(reporter_, location("BeVerarbeitung"));
     Recordset& be = r_.BE_Data.recordset();
-    p.step([&] { r_.lauf.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
-    p.step([&] { r_.lauf.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
+    p.step([&] { r_.run.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
+    p.step([&] { r_.run.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });
     p.step([&] {
-        const long beNr = std::stol(r_.lauf.BeNrText);
-        r_.lauf.gDruckUnterdrueckt = beNr < r_.lauf.VonBeNr || beNr > r_.lauf.BisBeNr;
+        const long beNr = std::stol(r_.run.BeNrText);
+        r_.run.gPrintSuppressed = beNr < r_.run.VonBeNr || beNr > r_.run.BisBeNr;
     });
     p.step([&] {
-        const Variant mwst = be.field("BnMwstProzent");
-        r_.lauf.BeMwst = Currency();
-        u_.mwst.BeMwst = r_.lauf.BeMwst;
+        const Variant vat = be.field("BnMwstProzent");
+        r_.run.BeMwst = Currency();
+        u_.vat.BeMwst = r_.run.BeMwst;
         try {
-            r_.lauf.BeMwst = mwst.isNull() ? Currency() : mwst.asCurrency();
+            r_.run.BeMwst = vat.isNull() ? Currency() : vat.asCurrency();
         } catch (const RuntimeError&) {
-            throw findingError(amountInvalidText("Objekt " + r_.lauf.ObjNrText + ", Einheit " + r_.lauf.BeNrText + ": ",
-                                                   "BnMwstProzent", mwst));
+            throw findingError(amountInvalidText("Objekt " + r_.run.ObjNrText + ", Einheit " + r_.run.BeNrText + ": ",
+                                                   "BnMwstProzent", vat));
         }
-        u_.mwst.BeMwst = r_.lauf.BeMwst;
+        u_.vat.BeMwst = r_.run.BeMwst;
     });
-    u_.display.position(r_.lauf.ObjNrText, r_.lauf.BeNrText);
-    p.step([&] { r_.lauf.BeMwstText = Format(r_.lauf.BeMwst, "00"); });
+    u_.display.position(r_.run.ObjNrText, r_.run.BeNrText);
+    p.step([&] { r_.run.BeMwstText = Format(r_.run.BeMwst, "00"); });
     p.step([&] {
         const Variant name = be.field("BnName");
-        r_.lauf.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
+        r_.run.BnNameText = name.isNull() ? std::string() : RTrim(name.asText());
     });
     p.step([&] { content_->BeZinslistendruck(); });
     // After a confirmed cancel nothing is printed any more.
     if (!u_.state.gAbbruch)
-        r_.lauf.gDruckUnterdrueckt = false;
+        r_.run.gPrintSuppressed = false;
 }
 
 } // namespace zelsap

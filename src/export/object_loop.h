@@ -57,8 +57,8 @@ public:
 private:
     std::string objectCondition();
     std::string accountsUnitsCondition() const;
-    bool objectStatusQuestion(const std::string& objStatus, const std::string& eingabe, Date eingabeDatum,
-                           const std::string& hinweis, Control fokus);
+    bool objectStatusQuestion(const std::string& objStatus, const std::string& input, Date inputDate,
+                           const std::string& hint, Control focus);
     // After the last object of a run that was not stopped.
     void finishObjects();
     // Sets the period of the current object; false when an object-status
@@ -74,7 +74,7 @@ private:
     void NoteCancelled();
     // What a confirmed cancel does, once the unit under way is done.
     void completeCancel();
-    std::string ort(const char* prozedur) const;
+    std::string location(const char* procedure) const;
 
     const RunPorts& u_;
     RunReporter& reporter_;

@@ -19,16 +19,16 @@ std::string ObjectLoop::objectCondition()
     r_.KK_Data.refresh();
     // An account without a unit stands for every unit of its object, and
     // so outweighs the units other accounts name.
-    std::set<std::int32_t> alleEinheiten;
+    std::set<std::int32_t> allUnits;
     for (Recordset& kk = r_.KK_Data.recordset(); !kk.eof(); kk.moveNext()) {
         const std::int32_t obj = kk.field("KtoObjNr").asLong();
         const Variant be = kk.field("KtoBeNr");
         if (be.isNull())
-            alleEinheiten.insert(obj);
+            allUnits.insert(obj);
         else
             accountsUnits_[obj].insert(be.asLong());
     }
-    for (const std::int32_t obj : alleEinheiten)
+    for (const std::int32_t obj : allUnits)
         accountsUnits_.erase(obj);
     return "ObjDaten.ObjNummer IN (SELECT KtoObjNr FROM ObjKanzleiKontenstamm WHERE " + accounts + ")";
 }
@@ -37,13 +37,13 @@ std::string ObjectLoop::accountsUnitsCondition() const
 {
     if (!variant_.accounts())
         return {};
-    const auto it = accountsUnits_.find(std::stoi(r_.lauf.ObjNrText));
+    const auto it = accountsUnits_.find(std::stoi(r_.run.ObjNrText));
     if (it == accountsUnits_.end())
         return {};
-    std::string liste;
+    std::string list;
     for (const std::int32_t be : it->second)
-        liste += (liste.empty() ? "" : ", ") + std::to_string(be);
-    return " AND Bestandseinheitsdaten.BeBeNr IN (" + liste + ")";
+        list += (list.empty() ? "" : ", ") + std::to_string(be);
+    return " AND Bestandseinheitsdaten.BeBeNr IN (" + list + ")";
 }
 
 } // namespace zelsap

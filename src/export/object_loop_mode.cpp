@@ -21,12 +21,12 @@ void ObjectLoop::VerarbeitungStart()
     s.gLaeuft = true;
     u_.display.runStarts();
 
-    r_.lauf.startPrinting();
-    PrinterInitialisieren(u_.printer, r_.lauf, u_.fonts, reporter_, variant_.program());
+    r_.run.startPrinting();
+    PrinterInitialisieren(u_.printer, r_.run, u_.fonts, reporter_, variant_.program());
     s.gAbbruch = false;
-    r_.lauf.UnitCounter = 0;
-    r_.lauf.gSeitenNr = 0;
-    r_.lauf.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
+    r_.run.UnitCounter = 0;
+    r_.run.gPagesNo = 0;
+    r_.run.gPagesLimit = Currency::fromUnits(PagesLimitMm);
 }
 
 void ObjectLoop::VerarbeitungEnde()
@@ -42,7 +42,7 @@ void ObjectLoop::VerarbeitungEnde()
 
 void ObjectLoop::DruckEnde()
 {
-    Procedure p(reporter_, ort("DruckEnde"));
+    Procedure p(reporter_, location("DruckEnde"));
     p.step([&] { u_.printer.endDoc(); });
 }
 
@@ -51,13 +51,13 @@ void ObjectLoop::NoteCancelled()
     // A line, the mark and what it means; on a page of its own when the
     // page has no room for them.
     constexpr double NoteHeightMm = 20;
-    Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
+    Procedure p(reporter_, location("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.printer;
-        const bool seiteBegonnen = r_.lauf.gSeitenNr > 0;
-        if (seiteBegonnen && d.currentY() + NoteHeightMm > r_.lauf.gSeitenLimit.toDouble())
+        const bool pageBegun = r_.run.gPagesNo > 0;
+        if (pageBegun && d.currentY() + NoteHeightMm > r_.run.gPagesLimit.toDouble())
             d.newPage();
-        if (!seiteBegonnen || d.currentY() + NoteHeightMm > r_.lauf.gSeitenLimit.toDouble())
+        if (!pageBegun || d.currentY() + NoteHeightMm > r_.run.gPagesLimit.toDouble())
             d.setCurrentY(0);
         d.setCurrentX(0);
         d.print("", PrintSurface::LineEnd::EndLine);
@@ -65,7 +65,7 @@ void ObjectLoop::NoteCancelled()
         d.print("ABGEBROCHEN", PrintSurface::LineEnd::EndLine);
         d.setFontBold(false);
         d.print("Verarbeitung durch Anwender abgebrochen. Die SAP-Datei zu diesem Protokoll enthält nur die "
-                    "Sätze bis hierher (" + std::to_string(r_.sapExport->balance().saetze) + ").",
+                    "Sätze bis hierher (" + std::to_string(r_.sapExport->balance().records) + ").",
                 PrintSurface::LineEnd::EndLine);
     });
 }
@@ -77,9 +77,9 @@ void ObjectLoop::WriteErrorCancel()
     SharedState& s = u_.state;
     s.gAbbruch = true;
     s.gObjEnde = true;
-    r_.lauf.gUeberschriftLaeuft = true;
-    r_.lauf.gDruckUnterdrueckt = true;
-    Procedure p(reporter_, ort("cmdOK_Click"));
+    r_.run.gHeadingRunning = true;
+    r_.run.gPrintSuppressed = true;
+    Procedure p(reporter_, location("cmdOK_Click"));
     p.step([&] { u_.printer.killDoc(); });
     if (s.gLaeuft)
         VerarbeitungEnde();
@@ -105,16 +105,16 @@ void ObjectLoop::completeCancel()
     if (reporter_.stoppingError())
         return;
     SharedState& s = u_.state;
-    r_.lauf.gUeberschriftLaeuft = true;
+    r_.run.gHeadingRunning = true;
     // A protocol file is kept with the records so far; a printer gets
     // nothing of a run whose printing was cancelled.
     if (!u_.printer.outputFile().empty()) {
         NoteCancelled();
     } else {
-        Procedure p(reporter_, ort("cmdDruckenAbbrechen_Click"));
+        Procedure p(reporter_, location("cmdDruckenAbbrechen_Click"));
         p.step([&] { u_.printer.killDoc(); });
     }
-    r_.lauf.gDruckUnterdrueckt = true;
+    r_.run.gPrintSuppressed = true;
     s.gObjEnde = true;
     VerarbeitungEnde();
 }

@@ -11,12 +11,12 @@
 namespace zelsap {
 
 struct NamedFile {
-    std::string pfad;
+    std::string path;
     std::string name; // how messages name it: "Die SAP-Datei", "die Mandantendatenbank"
 };
 
 // The message saying what is wrong with the first output that fails, or
 // an empty text when all may be written.
-std::string checkOutputs(const std::vector<NamedFile>& ausgaben, const std::vector<NamedFile>& eingaben);
+std::string checkOutputs(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs);
 
 } // namespace zelsap

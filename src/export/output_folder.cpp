@@ -19,22 +19,22 @@ constexpr std::int32_t PathAccessError = 75;
 // when the folder exists (the file need not), false when it does not. Any
 // other failure is an error. Never waits: a FIFO of that name would hold
 // the open until someone writes to it.
-bool folderPresent(const std::string& ordner)
+bool folderPresent(const std::string& folder)
 {
-    const std::string datei = ordner + "Test.dat";
-    const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const std::string file = folder + "Test.dat";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::close(fd);
         return true;
     }
-    const int fehler = errno;
+    const int error = errno;
     struct stat st {};
-    if (fehler == ENOENT)
-        return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (fehler == ENOTDIR)
+    if (error == ENOENT)
+        return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == ENOTDIR)
         return false;
     throw RuntimeError(PathAccessError,
-                       "Fehler beim Zugriff auf Pfad/Datei: " + datei + " (" + std::strerror(fehler) + ")");
+                       "Fehler beim Zugriff auf Pfad/Datei: " + file + " (" + std::strerror(error) + ")");
 }
 
 // Letters compared without regard to case: ASCII and the Latin-1 letters
@@ -59,14 +59,14 @@ std::string lowerCase(std::string text)
 
 std::string namedOutputFolder(const std::string& answer, ErrorReporter& errors, MessageBoxPort& messages)
 {
-    const std::string ordner = answer.back() == '/' ? answer : answer + '/';
+    const std::string folder = answer.back() == '/' ? answer : answer + '/';
     // The folder stands even when it is missing; the user is told.
     Procedure probe(errors, "rdnÜberwAusgabe, in cmdPfadSpez_Click");
     probe.step([&] {
-        if (!folderPresent(ordner))
+        if (!folderPresent(folder))
             messages.show("Pfad nicht gefunden");
     });
-    return ordner;
+    return folder;
 }
 
 bool sameFolder(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }

@@ -18,26 +18,26 @@ namespace zelsap {
 struct CheckSelection {
     // Objects by number, or accounts of the account master.
     enum class Art { Objects, Accounts } art = Art::Objects;
-    std::int64_t von = 0;
-    std::int64_t bis = 99999;
+    std::int64_t from = 0;
+    std::int64_t to = 99999;
     // Standard: each object for its own status month; otherwise the period.
-    PeriodOption modus = PeriodOption::Standard;
+    PeriodOption mode = PeriodOption::Standard;
     Date periodeVon; // first day of the first month
     Date periodeBis; // last day of the last month
 };
 
 struct CheckResult {
     std::vector<Finding> findings;
-    std::array<std::int64_t, FindingKindCount> anzahl{}; // by kind
+    std::array<std::int64_t, FindingKindCount> count{}; // by kind
 
     void add(FindingKind art, std::string text);
 };
 
 // Runs the check on the client database. Throws RuntimeError when the
 // selection cannot be read (for accounts: a client without account master).
-CheckResult plausibilityCheck(Database& client, const CheckSelection& auswahl);
+CheckResult plausibilityCheck(Database& client, const CheckSelection& selection);
 
 // The findings one a line, then the count per kind found.
-std::string checkReport(const CheckResult& ergebnis);
+std::string checkReport(const CheckResult& result);
 
 } // namespace zelsap

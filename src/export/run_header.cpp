@@ -6,14 +6,14 @@
 
 namespace zelsap {
 
-PeriodOption RunHeader::periodOption() const { return r_.lauf.modus; }
-Date RunHeader::periodeVon() const { return r_.lauf.PeriodeVon; }
-Date RunHeader::periodeBis() const { return r_.lauf.PeriodeBis; }
+PeriodOption RunHeader::periodOption() const { return r_.run.mode; }
+Date RunHeader::periodeVon() const { return r_.run.PeriodeVon; }
+Date RunHeader::periodeBis() const { return r_.run.PeriodeBis; }
 bool RunHeader::invoiceDuplicate() const { return o_.invoiceDuplicate == 1; }
 int RunHeader::bsstMode() const { return r_.bsstMode(); }
-bool RunHeader::probelauf() const { return o_.trial; }
+bool RunHeader::trialRun() const { return o_.trial; }
 
-ObjectHeaderData RunHeader::objekt() const
+ObjectHeaderData RunHeader::object() const
 {
     ObjectHeaderData o;
     o.ObjAnschrift = r_.ObjField("ObjAnschrift");
@@ -27,7 +27,7 @@ ObjectHeaderData RunHeader::objekt() const
     return o;
 }
 
-ClientHeaderData RunHeader::mandant() const
+ClientHeaderData RunHeader::client() const
 {
     ClientHeaderData m;
     m.MandName = r_.ClientField("MandName");

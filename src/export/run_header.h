@@ -17,9 +17,9 @@ public:
     Date periodeBis() const override;
     bool invoiceDuplicate() const override;
     int bsstMode() const override;
-    ObjectHeaderData objekt() const override;
-    ClientHeaderData mandant() const override;
-    bool probelauf() const override;
+    ObjectHeaderData object() const override;
+    ClientHeaderData client() const override;
+    bool trialRun() const override;
 
 private:
     const RunRecords& r_;

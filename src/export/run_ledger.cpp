@@ -16,9 +16,9 @@
 namespace zelsap {
 namespace {
 
-const char* modeText(PeriodOption modus)
+const char* modeText(PeriodOption mode)
 {
-    switch (modus) {
+    switch (mode) {
     case PeriodOption::Standard: return "Standard";
     case PeriodOption::MonthSelection: return "Monat";
     case PeriodOption::PeriodRange: return "Periode";
@@ -27,9 +27,9 @@ const char* modeText(PeriodOption modus)
 }
 
 // A file as the ledger names it.
-std::string absolute(const std::string& pfad)
+std::string absolute(const std::string& path)
 {
-    return std::filesystem::absolute(pfad).lexically_normal().string();
+    return std::filesystem::absolute(path).lexically_normal().string();
 }
 
 } // namespace
@@ -54,9 +54,9 @@ void RunLedger::compare(bool finished, const std::string& sapPath, const std::st
     // Only a hint for the clerk: what cannot be compared is said, and the
     // run stands as it ended.
     try {
-        const std::string sapPfad = absolute(sapPath);
+        const std::string absoluteSapPath = absolute(sapPath);
         const std::string& trenner = RegionalSettings::current().decimalSeparator;
-        comparison_ = compareWithLastRun(ledgerPathFor(sapPfad), sapPfad, runFile,
+        comparison_ = compareWithLastRun(ledgerPathFor(absoluteSapPath), absoluteSapPath, runFile,
                                                std::vector<Date>(cutoffs.begin(), cutoffs.end()), trenner);
         if (comparison_)
             line_ = comparisonSummary(*comparison_);
@@ -69,41 +69,41 @@ void RunLedger::write(const LedgerRun& run, const std::function<const RunOutcome
 {
     Procedure p(reporter_, location_);
     // A stopped run names the files it kept beside the earlier ones.
-    const bool beiseite = !run.keptSap.empty();
-    const std::string sapPfad = beiseite ? absolute(run.keptSap) : absolute(run.sapPath);
-    const std::string buch = ledgerPathFor(sapPfad);
+    const bool aside = !run.keptSap.empty();
+    const std::string absoluteSapPath = aside ? absolute(run.keptSap) : absolute(run.sapPath);
+    const std::string book = ledgerPathFor(absoluteSapPath);
 
     LedgerEntry e;
-    e.zeit = ledgerTimeNow();
-    e.arbeitsplatz = run.workstation;
-    e.benutzer = loginName();
-    e.modus = modeText(run.period);
+    e.time = ledgerTimeNow();
+    e.workstation = run.workstation;
+    e.user = loginName();
+    e.mode = modeText(run.period);
     if (run.period != PeriodOption::Standard) {
         e.periodeVon = run.periodFrom;
         e.periodeBis = run.periodTo;
     }
-    e.bereichArt = run.accounts ? "Konten" : "Objekte";
-    e.bereichVon = run.fromNumber;
-    e.bereichBis = run.toNumber;
-    e.datei = sapPfad;
-    if (beiseite && !run.keptProtocol.empty())
-        e.protokoll = absolute(run.keptProtocol);
+    e.rangeKind = run.accounts ? "Konten" : "Objekte";
+    e.rangeFrom = run.fromNumber;
+    e.rangeTo = run.toNumber;
+    e.file = absoluteSapPath;
+    if (aside && !run.keptProtocol.empty())
+        e.protocol = absolute(run.keptProtocol);
     if (!run.failed && run.balance) {
         e.controlTotals = run.balance->controlTotals;
-        e.stichtage.assign(run.balance->stichtage.begin(), run.balance->stichtage.end());
+        e.keyDates.assign(run.balance->keyDates.begin(), run.balance->keyDates.end());
     }
     // The SAP file is in place by now: an error of the ledger is reported as
     // an error of the run, never as one that undoes it.
     if (run.fileInPlace
-        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256File(sapPfad).value_or(""); }); })
+        && p.step([&] { withoutStoppingRun([&] { e.sha256 = sha256File(absoluteSapPath).value_or(""); }); })
         && !e.sha256.empty())
-        p.step([&] { withoutStoppingRun([&] { archiveFile(sapPfad, buch, e.sha256); }); });
-    const RunOutcome& ende = endOfRun();
-    e.saetze = ende.saetze;
-    e.summe = ende.summe;
-    e.ende = ende.ledgerEnd();
-    e.fehler = ende.fehler;
-    p.step([&] { withoutStoppingRun([&] { appendToLedger(buch, e); }); });
+        p.step([&] { withoutStoppingRun([&] { archiveFile(absoluteSapPath, book, e.sha256); }); });
+    const RunOutcome& end = endOfRun();
+    e.records = end.records;
+    e.sum = end.sum;
+    e.end = end.ledgerEnd();
+    e.error = end.error;
+    p.step([&] { withoutStoppingRun([&] { appendToLedger(book, e); }); });
 }
 
 } // namespace zelsap

@@ -6,8 +6,8 @@ namespace zelsap {
 
 std::string RunOptions::protocolPdfPath() const
 {
-    const std::filesystem::path datei(fileName.empty() ? std::string("wsasap.txt") : fileName);
-    return folder + datei.stem().string() + (trial ? "-probelauf" : "") + ".pdf";
+    const std::filesystem::path file(fileName.empty() ? std::string("wsasap.txt") : fileName);
+    return folder + file.stem().string() + (trial ? "-probelauf" : "") + ".pdf";
 }
 
 } // namespace zelsap

@@ -19,21 +19,21 @@ std::string withoutDot(std::string text)
 
 std::string RunOutcome::text() const
 {
-    if (probelauf && art != Art::NotStarted)
+    if (trialRun && art != Art::NotStarted)
         return trialRunText();
     switch (art) {
     case Art::NotStarted: return "Der Export ist nicht gelaufen; keine Datei wurde geändert.";
     case Art::Done:
-        return "Export beendet: " + recordsText(saetze) + " mit der Summe " + Format(summe, "#,##0.00")
+        return "Export beendet: " + recordsText(records) + " mit der Summe " + Format(sum, "#,##0.00")
             + " in die SAP-Datei geschrieben." + skippedRowsText(skippedRows);
     case Art::DoneWithOmissions:
-        return "Export beendet, aber unvollständig: " + recordsText(saetze) + " mit der Summe "
-            + Format(summe, "#,##0.00") + " geschrieben, " + recordsText(ausgelassen)
-            + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+        return "Export beendet, aber unvollständig: " + recordsText(records) + " mit der Summe "
+            + Format(sum, "#,##0.00") + " geschrieben, " + recordsText(omitted)
+            + " ausgelassen, " + std::to_string(messages) + (messages == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
             + skippedRowsText(skippedRows);
     case Art::Paused: return pausedText();
     case Art::Failed:
-        return "Export fehlgeschlagen: " + withoutDot(ursache) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
+        return "Export fehlgeschlagen: " + withoutDot(cause) + ". Die SAP-Datei eines früheren Laufs ist unverändert.";
     }
     return {};
 }
@@ -44,17 +44,17 @@ std::string RunOutcome::shortText() const
         return {};
     // The closing message opens with these words ("Export beendet",
     // "Probelauf abgebrochen" ...); the figures after them stay in the message.
-    const std::string ganz = text();
-    return ganz.substr(0, ganz.find_first_of(":."));
+    const std::string whole = text();
+    return whole.substr(0, whole.find_first_of(":."));
 }
 
 std::vector<std::string> RunOutcome::reportLines() const
 {
     std::vector<std::string> lines;
     if (art == Art::DoneWithOmissions)
-        lines.push_back("Ausgelassen: " + std::to_string(ausgelassen) + " Sätze, " + std::to_string(meldungen)
+        lines.push_back("Ausgelassen: " + std::to_string(omitted) + " Sätze, " + std::to_string(messages)
                          + " Fehlermeldungen");
-    for (const std::string& f : fehler)
+    for (const std::string& f : error)
         lines.push_back("Gemeldet: " + f);
     return lines;
 }
@@ -64,7 +64,7 @@ RunEnd RunOutcome::ledgerEnd() const
     switch (art) {
     case Art::Done: return RunEnd::Ended;
     case Art::DoneWithOmissions: return RunEnd::Incomplete;
-    case Art::Paused: return durchFrage ? RunEnd::Paused : RunEnd::Cancelled;
+    case Art::Paused: return byQuestion ? RunEnd::Paused : RunEnd::Cancelled;
     case Art::NotStarted:
     case Art::Failed: break;
     }
@@ -99,23 +99,23 @@ std::string skippedRowsText(std::int64_t lines)
 
 std::string RunOutcome::pausedText() const
 {
-    std::string text = "Export abgebrochen: die " + recordsText(saetze) + " bis dahin stehen in " + sapFile;
-    if (!protokollDatei.empty())
-        text += ", das Protokoll bis dahin in " + protokollDatei;
+    std::string text = "Export abgebrochen: die " + recordsText(records) + " bis dahin stehen in " + sapFile;
+    if (!protocolFile.empty())
+        text += ", das Protokoll bis dahin in " + protocolFile;
     return text + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind unverändert.";
 }
 
 std::string RunOutcome::trialRunText() const
 {
-    const std::string nichts = " Es wurde nichts geschrieben.";
+    const std::string nothing = " Es wurde nichts geschrieben.";
     switch (art) {
-    case Art::Done: return "Probelauf beendet: " + recordsText(saetze) + ", Summe " + Format(summe, "#,##0.00") + "." + nichts;
+    case Art::Done: return "Probelauf beendet: " + recordsText(records) + ", Summe " + Format(sum, "#,##0.00") + "." + nothing;
     case Art::DoneWithOmissions:
-        return "Probelauf beendet, aber unvollständig: " + recordsText(saetze) + ", Summe " + Format(summe, "#,##0.00")
-            + ", " + recordsText(ausgelassen) + " ausgelassen, " + std::to_string(meldungen) + (meldungen == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
-            + nichts;
-    case Art::Paused: return "Probelauf abgebrochen." + nichts;
-    case Art::Failed: return "Probelauf fehlgeschlagen: " + ursache + "." + nichts;
+        return "Probelauf beendet, aber unvollständig: " + recordsText(records) + ", Summe " + Format(sum, "#,##0.00")
+            + ", " + recordsText(omitted) + " ausgelassen, " + std::to_string(messages) + (messages == 1 ? " Fehlermeldung." : " Fehlermeldungen.")
+            + nothing;
+    case Art::Paused: return "Probelauf abgebrochen." + nothing;
+    case Art::Failed: return "Probelauf fehlgeschlagen: " + cause + "." + nothing;
     case Art::NotStarted: break;
     }
     return {};

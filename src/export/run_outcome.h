@@ -21,23 +21,23 @@ struct RunOutcome {
         Failed,        // a write failed; the earlier SAP file stays as it was
     };
     Art art = Art::NotStarted;
-    std::int64_t saetze = 0;      // records in the SAP file
-    Currency summe;               // their sum
-    std::int64_t ausgelassen = 0; // records left out, each reported
-    std::int64_t meldungen = 0;   // errors reported, repeats included
+    std::int64_t records = 0;      // records in the SAP file
+    Currency sum;               // their sum
+    std::int64_t omitted = 0; // records left out, each reported
+    std::int64_t messages = 0;   // errors reported, repeats included
     // Charge rows without amount or date, which no selection of the period
     // finds: passed over, counted here, listed by the check.
     std::int64_t skippedRows = 0;
-    std::string ursache;          // Fehlgeschlagen: the error that stopped the run
-    bool probelauf = false;       // a trial run: nothing was written
+    std::string cause;          // Fehlgeschlagen: the error that stopped the run
+    bool trialRun = false;       // a trial run: nothing was written
     // Angehalten: where the records and the protocol so far were kept
     // (empty when not kept: no records file, or a protocol on a printer).
-    std::string sapFile, protokollDatei;
+    std::string sapFile, protocolFile;
     // The errors the run reported, each once ("Fehler N: text"), the one
     // that stopped it last.
-    std::vector<std::string> fehler;
+    std::vector<std::string> error;
     // Angehalten: by an object-status question answered "Ja", not by a cancel.
-    bool durchFrage = false;
+    bool byQuestion = false;
 
     // One German sentence for the closing message.
     std::string text() const;

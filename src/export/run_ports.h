@@ -22,7 +22,7 @@ struct SharedState;
 struct RunPorts {
     SharedState& state;
     Engine& engine;
-    MwstTabelle& mwst;
+    MwstTabelle& vat;
     ErrorReporter& errors;
     MessageBoxPort& messages;
     RunYieldPort& yield;

@@ -26,20 +26,20 @@ namespace zelsap {
 using Units = std::optional<std::set<std::int64_t>>;
 
 struct SelectedObject {
-    std::int64_t nr = 0;
+    std::int64_t no = 0;
     Variant status; // ObjRdStatusDatum as stored
-    Units einheiten;
+    Units units;
 };
 
 // The objects a selection takes, in number order, those carried over
 // (ObjMonübKz 1) left out. Throws RuntimeError when accounts are chosen and
 // the client has no account master.
-std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelection& auswahl);
+std::vector<SelectedObject> selectedObjects(Database& client, const CheckSelection& selection);
 
 // The first and last day of the charges a run takes of the object: its
 // status month in the standard mode, else the chosen period. None when the
 // status month it needs is no date.
-std::optional<std::pair<Date, Date>> chargePeriod(const SelectedObject& objekt, const CheckSelection& auswahl);
+std::optional<std::pair<Date, Date>> chargePeriod(const SelectedObject& object, const CheckSelection& selection);
 
 // The client's status month (MandMonStatusDatum). Throws RuntimeError with
 // a text naming the table, the field and what to correct when there is none.
@@ -47,22 +47,22 @@ Date clientStatusMonth(Database& client);
 
 // Why the chosen month or period cannot be exported at all: it starts
 // before the VAT table. None in the standard mode.
-std::optional<std::string> periodRefusal(Database& client, const CheckSelection& auswahl);
+std::optional<std::string> periodRefusal(Database& client, const CheckSelection& selection);
 
 // What keeps a run of the selection from starting; each text names the
 // table, the row and the field, and what to correct.
-std::vector<Finding> dataRefusals(Database& client, const CheckSelection& auswahl);
+std::vector<Finding> dataRefusals(Database& client, const CheckSelection& selection);
 
-// The charge rows of an object (of `einheiten` when given) for the days from
-// `von` to `bis` that no selection of the run finds, because their amount,
+// The charge rows of an object (of `units` when given) for the days from
+// `from` to `to` that no selection of the run finds, because their amount,
 // start or end is empty; one finding per row.
-std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string& objNrText, Date von, Date bis,
-                                            const Units& einheiten);
+std::vector<Finding> chargeRowsWithoutValue(Database& client, const std::string& objNrText, Date from, Date to,
+                                            const Units& units);
 
 // Charge rows of the period entered more than once (object, unit, item,
 // start and amount alike): the run deducts each of them, which may be meant.
-std::vector<Finding> repeatedChargeRows(Database& client, const std::string& objNrText, Date von, Date bis,
-                                        const Units& einheiten);
+std::vector<Finding> repeatedChargeRows(Database& client, const std::string& objNrText, Date from, Date to,
+                                        const Units& units);
 
 struct RunPreconditions {
     std::vector<Finding> refusals;
@@ -72,7 +72,7 @@ struct RunPreconditions {
 };
 
 // Everything a run checks before it writes anything.
-RunPreconditions checkBeforeRun(Database& client, const CheckSelection& auswahl);
+RunPreconditions checkBeforeRun(Database& client, const CheckSelection& selection);
 
 // The message of a run refused for `refusals`.
 std::string refusalMessage(const std::vector<Finding>& refusals);

@@ -29,7 +29,7 @@ namespace zelsap {
 
 class RunRecords : public RunContext {
 public:
-    RunRecords(SharedState& state, Engine& engine, MwstTabelle& mwst, MessageBoxPort& messages, RunYieldPort& yield,
+    RunRecords(SharedState& state, Engine& engine, MwstTabelle& vat, MessageBoxPort& messages, RunYieldPort& yield,
                RunDisplay& display, ErrorReporter& reporter, const FormVariant& variant, const RunOptions& options,
                SapFile& sapFile);
     ~RunRecords() override;
@@ -38,8 +38,8 @@ public:
     std::vector<DataSource*> dataSources();
 
     // --- RunContext ---
-    RunState& state() override { return lauf; }
-    std::string FormAbbreviation() const override { return variant_.kuerzel; }
+    RunState& state() override { return run; }
+    std::string FormAbbreviation() const override { return variant_.abbreviation; }
     ErrorReporter& errors() override { return reporter_; }
     MessageBoxPort& messageBox() override { return messages_; }
     Variant UnitField(std::string_view name) const override;
@@ -57,28 +57,28 @@ public:
     bool Cancel() const override { return state_.gAbbruch; }
     void MarkVatCorrection(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) override
     {
-        sammlung->MarkVatCorrection(objPoNr, voPoAbDatum, mwstProzent);
+        collection->MarkVatCorrection(objPoNr, voPoAbDatum, mwstProzent);
     }
-    void ShowSingleUnitCount(std::int32_t anzahl) override { display_.printedUnits(anzahl); }
+    void ShowSingleUnitCount(std::int32_t count) override { display_.printedUnits(count); }
     void MauszeigerNormal() override { display_.normalPointer(); }
     void DoEvents() override { yield_.DoEvents(); }
     Database& clientDatabase() override;
-    Recordset& ZliRecordset() override { return sammlung->ZliRecordset(); }
+    Recordset& ZliRecordset() override { return collection->ZliRecordset(); }
     void PeriodeVoSelect() override;
-    void ObjPeriodeVoSelect() override { sammlung->ObjPeriodeVoSelect(); }
-    Recordset ZliAfterKey() override { return sammlung->ZliAfterKey(); }
-    Variant AllgSchlDataSelect(std::int32_t schlNr) override { return sammlung->AllgSchlDataSelect(schlNr); }
+    void ObjPeriodeVoSelect() override { collection->ObjPeriodeVoSelect(); }
+    Recordset ZliAfterKey() override { return collection->ZliAfterKey(); }
+    Variant AllgSchlDataSelect(std::int32_t keyNo) override { return collection->AllgSchlDataSelect(keyNo); }
     ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) override;
     MwstTabelle& mwstTabelle() override { return vat_; }
     EuroSelection& euroSelection() override { return euro; }
 
-    RunState lauf;
+    RunState run;
     mutable DataSource BE_Data, BN_Data, OP_Data, WrkOP_Data, OP2_Data, OO_Data, MA_Data, SL_Data, SL2_Data,
         ALLGSchlData, NFLSL_Data, PO_Data, EZ_Data, VO_Data1, VO_Data2, AEData, VS_Data;
     // frmBeSAP: the accounts of the run.
     DataSource KK_Data;
     EuroSelection euro;
-    std::unique_ptr<ChargeCollection> sammlung;
+    std::unique_ptr<ChargeCollection> collection;
     std::unique_ptr<SapExport> sapExport;
     std::int16_t separateBlocks = 0; // the run's Block/Stiege/Stock/Tür mode
     std::int16_t emptyFixedTerm = 0;
@@ -87,7 +87,7 @@ public:
     std::string toNumber;
 
 private:
-    UnitKey einheit() const;
+    UnitKey unit() const;
 
     SharedState& state_;
     MwstTabelle& vat_;

@@ -2,17 +2,17 @@
 
 namespace zelsap {
 
-void RunReporter::beginRun(bool mitVorherigen)
+void RunReporter::beginRun(bool withPrevious)
 {
     running_ = true;
     stoppingError_.reset();
     reportCount_ = 0;
     seen_.clear();
     repeated_.clear();
-    if (mitVorherigen)
+    if (withPrevious)
         for (const Repeated& w : before_) {
             // Already reported: only counted, and a repeat in the run is one.
-            reportCount_ += w.mal;
+            reportCount_ += w.times;
             seen_.try_emplace(Key{w.location, w.error.number(), w.error.description()}, repeated_.size());
             repeated_.push_back(w);
         }
@@ -36,24 +36,24 @@ void RunReporter::report(const std::string& location, const RuntimeError& error)
         return;
     }
     ++reportCount_;
-    const auto [it, neu] = seen_.try_emplace(Key{location, error.number(), error.description()},
+    const auto [it, fresh] = seen_.try_emplace(Key{location, error.number(), error.description()},
                                                 repeated_.size());
-    if (neu) {
+    if (fresh) {
         repeated_.push_back({location, error, 1});
         inner_.report(location, error);
         return;
     }
-    ++repeated_[it->second].mal;
+    ++repeated_[it->second].times;
 }
 
 void RunReporter::endRun()
 {
     running_ = false;
     for (const Repeated& w : repeated_) {
-        if (w.mal < 2)
+        if (w.times < 2)
             continue;
         inner_.report(w.location, RuntimeError(w.error.number(),
-                                               w.error.description() + " (in diesem Lauf " + std::to_string(w.mal)
+                                               w.error.description() + " (in diesem Lauf " + std::to_string(w.times)
                                                    + "-mal aufgetreten, nur das erste Mal gemeldet)",
                                                w.error.helpFile(), w.error.helpContext()));
     }
@@ -65,12 +65,12 @@ void RunReporter::endRun()
 std::vector<std::string> RunReporter::reportedErrors() const
 {
     const auto text = [](const RuntimeError& e) { return "Fehler " + std::to_string(e.number()) + ": " + e.description(); };
-    std::vector<std::string> liste;
+    std::vector<std::string> list;
     for (const Repeated& w : repeated_)
-        liste.push_back(text(w.error) + (w.mal > 1 ? " (" + std::to_string(w.mal) + "-mal)" : ""));
+        list.push_back(text(w.error) + (w.times > 1 ? " (" + std::to_string(w.times) + "-mal)" : ""));
     if (stoppingError_)
-        liste.push_back(text(*stoppingError_));
-    return liste;
+        list.push_back(text(*stoppingError_));
+    return list;
 }
 
 } // namespace zelsap

@@ -21,15 +21,15 @@ namespace zelsap {
 
 class RunReporter : public ErrorReporter {
 public:
-    // `anhalten` is called once, at the first error that stops the run.
-    RunReporter(ErrorReporter& inner, std::function<void()> anhalten)
-        : inner_(inner), pause_(std::move(anhalten)) {}
+    // `pause` is called once, at the first error that stops the run.
+    RunReporter(ErrorReporter& inner, std::function<void()> pause)
+        : inner_(inner), pause_(std::move(pause)) {}
 
     void report(const std::string& location, const RuntimeError& error) override;
 
-    // `mitVorherigen`: the reports made since the last run ended count for
+    // `withPrevious`: the reports made since the last run ended count for
     // this one, as if it had made them.
-    void beginRun(bool mitVorherigen = false);
+    void beginRun(bool withPrevious = false);
     // Reports how often each repeated error came, and ends the run.
     void endRun();
 
@@ -46,7 +46,7 @@ private:
     struct Repeated {
         std::string location;
         RuntimeError error;
-        std::int64_t mal;
+        std::int64_t times;
     };
     using Key = std::tuple<std::string, std::int32_t, std::string>;
 

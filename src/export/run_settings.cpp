@@ -24,34 +24,34 @@ void RunSettings::read(const std::string& location)
 std::string RunSettings::outputFolder()
 {
     SharedState& s = state_;
-    std::string ordner = saved_.sapPfad;
+    std::string folder = saved_.sapPath;
     if (variant_.accounts()) {
         // The folder of setting 350; an empty setting would point at the
         // root folder, so it means its default.
-        pathSaved_ = ordner;
-        if (ordner.empty())
-            ordner = SettingsPathStandard(s.gDbName);
-        if (ordner.empty() || ordner.back() != '/')
-            ordner += '/';
+        pathSaved_ = folder;
+        if (folder.empty())
+            folder = SettingsPathStandard(s.gDbName);
+        if (folder.empty() || folder.back() != '/')
+            folder += '/';
     } else if (!ClientLocation(s.gDbName).hasFolderBeside()) {
         // No folder beside a server database: the workstation's own, when
         // the host names one, else the one of setting 350 stands for it.
-        if (!s.gLokalerOrdner.empty())
-            ordner = s.gLokalerOrdner;
-        else if (ordner.empty())
-            ordner = SettingsPathStandard(s.gDbName);
-        if (ordner.back() != '/')
-            ordner += '/';
-        s.gLokalerOrdner = ordner;
-        ordner += "transfer/";
+        if (!s.gLocalFolder.empty())
+            folder = s.gLocalFolder;
+        else if (folder.empty())
+            folder = SettingsPathStandard(s.gDbName);
+        if (folder.back() != '/')
+            folder += '/';
+        s.gLocalFolder = folder;
+        folder += "transfer/";
     } else {
-        const auto schnitt = s.gDbName.find_last_of("/\\");
+        const auto cut = s.gDbName.find_last_of("/\\");
         // A bare file name lies in the working directory.
-        ordner = (schnitt == std::string::npos ? std::string(".") : s.gDbName.substr(0, schnitt)) + "/transfer/";
+        folder = (cut == std::string::npos ? std::string(".") : s.gDbName.substr(0, cut)) + "/transfer/";
     }
     if (variant_.accounts() && !ClientLocation(s.gDbName).hasFolderBeside())
-        s.gLokalerOrdner = ordner;
-    return ordner;
+        s.gLocalFolder = folder;
+    return folder;
 }
 
 bool RunSettings::store(std::int32_t number, const std::string& value, const std::string& location)
@@ -72,44 +72,44 @@ void RunSettings::storeForRun(const RunOptions& o, const std::string& location)
     // The settings are no output of the run: one that cannot be stored is
     // reported and the run goes on with the boxes as they are.
     Procedure p(reporter_, location);
-    const auto speichern = [&p](auto schritt) { return p.step([&] { withoutStoppingRun(schritt); }); };
+    const auto save = [&p](auto step) { return p.step([&] { withoutStoppingRun(step); }); };
     if (singleRun_)
         for (const auto& z : RentRollSettingsLines)
-            speichern([&] { FindSetting(ae_, z.nummer, state_.gDbName); });
-    for (const auto& vorgemerkt : o.settingsToStore) {
+            save([&] { FindSetting(ae_, z.number, state_.gDbName); });
+    for (const auto& marked : o.settingsToStore) {
         // Named parts, not structured bindings: the lambda below captures them.
-        const auto nummer = vorgemerkt.first;
-        const auto& wert = vorgemerkt.second;
-        if (!speichern([&] { SetSetting(ae_, nummer, wert); }))
+        const auto number = marked.first;
+        const auto& value = marked.second;
+        if (!save([&] { SetSetting(ae_, number, value); }))
             continue;
-        if (nummer == 350)
-            pathSaved_ = wert;
-        if (nummer == 12)
-            saved_.poNrDrucken = wert == "1";
+        if (number == 350)
+            pathSaved_ = value;
+        if (number == 12)
+            saved_.poNrDrucken = value == "1";
     }
     // Setting 10 gets the value the box has after the run: the grand
     // totals are never kept for the next run.
-    const std::pair<std::int16_t, std::int16_t> paare[] = {
-        {0, saved_.gesSummeDrucken},
+    const std::pair<std::int16_t, std::int16_t> pairs[] = {
+        {0, saved_.printGrandTotals},
         {o.euro, static_cast<std::int16_t>(state_.EuroAusweisen ? 1 : 0)},
-        {o.dispatchAddress, saved_.versandadrDrucken},
+        {o.dispatchAddress, saved_.printShippingAddress},
         {o.separateBlocks, saved_.bsstSeperat},
-        {o.emptyFixedTerm, SettingAsNumber(saved_.leerBefristet)},
+        {o.emptyFixedTerm, SettingAsNumber(saved_.emptyFixedTerm)},
     };
-    const std::int32_t nummern[] = {10, 11, 13, 201, 204};
-    for (std::size_t i = 0; i < std::size(nummern); ++i) {
-        if (paare[i].first == paare[i].second)
+    const std::int32_t numbers[] = {10, 11, 13, 201, 204};
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        if (pairs[i].first == pairs[i].second)
             continue;
-        if (!speichern([&] { WriteSetting(ae_, nummern[i], std::to_string(paare[i].first)); }))
+        if (!save([&] { WriteSetting(ae_, numbers[i], std::to_string(pairs[i].first)); }))
             continue;
         // What is stored now is the value the next run compares with, so that
         // changing a box back is stored too.
-        const std::int16_t wert = paare[i].first;
-        switch (nummern[i]) {
-        case 10: saved_.gesSummeDrucken = wert; break;
-        case 13: saved_.versandadrDrucken = wert; break;
-        case 201: saved_.bsstSeperat = wert; break;
-        case 204: saved_.leerBefristet = wert; break;
+        const std::int16_t value = pairs[i].first;
+        switch (numbers[i]) {
+        case 10: saved_.printGrandTotals = value; break;
+        case 13: saved_.printShippingAddress = value; break;
+        case 201: saved_.bsstSeperat = value; break;
+        case 204: saved_.emptyFixedTerm = value; break;
         default: break; // the Euro flag follows the box after every run
         }
     }

@@ -17,27 +17,27 @@ std::string numberText(const Variant& value)
     return value.asText();
 }
 
-std::string unitId(const UnitKey& einheit)
+std::string unitId(const UnitKey& unit)
 {
-    return fieldText(einheit.beObjNr) + "/" + fieldText(einheit.bnBeNr);
+    return fieldText(unit.beObjNr) + "/" + fieldText(unit.bnBeNr);
 }
 
 // "Objekt 00105, Einheit 0012, Posten 3: " for the reports of one line.
-std::string wo(const UnitKey& einheit, std::int32_t poNr)
+std::string wo(const UnitKey& unit, std::int32_t poNr)
 {
-    return "Objekt " + Format(static_cast<long long>(einheit.beObjNr.asLong()), "00000") + ", Einheit "
-        + Format(static_cast<long long>(einheit.bnBeNr.asLong()), "0000") + ", Posten " + std::to_string(poNr) + ": ";
+    return "Objekt " + Format(static_cast<long long>(unit.beObjNr.asLong()), "00000") + ", Einheit "
+        + Format(static_cast<long long>(unit.bnBeNr.asLong()), "0000") + ", Posten " + std::to_string(poNr) + ": ";
 }
 
 } // namespace
 
-bool UnitKeyPresent(const UnitKey& einheit)
+bool UnitKeyPresent(const UnitKey& unit)
 {
-    return isPresent(einheit.beObjNr) && isPresent(einheit.bnBeNr);
+    return isPresent(unit.beObjNr) && isPresent(unit.bnBeNr);
 }
 
-SapExport::SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
-    : file_(datei), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
+SapExport::SapExport(SapFile& file, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors)
+    : file_(file), BN_Data_(BN_Data), PO_Data_(PO_Data), errors_(errors)
 {
 }
 
@@ -49,10 +49,10 @@ void SapExport::beginRun()
     balance_ = Balance();
 }
 
-const SapExport::Tenant& SapExport::tenant(const UnitKey& einheit)
+const SapExport::Tenant& SapExport::tenant(const UnitKey& unit)
 {
-    const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + numberText(einheit.beObjNr)
-        + " and bnbenr=" + numberText(einheit.bnBeNr) + " and bnbnnr=" + numberText(einheit.aktuellBnNr);
+    const std::string sql = "SELECT * from Bestandnehmerdaten where bnobjnr=" + numberText(unit.beObjNr)
+        + " and bnbenr=" + numberText(unit.bnBeNr) + " and bnbnnr=" + numberText(unit.currentBnNr);
     if (sql == tenantKey_)
         return tenant_;
     tenantKey_.clear();
@@ -80,71 +80,71 @@ const Variant& SapExport::lohncode(std::int32_t poNr)
     return wageCodes_.emplace(poNr, std::move(code)).first->second;
 }
 
-ExportColumnsValues SapExport::spalten(const UnitKey& einheit, std::int32_t poNr)
+ExportColumnsValues SapExport::columns(const UnitKey& unit, std::int32_t poNr)
 {
     ExportColumnsValues w;
     w.persnr = Variant::null();
     w.aktpas = Variant::null();
     w.lohncode = Variant::null();
-    w.beSchluesselVorhanden = UnitKeyPresent(einheit);
-    if (!w.beSchluesselVorhanden)
+    w.unitKeyPresent = UnitKeyPresent(unit);
+    if (!w.unitKeyPresent)
         return w;
-    const Tenant& m = tenant(einheit);
+    const Tenant& m = tenant(unit);
     w.persnr = m.persnr;
     w.aktpas = m.aktpas;
     w.lohncode = lohncode(poNr);
     return w;
 }
 
-void SapExport::writeUnit(Recordset& zli, const UnitKey& einheit, Date statusDatum,
-                                 const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet)
+void SapExport::writeUnit(Recordset& zli, const UnitKey& unit, Date statusDate,
+                                 const std::function<std::string()>& location, const std::set<std::int32_t>& notValued)
 {
-    BuiltLocationReporter reporter(errors_, ort);
+    BuiltLocationReporter reporter(errors_, location);
     Procedure p(reporter, {});
-    writtenUnit_ = unitId(einheit);
+    writtenUnit_ = unitId(unit);
     written_.clear();
-    if (!UnitKeyPresent(einheit) || zli.recordCount() == 0)
+    if (!UnitKeyPresent(unit) || zli.recordCount() == 0)
         return;
     if (!p.step([&] { zli.moveFirst(); }))
         return;
     while (!zli.eof()) {
-        if (!p.step([&] { writeLine(zli, einheit, statusDatum, nichtBewertet); }))
-            ++balance_.ausgelassen;
+        if (!p.step([&] { writeLine(zli, unit, statusDate, notValued); }))
+            ++balance_.omitted;
         if (!p.step([&] { zli.moveNext(); }))
             break;
     }
     p.step([&] { zli.moveFirst(); });
 }
 
-void SapExport::writeLine(Recordset& zli, const UnitKey& einheit, Date statusDatum,
-                               const std::set<std::int32_t>& nichtBewertet)
+void SapExport::writeLine(Recordset& zli, const UnitKey& unit, Date statusDate,
+                               const std::set<std::int32_t>& notValued)
 {
     const std::int32_t poNr = zli.field("ObjPoNr").asLong();
-    const ExportColumnsValues w = spalten(einheit, poNr);
+    const ExportColumnsValues w = columns(unit, poNr);
     if (!isPresent(w.persnr) || !isPresent(w.lohncode))
         return;
-    if (nichtBewertet.count(poNr))
-        throw findingError(wo(einheit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
+    if (notValued.count(poNr))
+        throw findingError(wo(unit, poNr) + "eine Vorschreibung des Postens ließ sich nicht bewerten; "
                                                "für den Posten wird kein Satz geschrieben.");
     // The record is left out whole rather than cut or written with another text.
     if (destroyedRecord(w.persnr.asText()))
-        throw findingError(charsInRecordText(wo(einheit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
+        throw findingError(charsInRecordText(wo(unit, poNr), "die Personalnummer") + " Der Satz wird ausgelassen.");
     if (destroyedRecord(codeText(w.lohncode)))
-        throw findingError(charsInRecordText(wo(einheit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
-    if (statusDatum.isZero())
+        throw findingError(charsInRecordText(wo(unit, poNr), "der Lohncode") + " Der Satz wird ausgelassen.");
+    if (statusDate.isZero())
         throw RuntimeError(vb_error::InvalidUseOfNull, "Unzulässige Verwendung von Null (ObjRdStatusDatum)");
-    const Currency betrag = zli.field("VoPoBetrag").asCurrency();
-    file_.writeLine(SapRecordLine({statusDatum, w.persnr, betrag, w.lohncode, w.aktpas}));
+    const Currency amount = zli.field("VoPoBetrag").asCurrency();
+    file_.writeLine(SapRecordLine({statusDate, w.persnr, amount, w.lohncode, w.aktpas}));
     written_.emplace(poNr, fieldText(zli.field("VoPoMwstProzent")));
-    ++balance_.saetze;
-    balance_.summe += betrag.roundedToCents();
-    balance_.controlTotals.add(codeText(w.lohncode), isTrueFlag(w.aktpas), betrag.roundedToCents());
-    balance_.stichtage.insert(statusDatum);
+    ++balance_.records;
+    balance_.sum += amount.roundedToCents();
+    balance_.controlTotals.add(codeText(w.lohncode), isTrueFlag(w.aktpas), amount.roundedToCents());
+    balance_.keyDates.insert(statusDate);
 }
 
-bool SapExport::recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const
+bool SapExport::recordWritten(const UnitKey& unit, std::int32_t poNr, const Variant& mwstProzent) const
 {
-    return unitId(einheit) == writtenUnit_ && written_.count({poNr, fieldText(mwstProzent)}) > 0;
+    return unitId(unit) == writtenUnit_ && written_.count({poNr, fieldText(mwstProzent)}) > 0;
 }
 
 } // namespace zelsap

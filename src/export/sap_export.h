@@ -27,38 +27,38 @@ namespace zelsap {
 struct UnitKey {
     Variant beObjNr;      // BeObjNr
     Variant bnBeNr;       // BnBeNr
-    Variant aktuellBnNr;  // BeAktuellBnNr: the unit's current tenant
+    Variant currentBnNr;  // BeAktuellBnNr: the unit's current tenant
 };
 
 class SapExport {
 public:
     struct Balance {
-        std::int64_t saetze = 0;
-        Currency summe; // of the amounts as written (whole cents)
-        std::int64_t ausgelassen = 0; // records left out for an error, each reported
+        std::int64_t records = 0;
+        Currency sum; // of the amounts as written (whole cents)
+        std::int64_t omitted = 0; // records left out for an error, each reported
         ControlTotals controlTotals; // of the records as written
-        std::set<Date> stichtage;      // the status dates the records carry
+        std::set<Date> keyDates;      // the status dates the records carry
     };
 
-    SapExport(SapFile& datei, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
+    SapExport(SapFile& file, DataSource& BN_Data, DataSource& PO_Data, ErrorReporter& errors);
 
     // Forgets the looked-up tenants and items and the counts of a former run.
     void beginRun();
 
     // The export columns of the item for the unit.
-    ExportColumnsValues spalten(const UnitKey& einheit, std::int32_t poNr);
+    ExportColumnsValues columns(const UnitKey& unit, std::int32_t poNr);
 
     // Writes the records of the unit's work-table lines. Errors are reported
-    // under the location `ort` gives at that moment; a failing line writes
+    // under the location `location` gives at that moment; a failing line writes
     // nothing and the next line goes on. The lines of the items in
-    // `nichtBewertet` (a charge of theirs could not be priced) get no record.
+    // `notValued` (a charge of theirs could not be priced) get no record.
     // The work table is left on its first line.
-    void writeUnit(Recordset& zli, const UnitKey& einheit, Date statusDatum,
-                          const std::function<std::string()>& ort, const std::set<std::int32_t>& nichtBewertet = {});
+    void writeUnit(Recordset& zli, const UnitKey& unit, Date statusDate,
+                          const std::function<std::string()>& location, const std::set<std::int32_t>& notValued = {});
 
     // Whether the unit's work-table line of the item and VAT percentage is
     // in the SAP file (asked after writeUnit for that unit).
-    bool recordWritten(const UnitKey& einheit, std::int32_t poNr, const Variant& mwstProzent) const;
+    bool recordWritten(const UnitKey& unit, std::int32_t poNr, const Variant& mwstProzent) const;
 
     const Balance& balance() const { return balance_; }
 
@@ -67,10 +67,10 @@ private:
         Variant persnr = Variant::null();
         Variant aktpas = Variant::null();
     };
-    const Tenant& tenant(const UnitKey& einheit);
+    const Tenant& tenant(const UnitKey& unit);
     const Variant& lohncode(std::int32_t poNr);
-    void writeLine(Recordset& zli, const UnitKey& einheit, Date statusDatum,
-                        const std::set<std::int32_t>& nichtBewertet);
+    void writeLine(Recordset& zli, const UnitKey& unit, Date statusDate,
+                        const std::set<std::int32_t>& notValued);
 
     SapFile& file_;
     DataSource& BN_Data_;
@@ -86,6 +86,6 @@ private:
 };
 
 // Unit keys present: both non-null and not the empty text.
-bool UnitKeyPresent(const UnitKey& einheit);
+bool UnitKeyPresent(const UnitKey& unit);
 
 } // namespace zelsap

@@ -10,12 +10,12 @@ constexpr std::int32_t OneOutputError = 57; // "Fehler beim Geräte-E/A"
 
 } // namespace
 
-void SapFile::open(const std::string& pfad)
+void SapFile::open(const std::string& path)
 {
     discard();
-    path_ = pfad;
-    scratch_ = std::make_unique<ScratchFile>(pfad);
-    sink_ = wrapped(writer_, std::make_unique<FileDescriptorSink>(scratch_->fd(), pfad), pfad);
+    path_ = path;
+    scratch_ = std::make_unique<ScratchFile>(path);
+    sink_ = wrapped(writer_, std::make_unique<FileDescriptorSink>(scratch_->fd(), path), path);
     error_.clear();
     lines_ = 0;
 }
@@ -28,12 +28,12 @@ void SapFile::check() const
         throw writeFailure(OneOutputError, error_);
 }
 
-void SapFile::writeLine(std::string_view zeileUtf8)
+void SapFile::writeLine(std::string_view lineUtf8)
 {
     check();
-    const std::string zeile = toWindows1252(std::string(zeileUtf8)) + "\r\n";
+    const std::string line = toWindows1252(std::string(lineUtf8)) + "\r\n";
     try {
-        sink_->write(zeile);
+        sink_->write(line);
     } catch (const RuntimeError& e) {
         error_ = e.description();
         throw writeFailure(e.number(), error_);
@@ -47,12 +47,12 @@ void SapFile::save()
     scratch_->sync();
 }
 
-OutputPair::Placed SapFile::commit(OutputPair& pairOf, bool angehalten)
+OutputPair::Placed SapFile::commit(OutputPair& pairOf, bool paused)
 {
     check();
     sink_.reset();
     const std::unique_ptr<ScratchFile> scratch = std::move(scratch_);
-    return pairOf.commit(*scratch, angehalten);
+    return pairOf.commit(*scratch, paused);
 }
 
 void SapFile::discard() noexcept

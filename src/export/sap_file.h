@@ -18,16 +18,16 @@ namespace zelsap {
 
 class SapFile {
 public:
-    // `schreiber` goes in front of the file's writes (a test seam).
-    explicit SapFile(ByteSinkWrapper schreiber = {}) : writer_(std::move(schreiber)) {}
+    // `writer` goes in front of the file's writes (a test seam).
+    explicit SapFile(ByteSinkWrapper writer = {}) : writer_(std::move(writer)) {}
     SapFile(const SapFile&) = delete;
     SapFile& operator=(const SapFile&) = delete;
 
-    // Starts the file for `pfad`: a scratch file in its folder. Throws a
+    // Starts the file for `path`: a scratch file in its folder. Throws a
     // RuntimeError 75 that stops the run when it cannot be made.
-    void open(const std::string& pfad);
+    void open(const std::string& path);
     bool isOpen() const { return scratch_ != nullptr; }
-    const std::string& pfad() const { return path_; }
+    const std::string& path() const { return path_; }
     // Where the lines written so far are, until the file is put in place
     // or dropped; empty when it is not open.
     std::string scratchPath() const { return scratch_ ? scratch_->path() : std::string(); }
@@ -36,7 +36,7 @@ public:
     // CR LF. A line that cannot be encoded throws before anything is
     // written; a failed write throws a RuntimeError 57 that stops the run,
     // and so does every later write.
-    void writeLine(std::string_view zeileUtf8);
+    void writeLine(std::string_view lineUtf8);
 
     // The lines so far are on the disk (throws like a failed write).
     void save();
@@ -44,7 +44,7 @@ public:
     // waiting in `pairOf`, or, when the user stopped the run, beside them
     // under the names of a stopped run. Throws like a failed write when the
     // file cannot be put in place; the earlier files then stay.
-    OutputPair::Placed commit(OutputPair& pairOf, bool angehalten);
+    OutputPair::Placed commit(OutputPair& pairOf, bool paused);
     // Drops what was written; the earlier file stays as it was.
     void discard() noexcept;
 

@@ -8,11 +8,11 @@
 
 namespace zelsap {
 
-bool destroyedRecord(const std::string& feldUtf8)
+bool destroyedRecord(const std::string& fieldUtf8)
 {
     std::string bytes;
     try {
-        bytes = toWindows1252(feldUtf8);
+        bytes = toWindows1252(fieldUtf8);
     } catch (const RuntimeError&) {
         return true;
     }
@@ -27,19 +27,19 @@ bool destroyedRecord(const std::string& feldUtf8)
 
 std::string SapRecordLine(const SapRecord& record, const RegionalSettings& settings)
 {
-    std::string zeile;
+    std::string line;
     for (const SapField field : SapRecordFields) {
         switch (field) {
         case SapField::StatusDay:
         case SapField::DeductionMonth:
-        case SapField::StatusYear: zeile += sapDateFieldText(field, record.statusDatum); break;
-        case SapField::PersonnelNumber: zeile += record.persnr.asText(); break;
-        case SapField::Amount: zeile += Format(record.betrag, SapAmountPattern, settings); break;
-        case SapField::WageCode: zeile += codeText(record.lohncode, settings); break;
-        case SapField::ActiveFlag: zeile += isTrueFlag(record.aktpas) ? SapActive : SapPassive; break;
+        case SapField::StatusYear: line += sapDateFieldText(field, record.statusDate); break;
+        case SapField::PersonnelNumber: line += record.persnr.asText(); break;
+        case SapField::Amount: line += Format(record.amount, SapAmountPattern, settings); break;
+        case SapField::WageCode: line += codeText(record.lohncode, settings); break;
+        case SapField::ActiveFlag: line += isTrueFlag(record.aktpas) ? SapActive : SapPassive; break;
         }
     }
-    return zeile;
+    return line;
 }
 
 } // namespace zelsap

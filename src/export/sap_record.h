@@ -13,9 +13,9 @@
 namespace zelsap {
 
 struct SapRecord {
-    Date statusDatum;  // ObjRdStatusDatum of the object being exported
+    Date statusDate;  // ObjRdStatusDatum of the object being exported
     Variant persnr;    // as stored in the tenant row
-    Currency betrag;   // net amount of the work-table line
+    Currency amount;   // net amount of the work-table line
     Variant lohncode;  // as stored in the charge item
     Variant aktpas;    // tenant flag; Null counts as passive
 };
@@ -26,6 +26,6 @@ std::string SapRecordLine(const SapRecord& record,
 
 // A field text (UTF-8) that would cut or corrupt the record line: a line
 // break, any other control character, or a character Windows-1252 lacks.
-bool destroyedRecord(const std::string& feldUtf8);
+bool destroyedRecord(const std::string& fieldUtf8);
 
 } // namespace zelsap

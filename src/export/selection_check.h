@@ -19,10 +19,10 @@ namespace zelsap {
 
 class SelectionCheck {
 public:
-    // Sets the run's range of units, its period and its status date in `lauf`.
-    SelectionCheck(const RunOptions& options, const FormVariant& variant, RunState& lauf, MessageBoxPort& messages,
-                   MwstTabelle& mwst, Date statusMonth)
-        : o_(options), variant_(variant), run_(lauf), messages_(messages), vat_(mwst), statusMonth_(statusMonth)
+    // Sets the run's range of units, its period and its status date in `run`.
+    SelectionCheck(const RunOptions& options, const FormVariant& variant, RunState& run, MessageBoxPort& messages,
+                   MwstTabelle& vat, Date statusMonth)
+        : o_(options), variant_(variant), run_(run), messages_(messages), vat_(vat), statusMonth_(statusMonth)
     {
     }
 
@@ -37,11 +37,11 @@ private:
     enum class Check { Further, Cancel };
     Check CheckSelection();
     Check CheckPeriod();
-    // The to-month of a period selection, once the from-month `von` passed.
-    Check periodEndCheck(Date von, Date status);
-    Check refuse(const std::string& text, Control fokus, const std::string& titel = {});
+    // The to-month of a period selection, once the from-month `from` passed.
+    Check periodEndCheck(Date from, Date status);
+    Check refuse(const std::string& text, Control focus, const std::string& title = {});
     // Asks whether to stop (the answer "Ja" stops at the field).
-    bool stopAsked(const std::string& text, Control fokus);
+    bool stopAsked(const std::string& text, Control focus);
 
     const RunOptions& o_;
     const FormVariant& variant_;

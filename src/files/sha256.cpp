@@ -25,14 +25,14 @@ public:
         if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) != 1)
             throw RuntimeError(7, "SHA-256 ist nicht verfügbar");
     }
-    void too(const char* daten, std::size_t laenge) { EVP_DigestUpdate(ctx_.get(), daten, laenge); }
+    void too(const char* data, std::size_t length) { EVP_DigestUpdate(ctx_.get(), data, length); }
     std::string hex()
     {
-        unsigned char wert[EVP_MAX_MD_SIZE];
-        unsigned int laenge = 0;
-        EVP_DigestFinal_ex(ctx_.get(), wert, &laenge);
+        unsigned char value[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(ctx_.get(), value, &length);
         std::string text;
-        appendHex(text, wert, laenge);
+        appendHex(text, value, length);
         return text;
     }
 
@@ -49,20 +49,20 @@ std::string sha256Text(const std::string& bytes)
     return h.hex();
 }
 
-std::optional<std::string> sha256File(const std::string& pfad)
+std::optional<std::string> sha256File(const std::string& path)
 {
     // Not blocking: a named pipe is refused as no file, not waited on.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw RuntimeError(PathAccessError, pfad + " kann nicht gelesen werden: " + std::strerror(errno));
+        throw RuntimeError(PathAccessError, path + " kann nicht gelesen werden: " + std::strerror(errno));
     }
     // A device would be read for ever: only a file has a hash.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw RuntimeError(PathAccessError, pfad + " ist keine gewöhnliche Datei");
+        throw RuntimeError(PathAccessError, path + " ist keine gewöhnliche Datei");
     }
     Hash h;
     char puffer[65536];
@@ -71,9 +71,9 @@ std::optional<std::string> sha256File(const std::string& pfad)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const int fehler = errno;
+            const int error = errno;
             ::close(fd);
-            throw RuntimeError(PathAccessError, pfad + " kann nicht gelesen werden: " + std::strerror(fehler));
+            throw RuntimeError(PathAccessError, path + " kann nicht gelesen werden: " + std::strerror(error));
         }
         if (n == 0)
             break;

@@ -6,9 +6,9 @@
 
 namespace zelsap {
 
-// The hash of the file at `pfad`; nullopt when it does not exist. Throws a
+// The hash of the file at `path`; nullopt when it does not exist. Throws a
 // RuntimeError 75 when it exists but cannot be read or is no regular file.
-std::optional<std::string> sha256File(const std::string& pfad);
+std::optional<std::string> sha256File(const std::string& path);
 
 std::string sha256Text(const std::string& bytes);
 

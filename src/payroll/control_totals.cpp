@@ -19,52 +19,52 @@ bool ControlTotals::Order::operator()(const Key& a, const Key& b) const
     return a.second < b.second;
 }
 
-void ControlTotals::add(const std::string& lohncode, bool aktiv, Currency betrag)
+void ControlTotals::add(const std::string& lohncode, bool active, Currency amount)
 {
-    add(ControlTotal{lohncode, aktiv, 1, betrag});
+    add(ControlTotal{lohncode, active, 1, amount});
 }
 
-void ControlTotals::add(const ControlTotal& zeile)
+void ControlTotals::add(const ControlTotal& line)
 {
-    ControlTotal& summe = lines_[{zeile.lohncode, zeile.aktiv}];
-    summe.lohncode = zeile.lohncode;
-    summe.aktiv = zeile.aktiv;
-    summe.saetze += zeile.saetze;
-    summe.summe += zeile.summe;
+    ControlTotal& sum = lines_[{line.lohncode, line.active}];
+    sum.lohncode = line.lohncode;
+    sum.active = line.active;
+    sum.records += line.records;
+    sum.sum += line.sum;
 }
 
 std::vector<ControlTotal> ControlTotals::lines() const
 {
-    std::vector<ControlTotal> liste;
-    for (const auto& [schluessel, summe] : lines_)
-        liste.push_back(summe);
-    return liste;
+    std::vector<ControlTotal> list;
+    for (const auto& [key, sum] : lines_)
+        list.push_back(sum);
+    return list;
 }
 
-std::int64_t ControlTotals::saetze() const
+std::int64_t ControlTotals::records() const
 {
     std::int64_t n = 0;
-    for (const auto& [schluessel, summe] : lines_)
-        n += summe.saetze;
+    for (const auto& [key, sum] : lines_)
+        n += sum.records;
     return n;
 }
 
-Currency ControlTotals::summe() const
+Currency ControlTotals::sum() const
 {
     Currency s;
-    for (const auto& [schluessel, summe] : lines_)
-        s += summe.summe;
+    for (const auto& [key, sum] : lines_)
+        s += sum.sum;
     return s;
 }
 
-std::vector<std::string> controlTotalsText(const ControlTotals& summen)
+std::vector<std::string> controlTotalsText(const ControlTotals& totals)
 {
     using A = TextTable::Alignment;
-    TextTable tabelle({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Right}, {"Summe", A::Right}});
-    for (const ControlTotal& z : summen.lines())
-        tabelle.zeile({z.lohncode, z.aktiv ? "aktiv" : "passiv", std::to_string(z.saetze), Format(z.summe, "#,##0.00")});
-    tabelle.zeile({"Gesamt", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00")});
-    return tabelle.lines();
+    TextTable table({{"Lohnart"}, {"aktiv/passiv"}, {"Sätze", A::Right}, {"Summe", A::Right}});
+    for (const ControlTotal& z : totals.lines())
+        table.line({z.lohncode, z.active ? "aktiv" : "passiv", std::to_string(z.records), Format(z.sum, "#,##0.00")});
+    table.line({"Gesamt", "", std::to_string(totals.records()), Format(totals.sum(), "#,##0.00")});
+    return table.lines();
 }
 
 } // namespace zelsap

@@ -15,22 +15,22 @@ namespace zelsap {
 
 struct ControlTotal {
     std::string lohncode; // as the record writes it ("0815")
-    bool aktiv = false;
-    std::int64_t saetze = 0;
-    Currency summe;
+    bool active = false;
+    std::int64_t records = 0;
+    Currency sum;
 
     friend bool operator==(const ControlTotal&, const ControlTotal&) = default;
 };
 
 class ControlTotals {
 public:
-    void add(const std::string& lohncode, bool aktiv, Currency betrag);
-    void add(const ControlTotal& zeile);
+    void add(const std::string& lohncode, bool active, Currency amount);
+    void add(const ControlTotal& line);
 
     // Ordered by wage code (numeric codes by their value), passive first.
     std::vector<ControlTotal> lines() const;
-    std::int64_t saetze() const;
-    Currency summe() const;
+    std::int64_t records() const;
+    Currency sum() const;
     bool leer() const { return lines_.empty(); }
 
     friend bool operator==(const ControlTotals&, const ControlTotals&) = default;
@@ -48,6 +48,6 @@ private:
 bool codeBefore(std::string_view a, std::string_view b);
 
 // The totals as a table of German text lines (header, one line each, total).
-std::vector<std::string> controlTotalsText(const ControlTotals& summen);
+std::vector<std::string> controlTotalsText(const ControlTotals& totals);
 
 } // namespace zelsap

@@ -41,10 +41,10 @@ bool endsWithLineEnd(int fd)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size == 0)
         return true;
-    char letztes = '\n';
-    if (::pread(fd, &letztes, 1, st.st_size - 1) != 1)
+    char last = '\n';
+    if (::pread(fd, &last, 1, st.st_size - 1) != 1)
         throw RuntimeError(PathAccessError, "Das Laufbuch kann nicht gelesen werden: " + reason());
-    return letztes == '\n';
+    return last == '\n';
 }
 
 fs::path archiveFolder(const std::string& ledgerPath)
@@ -65,9 +65,9 @@ std::string noFile(const std::string& ledgerPath)
 
 } // namespace
 
-std::string ledgerPathFor(const std::string& sapPfad)
+std::string ledgerPathFor(const std::string& sapPath)
 {
-    return (fs::path(sapPfad).parent_path() / LedgerFileName).string();
+    return (fs::path(sapPath).parent_path() / LedgerFileName).string();
 }
 
 std::string archivePath(const std::string& ledgerPath, const std::string& sha256)
@@ -75,37 +75,37 @@ std::string archivePath(const std::string& ledgerPath, const std::string& sha256
     return (archiveFolder(ledgerPath) / (sha256 + ".txt")).string();
 }
 
-void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag)
+void appendToLedger(const std::string& ledgerPath, const LedgerEntry& entry)
 {
-    const OutputFolder ordner = OutputFolder::of(ledgerPath);
+    const OutputFolder folder = OutputFolder::of(ledgerPath);
     const std::string name = fs::path(ledgerPath).filename().string();
-    const int fd = ordner.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
+    const int fd = folder.tryOpen(name, O_RDWR | O_APPEND | O_CREAT, 0666);
     if (fd < 0)
-        ordner.openFailed(name, errno, "Das Laufbuch");
+        folder.openFailed(name, errno, "Das Laufbuch");
     Deskriptor d{fd};
     if (!regular(fd))
         throw RuntimeError(PathAccessError, noFile(ledgerPath));
     // Runs of other workstations append to the same ledger.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    std::string zeile = ledgerLine(eintrag) + "\n";
+    std::string line = ledgerLine(entry) + "\n";
     if (!endsWithLineEnd(fd))
-        zeile.insert(0, "\n");
-    FileDescriptorSink(fd, ledgerPath).write(zeile);
+        line.insert(0, "\n");
+    FileDescriptorSink(fd, ledgerPath).write(line);
     if (::fsync(fd) != 0)
         throw RuntimeError(OneOutputError, "Das Laufbuch " + ledgerPath + " kann nicht gesichert werden: " + reason());
 }
 
 std::string checkLedger(const std::string& ledgerPath)
 {
-    const std::string archiv = archiveFolder(ledgerPath).string();
+    const std::string archive = archiveFolder(ledgerPath).string();
     if (isSymbolicLink(ledgerPath))
         return linkRefusal("Das Laufbuch", ledgerPath);
-    if (isSymbolicLink(archiv))
-        return linkRefusal("Der Archivordner des Laufbuchs", archiv);
+    if (isSymbolicLink(archive))
+        return linkRefusal("Der Archivordner des Laufbuchs", archive);
     struct stat st {};
-    if (::stat(archiv.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        return "Der Archivordner des Laufbuchs " + archiv + " ist kein Ordner.";
+    if (::stat(archive.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return "Der Archivordner des Laufbuchs " + archive + " ist kein Ordner.";
     if (::stat(ledgerPath.c_str(), &st) != 0)
         return {}; // made by the run, in the folder checked with the SAP file
     if (!S_ISREG(st.st_mode))
@@ -127,58 +127,58 @@ Ledger readLedger(const std::string& ledgerPath)
     if (!regular(fd))
         throw RuntimeError(PathAccessError, noFile(ledgerPath));
     LineReader lines(fd, "Das Laufbuch " + ledgerPath, LedgerLineLimit);
-    Ledger buch;
-    std::string zeile;
-    bool zuLang = false;
-    for (std::int64_t nr = 1; lines.next(zeile, zuLang); ++nr) {
-        const std::string ort = "Laufbuch " + ledgerPath + ", Zeile " + std::to_string(nr);
-        if (zuLang) {
-            buch.warnungen.push_back(ort + ": länger als " + std::to_string(LedgerLineLimit / (1024 * 1024))
+    Ledger book;
+    std::string line;
+    bool tooLong = false;
+    for (std::int64_t no = 1; lines.next(line, tooLong); ++no) {
+        const std::string location = "Laufbuch " + ledgerPath + ", Zeile " + std::to_string(no);
+        if (tooLong) {
+            book.warnings.push_back(location + ": länger als " + std::to_string(LedgerLineLimit / (1024 * 1024))
                                      + " MB, übersprungen");
             continue;
         }
-        if (zeile.find_first_not_of(" \t\r") == std::string::npos)
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         try {
-            LedgerEntry e = readLedgerEntry(zeile);
-            e.nr = nr;
-            buch.eintraege.push_back(std::move(e));
+            LedgerEntry e = readLedgerEntry(line);
+            e.no = no;
+            book.entries.push_back(std::move(e));
         } catch (const std::exception&) {
-            buch.warnungen.push_back(ort + ": unvollständig oder beschädigt, übersprungen");
+            book.warnings.push_back(location + ": unvollständig oder beschädigt, übersprungen");
         }
     }
-    return buch;
+    return book;
 }
 
-void archiveFile(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256)
+void archiveFile(const std::string& sapPath, const std::string& ledgerPath, const std::string& sha256)
 {
-    const std::string kopie = archivePath(ledgerPath, sha256);
-    if (sha256File(kopie) == sha256)
+    const std::string copy = archivePath(ledgerPath, sha256);
+    if (sha256File(copy) == sha256)
         return;
-    OutputFolder archiv = OutputFolder::of(ledgerPath).subfolder(ArchiveFolderName, true);
-    ScratchFile scratch(std::move(archiv), fs::path(kopie).filename().string());
+    OutputFolder archive = OutputFolder::of(ledgerPath).subfolder(ArchiveFolderName, true);
+    ScratchFile scratch(std::move(archive), fs::path(copy).filename().string());
     // Copied a block at a time: a large client's file is never held whole.
-    std::ifstream datei(sapPfad, std::ios::binary);
-    if (!datei)
-        throw RuntimeError(PathAccessError, sapPfad + " kann nicht gelesen werden");
-    FileDescriptorSink sink(scratch.fd(), kopie);
+    std::ifstream file(sapPath, std::ios::binary);
+    if (!file)
+        throw RuntimeError(PathAccessError, sapPath + " kann nicht gelesen werden");
+    FileDescriptorSink sink(scratch.fd(), copy);
     std::vector<char> block(1 << 16);
-    while (datei.read(block.data(), static_cast<std::streamsize>(block.size())) || datei.gcount() > 0)
-        sink.write({block.data(), static_cast<std::size_t>(datei.gcount())});
-    if (datei.bad())
-        throw RuntimeError(PathAccessError, sapPfad + " kann nicht gelesen werden");
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+        sink.write({block.data(), static_cast<std::size_t>(file.gcount())});
+    if (file.bad())
+        throw RuntimeError(PathAccessError, sapPath + " kann nicht gelesen werden");
     scratch.commit();
 }
 
-std::optional<RunFile> runFile(const LedgerEntry& eintrag, const std::string& ledgerPath)
+std::optional<RunFile> runFile(const LedgerEntry& entry, const std::string& ledgerPath)
 {
-    if (!eintrag.hasFile())
+    if (!entry.hasFile())
         return std::nullopt;
-    if (sha256File(eintrag.datei) == eintrag.sha256)
-        return RunFile{eintrag.datei, false};
-    const std::string kopie = archivePath(ledgerPath, eintrag.sha256);
-    if (sha256File(kopie) == eintrag.sha256)
-        return RunFile{kopie, true};
+    if (sha256File(entry.file) == entry.sha256)
+        return RunFile{entry.file, false};
+    const std::string copy = archivePath(ledgerPath, entry.sha256);
+    if (sha256File(copy) == entry.sha256)
+        return RunFile{copy, true};
     return std::nullopt;
 }
 

@@ -16,7 +16,7 @@ inline constexpr const char* LedgerFileName = "wsasap.ledger";
 inline constexpr const char* ArchiveFolderName = "wsasap.archiv";
 
 // The ledger of the folder a SAP file is written to.
-std::string ledgerPathFor(const std::string& sapPfad);
+std::string ledgerPathFor(const std::string& sapPath);
 // Where the ledger keeps the copy of a file with this hash.
 std::string archivePath(const std::string& ledgerPath, const std::string& sha256);
 
@@ -24,7 +24,7 @@ std::string archivePath(const std::string& ledgerPath, const std::string& sha256
 // that a crash cut off before is closed first, so that it cannot swallow
 // this one. The ledger and the archive are opened in their folder without
 // following a link. Throws a RuntimeError when the ledger cannot be written.
-void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag);
+void appendToLedger(const std::string& ledgerPath, const LedgerEntry& entry);
 
 // Why a run could not record itself in the ledger and its archive (a link,
 // no regular file, write-protected), checked before the run writes
@@ -32,8 +32,8 @@ void appendToLedger(const std::string& ledgerPath, const LedgerEntry& eintrag);
 std::string checkLedger(const std::string& ledgerPath);
 
 struct Ledger {
-    std::vector<LedgerEntry> eintraege; // in the order of the file
-    std::vector<std::string> warnungen;     // lines skipped, one German sentence each
+    std::vector<LedgerEntry> entries; // in the order of the file
+    std::vector<std::string> warnings;     // lines skipped, one German sentence each
 };
 
 // Reads the ledger line by line; lines that are no entry (cut off, damaged,
@@ -45,14 +45,14 @@ Ledger readLedger(const std::string& ledgerPath);
 
 // Keeps a copy of the file with its hash beside the ledger (once per hash).
 // Throws a RuntimeError when it cannot.
-void archiveFile(const std::string& sapPfad, const std::string& ledgerPath, const std::string& sha256);
+void archiveFile(const std::string& sapPath, const std::string& ledgerPath, const std::string& sha256);
 
 // Where the file of a run can be read with the hash the ledger recorded: the
 // file itself when unchanged, else the ledger's copy; nullopt when neither.
 struct RunFile {
-    std::string pfad;
-    bool kopie = false; // the file itself has changed or is gone since the run
+    std::string path;
+    bool copy = false; // the file itself has changed or is gone since the run
 };
-std::optional<RunFile> runFile(const LedgerEntry& eintrag, const std::string& ledgerPath);
+std::optional<RunFile> runFile(const LedgerEntry& entry, const std::string& ledgerPath);
 
 } // namespace zelsap

@@ -16,8 +16,8 @@ namespace {
 using json = nlohmann::json;
 
 struct EndName {
-    RunEnd ende;
-    const char* schluessel; // as stored
+    RunEnd end;
+    const char* key; // as stored
     const char* text;       // as listed
 };
 constexpr std::array<EndName, 5> EndNames = {{
@@ -28,55 +28,55 @@ constexpr std::array<EndName, 5> EndNames = {{
     {RunEnd::Failed, "fehlgeschlagen", "fehlgeschlagen"},
 }};
 
-const EndName& endName(RunEnd ende)
+const EndName& endName(RunEnd end)
 {
     for (const EndName& n : EndNames)
-        if (n.ende == ende)
+        if (n.end == end)
             return n;
     return EndNames[0];
 }
 
-RunEnd endFromKey(const std::string& schluessel)
+RunEnd endFromKey(const std::string& key)
 {
     for (const EndName& n : EndNames)
-        if (schluessel == n.schluessel)
-            return n.ende;
-    throw std::invalid_argument("unbekanntes Laufende " + schluessel);
+        if (key == n.key)
+            return n.end;
+    throw std::invalid_argument("unbekanntes Laufende " + key);
 }
 
 // Whole cents with a point: "-1234.50".
-std::string amountText(Currency betrag)
+std::string amountText(Currency amount)
 {
-    const std::int64_t cent = betrag.roundedToCents().raw() / 100;
-    const std::int64_t betragCent = cent < 0 ? -cent : cent;
-    std::string text = std::to_string(betragCent / 100) + "." + (betragCent % 100 < 10 ? "0" : "")
-        + std::to_string(betragCent % 100);
+    const std::int64_t cent = amount.roundedToCents().raw() / 100;
+    const std::int64_t amountCent = cent < 0 ? -cent : cent;
+    std::string text = std::to_string(amountCent / 100) + "." + (amountCent % 100 < 10 ? "0" : "")
+        + std::to_string(amountCent % 100);
     return cent < 0 ? "-" + text : text;
 }
 
-json dateJson(const std::optional<Date>& datum) { return datum ? json(datum->toIso()) : json(nullptr); }
+json dateJson(const std::optional<Date>& date) { return date ? json(date->toIso()) : json(nullptr); }
 
-std::optional<Date> dateFromJson(const json& wert)
+std::optional<Date> dateFromJson(const json& value)
 {
-    if (wert.is_null())
+    if (value.is_null())
         return std::nullopt;
-    const auto datum = Date::fromIso(wert.get<std::string>());
-    if (!datum)
+    const auto date = Date::fromIso(value.get<std::string>());
+    if (!date)
         throw std::invalid_argument("kein Datum");
-    return datum;
+    return date;
 }
 
 } // namespace
 
-std::string runEndText(RunEnd ende) { return endName(ende).text; }
+std::string runEndText(RunEnd end) { return endName(end).text; }
 
 std::string ledgerTimeNow()
 {
-    const std::time_t jetzt = std::time(nullptr);
-    std::tm lokal{};
-    localtime_r(&jetzt, &lokal);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     char text[40] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &lokal);
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
     return text;
 }
 
@@ -90,63 +90,63 @@ std::string loginName()
 
 std::string ledgerLine(const LedgerEntry& e)
 {
-    json summen = json::array();
+    json totals = json::array();
     for (const ControlTotal& k : e.controlTotals.lines())
-        summen.push_back({{"lohncode", k.lohncode}, {"aktiv", k.aktiv}, {"saetze", k.saetze}, {"summe", amountText(k.summe)}});
-    json stichtage = json::array();
-    for (Date d : e.stichtage)
-        stichtage.push_back(d.toIso());
+        totals.push_back({{"lohncode", k.lohncode}, {"aktiv", k.active}, {"saetze", k.records}, {"summe", amountText(k.sum)}});
+    json keyDates = json::array();
+    for (Date d : e.keyDates)
+        keyDates.push_back(d.toIso());
     json j = {
-        {"zeit", e.zeit},
-        {"arbeitsplatz", e.arbeitsplatz},
-        {"benutzer", e.benutzer},
-        {"modus", e.modus},
+        {"zeit", e.time},
+        {"arbeitsplatz", e.workstation},
+        {"benutzer", e.user},
+        {"modus", e.mode},
         {"periode", {{"von", dateJson(e.periodeVon)}, {"bis", dateJson(e.periodeBis)}}},
-        {"bereich", {{"art", e.bereichArt}, {"von", e.bereichVon}, {"bis", e.bereichBis}}},
-        {"datei", e.datei},
+        {"bereich", {{"art", e.rangeKind}, {"von", e.rangeFrom}, {"bis", e.rangeTo}}},
+        {"datei", e.file},
         {"sha256", e.sha256.empty() ? json(nullptr) : json(e.sha256)},
-        {"saetze", e.saetze},
-        {"summe", amountText(e.summe)},
-        {"kontrollsummen", summen},
-        {"stichtage", stichtage},
-        {"ende", endName(e.ende).schluessel},
-        {"fehler", e.fehler},
+        {"saetze", e.records},
+        {"summe", amountText(e.sum)},
+        {"kontrollsummen", totals},
+        {"stichtage", keyDates},
+        {"ende", endName(e.end).key},
+        {"fehler", e.error},
     };
-    if (!e.protokoll.empty())
-        j["protokoll"] = e.protokoll;
+    if (!e.protocol.empty())
+        j["protokoll"] = e.protocol;
     // Texts the ledger cannot hold as UTF-8 are replaced, never a reason to lose the entry.
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-LedgerEntry readLedgerEntry(const std::string& zeile)
+LedgerEntry readLedgerEntry(const std::string& line)
 {
-    const json j = json::parse(zeile);
+    const json j = json::parse(line);
     LedgerEntry e;
-    e.zeit = j.at("zeit").get<std::string>();
-    e.arbeitsplatz = j.at("arbeitsplatz").get<std::string>();
-    e.benutzer = j.at("benutzer").get<std::string>();
-    e.modus = j.at("modus").get<std::string>();
+    e.time = j.at("zeit").get<std::string>();
+    e.workstation = j.at("arbeitsplatz").get<std::string>();
+    e.user = j.at("benutzer").get<std::string>();
+    e.mode = j.at("modus").get<std::string>();
     e.periodeVon = dateFromJson(j.at("periode").at("von"));
     e.periodeBis = dateFromJson(j.at("periode").at("bis"));
-    e.bereichArt = j.at("bereich").at("art").get<std::string>();
-    e.bereichVon = j.at("bereich").at("von").get<std::string>();
-    e.bereichBis = j.at("bereich").at("bis").get<std::string>();
-    e.datei = j.at("datei").get<std::string>();
-    e.protokoll = j.value("protokoll", std::string());
+    e.rangeKind = j.at("bereich").at("art").get<std::string>();
+    e.rangeFrom = j.at("bereich").at("von").get<std::string>();
+    e.rangeTo = j.at("bereich").at("bis").get<std::string>();
+    e.file = j.at("datei").get<std::string>();
+    e.protocol = j.value("protokoll", std::string());
     e.sha256 = j.at("sha256").is_null() ? std::string() : j.at("sha256").get<std::string>();
-    e.saetze = j.at("saetze").get<std::int64_t>();
-    e.summe = Currency::parse(j.at("summe").get<std::string>());
+    e.records = j.at("saetze").get<std::int64_t>();
+    e.sum = Currency::parse(j.at("summe").get<std::string>());
     for (const json& k : j.at("kontrollsummen"))
         e.controlTotals.add(ControlTotal{k.at("lohncode").get<std::string>(), k.at("aktiv").get<bool>(),
                                                    k.at("saetze").get<std::int64_t>(),
                                                    Currency::parse(k.at("summe").get<std::string>())});
     for (const json& d : j.at("stichtage"))
-        if (const auto datum = dateFromJson(d))
-            e.stichtage.push_back(*datum);
-    e.ende = endFromKey(j.at("ende").get<std::string>());
+        if (const auto date = dateFromJson(d))
+            e.keyDates.push_back(*date);
+    e.end = endFromKey(j.at("ende").get<std::string>());
     // Entries of earlier versions name no errors.
     if (j.contains("fehler"))
-        e.fehler = j.at("fehler").get<std::vector<std::string>>();
+        e.error = j.at("fehler").get<std::vector<std::string>>();
     return e;
 }
 

@@ -23,30 +23,30 @@ enum class RunEnd {
 };
 
 // "beendet", "unvollständig", ... as the ledger lists it.
-std::string runEndText(RunEnd ende);
+std::string runEndText(RunEnd end);
 
 struct LedgerEntry {
-    std::int64_t nr = 0; // line of the ledger it was read from; not stored
-    std::string zeit;    // local time, "2026-03-31T09:15:02+0200"
-    std::string arbeitsplatz;
-    std::string benutzer; // login name
-    std::string modus;    // "Standard", "Monat", "Periode"
+    std::int64_t no = 0; // line of the ledger it was read from; not stored
+    std::string time;    // local time, "2026-03-31T09:15:02+0200"
+    std::string workstation;
+    std::string user; // login name
+    std::string mode;    // "Standard", "Monat", "Periode"
     std::optional<Date> periodeVon, periodeBis; // none in the standard mode
-    std::string bereichArt; // "Objekte" or "Konten"
-    std::string bereichVon, bereichBis;
-    std::string datei;
+    std::string rangeKind; // "Objekte" or "Konten"
+    std::string rangeFrom, rangeTo;
+    std::string file;
     // The protocol file kept with a stopped run's records; empty otherwise
     // (a finished run's protocol lies beside its file under its own name).
-    std::string protokoll;
+    std::string protocol;
     std::string sha256;   // empty when no file was put in place
-    std::int64_t saetze = 0;
-    Currency summe;
+    std::int64_t records = 0;
+    Currency sum;
     ControlTotals controlTotals;
     // The status dates the records carry: how their date fields are read.
-    std::vector<Date> stichtage;
-    RunEnd ende = RunEnd::Ended;
+    std::vector<Date> keyDates;
+    RunEnd end = RunEnd::Ended;
     // The errors the run reported ("Fehler N: text"), each once.
-    std::vector<std::string> fehler;
+    std::vector<std::string> error;
 
     // A run that put its file in place (finished, or cancelled with the records so far).
     bool hasFile() const { return !sha256.empty(); }
@@ -57,9 +57,9 @@ std::string ledgerTimeNow();
 std::string loginName();
 
 // One line of JSON, without line end.
-std::string ledgerLine(const LedgerEntry& eintrag);
+std::string ledgerLine(const LedgerEntry& entry);
 // Reads a line written by ledgerLine; throws std::exception when it is
 // not one (a line cut off by a crash, for instance).
-LedgerEntry readLedgerEntry(const std::string& zeile);
+LedgerEntry readLedgerEntry(const std::string& line);
 
 } // namespace zelsap

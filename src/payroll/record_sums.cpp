@@ -140,11 +140,11 @@ void RecordSums::rebuildIndex(std::size_t slots)
     }
 }
 
-void RecordSums::add(std::string_view persnr, std::string_view lohncode, Currency betrag)
+void RecordSums::add(std::string_view persnr, std::string_view lohncode, Currency amount)
 {
     sorted_ = false;
-    overflow_ |= __builtin_add_overflow(total_, betrag.raw(), &total_);
-    addToKey(persnr, lohncode, betrag.raw());
+    overflow_ |= __builtin_add_overflow(total_, amount.raw(), &total_);
+    addToKey(persnr, lohncode, amount.raw());
 }
 
 void RecordSums::addToKey(std::string_view persnr, std::string_view lohncode, std::int64_t raw)

@@ -23,7 +23,7 @@ public:
     struct Sum {
         std::string_view persnr;   // UTF-8
         std::string_view lohncode; // UTF-8
-        Currency summe;
+        Currency sum;
     };
 
     // About 2 MB of keys and sums in memory before a part goes to the scratch file.
@@ -37,7 +37,7 @@ public:
     // Adds one record to the sum of its key and to the total, in the order
     // of the file. Throws RuntimeError 75 when a part cannot be written to
     // the scratch file.
-    void add(std::string_view persnr, std::string_view lohncode, Currency betrag);
+    void add(std::string_view persnr, std::string_view lohncode, Currency amount);
 
     // Call once all records are in, before reading the sums; adding after it
     // goes on summing into the same keys and wants another call.

@@ -15,7 +15,7 @@ bool before(const RecordSums::Sum& a, const RecordSums::Sum& b)
     return codeBefore(a.lohncode, b.lohncode);
 }
 
-std::string betrag(Currency c) { return Format(c, "#,##0.00"); }
+std::string amount(Currency c) { return Format(c, "#,##0.00"); }
 
 const char* artText(DifferenceRow::Art art)
 {
@@ -29,59 +29,59 @@ const char* artText(DifferenceRow::Art art)
 
 } // namespace
 
-SapDifference sapDifference(const RecordSums& alt, const RecordSums& neu)
+SapDifference sapDifference(const RecordSums& alt, const RecordSums& fresh)
 {
-    SapDifference ergebnis;
-    ergebnis.altSumme = alt.total();
-    ergebnis.neuSumme = neu.total();
+    SapDifference result;
+    result.altSum = alt.total();
+    result.freshSum = fresh.total();
     // Both in key order, walked side by side.
     RecordSums::Reader altReader(alt);
-    RecordSums::Reader freshReader(neu);
+    RecordSums::Reader freshReader(fresh);
     const RecordSums::Sum* a = altReader.next();
     const RecordSums::Sum* n = freshReader.next();
     while (a || n) {
         // The side whose key comes first, or both with the same key.
-        const bool mitAlt = a && (!n || !before(*n, *a));
-        const bool mitNeu = n && (!a || !before(*a, *n));
-        const RecordSums::Sum& key = mitAlt ? *a : *n;
-        const Currency altWert = mitAlt ? a->summe : Currency();
-        const Currency neuWert = mitNeu ? n->summe : Currency();
-        if (!(mitAlt && mitNeu && altWert == neuWert)) {
-            const DifferenceRow::Art art = !mitAlt ? DifferenceRow::Art::Fresh : !mitNeu ? DifferenceRow::Art::Away : DifferenceRow::Art::Changed;
-            ergebnis.lines.push_back({art, std::string(key.persnr), std::string(key.lohncode), altWert, neuWert});
+        const bool withOld = a && (!n || !before(*n, *a));
+        const bool withFresh = n && (!a || !before(*a, *n));
+        const RecordSums::Sum& key = withOld ? *a : *n;
+        const Currency altValue = withOld ? a->sum : Currency();
+        const Currency freshValue = withFresh ? n->sum : Currency();
+        if (!(withOld && withFresh && altValue == freshValue)) {
+            const DifferenceRow::Art art = !withOld ? DifferenceRow::Art::Fresh : !withFresh ? DifferenceRow::Art::Away : DifferenceRow::Art::Changed;
+            result.lines.push_back({art, std::string(key.persnr), std::string(key.lohncode), altValue, freshValue});
         }
-        if (mitAlt)
+        if (withOld)
             a = altReader.next();
-        if (mitNeu)
+        if (withFresh)
             n = freshReader.next();
     }
-    return ergebnis;
+    return result;
 }
 
 std::vector<std::string> differenceColumns() { return {"", "Personalnr", "Lohnart", "alt", "neu", "Differenz"}; }
 
 std::vector<std::string> differenceCells(const DifferenceRow& z)
 {
-    return {artText(z.art), z.persnr, z.lohncode, z.art == DifferenceRow::Art::Fresh ? "" : betrag(z.alt),
-            z.art == DifferenceRow::Art::Away ? "" : betrag(z.neu), betrag(z.differenz())};
+    return {artText(z.art), z.persnr, z.lohncode, z.art == DifferenceRow::Art::Fresh ? "" : amount(z.alt),
+            z.art == DifferenceRow::Art::Away ? "" : amount(z.fresh), amount(z.difference())};
 }
 
 std::vector<std::string> differenceTotalCells(const SapDifference& d)
 {
-    return {"Gesamt", "", "", betrag(d.altSumme), betrag(d.neuSumme), betrag(d.neuSumme - d.altSumme)};
+    return {"Gesamt", "", "", amount(d.altSum), amount(d.freshSum), amount(d.freshSum - d.altSum)};
 }
 
 std::vector<std::string> differenceText(const SapDifference& d)
 {
     using A = TextTable::Alignment;
-    std::vector<TextTable::Column> spalten;
-    for (const std::string& titel : differenceColumns())
-        spalten.push_back({titel, spalten.size() >= 3 ? A::Right : A::Links});
-    TextTable tabelle(std::move(spalten));
+    std::vector<TextTable::Column> columns;
+    for (const std::string& title : differenceColumns())
+        columns.push_back({title, columns.size() >= 3 ? A::Right : A::Links});
+    TextTable table(std::move(columns));
     for (const DifferenceRow& z : d.lines)
-        tabelle.zeile(differenceCells(z));
-    tabelle.zeile(differenceTotalCells(d));
-    return tabelle.lines();
+        table.line(differenceCells(z));
+    table.line(differenceTotalCells(d));
+    return table.lines();
 }
 
 } // namespace zelsap

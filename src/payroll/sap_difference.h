@@ -16,26 +16,26 @@ struct DifferenceRow {
     std::string persnr;
     std::string lohncode;
     Currency alt; // zero for a new one
-    Currency neu; // zero for one gone
-    Currency differenz() const { return neu - alt; }
+    Currency fresh; // zero for one gone
+    Currency difference() const { return fresh - alt; }
 };
 
 struct SapDifference {
     std::vector<DifferenceRow> lines; // by personnel number, then wage code
-    Currency altSumme;
-    Currency neuSumme;
+    Currency altSum;
+    Currency freshSum;
 };
 
 // Throws the overflow error when a total or the sum of a key is out of range.
-SapDifference sapDifference(const RecordSums& alt, const RecordSums& neu);
+SapDifference sapDifference(const RecordSums& alt, const RecordSums& fresh);
 
 // The difference as a table of German text lines, with a total line.
-std::vector<std::string> differenceText(const SapDifference& differenz);
+std::vector<std::string> differenceText(const SapDifference& difference);
 
 // The columns of that table, and the cells of one line and of the total
 // line as it shows them ("geändert", "4711", "0815", "350,00", ...).
 std::vector<std::string> differenceColumns();
-std::vector<std::string> differenceCells(const DifferenceRow& zeile);
-std::vector<std::string> differenceTotalCells(const SapDifference& differenz);
+std::vector<std::string> differenceCells(const DifferenceRow& line);
+std::vector<std::string> differenceTotalCells(const SapDifference& difference);
 
 } // namespace zelsap

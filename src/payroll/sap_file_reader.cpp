@@ -19,84 +19,84 @@ static_assert(SapRecordFields.size() == 7 && isSapDateField(SapRecordFields[0]) 
                   && SapRecordFields[6] == SapField::ActiveFlag,
               "the reader splits a record in the order of the layout");
 
-bool ziffern(const std::string& text, std::size_t von, std::size_t anzahl)
+bool digits(const std::string& text, std::size_t from, std::size_t count)
 {
-    if (von + anzahl > text.size())
+    if (from + count > text.size())
         return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(von),
-                       text.begin() + static_cast<std::ptrdiff_t>(von + anzahl),
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                       text.begin() + static_cast<std::ptrdiff_t>(from + count),
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The longest date part of the recorded status dates the line starts with.
-std::optional<std::size_t> dateLength(const std::string& zeile, const std::vector<Date>& stichtage)
+std::optional<std::size_t> dateLength(const std::string& line, const std::vector<Date>& keyDates)
 {
-    std::optional<std::size_t> laenge;
-    for (Date d : stichtage) {
-        const std::string teil = sapDatePrefix(d);
-        if (zeile.starts_with(teil) && (!laenge || teil.size() > *laenge))
-            laenge = teil.size();
+    std::optional<std::size_t> length;
+    for (Date d : keyDates) {
+        const std::string part = sapDatePrefix(d);
+        if (line.starts_with(part) && (!length || part.size() > *length))
+            length = part.size();
     }
-    return laenge;
+    return length;
 }
 
 } // namespace
 
-std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
+std::optional<ParsedRecord> parseSapLine(const std::string& line, const std::vector<Date>& keyDates,
                                            const std::string& dezimaltrenner)
 {
-    if (zeile.empty() || (zeile.back() != SapPassive && zeile.back() != SapActive) || dezimaltrenner.empty())
+    if (line.empty() || (line.back() != SapPassive && line.back() != SapActive) || dezimaltrenner.empty())
         return std::nullopt;
-    const auto datum = dateLength(zeile, stichtage);
-    if (!datum)
+    const auto date = dateLength(line, keyDates);
+    if (!date)
         return std::nullopt;
-    const std::string mitte = zeile.substr(*datum, zeile.size() - *datum - 1);
+    const std::string middle = line.substr(*date, line.size() - *date - 1);
     // The first separator after ten digits and before two: a personnel
     // number ending in digits runs into the amount, which always has ten.
     constexpr std::size_t integerDigits = SapAmountIntegerDigits;
     constexpr std::size_t decimalDigits = SapAmountDecimals;
-    for (std::size_t i = mitte.find(dezimaltrenner, integerDigits); i != std::string::npos;
-         i = mitte.find(dezimaltrenner, i + 1)) {
-        const std::size_t dezimalen = i + dezimaltrenner.size();
-        if (!ziffern(mitte, i - integerDigits, integerDigits) || !ziffern(mitte, dezimalen, decimalDigits))
+    for (std::size_t i = middle.find(dezimaltrenner, integerDigits); i != std::string::npos;
+         i = middle.find(dezimaltrenner, i + 1)) {
+        const std::size_t decimals = i + dezimaltrenner.size();
+        if (!digits(middle, i - integerDigits, integerDigits) || !digits(middle, decimals, decimalDigits))
             continue;
-        std::size_t beginn = i - integerDigits;
-        const bool negativ = beginn > 0 && mitte[beginn - 1] == '-';
-        if (negativ)
-            --beginn;
+        std::size_t start = i - integerDigits;
+        const bool negative = start > 0 && middle[start - 1] == '-';
+        if (negative)
+            --start;
         ParsedRecord satz;
-        satz.persnr = fromWindows1252(mitte.substr(0, beginn));
-        satz.lohncode = fromWindows1252(mitte.substr(dezimalen + decimalDigits));
+        satz.persnr = fromWindows1252(middle.substr(0, start));
+        satz.lohncode = fromWindows1252(middle.substr(decimals + decimalDigits));
         if (satz.persnr.empty() || satz.lohncode.empty())
             return std::nullopt;
-        satz.betrag = Currency::parse((negativ ? "-" : "") + mitte.substr(i - integerDigits, integerDigits) + "."
-                                      + mitte.substr(dezimalen, decimalDigits));
-        satz.aktiv = zeile.back() == SapActive;
+        satz.amount = Currency::parse((negative ? "-" : "") + middle.substr(i - integerDigits, integerDigits) + "."
+                                      + middle.substr(decimals, decimalDigits));
+        satz.active = line.back() == SapActive;
         return satz;
     }
     return std::nullopt;
 }
 
-ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
+ParsedSapFile readSapFile(const std::string& path, const std::vector<Date>& keyDates,
                                const std::string& dezimaltrenner)
 {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei)
-        throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
-    ParsedSapFile gelesen;
-    std::string zeile;
-    for (std::int64_t nr = 1; std::getline(datei, zeile); ++nr) {
-        if (!zeile.empty() && zeile.back() == '\r')
-            zeile.pop_back();
-        if (const auto satz = parseSapLine(zeile, stichtage, dezimaltrenner))
-            gelesen.summen.add(satz->persnr, satz->lohncode, satz->betrag);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw RuntimeError(75, "Die SAP-Datei " + path + " kann nicht gelesen werden");
+    ParsedSapFile read;
+    std::string line;
+    for (std::int64_t no = 1; std::getline(file, line); ++no) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (const auto satz = parseSapLine(line, keyDates, dezimaltrenner))
+            read.totals.add(satz->persnr, satz->lohncode, satz->amount);
         else
-            gelesen.unlesbar.push_back(nr);
+            read.unreadable.push_back(no);
     }
-    if (datei.bad())
-        throw RuntimeError(75, "Die SAP-Datei " + pfad + " kann nicht gelesen werden");
-    gelesen.summen.sortByKey();
-    return gelesen;
+    if (file.bad())
+        throw RuntimeError(75, "Die SAP-Datei " + path + " kann nicht gelesen werden");
+    read.totals.sortByKey();
+    return read;
 }
 
 } // namespace zelsap

@@ -18,24 +18,24 @@ namespace zelsap {
 
 struct ParsedRecord {
     std::string persnr;   // UTF-8
-    Currency betrag;
+    Currency amount;
     std::string lohncode; // UTF-8, as written ("0815")
-    bool aktiv = false;
+    bool active = false;
 };
 
 // One line (Windows-1252, without its line end); nullopt when it is no
 // record of a file with these status dates and this decimal separator.
-std::optional<ParsedRecord> parseSapLine(const std::string& zeile, const std::vector<Date>& stichtage,
+std::optional<ParsedRecord> parseSapLine(const std::string& line, const std::vector<Date>& keyDates,
                                            const std::string& dezimaltrenner);
 
 struct ParsedSapFile {
-    RecordSums summen;                  // in key order
-    std::vector<std::int64_t> unlesbar; // line numbers of lines that are no record
+    RecordSums totals;                  // in key order
+    std::vector<std::int64_t> unreadable; // line numbers of lines that are no record
 };
 
 // The whole file, summed while it is read: its records are never held all
 // at once. Throws a RuntimeError when it cannot be read.
-ParsedSapFile readSapFile(const std::string& pfad, const std::vector<Date>& stichtage,
+ParsedSapFile readSapFile(const std::string& path, const std::vector<Date>& keyDates,
                                const std::string& dezimaltrenner);
 
 } // namespace zelsap

@@ -21,7 +21,7 @@ public:
 
 private:
     struct Line;
-    void exportColumns(Procedure& p, const Line& zeile);
+    void exportColumns(Procedure& p, const Line& line);
 
     RunContext& ctx_;
     PageFrame& frame_;

@@ -6,32 +6,32 @@
 
 namespace zelsap {
 
-using inhalt::mm;
+using content::mm;
 
 namespace {
 
-void zeile(PageFrame& frame, const std::string& lohnart, const std::string& flag, const std::string& saetze,
-           const std::string& summe)
+void line(PageFrame& frame, const std::string& wageCode, const std::string& flag, const std::string& records,
+           const std::string& sum)
 {
     frame.SeitenwechselPruefen();
-    frame.DruckText(lohnart, mm(15), "GL");
+    frame.DruckText(wageCode, mm(15), "GL");
     frame.DruckText(flag, mm(40), "GL");
-    frame.DruckTextRight(saetze, mm(98), "GL");
-    frame.DruckTextRight(summe, mm(132));
+    frame.DruckTextRight(records, mm(98), "GL");
+    frame.DruckTextRight(sum, mm(132));
 }
 
 } // namespace
 
-void controlTotalsPage(PageFrame& frame, const ControlTotals& summen)
+void controlTotalsPage(PageFrame& frame, const ControlTotals& totals)
 {
     PagesHeading(frame, "Kontrollsummen", "(SAP-Datei, je Lohnart und aktiv/passiv):");
-    zeile(frame, "Lohnart", "aktiv/passiv", "Sätze", "Summe");
+    line(frame, "Lohnart", "aktiv/passiv", "Sätze", "Summe");
     frame.TrennlinieBetraege();
-    for (const ControlTotal& k : summen.lines())
-        zeile(frame, k.lohncode, k.aktiv ? "aktiv" : "passiv", std::to_string(k.saetze), Format(k.summe, "#,##0.00"));
+    for (const ControlTotal& k : totals.lines())
+        line(frame, k.lohncode, k.active ? "aktiv" : "passiv", std::to_string(k.records), Format(k.sum, "#,##0.00"));
     frame.TrennlinieBetraege();
     frame.FettAn();
-    zeile(frame, "Gesamt:", "", std::to_string(summen.saetze()), Format(summen.summe(), "#,##0.00"));
+    line(frame, "Gesamt:", "", std::to_string(totals.records()), Format(totals.sum(), "#,##0.00"));
     frame.FettAus();
 }
 

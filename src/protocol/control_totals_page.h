@@ -7,6 +7,6 @@
 
 namespace zelsap {
 
-void controlTotalsPage(PageFrame& frame, const ControlTotals& summen);
+void controlTotalsPage(PageFrame& frame, const ControlTotals& totals);
 
 } // namespace zelsap

@@ -14,16 +14,16 @@ constexpr double Right = 185;
 // up to their right edge.
 struct Column {
     double x;
-    bool rechts;
+    bool right;
 };
 constexpr std::array<Column, 6> Columns = {{{10, false}, {35, false}, {70, false}, {125, true}, {155, true}, {185, true}}};
 
-void zeile(PrintSurface& s, const std::vector<std::string>& zellen)
+void line(PrintSurface& s, const std::vector<std::string>& cells)
 {
-    for (std::size_t i = 0; i < Columns.size() && i < zellen.size(); ++i) {
+    for (std::size_t i = 0; i < Columns.size() && i < cells.size(); ++i) {
         const Column& sp = Columns[i];
-        s.setCurrentX(sp.rechts ? sp.x - s.textWidth(zellen[i]) : sp.x);
-        s.print(zellen[i], PrintSurface::LineEnd::StayOnLine);
+        s.setCurrentX(sp.right ? sp.x - s.textWidth(cells[i]) : sp.x);
+        s.print(cells[i], PrintSurface::LineEnd::StayOnLine);
     }
     s.print("", PrintSurface::LineEnd::EndLine);
 }
@@ -35,45 +35,45 @@ void rule(PrintSurface& s)
     s.setCurrentY(y + 1);
 }
 
-void header(PrintSurface& s, const std::string& titel, const std::string& untertitel, int seite)
+void header(PrintSurface& s, const std::string& title, const std::string& subtitle, int page)
 {
     s.setCurrentY(Top);
     s.setCurrentX(Links);
     s.setFontBold(true);
-    s.print(titel, PrintSurface::LineEnd::StayOnLine);
+    s.print(title, PrintSurface::LineEnd::StayOnLine);
     s.setFontBold(false);
-    const std::string seitenText = "Seite " + std::to_string(seite);
-    s.setCurrentX(Right - s.textWidth(seitenText));
-    s.print(seitenText, PrintSurface::LineEnd::EndLine);
+    const std::string pagesText = "Seite " + std::to_string(page);
+    s.setCurrentX(Right - s.textWidth(pagesText));
+    s.print(pagesText, PrintSurface::LineEnd::EndLine);
     s.setCurrentX(Links);
-    s.print(untertitel, PrintSurface::LineEnd::EndLine);
+    s.print(subtitle, PrintSurface::LineEnd::EndLine);
     s.print("", PrintSurface::LineEnd::EndLine);
     s.setFontBold(true);
-    zeile(s, differenceColumns());
+    line(s, differenceColumns());
     s.setFontBold(false);
     rule(s);
 }
 
 } // namespace
 
-void PrintDifferenceList(PrintSurface& s, const std::string& titel, const std::string& untertitel,
-                           const std::vector<DifferenceRow>& lines, const SapDifference& differenz)
+void PrintDifferenceList(PrintSurface& s, const std::string& title, const std::string& subtitle,
+                           const std::vector<DifferenceRow>& lines, const SapDifference& difference)
 {
     s.setScaleMode(PrintSurface::ScaleMillimetres);
     s.setFontName("Arial");
     s.setFontSize(10);
-    int seite = 1;
-    header(s, titel, untertitel, seite);
+    int page = 1;
+    header(s, title, subtitle, page);
     for (const DifferenceRow& z : lines) {
         if (s.currentY() > PageEnd) {
             s.newPage();
-            header(s, titel, untertitel, ++seite);
+            header(s, title, subtitle, ++page);
         }
-        zeile(s, differenceCells(z));
+        line(s, differenceCells(z));
     }
     rule(s);
     s.setFontBold(true);
-    zeile(s, differenceTotalCells(differenz));
+    line(s, differenceTotalCells(difference));
     s.setFontBold(false);
     s.endDoc();
 }

@@ -10,10 +10,10 @@
 
 namespace zelsap {
 
-// Prints `lines` under `titel` (bold, with the page number) and
-// `untertitel`, with the column heads on every page, then the total line
-// of `differenz`, and ends the document.
-void PrintDifferenceList(PrintSurface& surface, const std::string& titel, const std::string& untertitel,
-                           const std::vector<DifferenceRow>& lines, const SapDifference& differenz);
+// Prints `lines` under `title` (bold, with the page number) and
+// `subtitle`, with the column heads on every page, then the total line
+// of `difference`, and ends the document.
+void PrintDifferenceList(PrintSurface& surface, const std::string& title, const std::string& subtitle,
+                           const std::vector<DifferenceRow>& lines, const SapDifference& difference);
 
 } // namespace zelsap

@@ -7,35 +7,35 @@
 
 namespace zelsap {
 
-using inhalt::mm;
+using content::mm;
 
 void GrandTotals::GesamtSelect()
 {
     if (!ctx_.PrintGrandTotals() || ctx_.state().ObjZaehler < 2)
         return;
-    const auto& lines = ctx_.state().summen.gesamtPosten;
+    const auto& lines = ctx_.state().totals.totalItem;
     if (lines.empty())
         return;
-    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "dll", "GesamtSelect"));
+    Procedure p(ctx_.errors(), content::errorLocation(ctx_, "dll", "GesamtSelect"));
     p.step([&] { GesamtSummenUeberschr(); });
     item_.reset();
     std::optional<std::int32_t> postenNr;
     // Named copies, not structured bindings: the lambdas below capture them.
-    for (const auto& eintrag : lines) {
-        const auto& zeile = eintrag.second;
-        const auto nr = eintrag.first.first;
-        const auto satz = eintrag.first.second;
-        if (zeile.netto.isZero() && zeile.mwst.isZero())
+    for (const auto& entry : lines) {
+        const auto& line = entry.second;
+        const auto no = entry.first.first;
+        const auto satz = entry.first.second;
+        if (line.net.isZero() && line.vat.isZero())
             continue;
-        if (postenNr != nr) {
+        if (postenNr != no) {
             if (postenNr)
                 p.step([&] { PrintItemTotals(); });
             item_.reset();
-            postenNr = nr;
+            postenNr = no;
         }
         p.step([&] {
             item_.countLine();
-            GesamtZeile(zeile, satz);
+            GesamtZeile(line, satz);
         });
     }
     p.step([&] { PrintItemTotals(); });
@@ -45,24 +45,24 @@ void GrandTotals::GesamtSelect()
 void GrandTotals::GesamtSummenUeberschr()
 {
     PagesHeading(frame_, "G E S A M T - S U M M E N", "(alle gedruckten Objekte):");
-    ProtocolTotals& summen = ctx_.state().summen;
-    summen.objNetto = Currency();
-    summen.objMwst = Currency();
-    summen.objBrutto = Currency();
+    ProtocolTotals& totals = ctx_.state().totals;
+    totals.objNet = Currency();
+    totals.objVat = Currency();
+    totals.objGross = Currency();
 }
 
-void GrandTotals::GesamtZeile(const TotalItem& zeile, Currency satz)
+void GrandTotals::GesamtZeile(const TotalItem& line, Currency satz)
 {
     frame_.SeitenwechselPruefen();
-    frame_.DruckText(inhalt::trimmed(zeile.postenText), mm(15), "GL");
-    printAmountColumns(frame_, zeile.netto, satz, zeile.mwst, zeile.brutto);
+    frame_.DruckText(content::trimmed(line.postenText), mm(15), "GL");
+    printAmountColumns(frame_, line.net, satz, line.vat, line.gross);
     frame_.DruckText("", mm(155));
 
-    ProtocolTotals& summen = ctx_.state().summen;
-    summen.objNetto += zeile.netto;
-    summen.objMwst += zeile.mwst;
-    summen.objBrutto += zeile.brutto;
-    item_.add(zeile.netto, zeile.mwst, zeile.brutto);
+    ProtocolTotals& totals = ctx_.state().totals;
+    totals.objNet += line.net;
+    totals.objVat += line.vat;
+    totals.objGross += line.gross;
+    item_.add(line.net, line.vat, line.gross);
 }
 
 // An item with more than one rate gets its total.
@@ -70,14 +70,14 @@ void GrandTotals::PrintItemTotals()
 {
     if (item_.lines < 2)
         return;
-    item_.gemerktesY = frame_.surface().currentY();
+    item_.rememberedY = frame_.surface().currentY();
     PoSummenZeile(frame_, item_);
 }
 
 void GrandTotals::AlleObjekteZeile()
 {
-    const ProtocolTotals& summen = ctx_.state().summen;
-    PrintTotalAmounts(frame_, "Alle Objekte gesamt:", summen, {});
+    const ProtocolTotals& totals = ctx_.state().totals;
+    PrintTotalAmounts(frame_, "Alle Objekte gesamt:", totals, {});
     frame_.FettAus();
 }
 

@@ -13,14 +13,14 @@ namespace zelsap {
 
 class GrandTotals {
 public:
-    GrandTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
-        : ctx_(ctx), frame_(frame), item_(posten) {}
+    GrandTotals(RunContext& ctx, PageFrame& frame, ItemTotals& item)
+        : ctx_(ctx), frame_(frame), item_(item) {}
 
     void GesamtSelect();
 
 private:
     void GesamtSummenUeberschr();
-    void GesamtZeile(const TotalItem& zeile, Currency satz);
+    void GesamtZeile(const TotalItem& line, Currency satz);
     void PrintItemTotals();
     void AlleObjekteZeile();
 

@@ -51,32 +51,32 @@ public:
     // 1 when chkBSSTSeperat was ticked at the start of the run, else 0.
     virtual int bsstMode() const = 0;
     // The records of the object being printed and of the client.
-    virtual ObjectHeaderData objekt() const = 0;
-    virtual ClientHeaderData mandant() const = 0;
+    virtual ObjectHeaderData object() const = 0;
+    virtual ClientHeaderData client() const = 0;
     // A trial run writes nothing into the client database; every page says
     // so in its title line.
-    virtual bool probelauf() const = 0;
+    virtual bool trialRun() const = 0;
 };
 
 // A plain implementation: the values are public fields.
 struct PlainHeaderSource : ProtocolHeaderSource {
     PeriodOption option = PeriodOption::Standard;
-    Date von;
-    Date bis;
-    bool duplikat = false;
+    Date from;
+    Date to;
+    bool duplicate = false;
     int bsst = 0;
-    ObjectHeaderData objektDaten;
+    ObjectHeaderData objectData;
     ClientHeaderData clientData;
     bool probe = false;
 
     PeriodOption periodOption() const override { return option; }
-    Date periodeVon() const override { return von; }
-    Date periodeBis() const override { return bis; }
-    bool invoiceDuplicate() const override { return duplikat; }
+    Date periodeVon() const override { return from; }
+    Date periodeBis() const override { return to; }
+    bool invoiceDuplicate() const override { return duplicate; }
     int bsstMode() const override { return bsst; }
-    ObjectHeaderData objekt() const override { return objektDaten; }
-    ClientHeaderData mandant() const override { return clientData; }
-    bool probelauf() const override { return probe; }
+    ObjectHeaderData object() const override { return objectData; }
+    ClientHeaderData client() const override { return clientData; }
+    bool trialRun() const override { return probe; }
 };
 
 } // namespace zelsap

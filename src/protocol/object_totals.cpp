@@ -9,7 +9,7 @@
 
 namespace zelsap {
 
-using inhalt::mm;
+using content::mm;
 
 namespace {
 
@@ -21,22 +21,22 @@ Currency amountOrNull(const Variant& value)
     return value.isNull() || value.isEmpty() ? Currency() : value.asCurrency();
 }
 
-std::string datum(Date d) { return Format(d); }
+std::string date(Date d) { return Format(d); }
 
 } // namespace
 
-std::string ObjectTotals::itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag)
+std::string ObjectTotals::itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date keyDate)
 {
     return "SELECT ObjPoSchlPos, ObjSchlSchlNr"
            " FROM ObjEntgPoDaten INNER JOIN ObjSchlDaten"
            " ON (ObjEntgPoDaten.ObjPoSchlPos = ObjSchlDaten.ObjSchlPos)"
            " AND (ObjEntgPoDaten.ObjPoObjNr = ObjSchlDaten.ObjSchlObjNr)"
            " WHERE ObjPoObjNr = " + objNrText + " AND ObjPoNr = " + std::to_string(objPoNr)
-           + " AND DateValue('" + datum(stichtag) + "')" + " BETWEEN ObjPoAbdatum AND ObjPoBisdatum"
-           + " AND DateValue('" + datum(stichtag) + "')" + " BETWEEN ObjSchlAbdatum AND ObjSchlBisdatum";
+           + " AND DateValue('" + date(keyDate) + "')" + " BETWEEN ObjPoAbdatum AND ObjPoBisdatum"
+           + " AND DateValue('" + date(keyDate) + "')" + " BETWEEN ObjSchlAbdatum AND ObjSchlBisdatum";
 }
 
-std::string ObjectTotals::keyTotalsSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag)
+std::string ObjectTotals::keyTotalsSql(const std::string& objNrText, std::int32_t keyPos, Date keyDate)
 {
     return " TRANSFORM SUM([BeSchlBetrag]) SELECT BeSchlSchlPos "
            " FROM BeSchlDaten INNER JOIN (BestandseinheitsDaten INNER JOIN BestandnehmerDaten ON "
@@ -45,16 +45,16 @@ std::string ObjectTotals::keyTotalsSql(const std::string& objNrText, std::int32_
            "(BestandseinheitsDaten.BeObjNr = BestandnehmerDaten.BnObjNr)) ON "
            "(BeSchlDaten.BeSchlBeNr = BestandseinheitsDaten.BeBeNr) AND "
            "(BeSchlDaten.BeSchlObjNr = BestandseinheitsDaten.BeObjNr) "
-           " WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = " + std::to_string(schlPos)
-           + " AND DateValue('" + datum(stichtag) + "') " + " BETWEEN BeSchlAbdatum and BeSchlBisdatum "
+           " WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = " + std::to_string(keyPos)
+           + " AND DateValue('" + date(keyDate) + "') " + " BETWEEN BeSchlAbdatum and BeSchlBisdatum "
            + " GROUP BY BeSchlSchlPos PIVOT BnMwstProzent in (0, 10, 20)";
 }
 
-std::string ObjectTotals::usableAreasSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag)
+std::string ObjectTotals::usableAreasSql(const std::string& objNrText, std::int32_t nflKeyNo, Date keyDate)
 {
     return " SELECT SUM(BeSchlBetrag) as NflSchlüsselSumme"
            " FROM BeSchlDaten WHERE BeSchlObjNr = " + objNrText + " AND BeSchlSchlPos = "
-           + std::to_string(nflSchlNr) + " AND DateValue('" + datum(stichtag)
+           + std::to_string(nflKeyNo) + " AND DateValue('" + date(keyDate)
            + "') BETWEEN BeSchlAbdatum and BeSchlBisdatum";
 }
 
@@ -67,12 +67,12 @@ std::string ObjectTotals::unitCountSql(const std::string& objNrText)
            " BeObjNr = " + objNrText;
 }
 
-std::string ObjectTotals::ort(const char* prozedur) const { return inhalt::errorLocation(ctx_, "rdn", prozedur); }
+std::string ObjectTotals::location(const char* procedure) const { return content::errorLocation(ctx_, "rdn", procedure); }
 
 void ObjectTotals::ObjektSummenBildenAlleBe()
 {
-    Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
-    std::int32_t gemerktePostenNr = NoItem;
+    Procedure p(ctx_.errors(), location("ObjektSummenBildenAlleBe"));
+    std::int32_t rememberedPostenNr = NoItem;
     keyTotalsBySql_.clear();
     p.step([&] { ctx_.ObjPeriodeVoSelect(); });
     // Key order keeps one item's lines together, so each item gets its total.
@@ -82,31 +82,31 @@ void ObjectTotals::ObjektSummenBildenAlleBe()
 
     NflObjSummeBilden();
     ObjSummenUeberschr();
-    ctx_.state().objSummenLaufen = true;
-    bool erster = true;
+    ctx_.state().runObjSummen = true;
+    bool first = true;
 
-    bool weiter = p.step([&] { zli.moveFirst(); });
-    while (weiter && !zli.eof()) {
+    bool further = p.step([&] { zli.moveFirst(); });
+    while (further && !zli.eof()) {
         Satz satz;
-        processRecord(zli, satz, erster, gemerktePostenNr);
-        weiter = p.step([&] { zli.moveNext(); });
+        processRecord(zli, satz, first, rememberedPostenNr);
+        further = p.step([&] { zli.moveNext(); });
     }
     p.step([&] { ObjPoSummenZeile(); });
     p.step([&] { ObjGesamtZeile(); });
 }
 
-void ObjectTotals::processRecord(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr)
+void ObjectTotals::processRecord(const Recordset& zli, Satz& satz, bool& first, std::int32_t& rememberedPostenNr)
 {
-    Procedure p(ctx_.errors(), ort("ObjektSummenBildenAlleBe"));
+    Procedure p(ctx_.errors(), location("ObjektSummenBildenAlleBe"));
     if (!p.step([&] { readRecord(zli, satz); }))
         return;
     // 9999 is a valid item number, so the first line always starts an item;
     // otherwise that item would carry the previous object's item sums.
-    if (erster || satz.objPoNr != gemerktePostenNr) {
-        if (!erster)
+    if (first || satz.objPoNr != rememberedPostenNr) {
+        if (!first)
             p.step([&] { ObjPoSummenZeile(); });
-        erster = false;
-        gemerktePostenNr = satz.objPoNr;
+        first = false;
+        rememberedPostenNr = satz.objPoNr;
         item_.reset();
     }
     p.step([&] { searchItemKey(satz.objPoNr); });
@@ -118,7 +118,7 @@ void ObjectTotals::processRecord(const Recordset& zli, Satz& satz, bool& erster,
     } else if (satz.poMwstProz < Kennz98) {
         keySum_ = classTotals_[0] + classTotals_[1] + classTotals_[2];
     }
-    if (satz.netto.isZero())
+    if (satz.net.isZero())
         return;
     p.step([&] { item_.countLine(); });
 
@@ -138,8 +138,8 @@ void ObjectTotals::readRecord(const Recordset& zli, Satz& satz)
     satz.objPoNr = zli.field("ObjPoNr").asLong();
     satz.postenText = zli.field("PoKurzbezeich");
     satz.poMwstProz = amountOrNull(zli.field("PoMwstProz"));
-    satz.netto = amountOrNull(zli.field("VoPoBetrag"));
-    satz.mwst = amountOrNull(zli.field("VoPoMwstBetrag"));
+    satz.net = amountOrNull(zli.field("VoPoBetrag"));
+    satz.vat = amountOrNull(zli.field("VoPoMwstBetrag"));
     satz.percent = amountOrNull(zli.field("VoPoMwstProzent"));
 }
 
@@ -152,20 +152,20 @@ void ObjectTotals::searchItemKey(std::int32_t objPoNr)
     if (op.recordCount() == 0)
         return;
     const Variant pos = op.field("ObjPoSchlPos");
-    const Variant nr = op.field("ObjSchlSchlNr");
+    const Variant no = op.field("ObjSchlSchlNr");
     keyPos_ = pos.isNull() ? 0 : pos.asLong();
-    keyNo_ = nr.isNull() ? 0 : nr.asLong();
+    keyNo_ = no.isNull() ? 0 : no.asLong();
 }
 
 void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
 {
-    Procedure p(ctx_.errors(), ort("ObjPoSchlSummeBildenAlleBe"));
+    Procedure p(ctx_.errors(), location("ObjPoSchlSummeBildenAlleBe"));
     classTotals_ = {};
     keySum_ = Currency();
     p.step([&] {
         std::string sql = keyTotalsSql(ctx_.state().ObjNrText, keyPos_, ctx_.state().ObjStatusDate);
-        if (const auto gelesen = keyTotalsBySql_.find(sql); gelesen != keyTotalsBySql_.end()) {
-            classTotals_ = gelesen->second;
+        if (const auto read = keyTotalsBySql_.find(sql); read != keyTotalsBySql_.end()) {
+            classTotals_ = read->second;
             return;
         }
         Recordset sl = ctx_.clientDatabase().openRecordset(sql);
@@ -178,15 +178,15 @@ void ObjectTotals::ObjPoSchlSummeBildenAlleBe()
 
 void ObjectTotals::NflObjSummeBilden()
 {
-    Procedure p(ctx_.errors(), ort("NflObjSummeBilden"));
+    Procedure p(ctx_.errors(), location("NflObjSummeBilden"));
     nflSum_ = Currency();
     p.step([&] {
         // An object without a usable-area key simply has no area total.
-        const Variant nflSchlNr = ctx_.ObjField("ObjNutzflSchlNr");
-        if (nflSchlNr.isNull() || nflSchlNr.isEmpty())
+        const Variant nflKeyNo = ctx_.ObjField("ObjNutzflSchlNr");
+        if (nflKeyNo.isNull() || nflKeyNo.isEmpty())
             return;
         Recordset nfl = ctx_.clientDatabase().openRecordset(
-            usableAreasSql(ctx_.state().ObjNrText, nflSchlNr.asLong(), ctx_.state().ObjStatusDate));
+            usableAreasSql(ctx_.state().ObjNrText, nflKeyNo.asLong(), ctx_.state().ObjStatusDate));
         if (nfl.recordCount() > 0)
             nflSum_ = amountOrNull(nfl.field("NflSchlüsselSumme"));
     });
@@ -194,11 +194,11 @@ void ObjectTotals::NflObjSummeBilden()
 
 void ObjectTotals::ObjSummenUeberschr()
 {
-    Procedure p(ctx_.errors(), ort("ObjSummenÜberschr"));
+    Procedure p(ctx_.errors(), location("ObjSummenÜberschr"));
     PrintSurface& s = frame_.surface();
     p.step([&] {
-        const Currency limit = frame_.state().gSeitenLimit;
-        if (!frame_.state().gDruckUnterdrueckt && s.currentY() > (limit - mm(30)).toDouble())
+        const Currency limit = frame_.state().gPagesLimit;
+        if (!frame_.state().gPrintSuppressed && s.currentY() > (limit - mm(30)).toDouble())
             s.setCurrentY((limit + mm(1)).toDouble());
         frame_.SeitenwechselPruefen();
     });
@@ -211,18 +211,18 @@ void ObjectTotals::ObjSummenUeberschr()
         frame_.DruckText("O B J E K T - S U M M E N", mm(15), "GL");
         frame_.FettAus();
     });
-    std::int32_t anzahl = 0;
+    std::int32_t count = 0;
     p.step([&] {
         Recordset be = ctx_.clientDatabase().openRecordset(unitCountSql(ctx_.state().ObjNrText));
         if (be.recordCount() > 0 && !be.field("AnzBe").isNull())
-            anzahl = be.field("AnzBe").asLong();
+            count = be.field("AnzBe").asLong();
     });
     p.step([&] {
         if (ctx_.WithoutUnitCount()) {
             frame_.DruckText("");
             return;
         }
-        frame_.DruckText("(über alle " + std::to_string(anzahl) + " Bestandseinheiten des Objektes)",
+        frame_.DruckText("(über alle " + std::to_string(count) + " Bestandseinheiten des Objektes)",
                          Currency::fromDouble(s.currentX()) + mm(3), "GL");
         frame_.DruckText("Nutzfl", mm(155), "GL");
         frame_.DruckTextRight(Format(nflSum_, "#,##0.00"), mm(185));
@@ -232,73 +232,73 @@ void ObjectTotals::ObjSummenUeberschr()
 
 void ObjectTotals::ObjSummenZeileAusgebenAlleBe(const Satz& satz)
 {
-    Procedure p(ctx_.errors(), ort("ObjSummenZeileAusgebenAlleBe"));
-    const Currency brutto = satz.netto + satz.mwst;
+    Procedure p(ctx_.errors(), location("ObjSummenZeileAusgebenAlleBe"));
+    const Currency gross = satz.net + satz.vat;
     p.step([&] { frame_.SeitenwechselPruefen(); });
     if (ctx_.PoNrDrucken())
         p.step([&] { frame_.DruckText(Format(static_cast<long long>(satz.objPoNr), "00"), mm(9), "GL"); });
-    p.step([&] { frame_.DruckText(inhalt::trimmed(satz.postenText), mm(15), "GL"); });
-    p.step([&] { printAmountColumns(frame_, satz.netto, satz.percent, satz.mwst, brutto); });
+    p.step([&] { frame_.DruckText(content::trimmed(satz.postenText), mm(15), "GL"); });
+    p.step([&] { printAmountColumns(frame_, satz.net, satz.percent, satz.vat, gross); });
 
-    std::string schluesselText;
-    std::string schluesselBetrag;
+    std::string keyText;
+    std::string keyAmount;
     if (applicableSum_ > Currency()) {
-        p.step([&] { schluesselText = fieldText(ctx_.AllgSchlDataSelect(keyNo_)); });
-        schluesselBetrag = Format(applicableSum_, "#,##.00");
-        item_.schluesselSumme += applicableSum_;
+        p.step([&] { keyText = fieldText(ctx_.AllgSchlDataSelect(keyNo_)); });
+        keyAmount = Format(applicableSum_, "#,##.00");
+        item_.keySum += applicableSum_;
     }
-    p.step([&] { frame_.DruckText(schluesselText, mm(155), "GL"); });
-    p.step([&] { frame_.DruckTextRight(schluesselBetrag, mm(185)); });
+    p.step([&] { frame_.DruckText(keyText, mm(155), "GL"); });
+    p.step([&] { frame_.DruckTextRight(keyAmount, mm(185)); });
 
-    ProtocolTotals& summen = ctx_.state().summen;
-    summen.objNetto += satz.netto;
-    summen.objMwst += satz.mwst;
-    summen.objBrutto += brutto;
-    item_.add(satz.netto, satz.mwst, brutto);
+    ProtocolTotals& totals = ctx_.state().totals;
+    totals.objNet += satz.net;
+    totals.objVat += satz.vat;
+    totals.objGross += gross;
+    item_.add(satz.net, satz.vat, gross);
 
-    TotalItem& gesamt = summen.gesamtPosten[{satz.objPoNr, satz.percent}];
-    if (gesamt.postenText.isNull())
-        gesamt.postenText = satz.postenText;
-    gesamt.netto += satz.netto;
-    gesamt.mwst += satz.mwst;
-    gesamt.brutto += brutto;
+    TotalItem& total = totals.totalItem[{satz.objPoNr, satz.percent}];
+    if (total.postenText.isNull())
+        total.postenText = satz.postenText;
+    total.net += satz.net;
+    total.vat += satz.vat;
+    total.gross += gross;
 }
 
 void ObjectTotals::ObjPoSummenZeile()
 {
     PrintSurface& s = frame_.surface();
-    const bool unterdrueckt = frame_.state().gDruckUnterdrueckt;
+    const bool suppressed = frame_.state().gPrintSuppressed;
     if (item_.lines < 2) {
-        if (!unterdrueckt)
+        if (!suppressed)
             s.setCurrentY(s.currentY() + 0.6);
         return;
     }
-    item_.gemerktesY = s.currentY();
-    if (item_.schluesselSumme > Currency()) {
+    item_.rememberedY = s.currentY();
+    if (item_.keySum > Currency()) {
         frame_.TrennlinieRechts();
-        frame_.DruckTextRight(Format(item_.schluesselSumme, "#,##0.00"), mm(185), "GL");
+        frame_.DruckTextRight(Format(item_.keySum, "#,##0.00"), mm(185), "GL");
     }
     PoSummenZeile(frame_, item_);
 }
 
 void ObjectTotals::ObjGesamtZeile()
 {
-    const ProtocolTotals& summen = ctx_.state().summen;
-    PrintTotalAmounts(frame_, "Objekt gesamt:", summen, "GL");
+    const ProtocolTotals& totals = ctx_.state().totals;
+    PrintTotalAmounts(frame_, "Objekt gesamt:", totals, "GL");
     if (ctx_.EuroAusweisen()) {
         EuroSelection& euro = ctx_.euroSelection();
         euro.EuroJahr = static_cast<std::int16_t>(ctx_.state().PeriodeBis.year());
-        euro.EuroAusweis({ctx_.ClientField("MandMonStatusDatum"), ctx_.ClientField("MandEurKurs")}, summen.objBrutto);
+        euro.EuroAusweis({ctx_.ClientField("MandMonStatusDatum"), ctx_.ClientField("MandEurKurs")}, totals.objGross);
         frame_.DruckTextRight(euro.EuroText, mm(185));
     } else {
         frame_.DruckText("");
     }
     frame_.FettAus();
 
-    if (!summen.mwstNichtAusgewiesen.isZero()) {
+    if (!totals.vatNotShown.isZero()) {
         frame_.DruckText("");
         frame_.DruckText("Objekt n.o.a.Ust:", mm(15), "GL");
-        frame_.DruckTextRight(Format(summen.mwstNichtAusgewiesen, "#,##0.00"), mm(98));
+        frame_.DruckTextRight(Format(totals.vatNotShown, "#,##0.00"), mm(98));
     }
 }
 

@@ -17,15 +17,15 @@ namespace zelsap {
 
 class ObjectTotals {
 public:
-    ObjectTotals(RunContext& ctx, PageFrame& frame, ItemTotals& posten)
-        : ctx_(ctx), frame_(frame), item_(posten) {}
+    ObjectTotals(RunContext& ctx, PageFrame& frame, ItemTotals& item)
+        : ctx_(ctx), frame_(frame), item_(item) {}
 
     void ObjektSummenBildenAlleBe();
 
     // The statements, assembled as the system writes them.
-    static std::string itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date stichtag);
-    static std::string keyTotalsSql(const std::string& objNrText, std::int32_t schlPos, Date stichtag);
-    static std::string usableAreasSql(const std::string& objNrText, std::int32_t nflSchlNr, Date stichtag);
+    static std::string itemKeySql(const std::string& objNrText, std::int32_t objPoNr, Date keyDate);
+    static std::string keyTotalsSql(const std::string& objNrText, std::int32_t keyPos, Date keyDate);
+    static std::string usableAreasSql(const std::string& objNrText, std::int32_t nflKeyNo, Date keyDate);
     static std::string unitCountSql(const std::string& objNrText);
 
 private:
@@ -34,12 +34,12 @@ private:
         std::int32_t objPoNr = 0;
         Variant postenText = Variant::null();
         Currency poMwstProz;
-        Currency netto;
-        Currency mwst;
+        Currency net;
+        Currency vat;
         Currency percent;
     };
 
-    void processRecord(const Recordset& zli, Satz& satz, bool& erster, std::int32_t& gemerktePostenNr);
+    void processRecord(const Recordset& zli, Satz& satz, bool& first, std::int32_t& rememberedPostenNr);
     static void readRecord(const Recordset& zli, Satz& satz);
     void searchItemKey(std::int32_t objPoNr);
     void ObjSummenUeberschr();
@@ -48,7 +48,7 @@ private:
     void ObjSummenZeileAusgebenAlleBe(const Satz& satz);
     void ObjPoSummenZeile();
     void ObjGesamtZeile();
-    std::string ort(const char* prozedur) const;
+    std::string location(const char* procedure) const;
 
     RunContext& ctx_;
     PageFrame& frame_;

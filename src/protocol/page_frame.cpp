@@ -29,28 +29,28 @@ PageFrame::PageFrame(PrintSurface& surface, RunState& state, const ProtocolHeade
 }
 
 void PageFrame::DruckText(const std::string& text, std::optional<Currency> x,
-                          const std::string& zeilenModus)
+                          const std::string& linesMode)
 {
-    if (state_.gDruckUnterdrueckt)
+    if (state_.gPrintSuppressed)
         return;
     if (x)
         surface_.setCurrentX(x->toDouble());
-    surface_.print(text, zeilenModus == "GL" ? PrintSurface::LineEnd::StayOnLine
+    surface_.print(text, linesMode == "GL" ? PrintSurface::LineEnd::StayOnLine
                                              : PrintSurface::LineEnd::EndLine);
 }
 
-void PageFrame::DruckTextRight(const std::string& text, Currency rechterRand,
-                                const std::string& zeilenModus)
+void PageFrame::DruckTextRight(const std::string& text, Currency rightMargin,
+                                const std::string& linesMode)
 {
     // Measured even while suppressed: the width is the shared scratch value.
-    const Currency x = rechterRand - TextWidth(text);
-    DruckText(text, x, zeilenModus);
+    const Currency x = rightMargin - TextWidth(text);
+    DruckText(text, x, linesMode);
 }
 
 Currency PageFrame::TextWidth(const std::string& text)
 {
-    state_.gTextBreite = Currency::fromDouble(surface_.textWidth(text));
-    return state_.gTextBreite;
+    state_.gTextWidth = Currency::fromDouble(surface_.textWidth(text));
+    return state_.gTextWidth;
 }
 
 void PageFrame::FettAn() { surface_.setFontBold(true); }
@@ -59,7 +59,7 @@ void PageFrame::FettAus() { surface_.setFontBold(false); }
 
 void PageFrame::DruckPosAnfang()
 {
-    if (state_.gDruckUnterdrueckt)
+    if (state_.gPrintSuppressed)
         return;
     surface_.setCurrentX(0);
     surface_.setCurrentY(0);
@@ -67,31 +67,31 @@ void PageFrame::DruckPosAnfang()
 
 void PageFrame::SeitenwechselPruefen()
 {
-    if (state_.gDruckUnterdrueckt || state_.gUeberschriftLaeuft)
+    if (state_.gPrintSuppressed || state_.gHeadingRunning)
         return;
-    if (!(surface_.currentY() > state_.gSeitenLimit.toDouble()))
+    if (!(surface_.currentY() > state_.gPagesLimit.toDouble()))
         return;
-    if (state_.gSeiteBegonnen)
+    if (state_.gPageBegun)
         surface_.newPage();
     else
-        state_.gSeiteBegonnen = true;
+        state_.gPageBegun = true;
     DruckPosAnfang();
-    if (state_.gSeitenNr == std::numeric_limits<std::int16_t>::max())
+    if (state_.gPagesNo == std::numeric_limits<std::int16_t>::max())
         throwOverflow();
-    ++state_.gSeitenNr;
-    ++state_.seitenImLauf;
+    ++state_.gPagesNo;
+    ++state_.pagesInRun;
     Ueberschriften();
 }
 
 void PageFrame::BeginObject()
 {
-    state_.gSeitenNr = 0;
-    surface_.setCurrentY((state_.gSeitenLimit + mm(1)).toDouble());
+    state_.gPagesNo = 0;
+    surface_.setCurrentY((state_.gPagesLimit + mm(1)).toDouble());
 }
 
 void PageFrame::trennlinie(int x1, int x2)
 {
-    if (state_.gDruckUnterdrueckt)
+    if (state_.gPrintSuppressed)
         return;
     double y = surface_.currentY() + 1;
     surface_.line(x1, x2, y);
@@ -107,86 +107,86 @@ void PageFrame::TrennlinieRechts() { trennlinie(155, 185); }
 void PageFrame::Ueberschriften()
 {
     surface_.setFontUnderline(false);
-    state_.gUeberschriftLaeuft = true;
+    state_.gHeadingRunning = true;
 
-    const bool duplikat = header_.invoiceDuplicate();
-    const std::string titel = titleWithPeriod(duplikat);
-    const ObjectHeaderData objekt = header_.objekt();
+    const bool duplicate = header_.invoiceDuplicate();
+    const std::string title = titleWithPeriod(duplicate);
+    const ObjectHeaderData object = header_.object();
 
     FettAn();
-    const double gemerkteGroesse = surface_.fontSize();
-    surface_.setFontSize(gemerkteGroesse + 3);
-    DruckText(titel, mm(0), state_.gGL);
+    const double rememberedSize = surface_.fontSize();
+    surface_.setFontSize(rememberedSize + 3);
+    DruckText(title, mm(0), state_.gGL);
     FettAus();
-    surface_.setFontSize(gemerkteGroesse);
+    surface_.setFontSize(rememberedSize);
 
     surface_.setCurrentY(surface_.currentY() + 1);
     DruckText("Datum: " + Format(today_()), mm(132), state_.gGL);
-    state_.gUeberschriftLaeuft = false;
-    DruckTextRight("Seite:  " + std::to_string(state_.gSeitenNr), mm(185));
+    state_.gHeadingRunning = false;
+    DruckTextRight("Seite:  " + std::to_string(state_.gPagesNo), mm(185));
     DruckText("");
     DruckText("");
 
-    if (duplikat)
+    if (duplicate)
         RechnungsKopf();
     else
         MandantKopf();
     DruckText("");
     DruckText("");
 
-    objectLine(objekt);
+    objectLine(object);
     DruckText("");
     DruckText("");
 
     SpaltenKopf();
 
-    const char* fortsetzung = state_.objSummenLaufen ? "Fortsetzung Objekt-Summenzeilen"
-                              : state_.beZeilenLaufen   ? "Fortsetzung Be-Zeilen"
+    const char* continuation = state_.runObjSummen ? "Fortsetzung Objekt-Summenzeilen"
+                              : state_.runUnitLines   ? "Fortsetzung Be-Zeilen"
                                                            : nullptr;
-    if (fortsetzung) {
+    if (continuation) {
         DruckText("");
-        DruckText(fortsetzung, mm(15));
+        DruckText(continuation, mm(15));
         DruckText("");
     }
 }
 
-std::string PageFrame::titleWithPeriod(bool duplikat) const
+std::string PageFrame::titleWithPeriod(bool duplicate) const
 {
-    std::string titel = duplikat ? "RECHNUNGSDUPLIKAT" : ProtocolTitle;
-    if (header_.probelauf())
-        titel = "PROBELAUF  " + titel;
+    std::string title = duplicate ? "RECHNUNGSDUPLIKAT" : ProtocolTitle;
+    if (header_.trialRun())
+        title = "PROBELAUF  " + title;
     switch (header_.periodOption()) {
-    case PeriodOption::Standard: return titel + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
+    case PeriodOption::Standard: return title + "  per  " + Format(header_.periodeBis(), "mm.yyyy");
     case PeriodOption::MonthSelection:
-        return titel + "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
+        return title + "  per Monatsauswahl " + Format(header_.periodeBis(), "mm.yyyy");
     case PeriodOption::PeriodRange:
-        return titel + "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
+        return title + "    " + Format(header_.periodeVon(), "mm.yyyy") + " - "
             + Format(header_.periodeBis(), "mm.yyyy");
     }
-    return titel;
+    return title;
 }
 
-void PageFrame::objectLine(const ObjectHeaderData& objekt)
+void PageFrame::objectLine(const ObjectHeaderData& object)
 {
-    const std::string anschrift = RTrim(fieldText(objekt.ObjAnschrift));
-    const std::string ort = RTrim(fieldText(objekt.ObjOrt));
-    const Currency breite = TextWidth("Liegenschaft:");
+    const std::string address = RTrim(fieldText(object.ObjAnschrift));
+    const std::string location = RTrim(fieldText(object.ObjOrt));
+    const Currency width = TextWidth("Liegenschaft:");
     DruckText("Liegenschaft:", mm(0), state_.gGL);
     FettAn();
     surface_.setFontUnderline(true);
-    const double gemerkteGroesse = surface_.fontSize();
+    const double rememberedSize = surface_.fontSize();
     surface_.setCurrentY(surface_.currentY() - 1);
-    surface_.setFontSize(gemerkteGroesse + 2);
-    DruckText(anschrift + "," + "  " + fieldText(objekt.ObjPlz) + " " + ort, breite + mm(4), state_.gGL);
+    surface_.setFontSize(rememberedSize + 2);
+    DruckText(address + "," + "  " + fieldText(object.ObjPlz) + " " + location, width + mm(4), state_.gGL);
     surface_.setFontUnderline(false);
-    surface_.setFontSize(gemerkteGroesse);
+    surface_.setFontSize(rememberedSize);
     DruckTextRight("Objekt-Nr:  " + state_.ObjNrText, mm(185));
     FettAus();
 }
 
 void PageFrame::MandantKopf()
 {
-    const ClientHeaderData m = header_.mandant();
+    const ClientHeaderData m = header_.client();
     DruckText(fieldText(m.MandName), mm(0));
     DruckText(fieldText(m.MandName2), mm(0));
     if (hatText(m.MandName3))
@@ -198,44 +198,44 @@ void PageFrame::MandantKopf()
 
 void PageFrame::RechnungsKopf()
 {
-    const ObjectHeaderData o = header_.objekt();
-    const ClientHeaderData m = header_.mandant();
-    const bool ohneRechnungsAdresse = o.ObjUID.isNull() && o.Objrename.isNull()
+    const ObjectHeaderData o = header_.object();
+    const ClientHeaderData m = header_.client();
+    const bool withoutInvoiceAddress = o.ObjUID.isNull() && o.Objrename.isNull()
                                       && o.Objrestr.isNull() && o.Objreort.isNull();
-    auto mandantSpalte = [&](const std::string& text) {
-        if (ohneRechnungsAdresse)
+    auto clientColumn = [&](const std::string& text) {
+        if (withoutInvoiceAddress)
             DruckText(text, mm(5));
         else
             DruckTextRight(text, mm(175));
     };
 
-    state_.gUeberschriftLaeuft = false;
+    state_.gHeadingRunning = false;
 
     if (hatText(o.Objrename))
         DruckText(fieldText(o.Objrename), mm(0), state_.gGL);
-    mandantSpalte(fieldText(m.MandName));
+    clientColumn(fieldText(m.MandName));
 
     if (hatText(o.Objrestr))
         DruckText(fieldText(o.Objrestr), mm(0), state_.gGL);
-    mandantSpalte(hatText(m.MandName2) ? fieldText(m.MandName2) : std::string());
+    clientColumn(hatText(m.MandName2) ? fieldText(m.MandName2) : std::string());
 
     if (hatText(o.Objreort))
         DruckText(fieldText(o.ObjRepost) + " " + fieldText(o.Objreort), mm(0), state_.gGL);
-    mandantSpalte(hatText(m.MandName3) ? fieldText(m.MandName3) : std::string());
+    clientColumn(hatText(m.MandName3) ? fieldText(m.MandName3) : std::string());
 
     if (hatText(o.ObjUID))
         DruckText("UID: " + fieldText(o.ObjUID), mm(0), state_.gGL);
-    mandantSpalte(fieldText(m.MandAnschrift));
+    clientColumn(fieldText(m.MandAnschrift));
 
-    mandantSpalte(postCodeLocation(m));
+    clientColumn(postCodeLocation(m));
 }
 
 void PageFrame::SpaltenKopf()
 {
-    state_.gBnSpalte = TextWidth("Be-Nr") + Currency::fromRaw(7500);
+    state_.gTenantColumn = TextWidth("Be-Nr") + Currency::fromRaw(7500);
 
     DruckText("Be-Nr", mm(0), state_.gGL);
-    DruckText("Bn", state_.gBnSpalte, state_.gGL);
+    DruckText("Bn", state_.gTenantColumn, state_.gGL);
     DruckText(header_.bsstMode() == 1 ? "Block/Stiege/Stock/Tür" : "Tür", mm(15));
 
     DruckText("PostenNr", mm(0), state_.gGL);

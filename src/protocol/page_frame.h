@@ -37,11 +37,11 @@ public:
     // text. Line mode "GL" stays on the line; anything else ends it (an
     // empty text with an empty mode is a blank line).
     void DruckText(const std::string& text, std::optional<Currency> x = std::nullopt,
-                   const std::string& zeilenModus = {});
-    // Prints the text so that it ends at `rechterRand` (x = edge - TextWidth);
-    // the measured width is kept as gTextBreite.
-    void DruckTextRight(const std::string& text, Currency rechterRand,
-                         const std::string& zeilenModus = {});
+                   const std::string& linesMode = {});
+    // Prints the text so that it ends at `rightMargin` (x = edge - TextWidth);
+    // the measured width is kept as gTextWidth.
+    void DruckTextRight(const std::string& text, Currency rightMargin,
+                         const std::string& linesMode = {});
     // Bold on and off; these act even while output is suppressed.
     void FettAn();
     void FettAus();
@@ -70,15 +70,15 @@ public:
     // the first check of the object opens its page 1.
     void BeginObject();
 
-    // TextWidth in the current font, kept as gTextBreite (fixed point).
+    // TextWidth in the current font, kept as gTextWidth (fixed point).
     Currency TextWidth(const std::string& text);
 
 private:
     void trennlinie(int x1, int x2);
     // The first line of every page: what the protocol is, and its period.
-    std::string titleWithPeriod(bool duplikat) const;
+    std::string titleWithPeriod(bool duplicate) const;
     // "Liegenschaft:" with the object's address, and its number on the right.
-    void objectLine(const ObjectHeaderData& objekt);
+    void objectLine(const ObjectHeaderData& object);
 
     PrintSurface& surface_;
     RunState& state_;

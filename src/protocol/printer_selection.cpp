@@ -26,8 +26,8 @@ constexpr std::size_t RegBufferLength = 2048;
 } // namespace
 
 PrinterSelection::PrinterSelection(PrinterCollection& printers, const Registry& registry,
-                                   ErrorReporter& reporter, std::string komponente)
-    : printers_(printers), registry_(registry), reporter_(reporter), component_(std::move(komponente))
+                                   ErrorReporter& reporter, std::string component)
+    : printers_(printers), registry_(registry), reporter_(reporter), component_(std::move(component))
 {
 }
 
@@ -37,58 +37,58 @@ void PrinterSelection::DruckerListeFuellen(PrinterComboBox& combo, const CallPar
         DruckerAusRegistry(combo, parameter);
         return;
     }
-    const std::string aktuell = printers_.currentDeviceName();
+    const std::string current = printers_.currentDeviceName();
     for (int i = 0; i < printers_.count(); ++i) {
         combo.AddItem(printers_.deviceName(i));
         combo.setItemData(combo.NewIndex(), i);
     }
-    combo.setText(aktuell);
+    combo.setText(current);
 }
 
 void PrinterSelection::DruckerAusRegistry(PrinterComboBox& combo, const CallParameter& parameter)
 {
-    std::string pfad;
+    std::string path;
     if (parameterIs(parameter[58], 2))
-        pfad = DevicesKeyNt;
+        path = DevicesKeyNt;
     else if (parameterIs(parameter[58], 1))
-        pfad = DevicesKey95;
+        path = DevicesKey95;
 
-    const std::string aktuell = printers_.currentDeviceName();
+    const std::string current = printers_.currentDeviceName();
     std::int32_t index = 0;
-    RegistryEntry eintrag = RegWertLesen(RegistryRoot::CurrentUser, pfad, index);
-    while (eintrag.data != RegistryNotFound) {
-        combo.AddItem(eintrag.name);
+    RegistryEntry entry = RegWertLesen(RegistryRoot::CurrentUser, path, index);
+    while (entry.data != RegistryNotFound) {
+        combo.AddItem(entry.name);
         combo.setItemData(combo.NewIndex(), index);
         ++index;
-        eintrag = RegWertLesen(RegistryRoot::CurrentUser, pfad, index);
+        entry = RegWertLesen(RegistryRoot::CurrentUser, path, index);
     }
-    combo.setText(aktuell);
+    combo.setText(current);
 }
 
 RegistryEntry PrinterSelection::RegWertLesen(RegistryRoot root, const std::string& keyPath,
                                              std::int32_t index) const
 {
-    RegistryEntry eintrag{std::string(), RegistryNotFound};
+    RegistryEntry entry{std::string(), RegistryNotFound};
     if (index < 0)
-        return eintrag;
-    auto wert = registry_.enumValue(root, keyPath, static_cast<std::uint32_t>(index));
+        return entry;
+    auto value = registry_.enumValue(root, keyPath, static_cast<std::uint32_t>(index));
     // A name or data that does not fit the buffers fails like a missing value.
-    if (!wert || wert->name.size() >= RegBufferLength || wert->data.size() > RegBufferLength)
-        return eintrag;
+    if (!value || value->name.size() >= RegBufferLength || value->data.size() > RegBufferLength)
+        return entry;
 
-    eintrag.name = wert->name;
-    if (wert->type == RegDword) {
-        long long zahl = 0;
-        for (std::size_t i = 0; i < 4 && i < wert->data.size(); ++i)
-            zahl |= static_cast<long long>(wert->data[i]) << (8 * i);
-        eintrag.data = Format(zahl, "000");
+    entry.name = value->name;
+    if (value->type == RegDword) {
+        long long number = 0;
+        for (std::size_t i = 0; i < 4 && i < value->data.size(); ++i)
+            number |= static_cast<long long>(value->data[i]) << (8 * i);
+        entry.data = Format(number, "000");
     } else {
         // The data ends with its closing zero; a value stored without any
         // data gives an empty text.
-        std::size_t laenge = wert->data.empty() ? 0 : wert->data.size() - 1;
-        eintrag.data.assign(wert->data.begin(), wert->data.begin() + static_cast<long>(laenge));
+        std::size_t length = value->data.empty() ? 0 : value->data.size() - 1;
+        entry.data.assign(value->data.begin(), value->data.begin() + static_cast<long>(length));
     }
-    return eintrag;
+    return entry;
 }
 
 void PrinterSelection::cmbPrinter_Click(const PrinterComboBox& combo)
@@ -107,9 +107,9 @@ void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& p
 }
 
 void PrinterInitialisieren(PrintSurface& surface, RunState& state, const FontList& fonts,
-                           ErrorReporter& reporter, const std::string& komponente)
+                           ErrorReporter& reporter, const std::string& component)
 {
-    Procedure p(reporter, komponente + ", in PrinterInitialisieren");
+    Procedure p(reporter, component + ", in PrinterInitialisieren");
     p.step([&] { surface.setOrientation(PrintSurface::OrientationPortrait); });
     p.step([&] { surface.setScaleMode(PrintSurface::ScaleMillimetres); });
     p.step([&] { surface.setFontName("Times New Roman"); });
@@ -123,9 +123,9 @@ void PrinterInitialisieren(PrintSurface& surface, RunState& state, const FontLis
     });
     p.step([&] { surface.setFontSize(9); });
     p.step([&] { surface.setScaleLeft(-9); });
-    p.step([&] { state.gZeilenHoehe = Currency::fromDouble(surface.textHeight("A")); });
-    p.step([&] { surface.setScaleTop(-(state.gZeilenHoehe + Currency::fromUnits(1)).toDouble()); });
-    p.step([&] { surface.setCurrentY((state.gSeitenLimit + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { state.gLinesHeight = Currency::fromDouble(surface.textHeight("A")); });
+    p.step([&] { surface.setScaleTop(-(state.gLinesHeight + Currency::fromUnits(1)).toDouble()); });
+    p.step([&] { surface.setCurrentY((state.gPagesLimit + Currency::fromUnits(1)).toDouble()); });
 }
 
 } // namespace zelsap

@@ -88,9 +88,9 @@ inline constexpr const char* DevicesKey95 = "Software\\Microsoft\\Windows 95\\Cu
 
 class PrinterSelection {
 public:
-    // `komponente` names the component in error locations ("rdnZELSAP").
+    // `component` names the component in error locations ("rdnZELSAP").
     PrinterSelection(PrinterCollection& printers, const Registry& registry,
-                     ErrorReporter& reporter, std::string komponente = "rdnZELSAP");
+                     ErrorReporter& reporter, std::string component = "rdnZELSAP");
 
     // Fills the list from the installed printers, or from the registry's
     // device list when call parameter 55 is 1; the box then shows the
@@ -121,6 +121,6 @@ void registerPrinterDevices(MemoryRegistry& registry, const PrinterCollection& p
 // CurrentY just past the page limit held at that moment. Errors are
 // reported under "<komponente>, in PrinterInitialisieren".
 void PrinterInitialisieren(PrintSurface& surface, RunState& state, const FontList& fonts,
-                           ErrorReporter& reporter, const std::string& komponente = "rdnZELSAP");
+                           ErrorReporter& reporter, const std::string& component = "rdnZELSAP");
 
 } // namespace zelsap

@@ -31,32 +31,32 @@ class EuroSelection;
 // The export columns of one work-table line: what the SAP record writer
 // decided for it, so that "ja" marks exactly the lines that got a record.
 struct ExportColumnsValues {
-    bool beSchluesselVorhanden = false; // unit row's bnbenr and beobjnr both non-null and not ""
+    bool unitKeyPresent = false; // unit row's bnbenr and beobjnr both non-null and not ""
     Variant persnr;                     // persnr of the unit's current tenant (BeAktuellBnNr); Null when none
     Variant aktpas;                     // aktpas of that tenant; Null when none
     Variant lohncode;                   // Lohncode of the item; Null when none
-    bool geschrieben = false;           // the line's record is in the SAP file
+    bool written = false;           // the line's record is in the SAP file
 };
 
 // What the object totals printed for one charge item at one VAT rate,
 // added up over the objects of the run: a line of the grand totals.
 struct TotalItem {
     Variant postenText = Variant::null(); // PoKurzbezeich as the first object printed it
-    Currency netto;
-    Currency mwst;
-    Currency brutto;
+    Currency net;
+    Currency vat;
+    Currency gross;
 };
 
 // Amount accumulators the totals print; the run resets them (per object,
 // and the grand-totals heading reuses the object ones).
 struct ProtocolTotals {
-    Currency objNetto;             // object net (grand net while the grand totals print)
-    Currency objMwst;              // object VAT
-    Currency objBrutto;            // object gross
-    Currency mwstNichtAusgewiesen; // VAT of tenants whose BnMwstAusweis is not 1 ("Objekt n.o.a.Ust:")
+    Currency objNet;             // object net (grand net while the grand totals print)
+    Currency objVat;              // object VAT
+    Currency objGross;            // object gross
+    Currency vatNotShown; // VAT of tenants whose BnMwstAusweis is not 1 ("Objekt n.o.a.Ust:")
     // The object-total lines of the run by item number and rate, so that
     // the grand totals are the sums of what the object totals printed.
-    std::map<std::pair<std::int32_t, Currency>, TotalItem> gesamtPosten;
+    std::map<std::pair<std::int32_t, Currency>, TotalItem> totalItem;
 };
 
 class RunContext {
@@ -108,7 +108,7 @@ public:
     virtual void MarkVatCorrection(std::int32_t objPoNr, Date voPoAbDatum, Currency mwstProzent) = 0;
 
     // Shows the printed-unit counter as the caption of lblAnzEinzelBe and refreshes it.
-    virtual void ShowSingleUnitCount(std::int32_t anzahl) = 0;
+    virtual void ShowSingleUnitCount(std::int32_t count) = 0;
     // Sets the screen's mouse pointer back to the default.
     virtual void MauszeigerNormal() = 0;
     // Lets pending window events run (the cancel button acts here).
@@ -130,8 +130,8 @@ public:
     // item, VAT percentage, start date), as the object totals read them;
     // ZliRecordset keeps the order the lines were added in.
     virtual Recordset ZliAfterKey() = 0;
-    // SchlKurzBezeich of general key schlNr; Null when there is none (errors reported inside).
-    virtual Variant AllgSchlDataSelect(std::int32_t schlNr) = 0;
+    // SchlKurzBezeich of general key keyNo; Null when there is none (errors reported inside).
+    virtual Variant AllgSchlDataSelect(std::int32_t keyNo) = 0;
     // Export columns for the current unit and its work-table line of item
     // objPoNr and VAT percentage voPoMwstProzent.
     virtual ExportColumnsValues ExportColumns(std::int32_t objPoNr, const Variant& voPoMwstProzent) = 0;

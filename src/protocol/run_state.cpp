@@ -4,11 +4,11 @@ namespace zelsap {
 
 void RunState::startPrinting()
 {
-    gDruckUnterdrueckt = false;
-    gUeberschriftLaeuft = false;
-    gSeiteBegonnen = false;
-    gSeitenNr = 0;
-    seitenImLauf = 0;
+    gPrintSuppressed = false;
+    gHeadingRunning = false;
+    gPageBegun = false;
+    gPagesNo = 0;
+    pagesInRun = 0;
     gGL = "GL";
 }
 

@@ -15,7 +15,7 @@
 namespace zelsap {
 
 struct RunState {
-    PeriodOption modus = PeriodOption::Standard;
+    PeriodOption mode = PeriodOption::Standard;
     // The object being processed and printed (5 characters).
     std::string ObjNrText = "00000";
     std::string BeNrText = "0000";
@@ -43,32 +43,32 @@ struct RunState {
     std::int32_t PrintedUnitCounter = 0; // units printed (lblAnzEinzelBe)
     std::int32_t ObjZaehler = 0;         // objects with at least one unit
 
-    bool objSummenLaufen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
+    bool runObjSummen = false;   // header: "Fortsetzung Objekt-Summenzeilen"
     bool objSummenVerarb = false;   // shown in the location text of the fold
-    bool beZeilenLaufen = false;
-    ProtocolTotals summen;
+    bool runUnitLines = false;
+    ProtocolTotals totals;
 
     // --- printing ---
     // When set, the print primitives print nothing and move nothing (units
     // outside the selected range, and everything after a cancel).
-    bool gDruckUnterdrueckt = false;
+    bool gPrintSuppressed = false;
     // Set while the header prints its first line, and by a cancel: the
     // page-break check does nothing while it is set.
-    bool gUeberschriftLaeuft = false;
+    bool gHeadingRunning = false;
     // False until the first page break of a run; the first page needs no NewPage.
-    bool gSeiteBegonnen = false;
+    bool gPageBegun = false;
     // Page being printed, counted per object; 16 bit, overflow is error 6.
-    std::int16_t gSeitenNr = 0;
+    std::int16_t gPagesNo = 0;
     // Pages begun in the whole run, for its progress.
-    std::int32_t seitenImLauf = 0;
+    std::int32_t pagesInRun = 0;
     // Lowest CurrentY a line may start at on the current page (mm).
-    Currency gSeitenLimit;
+    Currency gPagesLimit;
     // TextHeight("A") of the base font, measured by PrinterInitialisieren.
-    Currency gZeilenHoehe;
+    Currency gLinesHeight;
     // Scratch: the last measured TextWidth.
-    Currency gTextBreite;
+    Currency gTextWidth;
     // Left edge of the tenant-number column: TextWidth("Be-Nr") + 0.75.
-    Currency gBnSpalte;
+    Currency gTenantColumn;
     // The line mode that keeps the printer on the line.
     std::string gGL = "GL";
 

@@ -8,7 +8,7 @@
 
 namespace zelsap {
 
-using inhalt::mm;
+using content::mm;
 
 void ItemTotals::countLine()
 {
@@ -17,63 +17,63 @@ void ItemTotals::countLine()
     ++lines;
 }
 
-void ItemTotals::add(Currency zeilenNetto, Currency zeilenMwst, Currency zeilenBrutto)
+void ItemTotals::add(Currency lineNet, Currency lineVat, Currency lineGross)
 {
-    netto += zeilenNetto;
-    mwst += zeilenMwst;
-    brutto += zeilenBrutto;
+    net += lineNet;
+    vat += lineVat;
+    gross += lineGross;
 }
 
 std::string rateField(Currency satz)
 {
-    return inhalt::onCharWidth(Format(satz, "#00"), 2);
+    return content::onCharWidth(Format(satz, "#00"), 2);
 }
 
-void printAmountColumns(PageFrame& frame, Currency netto, Currency satz, Currency mwst, Currency brutto)
+void printAmountColumns(PageFrame& frame, Currency net, Currency satz, Currency vat, Currency gross)
 {
-    frame.DruckTextRight(Format(netto, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(Format(net, "#,##0.00"), mm(72), "GL");
     frame.DruckTextRight(rateField(satz), mm(106), "GL");
-    frame.DruckTextRight(Format(mwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRight(Format(brutto, "#,##0.00"), mm(132), "GL");
+    frame.DruckTextRight(Format(vat, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(gross, "#,##0.00"), mm(132), "GL");
 }
 
-void PrintTotalAmounts(PageFrame& frame, const std::string& text, const ProtocolTotals& summen,
-                           const std::string& bruttoModus)
+void PrintTotalAmounts(PageFrame& frame, const std::string& text, const ProtocolTotals& totals,
+                           const std::string& grossMode)
 {
     frame.TrennlinieBetraege();
     frame.FettAn();
     frame.DruckText(text, mm(15), "GL");
-    frame.DruckTextRight(Format(summen.objNetto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRight(Format(summen.objMwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRight(Format(summen.objBrutto, "#,##0.00"), mm(132), bruttoModus);
+    frame.DruckTextRight(Format(totals.objNet, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(Format(totals.objVat, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(totals.objGross, "#,##0.00"), mm(132), grossMode);
 }
 
-void PoSummenZeile(PageFrame& frame, const ItemTotals& posten)
+void PoSummenZeile(PageFrame& frame, const ItemTotals& item)
 {
     PrintSurface& s = frame.surface();
-    const bool unterdrueckt = frame.state().gDruckUnterdrueckt;
-    if (!unterdrueckt)
-        s.setCurrentY(posten.gemerktesY);
+    const bool suppressed = frame.state().gPrintSuppressed;
+    if (!suppressed)
+        s.setCurrentY(item.rememberedY);
     frame.TrennlinieMitte();
-    frame.DruckTextRight(Format(posten.netto, "#,##0.00"), mm(72), "GL");
-    frame.DruckTextRight(Format(posten.mwst, "#,##0.00"), mm(98), "GL");
-    frame.DruckTextRight(Format(posten.brutto, "#,##0.00"), mm(132));
-    if (!unterdrueckt)
+    frame.DruckTextRight(Format(item.net, "#,##0.00"), mm(72), "GL");
+    frame.DruckTextRight(Format(item.vat, "#,##0.00"), mm(98), "GL");
+    frame.DruckTextRight(Format(item.gross, "#,##0.00"), mm(132));
+    if (!suppressed)
         s.setCurrentY(s.currentY() + 1);
 }
 
-void PagesHeading(PageFrame& frame, const std::string& titel, const std::string& zusatz)
+void PagesHeading(PageFrame& frame, const std::string& title, const std::string& extra)
 {
     PrintSurface& s = frame.surface();
-    if (!frame.state().gDruckUnterdrueckt)
-        s.setCurrentY((frame.state().gSeitenLimit + mm(1)).toDouble());
+    if (!frame.state().gPrintSuppressed)
+        s.setCurrentY((frame.state().gPagesLimit + mm(1)).toDouble());
     frame.SeitenwechselPruefen();
     frame.DruckText("");
     frame.TrennlinieBetraege();
     frame.FettAn();
-    frame.DruckText(titel, mm(15), "GL");
+    frame.DruckText(title, mm(15), "GL");
     frame.FettAus();
-    frame.DruckText(zusatz, Currency::fromDouble(s.currentX()) + mm(3));
+    frame.DruckText(extra, Currency::fromDouble(s.currentX()) + mm(3));
     frame.TrennlinieBetraege();
 }
 

@@ -11,19 +11,19 @@
 
 namespace zelsap {
 
-using inhalt::trimmed;
-using inhalt::mm;
+using content::trimmed;
+using content::mm;
 
 namespace {
 
 // A unit block never starts below this line.
 constexpr double LastUnitStartMm = 240;
 
-void increment(std::int32_t& zaehler)
+void increment(std::int32_t& counter)
 {
-    if (zaehler == std::numeric_limits<std::int32_t>::max())
+    if (counter == std::numeric_limits<std::int32_t>::max())
         throwOverflow();
-    ++zaehler;
+    ++counter;
 }
 
 // A name longer than a text field holds (the plausibility check lists it)
@@ -33,9 +33,9 @@ constexpr std::size_t NameHighestChars = 255;
 
 std::string nameStart(std::string name)
 {
-    std::size_t zeichen = 0;
+    std::size_t chars = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++zeichen > NameHighestChars) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > NameHighestChars) {
             name.resize(i);
             break;
         }
@@ -43,18 +43,18 @@ std::string nameStart(std::string name)
 }
 
 // " Tür 12" when a door number is recorded, else nothing.
-std::string doorText(const Variant& tuerNr)
+std::string doorText(const Variant& doorNo)
 {
-    const std::string tuer = trimmed(tuerNr);
-    return tuer.empty() ? std::string() : " Tür " + tuer;
+    const std::string door = trimmed(doorNo);
+    return door.empty() ? std::string() : " Tür " + door;
 }
 
 // Differs only when both values are there: a missing one compares as equal.
-bool different(const Variant& a, const Variant& b, bool trimmen)
+bool different(const Variant& a, const Variant& b, bool trim)
 {
     if (a.isNull() || b.isNull())
         return false;
-    return trimmen ? trimmed(a) != trimmed(b) : fieldText(a) != fieldText(b);
+    return trim ? trimmed(a) != trimmed(b) : fieldText(a) != fieldText(b);
 }
 
 } // namespace
@@ -68,10 +68,10 @@ std::string UnitBlock::shippingSql(const std::string& objNrText, const std::stri
 
 void UnitBlock::BeZinslistendruck()
 {
-    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
+    Procedure p(ctx_.errors(), content::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] { increment(ctx_.state().UnitCounter); });
     p.step([&] { increment(ctx_.state().ObjUnitCounter); });
-    ctx_.state().beZeilenLaufen = false;
+    ctx_.state().runUnitLines = false;
     p.step([&] { pageForUnit(); });
     p.step([&] {
         ctx_.ShowSingleUnitCount(ctx_.state().PrintedUnitCounter);
@@ -91,12 +91,12 @@ void UnitBlock::BeZinslistendruck()
 
 void UnitBlock::pageForUnit()
 {
-    if (frame_.state().gDruckUnterdrueckt)
+    if (frame_.state().gPrintSuppressed)
         return;
     increment(ctx_.state().PrintedUnitCounter);
     PrintSurface& s = frame_.surface();
     if (s.currentY() > LastUnitStartMm)
-        s.setCurrentY((frame_.state().gSeitenLimit + mm(1)).toDouble());
+        s.setCurrentY((frame_.state().gPagesLimit + mm(1)).toDouble());
     frame_.SeitenwechselPruefen();
 }
 
@@ -105,17 +105,17 @@ void UnitBlock::unitLine()
     PrintSurface& s = frame_.surface();
     const bool bsst = ctx_.bsstMode() == 1;
     frame_.DruckText(ctx_.state().BeNrText, mm(0), "GL");
-    frame_.DruckText(ctx_.state().BnNrText, frame_.state().gBnSpalte, "GL");
+    frame_.DruckText(ctx_.state().BnNrText, frame_.state().gTenantColumn, "GL");
 
     frame_.FettAn();
-    const double gemerkteGroesse = s.fontSize();
+    const double rememberedSize = s.fontSize();
     // The name line is printed larger and a little higher; with output
     // suppressed nothing may move.
-    if (!frame_.state().gDruckUnterdrueckt)
+    if (!frame_.state().gPrintSuppressed)
         s.setCurrentY(s.currentY() - 0.5);
-    s.setFontSize(gemerkteGroesse + 2);
+    s.setFontSize(rememberedSize + 2);
 
-    Procedure p(ctx_.errors(), inhalt::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
+    Procedure p(ctx_.errors(), content::errorLocation(ctx_, "rdn", "BeZinslistendruck"));
     p.step([&] {
         std::string name = nameStart(RTrim(fieldText(ctx_.UnitField("BnName"))) + " "
                                       + RTrim(fieldText(ctx_.UnitField("BnName2"))));
@@ -123,22 +123,22 @@ void UnitBlock::unitLine()
         shorter.TextKuerzen(name, mm(bsst ? 43 : 63));
         frame_.DruckText(name, mm(bsst ? 57 : 37));
     });
-    s.setFontSize(gemerkteGroesse);
+    s.setFontSize(rememberedSize);
     frame_.FettAus();
 }
 
 void UnitBlock::unitAddress()
 {
-    const Variant strasse = ctx_.UnitField("BeStrasse");
-    const Variant ort = ctx_.UnitField("BeOrt");
-    const Variant plz = ctx_.UnitField("BePlz");
-    const bool anders = different(strasse, ctx_.ObjField("ObjAnschrift"), true)
-                        || different(ort, ctx_.ObjField("ObjOrt"), true)
-                        || different(plz, ctx_.ObjField("ObjPlz"), false);
-    if (!anders)
+    const Variant street = ctx_.UnitField("BeStrasse");
+    const Variant location = ctx_.UnitField("BeOrt");
+    const Variant postCode = ctx_.UnitField("BePlz");
+    const bool other = different(street, ctx_.ObjField("ObjAnschrift"), true)
+                        || different(location, ctx_.ObjField("ObjOrt"), true)
+                        || different(postCode, ctx_.ObjField("ObjPlz"), false);
+    if (!other)
         return;
-    frame_.DruckText(trimmed(strasse) + doorText(ctx_.UnitField("BeTuerNr")) + ", " + fieldText(plz) + " "
-                         + trimmed(ort),
+    frame_.DruckText(trimmed(street) + doorText(ctx_.UnitField("BeTuerNr")) + ", " + fieldText(postCode) + " "
+                         + trimmed(location),
                      mm(15));
 }
 
@@ -163,7 +163,7 @@ void UnitBlock::chargeLines()
     // of the period had charges).
     if (zli.recordCount() == 0 || ctx_.Cancel())
         return;
-    ctx_.state().beZeilenLaufen = true;
+    ctx_.state().runUnitLines = true;
     zli.moveFirst();
     while (!zli.eof()) {
         lines_.BeVorschrZeilendruck();

@@ -21,16 +21,16 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !dateien || (index.column() != ColumnSize && index.column() != ColumnDate))
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != ColumnSize && index.column() != ColumnDate))
             return QIdentityProxyModel::data(index, role);
-        const QFileInfo info = dateien->fileInfo(mapToSource(index));
-        const QLocale ort;
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale location;
         if (index.column() == ColumnDate)
-            return ort.toString(info.lastModified(), QLocale::ShortFormat);
+            return location.toString(info.lastModified(), QLocale::ShortFormat);
         if (info.isDir())
             return QIdentityProxyModel::data(index, role);
-        return ort.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+        return location.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
     }
 };
 
@@ -41,12 +41,12 @@ void fitFileDialog(QFileDialog& dialog)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new LocalFileDetails(&dialog));
     dialog.resize(820, 480);
-    if (auto* liste = dialog.findChild<QTreeView*>())
-        for (int spalte = 1; spalte < liste->header()->count(); ++spalte)
-            liste->header()->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
+    if (auto* list = dialog.findChild<QTreeView*>())
+        for (int column = 1; column < list->header()->count(); ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     // The places on the left ("Computer", the home folder) whole as well.
-    if (auto* teilung = dialog.findChild<QSplitter*>())
-        teilung->setSizes({140, 680});
+    if (auto* division = dialog.findChild<QSplitter*>())
+        division->setSizes({140, 680});
 }
 
 ClientFileDialog::ClientFileDialog(const QString& folder)
@@ -64,13 +64,13 @@ std::string ClientFileDialog::choose()
     return selectedFiles().first().toStdString();
 }
 
-QString saveFileName(QWidget* owner, const QString& titel, const QString& vorschlag, const QString& filter)
+QString saveFileName(QWidget* owner, const QString& title, const QString& proposal, const QString& filter)
 {
-    QFileDialog dialog(owner, titel, vorschlag, filter);
+    QFileDialog dialog(owner, title, proposal, filter);
     fitFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(vorschlag);
+    dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -24,8 +24,8 @@ public:
     std::string choose();
 };
 
-// Asks where to save a file of the filter's kind, proposing `vorschlag`;
+// Asks where to save a file of the filter's kind, proposing `proposal`;
 // empty when cancelled.
-QString saveFileName(QWidget* owner, const QString& titel, const QString& vorschlag, const QString& filter);
+QString saveFileName(QWidget* owner, const QString& title, const QString& proposal, const QString& filter);
 
 } // namespace zelsap

@@ -13,17 +13,17 @@
 namespace zelsap {
 namespace {
 
-QRect mal(const QRect& r, float f)
+QRect times(const QRect& r, float f)
 {
     return QRect(qRound(r.x() * f), qRound(r.y() * f), qRound(r.width() * f), qRound(r.height() * f));
 }
 
-QFont scaled(const QFont& font, const std::string& formSchriftName, float faktor)
+QFont scaled(const QFont& font, const std::string& formFontName, float factor)
 {
-    const Font neu = scaledFont({font.family().toStdString(), font.pointSizeF()}, formSchriftName, faktor);
+    const Font fresh = scaledFont({font.family().toStdString(), font.pointSizeF()}, formFontName, factor);
     QFont out = font;
-    out.setFamily(QString::fromStdString(neu.name));
-    out.setPointSizeF(neu.groesse);
+    out.setFamily(QString::fromStdString(fresh.name));
+    out.setPointSizeF(fresh.size);
     return out;
 }
 
@@ -34,20 +34,20 @@ constexpr int FrameHeight = 40;
 
 // A window that was placed by the form (not by the system) is moved back
 // onto the screen where its scaled position would put part of it off.
-void onTheScreen(QWidget& form, const ScreenArea& flaeche)
+void onTheScreen(QWidget& form, const ScreenArea& area)
 {
     if (!form.isWindow() || !form.testAttribute(Qt::WA_Moved))
         return;
-    const int rechts = flaeche.left + flaeche.width - FrameWidth - form.width();
-    const int unten = flaeche.top + flaeche.height - FrameHeight - form.height();
-    form.move(std::max(flaeche.left, std::min(form.x(), rechts)), std::max(flaeche.top, std::min(form.y(), unten)));
+    const int right = area.left + area.width - FrameWidth - form.width();
+    const int bottom = area.top + area.height - FrameHeight - form.height();
+    form.move(std::max(area.left, std::min(form.x(), right)), std::max(area.top, std::min(form.y(), bottom)));
 }
 
 } // namespace
 
-void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchrift)
+void FormSkalieren(QWidget& form, float factor, bool formSize, bool formFont)
 {
-    const std::string formSchriftName = form.font().family().toStdString();
+    const std::string formFontName = form.font().family().toStdString();
     // Fonts are read before any is changed: a control that takes its font
     // from the form would otherwise be enlarged twice.
     struct Control {
@@ -64,31 +64,31 @@ void FormSkalieren(QWidget& form, float faktor, bool formGroesse, bool formSchri
     }
     // A window that was never placed is placed by the system (a dialog over
     // its owner), so only its size grows.
-    if (formGroesse && form.isWindow() && !form.testAttribute(Qt::WA_Moved))
-        form.resize(qRound(form.width() * faktor), qRound(form.height() * faktor));
-    else if (formGroesse)
-        form.setGeometry(mal(form.geometry(), faktor));
-    if (formSchrift)
-        form.setFont(scaled(form.font(), formSchriftName, faktor));
+    if (formSize && form.isWindow() && !form.testAttribute(Qt::WA_Moved))
+        form.resize(qRound(form.width() * factor), qRound(form.height() * factor));
+    else if (formSize)
+        form.setGeometry(times(form.geometry(), factor));
+    if (formFont)
+        form.setFont(scaled(form.font(), formFontName, factor));
     for (const Control& c : controls) {
-        c.widget->setGeometry(mal(c.widget->geometry(), faktor));
-        if (formSchrift)
-            c.widget->setFont(scaled(c.font, formSchriftName, faktor));
+        c.widget->setGeometry(times(c.widget->geometry(), factor));
+        if (formFont)
+            c.widget->setFont(scaled(c.font, formFontName, factor));
     }
 }
 
 
-std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& bildschirm, const std::string& iniPfad)
+std::optional<float> FormSkalieren(QWidget& form, const ScreenPort& screen, const std::string& iniPath)
 {
-    auto faktor = FindSkalierFaktor(bildschirm.widthPixels(), iniPfad);
-    if (!faktor)
-        return faktor;
-    const ScreenArea flaeche = bildschirm.availableArea();
-    *faktor = LimitSkalierFaktor(*faktor, form.width(), form.height(), FrameWidth, FrameHeight, flaeche.width,
-                                     flaeche.height);
-    FormSkalieren(form, *faktor);
-    onTheScreen(form, flaeche);
-    return faktor;
+    auto factor = FindSkalierFaktor(screen.widthPixels(), iniPath);
+    if (!factor)
+        return factor;
+    const ScreenArea area = screen.availableArea();
+    *factor = LimitSkalierFaktor(*factor, form.width(), form.height(), FrameWidth, FrameHeight, area.width,
+                                     area.height);
+    FormSkalieren(form, *factor);
+    onTheScreen(form, area);
+    return factor;
 }
 
 std::optional<float> FormSkalieren(QWidget& form) { return FormSkalieren(form, QtScreen(), iniDateiPath()); }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr std::int32_t FileAccessError = 75; // "Fehler beim Zugriff auf Pfad/Datei"
 
-QPushButton* knopf(QWidget* eltern, const char* text, const char* name)
+QPushButton* button(QWidget* parent, const char* text, const char* name)
 {
-    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
+    auto* k = new QPushButton(QString::fromUtf8(text), parent);
     k->setObjectName(QString::fromLatin1(name));
     k->setAutoDefault(false);
     return k;
@@ -47,27 +47,27 @@ HelpWindow::HelpWindow(QWidget* owner)
     search_->setClearButtonEnabled(true);
     hint_->setObjectName(QStringLiteral("lblHinweis"));
 
-    auto* weiter = knopf(this, "Weiter", "cmdWeiter");
-    auto* zurueck = knopf(this, "Zurück", "cmdZurueck");
-    auto* print = knopf(this, "Drucken …", "cmdDrucken");
-    auto* browser = knopf(this, "Im Browser öffnen", "cmdBrowser");
-    auto* closeButton = knopf(this, "Schließen", "cmdSchliessen");
-    weiter->setToolTip(QStringLiteral("Nächste Stelle (Eingabe, F3)"));
-    zurueck->setToolTip(QStringLiteral("Vorige Stelle (Umschalt+F3)"));
+    auto* further = button(this, "Weiter", "cmdWeiter");
+    auto* back = button(this, "Zurück", "cmdZurueck");
+    auto* print = button(this, "Drucken …", "cmdDrucken");
+    auto* browser = button(this, "Im Browser öffnen", "cmdBrowser");
+    auto* closeButton = button(this, "Schließen", "cmdSchliessen");
+    further->setToolTip(QStringLiteral("Nächste Stelle (Eingabe, F3)"));
+    back->setToolTip(QStringLiteral("Vorige Stelle (Umschalt+F3)"));
 
-    auto* leiste = new QHBoxLayout;
+    auto* bar = new QHBoxLayout;
     auto* suchLabel = new QLabel(QStringLiteral("&Suchen:"), this);
     suchLabel->setBuddy(search_);
-    leiste->addWidget(suchLabel);
-    leiste->addWidget(search_, 1);
-    leiste->addWidget(zurueck);
-    leiste->addWidget(weiter);
-    leiste->addSpacing(12);
-    leiste->addWidget(print);
-    leiste->addWidget(browser);
-    leiste->addWidget(closeButton);
+    bar->addWidget(suchLabel);
+    bar->addWidget(search_, 1);
+    bar->addWidget(back);
+    bar->addWidget(further);
+    bar->addSpacing(12);
+    bar->addWidget(print);
+    bar->addWidget(browser);
+    bar->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(leiste);
+    layout->addLayout(bar);
     layout->addWidget(text_, 1);
     layout->addWidget(hint_);
 
@@ -79,68 +79,68 @@ HelpWindow::HelpWindow(QWidget* owner)
         text_->setTextCursor(c);
         search();
     });
-    connect(weiter, &QPushButton::clicked, this, [this] { search(); });
-    connect(zurueck, &QPushButton::clicked, this, [this] { search(true); });
+    connect(further, &QPushButton::clicked, this, [this] { search(); });
+    connect(back, &QPushButton::clicked, this, [this] { search(true); });
     connect(print, &QPushButton::clicked, this, [this] { printWithDialog(); });
     connect(browser, &QPushButton::clicked, this, [this] { openInBrowser(); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    const auto kurz = [this](QKeySequence taste, auto tun) {
+    const auto shortcut = [this](QKeySequence taste, auto tun) {
         connect(new QShortcut(taste, this), &QShortcut::activated, this, tun);
     };
-    kurz(QKeySequence::Find, [this] {
+    shortcut(QKeySequence::Find, [this] {
         search_->setFocus();
         search_->selectAll();
     });
-    kurz(QKeySequence(Qt::Key_F3), [this] { search(); });
-    kurz(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search(true); });
-    kurz(QKeySequence::Print, [this] { printWithDialog(); });
-    kurz(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { search(); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { search(true); });
+    shortcut(QKeySequence::Print, [this] { printWithDialog(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
     printDialog_ = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(QStringLiteral("Hilfe drucken"));
         return dialog.exec() == QDialog::Accepted;
     };
-    browser_ = [](const QString& datei) { return QDesktopServices::openUrl(QUrl::fromLocalFile(datei)); };
+    browser_ = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     resize(760, 640);
 }
 
-void HelpWindow::present(const QString& datei, const QString& anker)
+void HelpWindow::present(const QString& file, const QString& anchor)
 {
     // The browser would show an unreadable page as an empty one.
-    QFile readable(datei);
+    QFile readable(file);
     if (!readable.open(QIODevice::ReadOnly))
-        throw RuntimeError(FileAccessError, "Die Hilfedatei " + datei.toStdString() +
+        throw RuntimeError(FileAccessError, "Die Hilfedatei " + file.toStdString() +
                                                     " kann nicht gelesen werden: " + readable.errorString().toStdString());
     readable.close();
-    file_ = datei;
-    QUrl url = QUrl::fromLocalFile(datei);
-    if (!anker.isEmpty())
-        url.setFragment(anker);
+    file_ = file;
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
     text_->setSource(url);
-    const QString titel = text_->documentTitle();
-    setWindowTitle(titel.isEmpty() ? QStringLiteral("Hilfe") : titel);
+    const QString title = text_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Hilfe") : title);
     hint_->clear();
 }
 
-bool HelpWindow::search(bool rueckwaerts)
+bool HelpWindow::search(bool backwards)
 {
-    const QString wort = search_->text();
-    if (wort.isEmpty()) {
+    const QString word = search_->text();
+    if (word.isEmpty()) {
         hint_->clear();
         return false;
     }
-    const QTextDocument::FindFlags richtung = rueckwaerts ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-    bool gefunden = text_->find(wort, richtung);
-    if (!gefunden) {
+    const QTextDocument::FindFlags direction = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    bool found = text_->find(word, direction);
+    if (!found) {
         // Round the end of the page, as a clerk expects of "Weiter".
         QTextCursor c = text_->textCursor();
-        c.movePosition(rueckwaerts ? QTextCursor::End : QTextCursor::Start);
+        c.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
         text_->setTextCursor(c);
-        gefunden = text_->find(wort, richtung);
+        found = text_->find(word, direction);
     }
-    hint_->setText(gefunden ? QString() : QStringLiteral("„%1“ kommt auf dieser Seite nicht vor.").arg(wort));
-    return gefunden;
+    hint_->setText(found ? QString() : QStringLiteral("„%1“ kommt auf dieser Seite nicht vor.").arg(word));
+    return found;
 }
 
 void HelpWindow::print(QPrinter& printer) const { text_->document()->print(&printer); }

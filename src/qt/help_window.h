@@ -20,14 +20,14 @@ public:
     // that window is modal and goes with it.
     explicit HelpWindow(QWidget* owner = nullptr);
 
-    // Shows the page `datei` at the anchor `anker` (none: its start); a page
+    // Shows the page `file` at the anchor `anchor` (none: its start); a page
     // that cannot be read throws a RuntimeError naming it.
-    void present(const QString& datei, const QString& anker = {});
+    void present(const QString& file, const QString& anchor = {});
 
     // The next (or previous) place of the search text, from the cursor on
     // and round the page's end; false, and said below the line, when the
     // page does not contain it.
-    bool search(bool rueckwaerts = false);
+    bool search(bool backwards = false);
     // The page on `printer` as the browser shows it, without the dialog.
     void print(QPrinter& printer) const;
     // Where "Drucken …" and "Im Browser öffnen" go; tests put their own here.

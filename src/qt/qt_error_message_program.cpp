@@ -22,7 +22,7 @@ bool windowOpen()
 
 std::unique_ptr<QMessageBox> QtErrorMessageProgram::window() const
 {
-    const std::string titel = "Fehler " + std::to_string(number_) + (program_.empty() ? "" : " in " + program_);
+    const std::string title = "Fehler " + std::to_string(number_) + (program_.empty() ? "" : " in " + program_);
     std::string details = "Fehlernummer: " + std::to_string(number_);
     if (!location_.empty())
         details += "\nOrt: " + location_;
@@ -33,7 +33,7 @@ std::unique_ptr<QMessageBox> QtErrorMessageProgram::window() const
     for (const std::string* extra : {&extra1_, &extra2_})
         if (!extra->empty())
             details += "\n" + *extra;
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromStdString(titel),
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString::fromStdString(title),
                                              QString::fromStdString(text_), QMessageBox::NoButton, dialogOwner());
     box->setObjectName("frmAllgError");
     box->setInformativeText(QString::fromStdString(details));

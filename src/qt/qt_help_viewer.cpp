@@ -10,9 +10,9 @@
 namespace zelsap {
 namespace {
 
-bool ownWindow(const QString& pfad)
+bool ownWindow(const QString& path)
 {
-    const QString small = pfad.toLower();
+    const QString small = path.toLower();
     return small.endsWith(QLatin1String(".html")) || small.endsWith(QLatin1String(".htm")) ||
            small.endsWith(QLatin1String(".txt"));
 }
@@ -23,9 +23,9 @@ QtHelpViewer::~QtHelpViewer() { delete window_.data(); }
 
 void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
 {
-    const QString datei = QString::fromStdString(helpFile);
-    if (!ownWindow(datei)) {
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
+    const QString file = QString::fromStdString(helpFile);
+    if (!ownWindow(file)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
             throw RuntimeError(vb_error::InvalidProcedureCall,
                                "Die Hilfedatei " + helpFile +
                                    " ist keine HTML-Seite, und für ihre Art ist kein Anzeigeprogramm eingerichtet");
@@ -40,7 +40,7 @@ void QtHelpViewer::open(const std::string& helpFile, std::int32_t context)
     if (!window_)
         window_ = new HelpWindow(owner);
     try {
-        window_->present(datei, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
+        window_->present(file, context != 0 ? QStringLiteral("kontext-%1").arg(context) : QString());
     } catch (...) {
         if (!window_->isVisible())
             delete window_.data();

@@ -26,26 +26,26 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 struct Button {
     const char* text;
-    QMessageBox::ButtonRole rolle;
-    MsgResult ergebnis;
+    QMessageBox::ButtonRole role;
+    MsgResult result;
 };
 
 std::vector<Button> buttonsOf(MsgButtons buttons)
 {
     const Button ok{"OK", QMessageBox::AcceptRole, MsgResult::OK};
-    const Button abbrechen{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
+    const Button cancel{"Abbrechen", QMessageBox::RejectRole, MsgResult::Cancel};
     const Button ja{"Ja", QMessageBox::YesRole, MsgResult::Yes};
-    const Button nein{"Nein", QMessageBox::NoRole, MsgResult::No};
+    const Button no{"Nein", QMessageBox::NoRole, MsgResult::No};
     switch (buttons) {
     case MsgButtons::OK: return {ok};
-    case MsgButtons::OKCancel: return {ok, abbrechen};
-    case MsgButtons::YesNo: return {ja, nein};
-    case MsgButtons::YesNoCancel: return {ja, nein, abbrechen};
+    case MsgButtons::OKCancel: return {ok, cancel};
+    case MsgButtons::YesNo: return {ja, no};
+    case MsgButtons::YesNoCancel: return {ja, no, cancel};
     }
     return {ok};
 }
 
-QString titel(const std::string& title)
+QString titleText(const std::string& title)
 {
     return QString::fromStdString(title.empty() ? std::string(StandardMessageTitle) : title);
 }
@@ -61,10 +61,10 @@ void leaveTitleRoom(QMessageBox& box)
     auto* raster = qobject_cast<QGridLayout*>(box.layout());
     if (!raster)
         return;
-    QFont fett = box.font();
-    fett.setBold(true);
-    const int breite = QFontMetrics(fett).horizontalAdvance(box.windowTitle()) + TitleBarsButtons;
-    raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0, 1,
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarsButtons;
+    raster->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0, 1,
                     raster->columnCount());
 }
 
@@ -72,7 +72,7 @@ void leaveTitleRoom(QMessageBox& box)
 void setUp(QMessageBox& box, const std::string& text, MsgIcon icon, const std::string& title)
 {
     box.setIcon(qtIcon(icon));
-    box.setWindowTitle(titel(title));
+    box.setWindowTitle(titleText(title));
     box.setText(QString::fromStdString(text));
     box.setObjectName("MsgBox");
     leaveTitleRoom(box);
@@ -95,27 +95,27 @@ bool QtMessageBox::showWithButton(const std::string& text, MsgIcon icon, const s
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    QPushButton* zusatz = box.addButton(QString::fromStdString(button), QMessageBox::ActionRole);
-    zusatz->setObjectName("cmdZusatz");
+    QPushButton* extra = box.addButton(QString::fromStdString(button), QMessageBox::ActionRole);
+    extra->setObjectName("cmdZusatz");
     box.exec();
-    return box.clickedButton() == zusatz;
+    return box.clickedButton() == extra;
 }
 
 MsgResult QtMessageBox::show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title)
 {
     QMessageBox box(dialogOwner());
     setUp(box, text, icon, title);
-    std::vector<std::pair<QAbstractButton*, MsgResult>> ergebnisse;
+    std::vector<std::pair<QAbstractButton*, MsgResult>> results;
     for (const Button& k : buttonsOf(buttons)) {
-        QPushButton* knopf = box.addButton(QString::fromUtf8(k.text), k.rolle);
-        if (ergebnisse.empty())
-            box.setDefaultButton(knopf);
-        ergebnisse.emplace_back(knopf, k.ergebnis);
+        QPushButton* button = box.addButton(QString::fromUtf8(k.text), k.role);
+        if (results.empty())
+            box.setDefaultButton(button);
+        results.emplace_back(button, k.result);
     }
     box.exec();
-    for (const auto& [knopf, ergebnis] : ergebnisse)
-        if (box.clickedButton() == knopf)
-            return ergebnis;
+    for (const auto& [button, result] : results)
+        if (box.clickedButton() == button)
+            return result;
     // Closed without a button (Esc where the box allows it).
     return buttons == MsgButtons::YesNo ? MsgResult::No : buttons == MsgButtons::OK ? MsgResult::OK : MsgResult::Cancel;
 }
@@ -124,7 +124,7 @@ std::string QtInputBox::ask(const std::string& prompt, const std::string& title,
 {
     QInputDialog dialog(dialogOwner());
     dialog.setObjectName("InputBox");
-    dialog.setWindowTitle(titel(title));
+    dialog.setWindowTitle(titleText(title));
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextValue(QString::fromStdString(defaultAnswer));
     dialog.setOkButtonText("OK");

@@ -31,11 +31,11 @@ ScreenArea QtScreen::availableArea() const
 // often it is asked for, so that one call gives the arrow back.
 void QtScreen::setMousePointer(int pointer)
 {
-    const bool sanduhr = pointer == 11;
-    if (sanduhr == hourglass_)
+    const bool hourglass = pointer == 11;
+    if (hourglass == hourglass_)
         return;
-    hourglass_ = sanduhr;
-    if (sanduhr)
+    hourglass_ = hourglass;
+    if (hourglass)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();

@@ -22,7 +22,7 @@ SelectionResult QtSelectionProgram::choose(Parameter& parameter, SelectionKind a
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     window.exec();
     QApplication::restoreOverrideCursor();
-    return window.auswahl();
+    return window.selection();
 }
 
 void registerQtSiblings(SiblingRegistry& registry, std::ostream& batchOut)

@@ -25,7 +25,7 @@ public:
     virtual void setSwitch(bool flag) = 0;
     // Shows the report; returns when the user has closed it.
     virtual void show() = 0;
-    virtual std::int16_t antwort() const = 0;
+    virtual std::int16_t answer() const = 0;
 };
 
 // Keeps the values of one report for a form that shows them, and answers
@@ -41,7 +41,7 @@ public:
     void setExtra1(const std::string& text) override { extra1_ = text; }
     void setExtra2(const std::string& text) override { extra2_ = text; }
     void setSwitch(bool) override {}
-    std::int16_t antwort() const override { return 1; }
+    std::int16_t answer() const override { return 1; }
 
 protected:
     std::int32_t number_ = 0;

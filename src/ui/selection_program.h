@@ -36,18 +36,18 @@ public:
 
 // The range fields of the export form after a choice.
 struct RangeFields {
-    std::string vonObnr, bisObnr, vonBenr, bisBenr;
+    std::string fromObnr, toObnr, vonBenr, bisBenr;
 };
 
 // An object fills both object fields with its number and the unit range
 // with 1 to 9999; a unit fills both ends with its object and its unit.
 // Nothing when no object was chosen.
-std::optional<RangeFields> SelectionRange(SelectionKind art, const SelectionResult& ergebnis);
+std::optional<RangeFields> SelectionRange(SelectionKind art, const SelectionResult& result);
 
 // For tests and batch hosts: answers every question with the same choice.
 class ScriptedSelectionProgram : public SelectionProgram {
 public:
-    explicit ScriptedSelectionProgram(SelectionResult ergebnis) : result_(ergebnis) {}
+    explicit ScriptedSelectionProgram(SelectionResult result) : result_(result) {}
     SelectionResult ObjectSelection(Parameter&) override { return result_; }
     SelectionResult UnitSelection(Parameter&) override { return result_; }
     SelectionResult AccountSelection(Parameter&) override { return result_; }

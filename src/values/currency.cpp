@@ -56,8 +56,8 @@ Currency Currency::fromDouble(double value)
     // and the text can be skipped. Money from the database (next to a whole
     // number) and measured text widths take this way.
     if (std::fabs(value) < 1e9) {
-        const double unten = std::floor(scaled);
-        if (std::fabs(scaled - unten - 0.5) > 0.01)
+        const double bottom = std::floor(scaled);
+        if (std::fabs(scaled - bottom - 0.5) > 0.01)
             return Currency(static_cast<std::int64_t>(std::nearbyint(scaled)));
     }
     try {

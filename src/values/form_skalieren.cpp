@@ -25,21 +25,21 @@ std::optional<double> stepValue(const std::string& text)
 
 } // namespace
 
-std::string BildschirmAufloesungText(int breite, int hoehe)
+std::string BildschirmAufloesungText(int width, int height)
 {
-    return std::to_string(breite) + " X " + std::to_string(hoehe);
+    return std::to_string(width) + " X " + std::to_string(height);
 }
 
-std::optional<float> ComputeSkalierFaktor(int bildschirmBreite, const std::string& skalieren,
-                                            const std::string& skFaktor)
+std::optional<float> ComputeSkalierFaktor(int bildschirmBreite, const std::string& scaling,
+                                            const std::string& skFactor)
 {
-    if (bildschirmBreite == 800 || skalieren.empty() || skalieren == "0")
+    if (bildschirmBreite == 800 || scaling.empty() || scaling == "0")
         return std::nullopt;
-    if (skFaktor == "10")
+    if (skFactor == "10")
         return 2.0f;
     // A step that cannot be read, or a negative one, leaves the form as
     // designed rather than multiplying it by a factor of 0.
-    const std::optional<double> step = stepValue(skFaktor);
+    const std::optional<double> step = stepValue(skFactor);
     if (!step || *step < 0)
         return std::nullopt;
     double k = *step;
@@ -62,34 +62,34 @@ std::optional<float> ComputeSkalierFaktor(int bildschirmBreite, const std::strin
     return static_cast<float>(1.0 + static_cast<double>(whole) / scale);
 }
 
-float LimitSkalierFaktor(float faktor, int breite, int hoehe, int rahmenBreite, int rahmenHoehe,
-                             int flaecheBreite, int flaecheHoehe)
+float LimitSkalierFaktor(float factor, int width, int height, int frameWidth, int frameHeight,
+                             int areaWidth, int areaHeight)
 {
-    if (breite <= 0 || hoehe <= 0)
-        return faktor;
-    const double passt = std::min(static_cast<double>(flaecheBreite - rahmenBreite) / breite,
-                                  static_cast<double>(flaecheHoehe - rahmenHoehe) / hoehe);
-    if (passt >= faktor)
-        return faktor;
+    if (width <= 0 || height <= 0)
+        return factor;
+    const double fits = std::min(static_cast<double>(areaWidth - frameWidth) / width,
+                                  static_cast<double>(areaHeight - frameHeight) / height);
+    if (fits >= factor)
+        return factor;
     // Rounded down to hundredths, so that the rounded pixels fit too.
-    return static_cast<float>(std::max(1.0, std::floor(passt * 100) / 100));
+    return static_cast<float>(std::max(1.0, std::floor(fits * 100) / 100));
 }
 
-Font scaledFont(const Font& schrift, const std::string& formSchriftName, float faktor)
+Font scaledFont(const Font& font, const std::string& formFontName, float factor)
 {
-    Font out = schrift;
+    Font out = font;
     if (out.name == "Small Fonts")
-        out.name = formSchriftName;
-    out.groesse = schrift.groesse * static_cast<double>(faktor);
+        out.name = formFontName;
+    out.size = font.size * static_cast<double>(factor);
     return out;
 }
 
-std::optional<float> FindSkalierFaktor(int bildschirmBreite, const std::string& iniPfad)
+std::optional<float> FindSkalierFaktor(int bildschirmBreite, const std::string& iniPath)
 {
     if (bildschirmBreite == 800)
         return std::nullopt;
-    return ComputeSkalierFaktor(bildschirmBreite, IniLesen(iniPfad, "Section1", "Skalieren"),
-                                  IniLesen(iniPfad, "Section2", "SkFaktor"));
+    return ComputeSkalierFaktor(bildschirmBreite, IniLesen(iniPath, "Section1", "Skalieren"),
+                                  IniLesen(iniPath, "Section2", "SkFaktor"));
 }
 
 } // namespace zelsap

@@ -2,13 +2,13 @@
 
 namespace zelsap {
 
-Date LetzterMonatsTag(Date& datum, Date heute)
+Date LetzterMonatsTag(Date& date, Date today)
 {
-    if (datum.isZero())
-        datum = heute;
-    return Date::serial(datum.year(), datum.month() + 1, 0);
+    if (date.isZero())
+        date = today;
+    return Date::serial(date.year(), date.month() + 1, 0);
 }
 
-Date LetzterMonatsTag(Date& datum) { return LetzterMonatsTag(datum, Date::today()); }
+Date LetzterMonatsTag(Date& date) { return LetzterMonatsTag(date, Date::today()); }
 
 } // namespace zelsap

@@ -5,10 +5,10 @@
 
 namespace zelsap {
 
-// The last day of the month of `datum`. A zero date is first replaced by
-// `heute`, in the caller's variable too.
-Date LetzterMonatsTag(Date& datum, Date heute);
+// The last day of the month of `date`. A zero date is first replaced by
+// `today`, in the caller's variable too.
+Date LetzterMonatsTag(Date& date, Date today);
 // As above with today's date.
-Date LetzterMonatsTag(Date& datum);
+Date LetzterMonatsTag(Date& date);
 
 } // namespace zelsap

@@ -51,8 +51,8 @@ std::string RegionalSettings::formatShortDate(Date date) const
         } else if (c == 'M') {
             appendPadded(out, static_cast<unsigned>(date.month()), width);
         } else if (c == 'y' || c == 'Y') {
-            const bool kurz = token.size() <= 2;
-            appendPadded(out, static_cast<unsigned>(kurz ? date.year() % 100 : date.year()), kurz ? 2 : 4);
+            const bool shortcut = token.size() <= 2;
+            appendPadded(out, static_cast<unsigned>(shortcut ? date.year() % 100 : date.year()), shortcut ? 2 : 4);
         } else {
             out += token;
         }

@@ -31,18 +31,18 @@ Currency TextShorter::measuredWidth(const std::string& text)
     return Currency::fromUnits(static_cast<std::int64_t>(width));
 }
 
-void TextShorter::TextKuerzen(std::string& text, Currency maxBreite)
+void TextShorter::TextKuerzen(std::string& text, Currency maxWidth)
 {
     const std::vector<std::size_t> starts = characterStarts(text);
     const std::size_t characters = starts.size() - 1;
     if (characters > 32767)
         throwOverflow();
     DruckTextLaenge = static_cast<std::int16_t>(characters);
-    Currency breite = measuredWidth(text);
-    while (breite > maxBreite && DruckTextLaenge > 1) {
+    Currency width = measuredWidth(text);
+    while (width > maxWidth && DruckTextLaenge > 1) {
         --DruckTextLaenge;
         text.resize(starts[static_cast<std::size_t>(DruckTextLaenge)]);
-        breite = measuredWidth(text);
+        width = measuredWidth(text);
     }
 }
 

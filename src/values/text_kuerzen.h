@@ -15,9 +15,9 @@ public:
 
     // Cuts `text` (UTF-8, shortened in place) character by character from
     // the end until the width of what is left, without trailing blanks and
-    // rounded to whole millimetres, is at most `maxBreite` millimetres; never
+    // rounded to whole millimetres, is at most `maxWidth` millimetres; never
     // below one character. Sets DruckTextLaenge to the characters kept.
-    void TextKuerzen(std::string& text, Currency maxBreite);
+    void TextKuerzen(std::string& text, Currency maxWidth);
 
     // Characters of the text last shortened (trailing blanks included).
     std::int16_t DruckTextLaenge = 0;

@@ -11,14 +11,14 @@ class TextTable {
 public:
     enum class Alignment { Links, Right };
     struct Column {
-        std::string titel;
-        Alignment ausrichtung = Alignment::Links;
+        std::string title;
+        Alignment alignment = Alignment::Links;
     };
 
-    explicit TextTable(std::vector<Column> spalten) : columns_(std::move(spalten)) {}
+    explicit TextTable(std::vector<Column> columns) : columns_(std::move(columns)) {}
 
     // A row with as many cells as the table has columns (missing ones empty).
-    void zeile(std::vector<std::string> zellen);
+    void line(std::vector<std::string> cells);
     // The header and the rows, each line without its line end; the columns
     // are separated by two blanks and trailing blanks are cut.
     std::vector<std::string> lines() const;

@@ -7,6 +7,6 @@ namespace zelsap {
 
 // betrag × prozent / 100, rounded to whole cents, halves away from zero,
 // computed exactly on the fixed-point values (12,35 at 10 % is 1,24).
-Currency vatOnCent(Currency betrag, Currency percent);
+Currency vatOnCent(Currency amount, Currency percent);
 
 } // namespace zelsap

@@ -90,16 +90,16 @@ TEST(CheckCli, ListsEachFindingOnceWithACountPerKindAndTheExportNamesTheCount)
         "Befunde gesamt: 11"}));
 
     // The export checks its selection first and goes on; object 106 alone has one finding.
-    const ProgramResult alle = zelsap({"export", "--db", m.dbPath()}, m.dir());
-    EXPECT_NE(alle.out.find("Prüfung: 11 Befunde (zelsap check listet sie)\n"), std::string::npos) << alle.out << alle.err;
-    EXPECT_NE(alle.out.find("Sätze: "), std::string::npos);
+    const ProgramResult all = zelsap({"export", "--db", m.dbPath()}, m.dir());
+    EXPECT_NE(all.out.find("Prüfung: 11 Befunde (zelsap check listet sie)\n"), std::string::npos) << all.out << all.err;
+    EXPECT_NE(all.out.find("Sätze: "), std::string::npos);
     // Account 7 names unit 3 of object 105 only.
-    const ProgramResult konto = zelsap({"check", "--db", m.dbPath(), "--accounts", "7"}, m.dir());
-    EXPECT_EQ(konto.status, 3);
-    EXPECT_NE(konto.out.find("Befunde gesamt: 6\n"), std::string::npos) << konto.out;
-    EXPECT_EQ(konto.out.find("Einheit 0001"), std::string::npos) << konto.out;
-    const ProgramResult eines = zelsap({"export", "--db", m.dbPath(), "--objects", "106-106", "--answer", "nein"}, m.dir());
-    EXPECT_NE(eines.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << eines.out;
+    const ProgramResult account = zelsap({"check", "--db", m.dbPath(), "--accounts", "7"}, m.dir());
+    EXPECT_EQ(account.status, 3);
+    EXPECT_NE(account.out.find("Befunde gesamt: 6\n"), std::string::npos) << account.out;
+    EXPECT_EQ(account.out.find("Einheit 0001"), std::string::npos) << account.out;
+    const ProgramResult one = zelsap({"export", "--db", m.dbPath(), "--objects", "106-106", "--answer", "nein"}, m.dir());
+    EXPECT_NE(one.out.find("Prüfung: 1 Befund (zelsap check listet sie)\n"), std::string::npos) << one.out;
 }
 
 TEST(CheckCli, DemoClientHasNoFindings)
@@ -116,10 +116,10 @@ TEST(CheckCli, DemoClientHasNoFindings)
         EXPECT_EQ(e.status, 0) << e.out << e.err;
         EXPECT_EQ(e.out, "Keine Befunde.\n");
     }
-    const ProgramResult fehlt = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
-    EXPECT_EQ(fehlt.status, 1);
-    EXPECT_NE(fehlt.err.find("Fehler 3024: Datei nicht gefunden: " + (dir / "fehlt.db").string()), std::string::npos)
-        << fehlt.err;
+    const ProgramResult missing = zelsap({"check", "--db", (dir / "fehlt.db").string()}, dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Fehler 3024: Datei nicht gefunden: " + (dir / "fehlt.db").string()), std::string::npos)
+        << missing.err;
 }
 
 // Units of kind 99 and above are left out of the status month's run only,
@@ -134,53 +134,53 @@ TEST(CheckCli, AUnitOfKindNinetyNineIsCheckedInTheMonthModeOnly)
     m.close();
     const ProgramResult standard = zelsap({"check", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.out;
-    const ProgramResult monat = zelsap({"check", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
-    EXPECT_EQ(monat.status, 3);
-    EXPECT_NE(monat.out.find("Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile"), std::string::npos)
-        << monat.out;
+    const ProgramResult month = zelsap({"check", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
+    EXPECT_EQ(month.status, 3);
+    EXPECT_NE(month.out.find("Einheit 0001: der aktuelle Bestandnehmer 01 hat keine Zeile"), std::string::npos)
+        << month.out;
 }
 
 // The first line of each error the program reported ("Fehler N: text"),
 // without the note on repeats.
 std::vector<std::string> errorReports(const std::string& err)
 {
-    std::vector<std::string> texte;
-    for (const std::string& zeile : lines(err)) {
-        if (zeile.rfind("Fehler ", 0) != 0)
+    std::vector<std::string> texts;
+    for (const std::string& line : lines(err)) {
+        if (line.rfind("Fehler ", 0) != 0)
             continue;
-        std::string text = zeile.substr(zeile.find(": ") + 2);
-        if (const auto wiederholt = text.find(" (in diesem Lauf "); wiederholt != std::string::npos)
-            text.erase(wiederholt);
-        texte.push_back(text);
+        std::string text = line.substr(line.find(": ") + 2);
+        if (const auto repeated = text.find(" (in diesem Lauf "); repeated != std::string::npos)
+            text.erase(repeated);
+        texts.push_back(text);
     }
-    return texte;
+    return texts;
 }
 
 // The place a text begins with ("Objekt 00105, Einheit 0003, Posten 3"), in parts.
 std::vector<std::string> placeParts(const std::string& text)
 {
-    std::vector<std::string> teile;
-    const auto ende = text.find(": ");
-    if (ende == std::string::npos || (text.rfind("Objekt ", 0) != 0 && text.rfind("Posten ", 0) != 0))
-        return teile;
-    std::istringstream ort(text.substr(0, ende));
-    for (std::string teil; std::getline(ort, teil, ',');)
-        teile.push_back(teil.substr(teil.find_first_not_of(' ')));
-    return teile;
+    std::vector<std::string> parts;
+    const auto end = text.find(": ");
+    if (end == std::string::npos || (text.rfind("Objekt ", 0) != 0 && text.rfind("Posten ", 0) != 0))
+        return parts;
+    std::istringstream location(text.substr(0, end));
+    for (std::string part; std::getline(location, part, ',');)
+        parts.push_back(part.substr(part.find_first_not_of(' ')));
+    return parts;
 }
 
 // A report is listed when the check has its very text, or a finding about
 // its place: the same unit, or the same item.
-bool isListed(const std::string& bericht, const std::vector<std::string>& findings)
+bool isListed(const std::string& report, const std::vector<std::string>& findings)
 {
-    const std::vector<std::string> berichtOrt = placeParts(bericht);
+    const std::vector<std::string> reportLocation = placeParts(report);
     for (const std::string& finding : findings) {
-        if (finding == bericht)
+        if (finding == report)
             return true;
-        const std::vector<std::string> ort = placeParts(finding);
-        if (!ort.empty()
-            && std::all_of(ort.begin(), ort.end(), [&](const std::string& teil) {
-                   return std::find(berichtOrt.begin(), berichtOrt.end(), teil) != berichtOrt.end();
+        const std::vector<std::string> location = placeParts(finding);
+        if (!location.empty()
+            && std::all_of(location.begin(), location.end(), [&](const std::string& part) {
+                   return std::find(reportLocation.begin(), reportLocation.end(), part) != reportLocation.end();
                }))
             return true;
     }
@@ -192,25 +192,25 @@ bool isListed(const std::string& bericht, const std::vector<std::string>& findin
 // N: text").
 std::vector<std::string> refusals(const std::string& err)
 {
-    std::vector<std::string> texte;
-    bool inAblehnung = false;
-    for (const std::string& zeile : lines(err)) {
-        if (zeile.rfind("zelsap export: ", 0) == 0) {
-            inAblehnung = false;
-            if (zeile.rfind("zelsap export: Fehler ", 0) == 0)
-                texte.push_back(zeile.substr(zeile.find(": ", 15) + 2));
-        } else if (inAblehnung && !zeile.empty()) {
-            texte.push_back(zeile);
+    std::vector<std::string> texts;
+    bool inRefusal = false;
+    for (const std::string& line : lines(err)) {
+        if (line.rfind("zelsap export: ", 0) == 0) {
+            inRefusal = false;
+            if (line.rfind("zelsap export: Fehler ", 0) == 0)
+                texts.push_back(line.substr(line.find(": ", 15) + 2));
+        } else if (inRefusal && !line.empty()) {
+            texts.push_back(line);
         }
-        inAblehnung = inAblehnung || zeile.find("es wurde nichts geschrieben.") != std::string::npos;
+        inRefusal = inRefusal || line.find("es wurde nichts geschrieben.") != std::string::npos;
     }
-    return texte;
+    return texts;
 }
 
-void chargeWithEmptyField(ClientFolder& m, const std::string& feld)
+void chargeWithEmptyField(ClientFolder& m, const std::string& field)
 {
     m.charge(105, 12, 3, 20, 10, "2005-02-01", "2005-11-30");
-    m.sql("UPDATE Vorschreibungen SET " + feld + " = NULL WHERE VoPoBetrag = 20");
+    m.sql("UPDATE Vorschreibungen SET " + field + " = NULL WHERE VoPoBetrag = 20");
 }
 
 // One bad client per kind of finding, each otherwise one employee charged
@@ -221,12 +221,12 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
 {
     struct Case {
         const char* name;
-        std::function<void(ClientFolder&)> schlecht;
+        std::function<void(ClientFolder&)> bad;
         const char* art; // as the check counts it
         int exportStatus = 3; // 1: refused before anything was written
-        const char* ausgabe = ""; // what the export's summary must say of it
+        const char* output = ""; // what the export's summary must say of it
     };
-    const auto ungepruefteDaten = [](ClientFolder& m, const std::string& sql) {
+    const auto uncheckedData = [](ClientFolder& m, const std::string& sql) {
         m.sql("PRAGMA ignore_check_constraints = 1");
         m.sql(sql);
     };
@@ -238,14 +238,14 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
          "Status-Monate vor der MwSt-Tabelle", 1},
         {"mwst_satz_leer", [](ClientFolder& m) { m.sql("UPDATE AllgMwstDaten SET MwstSatz1 = NULL"); },
          "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
-        {"mwst_ab_text", [&](ClientFolder& m) { ungepruefteDaten(m, "UPDATE AllgMwstDaten SET MwstValidFrom = 'abc'"); },
+        {"mwst_ab_text", [&](ClientFolder& m) { uncheckedData(m, "UPDATE AllgMwstDaten SET MwstValidFrom = 'abc'"); },
          "MwSt-Zeilen mit leerem oder ungültigem Wert", 1},
         {"mandant_status_leer", [](ClientFolder& m) { m.sql("UPDATE AllgMandDaten SET MandMonStatusDatum = NULL"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
         {"objekt_status_leer", [](ClientFolder& m) { m.sql("UPDATE ObjDaten SET ObjRdStatusDatum = NULL"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
         {"objekt_status_null_datum",
-         [&](ClientFolder& m) { ungepruefteDaten(m, "UPDATE ObjDaten SET ObjRdStatusDatum = '00.00.0000'"); },
+         [&](ClientFolder& m) { uncheckedData(m, "UPDATE ObjDaten SET ObjRdStatusDatum = '00.00.0000'"); },
          "Status-Monate, die leer oder kein Datum sind", 1},
         {"euro_kurs_text", [](ClientFolder& m) { m.sql("UPDATE AllgMandDaten SET MandEurKurs = 'abc'"); },
          "Euro-Kurse, die keine Zahl sind", 1},
@@ -308,7 +308,7 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         SCOPED_TRACE(f.name);
         ClientFolder m(std::string("check_export_") + f.name, "2005-03-31");
         m.employee();
-        f.schlecht(m);
+        f.bad(m);
         m.close();
 
         const ProgramResult check = zelsap({"check", "--db", m.dbPath()}, m.dir());
@@ -317,20 +317,20 @@ TEST(CheckCli, TheExportReportsNothingTheCheckDidNotList)
         std::vector<std::string> findings = lines(check.out);
         findings.erase(std::find(findings.begin(), findings.end(), "Befunde je Art:"), findings.end());
 
-        const std::string frueher = "eines frueheren Laufs\r\n";
+        const std::string earlier = "eines frueheren Laufs\r\n";
         if (f.exportStatus == 1)
-            writeFile(m.transfer() / "wsasap.txt", frueher);
+            writeFile(m.transfer() / "wsasap.txt", earlier);
         const ProgramResult exp = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(exp.status, f.exportStatus) << exp.err;
-        std::vector<std::string> gemeldet = errorReports(exp.err);
+        std::vector<std::string> reported = errorReports(exp.err);
         for (std::string& text : refusals(exp.err))
-            gemeldet.push_back(std::move(text));
-        EXPECT_EQ(gemeldet.empty(), f.exportStatus == 0) << exp.err;
-        for (const std::string& bericht : gemeldet)
-            EXPECT_TRUE(isListed(bericht, findings)) << bericht << "\n" << check.out;
-        EXPECT_NE(exp.out.find(f.ausgabe), std::string::npos) << exp.out;
+            reported.push_back(std::move(text));
+        EXPECT_EQ(reported.empty(), f.exportStatus == 0) << exp.err;
+        for (const std::string& report : reported)
+            EXPECT_TRUE(isListed(report, findings)) << report << "\n" << check.out;
+        EXPECT_NE(exp.out.find(f.output), std::string::npos) << exp.out;
         if (f.exportStatus == 1) {
-            EXPECT_EQ(m.sapFile(), frueher);
+            EXPECT_EQ(m.sapFile(), earlier);
         }
     }
 }
@@ -353,16 +353,16 @@ TEST(CheckCli, BadDataIsNamedByTableRowAndFieldAndAMonthBeforeTheVatTableIsRefus
     EXPECT_EQ(outLines[1], "ObjDaten, Objekt 00105: der Status-Monat des Objekts (ObjRdStatusDatum) ist leer. Bitte im "
                          "Objektstamm den Status-Monat eintragen.");
 
-    for (const std::vector<std::string>& monat : {std::vector<std::string>{"--month", "02.1900"},
+    for (const std::vector<std::string>& month : {std::vector<std::string>{"--month", "02.1900"},
                                                   {"--period", "12.99-03.05"}}) {
         std::vector<std::string> args = {"check", "--db", m.dbPath()};
-        args.insert(args.end(), monat.begin(), monat.end());
-        const ProgramResult vorher = zelsap(args, m.dir());
-        EXPECT_EQ(vorher.status, 1) << vorher.out;
-        EXPECT_NE(vorher.err.find("zelsap check: Der Monat " + std::string(monat[0] == "--month" ? "02.1900" : "12.1999")
+        args.insert(args.end(), month.begin(), month.end());
+        const ProgramResult before = zelsap(args, m.dir());
+        EXPECT_EQ(before.status, 1) << before.out;
+        EXPECT_NE(before.err.find("zelsap check: Der Monat " + std::string(month[0] == "--month" ? "02.1900" : "12.1999")
                                   + " liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
                   std::string::npos)
-            << vorher.err;
+            << before.err;
     }
 }
 

@@ -114,7 +114,7 @@ TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
     const struct {
         std::vector<std::string> args;
         std::string said;
-    } faelle[] = {
+    } cases[] = {
         {{}, "Aufruf: zelsap"},
         {{"exprot", "--db", "x.db"}, "unbekannter Befehl 'exprot' (gemeint ist wohl export)"},
         {{"export", "--db", "x.db", "--objekts", "100"}, "unbekannte Option '--objekts' (gemeint ist wohl --objects)"},
@@ -141,8 +141,8 @@ TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
         {{"import-mdb", "a.mdb", "b.db", "--gibt-es-nicht"}, "Aufruf: zelsap import-mdb"},
         {{"import-mdb", "a.mdb", "b.db", "--mdb-password"}, "Aufruf: zelsap import-mdb"},
     };
-    const std::vector<std::string> vorher = filesIn(dir);
-    for (const auto& fall : faelle) {
+    const std::vector<std::string> before = filesIn(dir);
+    for (const auto& fall : cases) {
         std::string call;
         for (const auto& a : fall.args)
             call += " " + a;
@@ -153,11 +153,11 @@ TEST(CliConventions, WrongUsageIsStatusTwoAndSaysWhy)
         EXPECT_EQ(e.out, "");
     }
     // The runner's own capture files are all that is new.
-    std::vector<std::string> nachher = filesIn(dir);
-    std::erase_if(nachher, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
-    std::vector<std::string> erwartet = vorher;
-    std::erase_if(erwartet, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
-    EXPECT_EQ(nachher, erwartet);
+    std::vector<std::string> after = filesIn(dir);
+    std::erase_if(after, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
+    std::vector<std::string> expected = before;
+    std::erase_if(expected, [](const std::string& n) { return n == "stdout.txt" || n == "stderr.txt"; });
+    EXPECT_EQ(after, expected);
 }
 
 TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
@@ -169,13 +169,13 @@ TEST(CliConventions, AnEmptyValueIsWrongUsageAndWritesNothing)
     const struct {
         std::vector<std::string> args;
         std::string reason;
-    } faelle[] = {
+    } cases[] = {
         {{"export", "--db", db, "--file=", "--quiet"}, "--file "},
         {{"export", "--db", db, "--pdf=", "--quiet"}, "--pdf braucht einen Wert"},
         {{"init-db", ""}, "PFAD braucht einen Wert"},
         {{"copy-db", db, ""}, "ZIEL braucht einen Wert"},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.reason);
         const ProgramResult e = zelsap(fall.args, dir);
         EXPECT_EQ(e.status, 2) << e.err;
@@ -191,9 +191,9 @@ TEST(CliConventions, MessagesOfWrongPlacesAndMonthsAreGermanAndQtKeepsItsNoticeT
 {
     const fs::path dir = freshFolder("app/cli_meldungen");
     writeFile(dir / "datei", "x");
-    const ProgramResult datei = zelsap({"demo", (dir / "datei").string()}, dir, {"XDG_RUNTIME_DIR"});
-    EXPECT_EQ(datei.status, 1);
-    EXPECT_EQ(datei.err, "zelsap demo: " + (dir / "datei").string() +
+    const ProgramResult file = zelsap({"demo", (dir / "datei").string()}, dir, {"XDG_RUNTIME_DIR"});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.err, "zelsap demo: " + (dir / "datei").string() +
                              " ist kein Ordner. Bitte einen Ordner angeben; einen, den es nicht gibt, legt die Demo an.\n");
     const ProgramResult demo = zelsap({"demo", (dir / "demo").string()}, dir, {"XDG_RUNTIME_DIR"});
     EXPECT_EQ(demo.status, 0) << demo.err;
@@ -203,9 +203,9 @@ TEST(CliConventions, MessagesOfWrongPlacesAndMonthsAreGermanAndQtKeepsItsNoticeT
     EXPECT_EQ(blank.status, 2);
     EXPECT_NE(blank.err.find("--status-month erwartet einen Monat als MM.JJJJ (etwa 03.2024), nicht ' 3.2024'"),
               std::string::npos) << blank.err;
-    const ProgramResult eineZiffer =
+    const ProgramResult oneDigit =
         zelsap({"export", "--db", db, "--status-month", "3.2024", "--dry-run", "--quiet"}, dir);
-    EXPECT_EQ(eineZiffer.status, 0) << eineZiffer.err;
+    EXPECT_EQ(oneDigit.status, 0) << oneDigit.err;
 }
 
 TEST(CliConventions, TheBenchmarkGeneratorShowsItsHelpAndWritesNothing)

@@ -54,25 +54,25 @@ std::vector<std::string> pageImages(const fs::path& pdf)
     const fs::path dir = pdf.parent_path() / (pdf.stem().string() + "-seiten");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string befehl = "pdftoppm -r 40 -gray " + shellQuoted(pdf.string()) + " " + shellQuoted((dir / "s").string());
-    if (std::system(befehl.c_str()) != 0)
+    const std::string command = "pdftoppm -r 40 -gray " + shellQuoted(pdf.string()) + " " + shellQuoted((dir / "s").string());
+    if (std::system(command.c_str()) != 0)
         return {};
-    std::vector<fs::path> dateien;
+    std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir))
-        dateien.push_back(e.path());
-    std::sort(dateien.begin(), dateien.end());
-    std::vector<std::string> bilder;
-    for (const auto& d : dateien)
-        bilder.push_back(fileBytes(d.string()));
-    return bilder;
+        files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> images;
+    for (const auto& d : files)
+        images.push_back(fileBytes(d.string()));
+    return images;
 }
 
 TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
 {
     ClientFolder m("zeichnen_thread", "2005-03-31");
     threeObjects(m);
-    const auto lauf = [&](const std::string& name, bool direkt) {
-        if (direkt)
+    const auto run = [&](const std::string& name, bool direct) {
+        if (direct)
             ::setenv("ZELSAP_TEST_DIRECT_DRAWING", "1", 1);
         const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--file", name + ".txt", "--pdf",
                                    (m.transfer() / (name + ".pdf")).string(), "--grand-totals"},
@@ -80,20 +80,20 @@ TEST(DrawingThreadCli, ProtocolIsPageForPageTheDirectOneAndTheSapFileTheSame)
         ::unsetenv("ZELSAP_TEST_DIRECT_DRAWING");
         EXPECT_EQ(e.status, 0) << e.err;
     };
-    lauf("direkt", true);
-    lauf("thread", false);
+    run("direkt", true);
+    run("thread", false);
 
     EXPECT_EQ(readFile((m.transfer() / "thread.txt").string()), readFile((m.transfer() / "direkt.txt").string()));
     const std::string text = pdfText(m.transfer() / "thread.pdf");
     EXPECT_EQ(text, pdfText(m.transfer() / "direkt.pdf")); // pages end in a form feed
     EXPECT_NE(text.find("Mieterin Nr. 10340"), std::string::npos);
 
-    const auto direkt = pageImages(m.transfer() / "direkt.pdf");
+    const auto direct = pageImages(m.transfer() / "direkt.pdf");
     const auto thread = pageImages(m.transfer() / "thread.pdf");
-    ASSERT_GE(direkt.size(), 10u);
-    ASSERT_EQ(thread.size(), direkt.size());
-    for (std::size_t seite = 0; seite < direkt.size(); ++seite)
-        EXPECT_TRUE(thread[seite] == direkt[seite]) << "Seite " << seite + 1;
+    ASSERT_GE(direct.size(), 10u);
+    ASSERT_EQ(thread.size(), direct.size());
+    for (std::size_t page = 0; page < direct.size(); ++page)
+        EXPECT_TRUE(thread[page] == direct[page]) << "Seite " << page + 1;
 }
 
 // A client whose export takes a while: 40 objects of 50 employees.
@@ -103,15 +103,15 @@ void twoThousandUnits(ClientFolder& m)
     m.close();
 }
 
-bool begins(const fs::path& datei, const std::string& anfang) { return datei.filename().string().rfind(anfang, 0) == 0; }
+bool begins(const fs::path& file, const std::string& start) { return file.filename().string().rfind(start, 0) == 0; }
 
 TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
 {
     ClientFolder m("zeichnen_ordner_weg", "2005-03-31");
     twoThousandUnits(m);
-    const fs::path ordner = m.dir() / "protokolle";
-    fs::create_directories(ordner);
-    const std::string pdf = (ordner / "wsasap.pdf").string();
+    const fs::path folder = m.dir() / "protokolle";
+    fs::create_directories(folder);
+    const std::string pdf = (folder / "wsasap.pdf").string();
 
     const pid_t kind = fork();
     ASSERT_GE(kind, 0);
@@ -124,26 +124,26 @@ TEST(DrawingThreadCli, ProtocolFolderGoneDuringTheRunFailsItAndLeavesNothing)
         _exit(127);
     }
     // Once the protocol's scratch file is there the drawing is under way.
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    bool gezeichnet = false;
-    while (!gezeichnet && std::chrono::steady_clock::now() < ende) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool drawn = false;
+    while (!drawn && std::chrono::steady_clock::now() < end) {
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(ordner, ec))
-            gezeichnet = gezeichnet || begins(e.path(), ".wsasap.pdf.zelsap-");
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            drawn = drawn || begins(e.path(), ".wsasap.pdf.zelsap-");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_TRUE(gezeichnet);
-    fs::remove_all(ordner);
+    ASSERT_TRUE(drawn);
+    fs::remove_all(folder);
     int status = 0;
     ::waitpid(kind, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string meldungen = fileBytes((m.dir() / "stderr.txt").string());
-    EXPECT_NE(meldungen.find("Fehler beim Zugriff auf Pfad/Datei: " + pdf), std::string::npos) << meldungen;
-    EXPECT_NE(meldungen.find("Export fehlgeschlagen"), std::string::npos) << meldungen;
+    const std::string messages = fileBytes((m.dir() / "stderr.txt").string());
+    EXPECT_NE(messages.find("Fehler beim Zugriff auf Pfad/Datei: " + pdf), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Export fehlgeschlagen"), std::string::npos) << messages;
     // A failed run puts no SAP file in place and leaves no scratch file.
     EXPECT_FALSE(fs::exists(m.transfer() / "wsasap.txt"));
-    EXPECT_FALSE(fs::exists(ordner));
+    EXPECT_FALSE(fs::exists(folder));
     for (const auto& e : fs::directory_iterator(m.transfer()))
         EXPECT_FALSE(begins(e.path(), ".wsasap")) << e.path();
 }

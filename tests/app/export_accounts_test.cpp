@@ -12,9 +12,9 @@ namespace zelsap::test {
 namespace {
 
 // One record of item 3 (wage code 815) for March 2005.
-std::string sapRecord(const std::string& persnr, const std::string& betrag)
+std::string sapRecord(const std::string& persnr, const std::string& amount)
 {
-    return "31205" + persnr + betrag + "0815" + "1\r\n";
+    return "31205" + persnr + amount + "0815" + "1\r\n";
 }
 
 // Object 101 with three employees, 102 with one and a garage of kind 99,
@@ -24,21 +24,21 @@ std::string sapRecord(const std::string& persnr, const std::string& betrag)
 void accountsClient(ClientFolder& m)
 {
     m.item(3, "Hauptmiete", 10, "815");
-    const auto einheit = [&](int obj, int be, const std::string& persnr, double betrag, int art = 1) {
+    const auto unit = [&](int obj, int be, const std::string& persnr, double amount, int art = 1) {
         m.unit(obj, be, 1, art);
         m.tenant(obj, be, 1, "Mieter " + persnr, persnr);
-        m.charge(obj, be, 3, betrag, 10, "2005-01-01", "2005-12-31");
+        m.charge(obj, be, 3, amount, 10, "2005-01-01", "2005-12-31");
     };
     for (const int obj : {101, 102, 103}) {
         m.object(obj, "2005-03-31", obj == 103 ? 1 : 0);
         m.objectItem(obj, 3, 1);
     }
-    einheit(101, 1, "1011", 100);
-    einheit(101, 2, "1012", 200);
-    einheit(101, 3, "1013", 300);
-    einheit(102, 1, "1021", 400);
-    einheit(102, 2, "1022", 50, 99);
-    einheit(103, 1, "1031", 999);
+    unit(101, 1, "1011", 100);
+    unit(101, 2, "1012", 200);
+    unit(101, 3, "1013", 300);
+    unit(102, 1, "1021", 400);
+    unit(102, 2, "1022", 50, 99);
+    unit(103, 1, "1031", 999);
     m.account(500, 101, 1);
     m.account(500, 101, 3);
     m.account(500, 102);
@@ -69,28 +69,28 @@ TEST(ExportAccounts, WritesTheRecordsOfTheAccountsObjectsAndUnits)
         {"one unit, and an object left out of monthly processing", {"--accounts", "600-700", "--month", "03.05"},
          sapRecord("1021", "0000000400,00")},
     };
-    const auto ausgabe = m.dir() / "Output.txt";
+    const auto output = m.dir() / "Output.txt";
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
-        std::filesystem::remove(ausgabe);
+        std::filesystem::remove(output);
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
         const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 0) << e.err;
-        EXPECT_EQ(readFile(ausgabe.string()), fall.sap);
-        EXPECT_NE(e.out.find("SAP-Datei: " + ausgabe.string()), std::string::npos) << e.out;
+        EXPECT_EQ(readFile(output.string()), fall.sap);
+        EXPECT_NE(e.out.find("SAP-Datei: " + output.string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.dir() / "Output.pdf").string()), std::string::npos) << e.out;
     }
 
     // The object range gives the same records for the units the accounts select.
-    const ProgramResult objekte = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
-    ASSERT_EQ(objekte.status, 0) << objekte.err;
-    std::string ausgewaehlt;
+    const ProgramResult objects = zelsap({"export", "--db", m.dbPath(), "--objects", "101-102", "--month", "03.05"}, m.dir());
+    ASSERT_EQ(objects.status, 0) << objects.err;
+    std::string selected;
     std::istringstream lines(m.sapFile().value_or(""));
-    for (std::string zeile; std::getline(lines, zeile);)
-        if (zeile.find("1012") == std::string::npos)
-            ausgewaehlt += zeile + "\n";
-    EXPECT_EQ(ausgewaehlt, cases[1].sap);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("1012") == std::string::npos)
+            selected += line + "\n";
+    EXPECT_EQ(selected, cases[1].sap);
 }
 
 TEST(ExportAccounts, RangesWithoutAnObjectToExportWriteNothing)
@@ -98,9 +98,9 @@ TEST(ExportAccounts, RangesWithoutAnObjectToExportWriteNothing)
     ClientFolder m("konten_leer", "2005-03-31");
     accountsClient(m);
     m.close();
-    for (const char* bereich : {"700", "900-999"}) {
-        SCOPED_TRACE(bereich);
-        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", bereich}, m.dir());
+    for (const char* range : {"700", "900-999"}) {
+        SCOPED_TRACE(range);
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", range}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_NE(e.err.find("Keine Objekte zum Exportieren gefunden"), std::string::npos) << e.err;
         EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
@@ -115,24 +115,24 @@ TEST(ExportAccounts, OutputDirIsKeptForTheNextRun)
     ClientFolder m("konten_ordner", "2005-03-31");
     accountsClient(m);
     m.close();
-    const ProgramResult erster = zelsap({"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir",
+    const ProgramResult first = zelsap({"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir",
                                     m.transfer().string(), "--file", "lohn.txt"},
                                    m.dir());
-    ASSERT_EQ(erster.status, 0) << erster.err;
+    ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(readFile((m.transfer() / "lohn.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_TRUE(std::filesystem::exists(m.transfer() / "lohn.pdf"));
 
-    const ProgramResult zweiter = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
-    ASSERT_EQ(zweiter.status, 0) << zweiter.err;
+    const ProgramResult second = zelsap({"export", "--db", m.dbPath(), "--accounts", "600"}, m.dir());
+    ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(readFile((m.transfer() / "Output.txt").string()), sapRecord("1021", "0000000400,00"));
     EXPECT_FALSE(std::filesystem::exists(m.dir() / "Output.txt"));
 
     // A folder that does not exist is named, and nothing runs.
-    const ProgramResult fehlt = zelsap(
+    const ProgramResult missing = zelsap(
         {"export", "--db", m.dbPath(), "--accounts", "600", "--output-dir", (m.dir() / "fehlt").string()}, m.dir());
-    EXPECT_EQ(fehlt.status, 1);
-    EXPECT_NE(fehlt.err.find("Pfad nicht gefunden"), std::string::npos) << fehlt.err;
-    EXPECT_NE(fehlt.err.find("rdnBeSAP, in cmdOK_Click"), std::string::npos) << fehlt.err;
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Pfad nicht gefunden"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("rdnBeSAP, in cmdOK_Click"), std::string::npos) << missing.err;
 }
 
 TEST(ExportAccounts, DemoAccountsGiveAnOutputFileAndAProtocol)
@@ -146,12 +146,12 @@ TEST(ExportAccounts, DemoAccountsGiveAnOutputFileAndAProtocol)
     // and records (420 of account 3000 is left out of monthly processing),
     // so the file is the demo's own, in the same order.
     EXPECT_EQ(readFile(dir / "Output.txt"), goldenFile("demo.txt"));
-    const std::string protokoll = pdfText(dir / "Output.pdf");
-    for (const char* erwartet : {"Protokoll zum SAP-Export", "Objekt-Nr: 00105", "Objekt-Nr: 00210", "Objekt-Nr: 00318",
+    const std::string protocol = pdfText(dir / "Output.pdf");
+    for (const char* expected : {"Protokoll zum SAP-Export", "Objekt-Nr: 00105", "Objekt-Nr: 00210", "Objekt-Nr: 00318",
                                  "Müller Johann", "Gößweiner Brigitte"})
-        EXPECT_NE(protokoll.find(erwartet), std::string::npos) << erwartet;
+        EXPECT_NE(protocol.find(expected), std::string::npos) << expected;
     // Account 1000 names units 1 and 2 of object 105 only.
-    EXPECT_EQ(protokoll.find("Bäckerei Schön OG"), std::string::npos);
+    EXPECT_EQ(protocol.find("Bäckerei Schön OG"), std::string::npos);
 }
 
 } // namespace

@@ -37,52 +37,52 @@ using Totals = std::map<std::pair<std::string, std::string>, std::pair<long long
 Totals totalsFromFile(const std::string& sap)
 {
     static const std::regex satz(R"(^\d{2}\d{1,2}\d{2}\d+?(-?)(\d{10}),(\d{2})(\d{4,})([01])\r$)");
-    Totals summen;
+    Totals totals;
     std::istringstream lines(sap);
-    std::string zeile;
-    while (std::getline(lines, zeile)) {
+    std::string line;
+    while (std::getline(lines, line)) {
         std::smatch m;
-        EXPECT_TRUE(std::regex_match(zeile, m, satz)) << zeile;
+        EXPECT_TRUE(std::regex_match(line, m, satz)) << line;
         const long long cent = (std::stoll(m[2]) * 100 + std::stoll(m[3])) * (m[1] == "-" ? -1 : 1);
-        auto& s = summen[{m[4], m[5] == "1" ? "aktiv" : "passiv"}];
+        auto& s = totals[{m[4], m[5] == "1" ? "aktiv" : "passiv"}];
         ++s.first;
         s.second += cent;
     }
-    return summen;
+    return totals;
 }
 
 // The control totals the run printed in its summary ("Gesamt" under "").
 Totals totalsFromOutput(const std::string& out)
 {
-    Totals summen;
+    Totals totals;
     std::istringstream lines(out.substr(out.find("Kontrollsummen:")));
-    std::string zeile;
-    std::getline(lines, zeile);
-    std::getline(lines, zeile); // the heading
-    while (std::getline(lines, zeile) && zeile.rfind("  ", 0) == 0) {
-        std::istringstream felder(zeile);
-        std::string code, flag, anzahl, betrag;
-        felder >> code;
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line); // the heading
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        std::istringstream fields(line);
+        std::string code, flag, count, amount;
+        fields >> code;
         if (code != "Gesamt")
-            felder >> flag;
-        felder >> anzahl >> betrag;
-        std::erase_if(betrag, [](char c) { return c == '.' || c == ','; });
-        summen[{code, flag}] = {std::stoll(anzahl), std::stoll(betrag)};
+            fields >> flag;
+        fields >> count >> amount;
+        std::erase_if(amount, [](char c) { return c == '.' || c == ','; });
+        totals[{code, flag}] = {std::stoll(count), std::stoll(amount)};
     }
-    return summen;
+    return totals;
 }
 
 struct GoldenFall {
     const char* name;
     const char* status;
-    std::function<void(ClientFolder&)> fuellen;
+    std::function<void(ClientFolder&)> fill;
     std::vector<std::string> args;
     std::string sap;
 };
 
 TEST(ExportCli, WritesExactlyTheExpectedRecords)
 {
-    const GoldenFall faelle[] = {
+    const GoldenFall cases[] = {
         {"beispiel", "2005-03-31",
          [](ClientFolder& m) {
              m.employee();
@@ -174,10 +174,10 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
          {"--period", "01.05-03.05"},
          "312054711""0000000300,00""0815""1\r\n""312054711""0000000050,00""0816""1\r\n"},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.name);
         ClientFolder m(std::string("golden_") + fall.name, fall.status);
-        fall.fuellen(m);
+        fall.fill(m);
         m.close();
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
@@ -187,14 +187,14 @@ TEST(ExportCli, WritesExactlyTheExpectedRecords)
         EXPECT_NE(e.out.find("SAP-Datei: " + (m.transfer() / "wsasap.txt").string()), std::string::npos) << e.out;
         EXPECT_NE(e.out.find("Protokoll: " + (m.transfer() / "wsasap.pdf").string()), std::string::npos) << e.out;
         // The control totals are those of the file itself.
-        Totals ausDatei = totalsFromFile(m.sapFile().value_or(""));
-        std::pair<long long, long long> gesamt;
-        for (const auto& [schluessel, summe] : ausDatei) {
-            gesamt.first += summe.first;
-            gesamt.second += summe.second;
+        Totals fromFile = totalsFromFile(m.sapFile().value_or(""));
+        std::pair<long long, long long> total;
+        for (const auto& [key, sum] : fromFile) {
+            total.first += sum.first;
+            total.second += sum.second;
         }
-        ausDatei[{"Gesamt", ""}] = gesamt;
-        EXPECT_EQ(totalsFromOutput(e.out), ausDatei) << e.out;
+        fromFile[{"Gesamt", ""}] = total;
+        EXPECT_EQ(totalsFromOutput(e.out), fromFile) << e.out;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
     ClientFolder m("cli_auswahl", "2005-03-31");
     m.employee();
     m.close();
-    const std::pair<std::vector<std::string>, std::string> faelle[] = {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--objects", "1 OR 1=1"}, "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein."},
         {{"--objects", "99999999999"}, "Die Objekt-Nr \"von:\" darf höchstens 9 Stellen haben (bis 999999999)."},
         {{"--objects", "120-100"}, "Bis-Auswahl kleiner Von-Auswahl ist ungültig"},
@@ -219,7 +219,7 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         {{"--period", "01.05-04.05"}, "Hinweis: Auswahl-Bis-MM.JJ ist größer dem allgemeinen RD-Monatsstatus."},
         {{"--objects", "200-300"}, "Keine Objekte zum Exportieren gefunden"},
     };
-    for (const auto& [extra, message] : faelle) {
+    for (const auto& [extra, message] : cases) {
         SCOPED_TRACE(message);
         std::filesystem::remove(m.transfer() / "wsasap.txt");
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
@@ -231,8 +231,8 @@ TEST(ExportCli, BadSelectionsAreRefusedWithTheirMessageAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     }
     // "nein" to the question goes on with the export.
-    const ProgramResult weiter = zelsap({"export", "--db", m.dbPath(), "--month", "04.05", "--answer", "nein"}, m.dir());
-    EXPECT_NE(weiter.err.find("  -> Nein"), std::string::npos) << weiter.err;
+    const ProgramResult further = zelsap({"export", "--db", m.dbPath(), "--month", "04.05", "--answer", "nein"}, m.dir());
+    EXPECT_NE(further.err.find("  -> Nein"), std::string::npos) << further.err;
 }
 
 // A client database without password is encrypted before anything reads
@@ -252,9 +252,9 @@ TEST(ExportCli, APlaintextClientDatabaseIsEncryptedFirst)
 TEST(ExportCli, AMissingClientIsStatusOne)
 {
     const auto scratch = freshFolder("app/aufruf");
-    const ProgramResult fehlt = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
-    EXPECT_EQ(fehlt.status, 1);
-    EXPECT_NE(fehlt.err.find("gibt-es-nicht.db"), std::string::npos) << fehlt.err;
+    const ProgramResult missing = zelsap({"export", "--db", (scratch / "gibt-es-nicht.db").string()}, scratch);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("gibt-es-nicht.db"), std::string::npos) << missing.err;
 }
 
 TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
@@ -268,10 +268,10 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
     // A tenant without VAT statement, and enough items to cross a page.
     m.unit(105, 13, 1);
     m.tenant(105, 13, 1, "Ohne Ausweis Olga", "", 0, 10, 0);
-    for (int nr = 100; nr < 170; ++nr) {
-        m.item(nr, "Posten " + std::to_string(nr), 10, "");
-        m.objectItem(105, nr, nr);
-        m.charge(105, 13, nr, 1, 10, "2005-01-01", "2005-12-31");
+    for (int no = 100; no < 170; ++no) {
+        m.item(no, "Posten " + std::to_string(no), 10, "");
+        m.objectItem(105, no, no);
+        m.charge(105, 13, no, 1, 10, "2005-01-01", "2005-12-31");
     }
     m.close();
     const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
@@ -279,22 +279,22 @@ TEST(ExportCli, ProtocolHoldsHeaderUnitBlocksExportColumnsAndTotals)
     EXPECT_NE(e.out.find("Sätze: 1\n"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("Summe: 350,00\n"), std::string::npos) << e.out;
     const std::string text = pdfText(m.transfer() / "wsasap.pdf");
-    for (const char* erwartet : {"Protokoll zum SAP-Export", "Hausverwaltung Test", "Objekt-Nr: 00105", "Huber Anna",
+    for (const char* expected : {"Protokoll zum SAP-Export", "Hausverwaltung Test", "Objekt-Nr: 00105", "Huber Anna",
                                  "Ohne Ausweis Olga", "Hauptmiete", "exportiert", "Nutzfläche", "Objekt n.o.a.Ust:",
                                  "Fortsetzung"})
-        EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet;
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
     // The export column: "ja" for the one record, "nein" for every other line.
     std::size_t ja = 0;
-    std::size_t nein = 0;
+    std::size_t noCount = 0;
     std::istringstream lines(text);
-    for (std::string zeile; std::getline(lines, zeile);) {
-        const auto ende = zeile.find_last_not_of(' ');
-        const std::string z = zeile.substr(0, ende == std::string::npos ? 0 : ende + 1);
+    for (std::string line; std::getline(lines, line);) {
+        const auto end = line.find_last_not_of(' ');
+        const std::string z = line.substr(0, end == std::string::npos ? 0 : end + 1);
         ja += z.size() >= 3 && z.compare(z.size() - 3, 3, " ja") == 0;
-        nein += z.size() >= 5 && z.compare(z.size() - 5, 5, " nein") == 0;
+        noCount += z.size() >= 5 && z.compare(z.size() - 5, 5, " nein") == 0;
     }
     EXPECT_EQ(ja, 1u);
-    EXPECT_EQ(nein, 71u);
+    EXPECT_EQ(noCount, 71u);
 }
 
 TEST(ExportCli, DemoWritesASapFileAndAProtocol)
@@ -310,10 +310,10 @@ TEST(ExportCli, DemoWritesASapFileAndAProtocol)
     EXPECT_NE(e.out.find((dir / "transfer" / "wsasap.pdf").string()), std::string::npos) << e.out;
     // Object 210 does not list the laundry room: its line comes after the
     // listed items, the main rent (placement 2) first.
-    const auto summen = objektSummen(pdfLines(dir / "transfer" / "wsasap.pdf"), "Objekt-Nr: 00210");
-    ASSERT_GE(summen.size(), 2u);
-    EXPECT_EQ(summen.front().rfind("Hauptmietzins", 0), 0u) << summen.front();
-    EXPECT_EQ(summen[summen.size() - 2].rfind("Waschküche", 0), 0u) << summen[summen.size() - 2];
+    const auto totals = objectTotals(pdfLines(dir / "transfer" / "wsasap.pdf"), "Objekt-Nr: 00210");
+    ASSERT_GE(totals.size(), 2u);
+    EXPECT_EQ(totals.front().rfind("Hauptmietzins", 0), 0u) << totals.front();
+    EXPECT_EQ(totals[totals.size() - 2].rfind("Waschküche", 0), 0u) << totals[totals.size() - 2];
 }
 
 } // namespace
@@ -342,39 +342,39 @@ TEST(ExportCli, CtrlCActsAsCancelAnsweredJa)
         _exit(127);
     }
     // Once the first records are in the scratch file the run is under way.
-    const auto schonGeschrieben = [&] {
+    const auto alreadyWritten = [&] {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(m.transfer(), ec))
             if (e.path().filename().string().rfind(".wsasap.txt.zelsap-", 0) == 0 && e.file_size(ec) > 0)
                 return true;
         return false;
     };
-    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < ende && !schonGeschrieben())
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end && !alreadyWritten())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::kill(kind, SIGINT);
     int status = 0;
     ::waitpid(kind, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string meldungen = fileBytes(err);
-    EXPECT_NE(meldungen.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << meldungen;
+    const std::string messages = fileBytes(err);
+    EXPECT_NE(messages.find("Verarbeitung durch Anwender abgebrochen"), std::string::npos) << messages;
     // The records and the protocol so far are kept as a pair that cannot be
     // taken for a finished run's files, and the message names both.
-    const auto sapSoWeit = m.transfer() / "wsasap.abgebrochen.txt";
-    const auto pdfSoWeit = m.transfer() / "wsasap.abgebrochen.pdf";
-    EXPECT_NE(meldungen.find("stehen in " + sapSoWeit.string() + ", das Protokoll bis dahin in " + pdfSoWeit.string()),
-              std::string::npos) << meldungen;
+    const auto sapSoFar = m.transfer() / "wsasap.abgebrochen.txt";
+    const auto pdfSoFar = m.transfer() / "wsasap.abgebrochen.pdf";
+    EXPECT_NE(messages.find("stehen in " + sapSoFar.string() + ", das Protokoll bis dahin in " + pdfSoFar.string()),
+              std::string::npos) << messages;
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.txt"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
     for (const auto& e : std::filesystem::directory_iterator(m.transfer()))
         EXPECT_EQ(e.path().filename().string().find(".zelsap-"), std::string::npos) << "a scratch file is left: " << e.path();
-    EXPECT_NE(pdfText(pdfSoWeit).find("ABGEBROCHEN"), std::string::npos);
-    const std::string inhalt = fileBytes(sapSoWeit.string());
-    ASSERT_FALSE(inhalt.empty());
-    EXPECT_EQ(inhalt.substr(inhalt.size() - 2), "\r\n"); // whole lines only
-    const std::size_t saetze = inhalt.size() / std::string("312051001""0000000100,00""0815""1\r\n").size();
-    EXPECT_LT(saetze, 2000u);
+    EXPECT_NE(pdfText(pdfSoFar).find("ABGEBROCHEN"), std::string::npos);
+    const std::string content = fileBytes(sapSoFar.string());
+    ASSERT_FALSE(content.empty());
+    EXPECT_EQ(content.substr(content.size() - 2), "\r\n"); // whole lines only
+    const std::size_t records = content.size() / std::string("312051001""0000000100,00""0815""1\r\n").size();
+    EXPECT_LT(records, 2000u);
 }
 
 } // namespace

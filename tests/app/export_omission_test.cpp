@@ -11,16 +11,16 @@ namespace zelsap::test {
 namespace {
 
 // An employee in unit `be` of object 105, charged 350 a month for the item.
-void employee(ClientFolder& m, int be, const std::string& persnr, int posten = 3)
+void employee(ClientFolder& m, int be, const std::string& persnr, int item = 3)
 {
     m.unit(105, be, 1);
     m.tenant(105, be, 1, "Mieter " + std::to_string(be), persnr);
-    m.charge(105, be, posten, 350, 10, "2005-01-01", "2005-12-31");
+    m.charge(105, be, item, 350, 10, "2005-01-01", "2005-12-31");
 }
 
-bool endsWith(const std::string& zeile, const std::string& ende)
+bool endsWith(const std::string& line, const std::string& end)
 {
-    return zeile.size() >= ende.size() && zeile.compare(zeile.size() - ende.size(), ende.size(), ende) == 0;
+    return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
@@ -50,18 +50,18 @@ TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    const std::string zeichen = "enthält ein Zeichen, das den SAP-Satz zerstört";
-    const std::string meldungen[] = {
-        "Objekt 00105, Einheit 0002, Posten 3: die Personalnummer " + zeichen,
-        "Objekt 00105, Einheit 0003, Posten 3: die Personalnummer " + zeichen,
-        "Objekt 00105, Einheit 0004, Posten 3: die Personalnummer " + zeichen,
-        "Objekt 00105, Einheit 0005, Posten 3: die Personalnummer " + zeichen,
-        "Objekt 00105, Einheit 0006, Posten 4: der Lohncode " + zeichen,
+    const std::string chars = "enthält ein Zeichen, das den SAP-Satz zerstört";
+    const std::string messages[] = {
+        "Objekt 00105, Einheit 0002, Posten 3: die Personalnummer " + chars,
+        "Objekt 00105, Einheit 0003, Posten 3: die Personalnummer " + chars,
+        "Objekt 00105, Einheit 0004, Posten 3: die Personalnummer " + chars,
+        "Objekt 00105, Einheit 0005, Posten 3: die Personalnummer " + chars,
+        "Objekt 00105, Einheit 0006, Posten 4: der Lohncode " + chars,
         "Objekt 00105, Einheit 0007, Posten 3: eine Vorschreibung des Postens ließ sich nicht bewerten",
         "Objekt 00105, Einheit 0008, Posten 3: eine Vorschreibung des Postens ließ sich nicht bewerten",
         "Objekt 00105, Einheit 0009: die Vorschreibung des Postens 3 hat kein gültiges Datum (VoPoAbDatum 'abc')",
     };
-    for (const std::string& message : meldungen)
+    for (const std::string& message : messages)
         EXPECT_NE(e.err.find(message), std::string::npos) << message << "\n" << e.err;
     // Read once for the object, reported with its own unit only.
     EXPECT_EQ(e.err.find("kein gültiges Datum"), e.err.rfind("kein gültiges Datum")) << e.err;
@@ -70,11 +70,11 @@ TEST(ExportOmission, RecordsThatCannotBeWrittenWholeAreLeftOutAndReported)
     // "ja" for the one record written, "nein" for each line left out; the
     // charge without a date is on no line.
     const std::vector<std::string> lines = pdfLines(m.transfer() / "wsasap.pdf");
-    const auto zaehlen = [&](const std::string& ende) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& z) { return endsWith(z, ende); });
+    const auto count = [&](const std::string& end) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& z) { return endsWith(z, end); });
     };
-    EXPECT_EQ(zaehlen(" ja"), 1);
-    EXPECT_EQ(zaehlen(" nein"), 7);
+    EXPECT_EQ(count(" ja"), 1);
+    EXPECT_EQ(count(" nein"), 7);
 }
 
 } // namespace

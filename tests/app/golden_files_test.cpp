@@ -17,32 +17,32 @@ namespace {
 
 bool updating()
 {
-    const char* wert = std::getenv("ZELSAP_UPDATE_GOLDEN");
-    return wert && std::string(wert) == "1";
+    const char* value = std::getenv("ZELSAP_UPDATE_GOLDEN");
+    return value && std::string(value) == "1";
 }
 
 // The path after "LABEL: " in the program's summary.
 std::string summaryPath(const std::string& out, const std::string& label)
 {
-    const std::smatch treffer = [&] {
+    const std::smatch match = [&] {
         std::smatch m;
         std::regex_search(out, m, std::regex(label + ": (/[^\n]*)"));
         return m;
     }();
-    return treffer.empty() ? std::string() : treffer[1].str();
+    return match.empty() ? std::string() : match[1].str();
 }
 
 void compareWithGolden(const std::string& name, const std::string& bytes)
 {
-    const auto datei = goldenFolder() / name;
+    const auto file = goldenFolder() / name;
     if (updating()) {
         std::filesystem::create_directories(goldenFolder());
-        writeFile(datei, bytes);
+        writeFile(file, bytes);
         return;
     }
     const auto golden = goldenFile(name);
-    ASSERT_TRUE(golden) << datei << " fehlt; ZELSAP_UPDATE_GOLDEN=1 legt es an";
-    EXPECT_EQ(bytes, *golden) << "anders als " << datei;
+    ASSERT_TRUE(golden) << file << " fehlt; ZELSAP_UPDATE_GOLDEN=1 legt es an";
+    EXPECT_EQ(bytes, *golden) << "anders als " << file;
 }
 
 // Runs the export and compares its SAP file and protocol text with the golden files NAME.txt, NAME.protokoll.txt.
@@ -52,12 +52,12 @@ void exportMatchesGolden(const std::string& name, const std::vector<std::string>
     const ProgramResult e = zelsap(args, scratch);
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string sap = summaryPath(e.out, "SAP-Datei");
-    const std::string protokoll = summaryPath(e.out, "Protokoll");
-    ASSERT_FALSE(sap.empty() || protokoll.empty()) << e.out;
+    const std::string protocol = summaryPath(e.out, "Protokoll");
+    ASSERT_FALSE(sap.empty() || protocol.empty()) << e.out;
     const auto bytes = readFile(sap);
     ASSERT_TRUE(bytes) << sap;
     compareWithGolden(name + ".txt", *bytes);
-    compareWithGolden(name + ".protokoll.txt", withoutPrintDate(pdfText(protokoll)));
+    compareWithGolden(name + ".protokoll.txt", withoutPrintDate(pdfText(protocol)));
 }
 
 // Items: Miete (10 %, wage code 815), Lift (no VAT, 816); Garage (817),
@@ -78,8 +78,8 @@ void smallClient(ClientFolder& m)
     m.object(1, "2006-03-31");
     m.object(2, "2006-02-28");
     for (int obj : {1, 2})
-        for (int nr : {1, 2, 3, 5})
-            m.objectItem(obj, nr, nr);
+        for (int no : {1, 2, 3, 5})
+            m.objectItem(obj, no, no);
     m.unit(1, 1, 1);
     m.tenant(1, 1, 1, "Huber Anna", "4711", 1, 10);
     m.unit(1, 2, 1);
@@ -128,13 +128,13 @@ TEST(GoldenFiles, SmallClientsInEveryPeriodModeAndForm)
         const char* name;
         std::vector<std::string> args;
     };
-    const Fall faelle[] = {
+    const Fall cases[] = {
         {"standard_euro_gesamt", {"--euro", "--grand-totals", "--control-totals"}},
         {"monat_ats", {"--month", "02.06", "--no-euro", "--grand-totals", "--item-numbers"}},
         {"zeitraum", {"--period", "01.06-02.06", "--no-euro"}},
         {"konten_zeitraum", {"--accounts", "600-700", "--period", "01.06-02.06", "--euro", "--grand-totals"}},
     };
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : cases) {
         SCOPED_TRACE(fall.name);
         // A fresh client each time: a run stores its boxes and corrects VAT rows.
         ClientFolder m(std::string("golden_") + fall.name, "2006-03-31");

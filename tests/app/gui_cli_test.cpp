@@ -26,24 +26,24 @@ TEST(GuiCli, AWrongFileIsNamedAndTheDialogComesAgain)
 {
     ClientFolder m("gui_falsche_datei", "2005-03-31");
     m.close();
-    const std::string falsch = (m.dir() / "notizen.txt").string();
-    std::ofstream(falsch) << "keine Datenbank\n";
-    for (const bool abbrechen : {true, false}) {
-        std::deque<std::string> gewaehlt{falsch, abbrechen ? std::string() : m.dbPath()};
-        ScriptedMessageBox meldungen;
+    const std::string wrong = (m.dir() / "notizen.txt").string();
+    std::ofstream(wrong) << "keine Datenbank\n";
+    for (const bool cancel : {true, false}) {
+        std::deque<std::string> chosen{wrong, cancel ? std::string() : m.dbPath()};
+        ScriptedMessageBox messages;
         const auto choice = app::chooseClient(
             [&] {
-                const std::string d = gewaehlt.front();
-                gewaehlt.pop_front();
+                const std::string d = chosen.front();
+                chosen.pop_front();
                 return d;
             },
-            meldungen, "", 1);
-        EXPECT_TRUE(gewaehlt.empty());
-        ASSERT_EQ(meldungen.shown().size(), 1u);
-        EXPECT_EQ(meldungen.shown()[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(meldungen.shown()[0].text.rfind("Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen", 0), 0u)
-            << meldungen.shown()[0].text;
-        ASSERT_EQ(choice.has_value(), !abbrechen);
+            messages, "", 1);
+        EXPECT_TRUE(chosen.empty());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(messages.shown()[0].text.rfind("Die Datei \"" + wrong + "\" lässt sich nicht als Mandantendatenbank öffnen", 0), 0u)
+            << messages.shown()[0].text;
+        ASSERT_EQ(choice.has_value(), !cancel);
         if (choice) {
             EXPECT_EQ(choice->db, m.dbPath());
             EXPECT_EQ(choice->parameter[5].asDate(), Date::serial(2005, 3, 31));
@@ -57,18 +57,18 @@ TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
 {
     ClientFolder m("gui_db_falsch", "2005-03-31");
     m.close();
-    const std::string falsch = (m.dir() / "kein.db").string();
-    std::ofstream(falsch) << "keine Datenbank\n";
+    const std::string wrong = (m.dir() / "kein.db").string();
+    std::ofstream(wrong) << "keine Datenbank\n";
     ScriptedMessageBox window;
     testing::internal::CaptureStderr();
-    const auto choice = app::openClient(falsch, window, "", 1);
+    const auto choice = app::openClient(wrong, window, "", 1);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(choice.has_value());
     EXPECT_EQ(stderrText, "");
     ASSERT_EQ(window.shown().size(), 1u);
     EXPECT_EQ(window.shown()[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(window.shown()[0].text, "Die Datei \"" + falsch + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
-                                       "Die Datei " + falsch + " ist keine Mandantendatenbank, oder sie ist beschädigt "
+    EXPECT_EQ(window.shown()[0].text, "Die Datei \"" + wrong + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"
+                                       "Die Datei " + wrong + " ist keine Mandantendatenbank, oder sie ist beschädigt "
                                        "(abgeschnitten): ihre Größe ist kein Vielfaches einer Seite. (Fehler 3343)");
     // A client database opens as before, without a message.
     EXPECT_TRUE(app::openClient(m.dbPath(), window, "", 1).has_value());

@@ -27,11 +27,11 @@ void oneEmployee(ClientFolder& m)
     m.account(7, 105);
 }
 
-std::vector<std::string> einstellungen(const ClientFolder& m)
+std::vector<std::string> settings(const ClientFolder& m)
 {
-    const auto inhalt = databaseContent(m.dbPath(), databasePassword());
-    const auto it = inhalt.tables.find("AllgEinstellungen");
-    return it == inhalt.tables.end() ? std::vector<std::string>{} : it->second;
+    const auto content = databaseContent(m.dbPath(), databasePassword());
+    const auto it = content.tables.find("AllgEinstellungen");
+    return it == content.tables.end() ? std::vector<std::string>{} : it->second;
 }
 
 TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
@@ -39,33 +39,33 @@ TEST(HonestRun, ARefusedRunStoresNoSettingAndARealRunStoresWhatItWasAskedFor)
     ClientFolder m("ehrlich_einstellungen", "2005-03-31");
     oneEmployee(m);
     m.close();
-    const fs::path ordner = m.dir() / "sap";
-    fs::create_directories(ordner);
-    const std::optional<std::string> vorher = readFile(m.dbPath());
-    ASSERT_TRUE(einstellungen(m).empty());
+    const fs::path folder = m.dir() / "sap";
+    fs::create_directories(folder);
+    const std::optional<std::string> before = readFile(m.dbPath());
+    ASSERT_TRUE(settings(m).empty());
 
-    for (const std::vector<std::string>& abgelehnt :
-         {std::vector<std::string>{"--accounts", "9-1", "--output-dir", ordner.string(), "--item-numbers"},
-          {"--accounts", "7", "--output-dir", ordner.string(), "--month", "13.05", "--no-leer"},
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"--accounts", "9-1", "--output-dir", folder.string(), "--item-numbers"},
+          {"--accounts", "7", "--output-dir", folder.string(), "--month", "13.05", "--no-leer"},
           {"--objects", "105", "--month", "02.1900", "--item-numbers", "--euro"}}) {
         std::vector<std::string> args = {"export", "--db", m.dbPath()};
-        args.insert(args.end(), abgelehnt.begin(), abgelehnt.end());
+        args.insert(args.end(), refused.begin(), refused.end());
         const ProgramResult e = zelsap(args, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_EQ(readFile(m.dbPath()), vorher) << abgelehnt[1];
+        EXPECT_EQ(readFile(m.dbPath()), before) << refused[1];
     }
 
-    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", "7", "--output-dir", ordner.string(),
+    const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--accounts", "7", "--output-dir", folder.string(),
                                "--item-numbers"},
                               m.dir());
     ASSERT_EQ(e.status, 0) << e.err;
-    const std::vector<std::string> gespeichert = einstellungen(m);
-    EXPECT_EQ(gespeichert.size(), 7u);
-    EXPECT_NE(std::find(gespeichert.begin(), gespeichert.end(),
-                        "350|" + ordner.string() + "/|Pfad für die SAP-Ausgabe Datei"),
-              gespeichert.end());
-    EXPECT_NE(std::find(gespeichert.begin(), gespeichert.end(), "12|1|Zinsliste PostenNr mitdrucken (1=mitdrucken)"),
-              gespeichert.end());
+    const std::vector<std::string> saved = settings(m);
+    EXPECT_EQ(saved.size(), 7u);
+    EXPECT_NE(std::find(saved.begin(), saved.end(),
+                        "350|" + folder.string() + "/|Pfad für die SAP-Ausgabe Datei"),
+              saved.end());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "12|1|Zinsliste PostenNr mitdrucken (1=mitdrucken)"),
+              saved.end());
 }
 
 // The client database refuses every write, as on a full disk: the settings
@@ -82,13 +82,13 @@ TEST(HonestRun, ASettingThatCannotBeStoredIsReportedAndStillAppliesToTheRun)
     EXPECT_NE(e.err.find("Fehler "), std::string::npos) << e.err;
     EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    EXPECT_TRUE(einstellungen(m).empty());
+    EXPECT_TRUE(settings(m).empty());
     // The item numbers stand in front of the item texts all the same.
-    const std::string protokoll = pdfText(m.transfer() / "wsasap.pdf");
-    EXPECT_NE(protokoll.find("03 Hauptmiete"), std::string::npos) << protokoll;
-    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
-    EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
-    EXPECT_NE(buch.find("\"fehler\":[\"Fehler "), std::string::npos) << buch;
+    const std::string protocol = pdfText(m.transfer() / "wsasap.pdf");
+    EXPECT_NE(protocol.find("03 Hauptmiete"), std::string::npos) << protocol;
+    const std::string book = fileBytes(m.transfer() / "wsasap.ledger");
+    EXPECT_NE(book.find("\"ende\":\"unvollstaendig\""), std::string::npos) << book;
+    EXPECT_NE(book.find("\"fehler\":[\"Fehler "), std::string::npos) << book;
 }
 
 // A run that leaves no record out but reports an error (here a charge row
@@ -103,9 +103,9 @@ TEST(HonestRun, AReportedErrorWithoutARecordLeftOutEndsWithThree)
     EXPECT_EQ(e.status, 3) << e.err;
     EXPECT_NE(e.out.find("Ausgelassen: 0 Sätze, 1 Fehlermeldungen"), std::string::npos) << e.out;
     EXPECT_EQ(m.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
-    EXPECT_NE(buch.find("\"ende\":\"unvollstaendig\""), std::string::npos) << buch;
-    EXPECT_NE(buch.find("vor ihrem Beginn"), std::string::npos) << buch;
+    const std::string book = fileBytes(m.transfer() / "wsasap.ledger");
+    EXPECT_NE(book.find("\"ende\":\"unvollstaendig\""), std::string::npos) << book;
+    EXPECT_NE(book.find("vor ihrem Beginn"), std::string::npos) << book;
 }
 
 TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
@@ -113,7 +113,7 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
     struct Case {
         const char* name;
         std::vector<std::string> sql;
-        const char* luecke;
+        const char* gap;
     };
     // The engine here cannot drop a column: the table is made anew without it.
     const Case cases[] = {
@@ -134,19 +134,19 @@ TEST(HonestRun, AClientWithoutWhatTheRunReadsIsRefusedNamingTableAndColumn)
         m.close();
         fs::create_directories(m.transfer());
         std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
-        const std::optional<std::string> vorher = readFile(m.dbPath());
+        const std::optional<std::string> before = readFile(m.dbPath());
 
         const ProgramResult e = zelsap({"export", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
-        EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.luecke) + "."),
+        EXPECT_NE(e.err.find("Der Mandantendatenbank fehlt, was der Export liest: " + std::string(f.gap) + "."),
                   std::string::npos)
             << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
-        EXPECT_EQ(readFile(m.dbPath()), vorher);
+        EXPECT_EQ(readFile(m.dbPath()), before);
 
         const ProgramResult c = zelsap({"check", "--db", m.dbPath()}, m.dir());
         EXPECT_EQ(c.status, 3) << c.err;
-        EXPECT_NE(c.out.find(f.luecke), std::string::npos) << c.out;
+        EXPECT_NE(c.out.find(f.gap), std::string::npos) << c.out;
     }
 }
 
@@ -157,9 +157,9 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
     m.close();
     fs::create_directories(m.transfer());
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << "frueher\r\n";
-    for (const std::vector<std::string>& auswahl :
+    for (const std::vector<std::string>& selection :
          {std::vector<std::string>{"--month", "02.1900"}, {"--period", "12.1999-03.05"}}) {
-        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), auswahl[0], auswahl[1]}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), selection[0], selection[1]}, m.dir());
         EXPECT_EQ(e.status, 1) << e.err;
         EXPECT_NE(e.err.find("liegt vor dem ersten Monat der MwSt-Tabelle (AllgMwstDaten gilt ab 01.01.2000)"),
                   std::string::npos)
@@ -167,8 +167,8 @@ TEST(HonestRun, AMonthBeforeTheVatTableIsRefusedAndFourDigitYearsAreTheSameMonth
         EXPECT_EQ(e.err.find("Fehler 9"), std::string::npos) << e.err;
         EXPECT_EQ(m.sapFile(), "frueher\r\n");
     }
-    const ProgramResult kurz = zelsap({"export", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
-    ASSERT_EQ(kurz.status, 0) << kurz.err;
+    const ProgramResult shortcut = zelsap({"export", "--db", m.dbPath(), "--month", "03.05"}, m.dir());
+    ASSERT_EQ(shortcut.status, 0) << shortcut.err;
     const std::optional<std::string> sap = m.sapFile();
     ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--month", "03.2005"}, m.dir()).status, 0);
     EXPECT_EQ(m.sapFile(), sap);
@@ -180,11 +180,11 @@ TEST(HonestRun, TheDemoRefusesAClientItDidNotMake)
     ClientFolder m("ehrlich_demo", "2005-03-31");
     oneEmployee(m);
     m.close();
-    const std::optional<std::string> vorher = readFile(m.dbPath());
+    const std::optional<std::string> before = readFile(m.dbPath());
     const ProgramResult e = zelsap({"demo", m.dir().string()}, m.dir());
     EXPECT_EQ(e.status, 1) << e.out << e.err;
     EXPECT_NE(e.err.find("ist kein Demo-Mandant"), std::string::npos) << e.err;
-    EXPECT_EQ(readFile(m.dbPath()), vorher);
+    EXPECT_EQ(readFile(m.dbPath()), before);
     EXPECT_EQ(m.sapFile(), std::nullopt);
 }
 

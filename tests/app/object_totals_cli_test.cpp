@@ -42,7 +42,7 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
     }
     const ProgramResult e = zelsap({"export", "--db", db}, dir);
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_EQ(objektSummen(pdfLines(dir / "transfer" / "wsasap.pdf")),
+    EXPECT_EQ(objectTotals(pdfLines(dir / "transfer" / "wsasap.pdf")),
               (std::vector<std::string>{"Miete 300,00 30,00 10 330,00",
                                         "Lift 20,00 0,00 00 20,00",
                                         "Garage 40,00 0,00 00 40,00",
@@ -53,27 +53,27 @@ TEST(ObjectTotalsCli, FollowKeyOrderWithATotalForEveryItem)
 
 // The amounts of a total line: net, VAT and gross.
 struct Amounts {
-    Currency netto, mwst, brutto;
+    Currency net, vat, gross;
     bool operator==(const Amounts&) const = default;
     friend void PrintTo(const Amounts& b, std::ostream* os)
     {
-        *os << b.netto.toPlainText() << "/" << b.mwst.toPlainText() << "/" << b.brutto.toPlainText();
+        *os << b.net.toPlainText() << "/" << b.vat.toPlainText() << "/" << b.gross.toPlainText();
     }
     void operator+=(const Amounts& b)
     {
-        netto += b.netto;
-        mwst += b.mwst;
-        brutto += b.brutto;
+        net += b.net;
+        vat += b.vat;
+        gross += b.gross;
     }
 };
 
 // The item lines of totals by item text and rate, and their total line.
 struct TotalsPart {
     std::map<std::pair<std::string, std::string>, Amounts> lines;
-    Amounts gesamt;
+    Amounts total;
 };
 
-Currency betrag(std::string text)
+Currency amount(std::string text)
 {
     std::erase(text, '.');
     std::replace(text.begin(), text.end(), ',', '.');
@@ -83,32 +83,32 @@ Currency betrag(std::string text)
 bool isAmount(const std::string& text) { return std::regex_match(text, std::regex("-?[0-9.]*[0-9],[0-9]{2}")); }
 
 // Lines such as "Miete 300,00 30,00 10 330,00 Nutzfläche 100,00" and the
-// total line starting with `gesamtText`; item totals (no text) are passed over.
-void readTotals(const std::vector<std::string>& lines, const std::string& gesamtText, TotalsPart& teil)
+// total line starting with `totalText`; item totals (no text) are passed over.
+void readTotals(const std::vector<std::string>& lines, const std::string& totalText, TotalsPart& part)
 {
-    for (const std::string& zeile : lines) {
+    for (const std::string& line : lines) {
         std::vector<std::string> w;
-        std::istringstream in(zeile.rfind(gesamtText, 0) == 0 ? zeile.substr(gesamtText.size()) : zeile);
+        std::istringstream in(line.rfind(totalText, 0) == 0 ? line.substr(totalText.size()) : line);
         for (std::string t; in >> t;)
             w.push_back(t);
-        if (zeile.rfind(gesamtText, 0) == 0) {
-            ASSERT_GE(w.size(), 3u) << zeile;
-            teil.gesamt += {betrag(w[0]), betrag(w[1]), betrag(w[2])};
+        if (line.rfind(totalText, 0) == 0) {
+            ASSERT_GE(w.size(), 3u) << line;
+            part.total += {amount(w[0]), amount(w[1]), amount(w[2])};
             continue;
         }
-        const auto erster = std::find_if(w.begin(), w.end(), isAmount);
-        if (erster == w.begin() || erster == w.end())
+        const auto first = std::find_if(w.begin(), w.end(), isAmount);
+        if (first == w.begin() || first == w.end())
             continue;
-        const auto i = static_cast<std::size_t>(erster - w.begin());
-        ASSERT_LT(i + 3, w.size()) << zeile;
+        const auto i = static_cast<std::size_t>(first - w.begin());
+        ASSERT_LT(i + 3, w.size()) << line;
         std::string text;
         for (std::size_t k = 0; k < i; ++k)
             text += (k ? " " : "") + w[k];
-        teil.lines[{text, w[i + 2]}] += {betrag(w[i]), betrag(w[i + 1]), betrag(w[i + 3])};
+        part.lines[{text, w[i + 2]}] += {amount(w[i]), amount(w[i + 1]), amount(w[i + 3])};
     }
 }
 
-std::vector<std::string> gesamtSummen(const std::vector<std::string>& lines)
+std::vector<std::string> grandTotals(const std::vector<std::string>& lines)
 {
     auto it = std::find_if(lines.begin(), lines.end(),
                            [](const std::string& z) { return z.rfind("G E S A M T - S U M M E N", 0) == 0; });
@@ -133,8 +133,8 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
     m.object(1, "2006-03-31");
     m.object(2, "2006-02-28");
     for (int obj : {1, 2})
-        for (int nr : {1, 2, 3})
-            m.objectItem(obj, nr, nr);
+        for (int no : {1, 2, 3})
+            m.objectItem(obj, no, no);
     m.unit(1, 1, 1);
     m.tenant(1, 1, 1, "A", "", 1, 10);
     m.unit(1, 2, 1);
@@ -159,9 +159,9 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
     m.charge(2, 2, 3, 15, 0, "2006-01-01", "2099-12-31");
     m.close();
 
-    const std::vector<std::vector<std::string>> faelle = {
+    const std::vector<std::vector<std::string>> cases = {
         {}, {"--month", "02.06"}, {"--period", "01.06-02.06"}, {"--euro"}};
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         std::vector<std::string> args = {"export", "--db", m.dbPath(), "--grand-totals"};
         args.insert(args.end(), fall.begin(), fall.end());
         SCOPED_TRACE(args.back());
@@ -169,17 +169,17 @@ TEST(GrandTotalsCli, AreTheSumsOfTheObjectTotalsInEveryPeriodMode)
         ASSERT_EQ(e.status, 0) << e.err;
         const auto lines = pdfLines(m.transfer() / "wsasap.pdf");
 
-        TotalsPart objekte;
-        readTotals(objektSummen(lines), "Objekt gesamt:", objekte);
-        readTotals(objektSummen(lines, "Objekt-Nr: 00002"), "Objekt gesamt:", objekte);
-        TotalsPart gesamt;
-        readTotals(gesamtSummen(lines), "Alle Objekte gesamt:", gesamt);
+        TotalsPart objects;
+        readTotals(objectTotals(lines), "Objekt gesamt:", objects);
+        readTotals(objectTotals(lines, "Objekt-Nr: 00002"), "Objekt gesamt:", objects);
+        TotalsPart total;
+        readTotals(grandTotals(lines), "Alle Objekte gesamt:", total);
 
-        ASSERT_TRUE(gesamt.lines.contains({"Garage", "10"}) && gesamt.lines.contains({"Garage", "20"}))
-            << testing::PrintToString(gesamtSummen(lines));
-        EXPECT_EQ(gesamt.lines, objekte.lines);
-        EXPECT_EQ(gesamt.gesamt, objekte.gesamt);
-        EXPECT_FALSE(gesamt.gesamt.netto.isZero());
+        ASSERT_TRUE(total.lines.contains({"Garage", "10"}) && total.lines.contains({"Garage", "20"}))
+            << testing::PrintToString(grandTotals(lines));
+        EXPECT_EQ(total.lines, objects.lines);
+        EXPECT_EQ(total.total, objects.total);
+        EXPECT_FALSE(total.total.net.isZero());
     }
 }
 

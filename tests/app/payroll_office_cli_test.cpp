@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lineStartingWith(const std::string& text, const std::string& anfang)
+std::string lineStartingWith(const std::string& text, const std::string& start)
 {
-    const auto pos = text.find(anfang);
+    const auto pos = text.find(start);
     return pos == std::string::npos ? std::string() : text.substr(pos, text.find('\n', pos) - pos);
 }
 
@@ -55,35 +55,35 @@ TEST(TrialRunCli, LeavesTheDemoClientAndTheFileAsTheyWereAndCountsAsTheRealRun)
 {
     DemoClient m("probelauf_demo");
     const fs::path sap = m.transfer() / "wsasap.txt";
-    const std::string dbVorher = fileBytes(m.db());
-    const std::optional<std::string> sapVorher = readFile(sap);
-    const std::optional<std::string> buchVorher = readFile(m.transfer() / "wsasap.ledger");
-    ASSERT_FALSE(dbVorher.empty());
+    const std::string dbBefore = fileBytes(m.db());
+    const std::optional<std::string> sapBefore = readFile(sap);
+    const std::optional<std::string> bookBefore = readFile(m.transfer() / "wsasap.ledger");
+    ASSERT_FALSE(dbBefore.empty());
 
     const ProgramResult probe = m.zelsap({"export", "--db", m.db(), "--dry-run", "--euro", "--item-numbers"});
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(readFile(m.db()), dbVorher);
-    EXPECT_EQ(readFile(sap), sapVorher);
-    EXPECT_EQ(readFile(m.transfer() / "wsasap.ledger"), buchVorher);
+    EXPECT_EQ(readFile(m.db()), dbBefore);
+    EXPECT_EQ(readFile(sap), sapBefore);
+    EXPECT_EQ(readFile(m.transfer() / "wsasap.ledger"), bookBefore);
     EXPECT_NE(probe.out.find("Probelauf: nichts geschrieben"), std::string::npos) << probe.out;
     // Its protocol says so on every page, and the real one stays.
     const std::string text = pdfText(m.transfer() / "wsasap-probelauf.pdf");
-    const auto seiten = std::count(text.begin(), text.end(), '\f');
-    EXPECT_GT(seiten, 1);
-    std::size_t titel = 0;
+    const auto pages = std::count(text.begin(), text.end(), '\f');
+    EXPECT_GT(pages, 1);
+    std::size_t title = 0;
     for (auto pos = text.find("PROBELAUF"); pos != std::string::npos; pos = text.find("PROBELAUF", pos + 1))
-        ++titel;
-    EXPECT_EQ(static_cast<long>(titel), seiten);
+        ++title;
+    EXPECT_EQ(static_cast<long>(title), pages);
     EXPECT_EQ(pdfText(m.transfer() / "wsasap.pdf").find("PROBELAUF"), std::string::npos);
 
-    const ProgramResult echt = m.zelsap({"export", "--db", m.db()});
-    ASSERT_EQ(echt.status, 0) << echt.err;
+    const ProgramResult real = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(real.status, 0) << real.err;
     // The demo's 19 records of tests/app/golden/demo.txt, added up.
-    EXPECT_EQ(lineStartingWith(echt.out, "Sätze: "), "Sätze: 19");
-    EXPECT_EQ(lineStartingWith(echt.out, "Summe: "), "Summe: 2.777,75");
-    EXPECT_EQ(lineStartingWith(probe.out, "Sätze: "), lineStartingWith(echt.out, "Sätze: "));
-    EXPECT_EQ(lineStartingWith(probe.out, "Summe: "), lineStartingWith(echt.out, "Summe: "));
-    EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), echt.out.substr(echt.out.find("Kontrollsummen:")));
+    EXPECT_EQ(lineStartingWith(real.out, "Sätze: "), "Sätze: 19");
+    EXPECT_EQ(lineStartingWith(real.out, "Summe: "), "Summe: 2.777,75");
+    EXPECT_EQ(lineStartingWith(probe.out, "Sätze: "), lineStartingWith(real.out, "Sätze: "));
+    EXPECT_EQ(lineStartingWith(probe.out, "Summe: "), lineStartingWith(real.out, "Summe: "));
+    EXPECT_EQ(probe.out.substr(probe.out.find("Kontrollsummen:")), real.out.substr(real.out.find("Kontrollsummen:")));
 }
 
 // A garage of VAT code 20 whose charge row is stored at 10 %: the real run
@@ -104,33 +104,33 @@ TEST(TrialRunCli, PrintsWhatTheRealRunPrintsAndLeavesAClientWithoutSettingsAsItW
         m.charge(obj, 1, 5, 100, obj == 105 ? 10 : 20, "2005-01-01", "2005-12-31");
     }
     m.close();
-    const std::optional<std::string> dbVorher = readFile(m.dbPath());
+    const std::optional<std::string> dbBefore = readFile(m.dbPath());
 
     const ProgramResult probe = test::zelsap({"export", "--db", m.dbPath(), "--dry-run", "--grand-totals"}, m.dir());
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(readFile(m.dbPath()), dbVorher);
-    const ProgramResult echt = test::zelsap({"export", "--db", m.dbPath(), "--grand-totals"}, m.dir());
-    ASSERT_EQ(echt.status, 0) << echt.err;
+    EXPECT_EQ(readFile(m.dbPath()), dbBefore);
+    const ProgramResult real = test::zelsap({"export", "--db", m.dbPath(), "--grand-totals"}, m.dir());
+    ASSERT_EQ(real.status, 0) << real.err;
     // Neither has an earlier finished run to compare with.
     EXPECT_EQ(probe.out.find("Gegenüber"), std::string::npos) << probe.out;
-    EXPECT_EQ(echt.out.find("Gegenüber"), std::string::npos) << echt.out;
+    EXPECT_EQ(real.out.find("Gegenüber"), std::string::npos) << real.out;
 
-    std::vector<std::string> probeZeilen = pdfLines(m.transfer() / "wsasap-probelauf.pdf");
-    long titel = 0;
-    for (std::string& z : probeZeilen) {
+    std::vector<std::string> probeLines = pdfLines(m.transfer() / "wsasap-probelauf.pdf");
+    long title = 0;
+    for (std::string& z : probeLines) {
         // A new page starts with a form feed.
-        const std::size_t anfang = z.rfind('\f', 0) == 0 ? 1 : 0;
-        if (z.compare(anfang, 10, "PROBELAUF ") == 0) {
-            z.erase(anfang, 10);
-            ++titel;
+        const std::size_t start = z.rfind('\f', 0) == 0 ? 1 : 0;
+        if (z.compare(start, 10, "PROBELAUF ") == 0) {
+            z.erase(start, 10);
+            ++title;
         }
     }
-    EXPECT_EQ(titel, 3);
-    const std::vector<std::string> echtZeilen = pdfLines(m.transfer() / "wsasap.pdf");
-    EXPECT_EQ(probeZeilen, echtZeilen);
-    EXPECT_NE(std::find(echtZeilen.begin(), echtZeilen.end(), "Garage 100,00 20,00 20 120,00 Nutzfläche 50,00"),
-              echtZeilen.end())
-        << testing::PrintToString(echtZeilen);
+    EXPECT_EQ(title, 3);
+    const std::vector<std::string> realLines = pdfLines(m.transfer() / "wsasap.pdf");
+    EXPECT_EQ(probeLines, realLines);
+    EXPECT_NE(std::find(realLines.begin(), realLines.end(), "Garage 100,00 20,00 20 120,00 Nutzfläche 50,00"),
+              realLines.end())
+        << testing::PrintToString(realLines);
 }
 
 TEST(InitDbCli, CreatesTheSettingsRowsWithTheirDefaults)
@@ -178,12 +178,12 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
                    + " AND VoPoNr = " + r.field("VoPoNr").asText() + " AND VoPoAbDatum = '"
                    + r.field("VoPoAbDatum").asDate().toIso() + "'");
     }
-    const ProgramResult zweiter = m.zelsap({"export", "--db", m.db()});
-    ASSERT_EQ(zweiter.status, 0) << zweiter.err;
-    EXPECT_TRUE(std::regex_match(lineStartingWith(zweiter.out, "Gegenüber"),
+    const ProgramResult second = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(std::regex_match(lineStartingWith(second.out, "Gegenüber"),
                                  std::regex("Gegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: 0 neu, 0 weggefallen, "
                                             "1 geändert, Summe \\+10,00")))
-        << zweiter.out;
+        << second.out;
 
     const ProgramResult diff = m.zelsap({"diff", "--db", m.db()});
     ASSERT_EQ(diff.status, 0) << diff.err;
@@ -198,20 +198,20 @@ TEST(DiffCli, OneChangedChargeGivesExactlyOneLine)
     // The first run's file has been replaced: it is compared from the ledger's copy, and said so.
     EXPECT_NE(diff.err.find("Hinweis: Lauf 1: die Datei"), std::string::npos) << diff.err;
 
-    const std::string buch = fileBytes(m.transfer() / "wsasap.ledger");
-    EXPECT_EQ(buch.find(DemoClient::Password), std::string::npos);
-    EXPECT_EQ(std::count(buch.begin(), buch.end(), '\n'), 2);
+    const std::string book = fileBytes(m.transfer() / "wsasap.ledger");
+    EXPECT_EQ(book.find(DemoClient::Password), std::string::npos);
+    EXPECT_EQ(std::count(book.begin(), book.end(), '\n'), 2);
 
     // A file changed behind the ledger's back is named, never compared.
     std::ofstream(m.transfer() / "wsasap.txt", std::ios::app) << "x";
-    const ProgramResult geaendert = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
-    EXPECT_EQ(geaendert.status, 0) << geaendert.err; // run 2's copy is kept
-    EXPECT_NE(geaendert.err.find("Lauf 2: die Datei"), std::string::npos) << geaendert.err;
+    const ProgramResult changed = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    EXPECT_EQ(changed.status, 0) << changed.err; // run 2's copy is kept
+    EXPECT_NE(changed.err.find("Lauf 2: die Datei"), std::string::npos) << changed.err;
     fs::remove_all(m.transfer() / "wsasap.archiv");
-    const ProgramResult ohneKopie = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
-    EXPECT_EQ(ohneKopie.status, 1);
-    EXPECT_NE(ohneKopie.err.find("wurde seit dem Lauf geändert"), std::string::npos) << ohneKopie.err;
-    EXPECT_EQ(ohneKopie.out, "");
+    const ProgramResult withoutCopy = m.zelsap({"diff", "--db", m.db(), "--from", "1", "--to", "2"});
+    EXPECT_EQ(withoutCopy.status, 1);
+    EXPECT_NE(withoutCopy.err.find("wurde seit dem Lauf geändert"), std::string::npos) << withoutCopy.err;
+    EXPECT_EQ(withoutCopy.out, "");
 }
 
 TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
@@ -220,11 +220,11 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
     ASSERT_EQ(m.zelsap({"export", "--db", m.db(), "--month", "03.05"}).status, 0);
     // A crash in the middle of writing an entry.
     {
-        std::ofstream buch(m.transfer() / "wsasap.ledger", std::ios::app | std::ios::binary);
-        buch << "{\"zeit\":\"2005-04-0";
+        std::ofstream book(m.transfer() / "wsasap.ledger", std::ios::app | std::ios::binary);
+        book << "{\"zeit\":\"2005-04-0";
     }
-    const ProgramResult dritter = m.zelsap({"export", "--db", m.db()});
-    ASSERT_EQ(dritter.status, 0) << dritter.err;
+    const ProgramResult third = m.zelsap({"export", "--db", m.db()});
+    ASSERT_EQ(third.status, 0) << third.err;
 
     const ProgramResult runs = m.zelsap({"runs", "--db", m.db()});
     ASSERT_EQ(runs.status, 0) << runs.err;
@@ -241,16 +241,16 @@ TEST(RunsCli, NewestFirstAndACutOffLineIsSkippedWithAWarning)
     EXPECT_EQ(text[3].rfind(" 1  ", 0), 0u) << runs.out;
     EXPECT_NE(text[3].find("beendet"), std::string::npos) << text[3];
 
-    const ProgramResult ohneMandant = m.zelsap({"runs"});
-    EXPECT_EQ(ohneMandant.status, 2);
-    EXPECT_NE(ohneMandant.err.find("--db oder --ledger angeben"), std::string::npos) << ohneMandant.err;
-    const ProgramResult keineZahl = m.zelsap({"diff", "--db", m.db(), "--from", "x"});
-    EXPECT_EQ(keineZahl.status, 2);
-    EXPECT_NE(keineZahl.err.find("--from erwartet eine Zahl von 1 bis 999999999, nicht 'x'"), std::string::npos)
-        << keineZahl.err;
-    const ProgramResult unbekannt = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
-    EXPECT_EQ(unbekannt.status, 1);
-    EXPECT_NE(unbekannt.err.find("Lauf 3 steht nicht im Laufbuch"), std::string::npos) << unbekannt.err;
+    const ProgramResult withoutClient = m.zelsap({"runs"});
+    EXPECT_EQ(withoutClient.status, 2);
+    EXPECT_NE(withoutClient.err.find("--db oder --ledger angeben"), std::string::npos) << withoutClient.err;
+    const ProgramResult noNumber = m.zelsap({"diff", "--db", m.db(), "--from", "x"});
+    EXPECT_EQ(noNumber.status, 2);
+    EXPECT_NE(noNumber.err.find("--from erwartet eine Zahl von 1 bis 999999999, nicht 'x'"), std::string::npos)
+        << noNumber.err;
+    const ProgramResult unknown = m.zelsap({"diff", "--db", m.db(), "--from", "3"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("Lauf 3 steht nicht im Laufbuch"), std::string::npos) << unknown.err;
 }
 
 } // namespace

@@ -15,8 +15,8 @@ namespace {
 TEST(PrintableOutput, ControlCharactersAreEscapedTheOutputsOwnAreNot)
 {
     const struct {
-        std::string geschrieben, gedruckt;
-    } faelle[] = {
+        std::string written, printed;
+    } cases[] = {
         {"SAP-Datei: /a/b.txt\n", "SAP-Datei: /a/b.txt\n"},
         {"Lohnart\t7010\n", "Lohnart\t7010\n"},
         {"rot\x1b[31m.txt", "rot\\x1b[31m.txt"},
@@ -27,18 +27,18 @@ TEST(PrintableOutput, ControlCharactersAreEscapedTheOutputsOwnAreNot)
         {"\r\x1b[K", "\r\x1b[K"},
         {"\r\x1b[Kx", "\\r\\x1b[Kx"},
     };
-    for (const auto& f : faelle) {
-        std::ostringstream ziel;
-        app::PrintableBuffer filter(ziel.rdbuf());
+    for (const auto& f : cases) {
+        std::ostringstream target;
+        app::PrintableBuffer filter(target.rdbuf());
         std::ostream out(&filter);
-        out << f.geschrieben << std::flush;
-        EXPECT_EQ(ziel.str(), f.gedruckt);
+        out << f.written << std::flush;
+        EXPECT_EQ(target.str(), f.printed);
     }
-    std::ostringstream ziel;
-    app::PrintableBuffer filter(ziel.rdbuf());
+    std::ostringstream target;
+    app::PrintableBuffer filter(target.rdbuf());
     std::ostream out(&filter);
     out << 'a' << '\x1b' << 'b';
-    EXPECT_EQ(ziel.str(), "a\\x1bb");
+    EXPECT_EQ(target.str(), "a\\x1bb");
 }
 
 TEST(PrintableOutput, ACommandNamesAFileWithAnEscapeSequenceEscaped)

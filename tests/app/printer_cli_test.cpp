@@ -24,14 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Employees in object 105, `einheiten` units with one charge each.
-void employee(ClientFolder& m, int einheiten = 3)
+// Employees in object 105, `units` units with one charge each.
+void employee(ClientFolder& m, int units = 3)
 {
     m.object(105, "2005-03-31");
     m.item(3, "Hauptmiete", 10, "815");
     m.objectItem(105, 3, 1);
     m.sql("BEGIN");
-    for (int be = 1; be <= einheiten; ++be) {
+    for (int be = 1; be <= units; ++be) {
         m.unit(105, be, 1);
         m.tenant(105, be, 1, "Huber Anna " + std::to_string(be), std::to_string(4700 + be));
         m.charge(105, be, 3, 350 + be, 10, "2005-01-01", "2005-12-31");
@@ -41,11 +41,11 @@ void employee(ClientFolder& m, int einheiten = 3)
 }
 
 // The job number of "Protokoll: Drucker NAME, Auftrag NAME-ID"; 0 when the line is missing.
-int auftrag(const std::string& out, const std::string& drucker)
+int job(const std::string& out, const std::string& printer)
 {
     std::smatch m;
-    const std::regex zeile("Protokoll: Drucker " + drucker + ", Auftrag " + drucker + "-(\\d+)\n");
-    return std::regex_search(out, m, zeile) ? std::stoi(m[1]) : 0;
+    const std::regex line("Protokoll: Drucker " + printer + ", Auftrag " + printer + "-(\\d+)\n");
+    return std::regex_search(out, m, line) ? std::stoi(m[1]) : 0;
 }
 
 TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
@@ -55,18 +55,18 @@ TEST(PrinterCli, PrintoutHasTheTextOfThePdfProtocolAndTheRunNamesItsJob)
     employee(m);
 
     // Queue names count without regard to case, as in CUPS itself.
-    const ProgramResult gedruckt = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
-    ASSERT_EQ(gedruckt.status, 0) << gedruckt.err;
-    const int id = auftrag(gedruckt.out, "PDF");
-    ASSERT_GT(id, 0) << gedruckt.out;
-    const std::string ausgabe = server.output(id);
-    ASSERT_FALSE(ausgabe.empty()) << server.logTail();
+    const ProgramResult printed = zelsap({"export", "--db", m.dbPath(), "--printer", "pdf"}, m.dir());
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const int id = job(printed.out, "PDF");
+    ASSERT_GT(id, 0) << printed.out;
+    const std::string output = server.output(id);
+    ASSERT_FALSE(output.empty()) << server.logTail();
 
-    const ProgramResult datei = zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
-    ASSERT_EQ(datei.status, 0) << datei.err;
+    const ProgramResult file = zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "vergleich.pdf").string()}, m.dir());
+    ASSERT_EQ(file.status, 0) << file.err;
     const std::string text = pdfText(m.dir() / "vergleich.pdf");
     ASSERT_TRUE(contains(text, "Huber Anna 3")) << text;
-    fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
+    fs::copy_file(output, m.dir() / "gedruckt.pdf");
     EXPECT_EQ(pdfText(m.dir() / "gedruckt.pdf"), text);
 }
 
@@ -74,8 +74,8 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
 {
     CUPS_SERVER_OR_SKIP(server);
     struct Case {
-        const char* drucker;
-        bool mitServer;
+        const char* printer;
+        bool withServer;
         const char* message;
     };
     const Case cases[] = {
@@ -86,10 +86,10 @@ TEST(PrinterCli, PrinterProblemsAtTheStartAreToldApartAndWriteNothing)
     ClientFolder m("drucker_start", "2005-03-31");
     employee(m);
     for (const Case& f : cases) {
-        SCOPED_TRACE(f.drucker);
-        if (!f.mitServer)
+        SCOPED_TRACE(f.printer);
+        if (!f.withServer)
             server.stop();
-        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", f.drucker}, m.dir());
+        const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", f.printer}, m.dir());
         EXPECT_EQ(e.status, 1);
         EXPECT_TRUE(contains(e.err, f.message)) << e.err;
         EXPECT_EQ(m.sapFile(), std::nullopt);
@@ -104,7 +104,7 @@ TEST(PrinterCli, StoppedQueueHoldsTheJobWithAWarning)
     employee(m);
     const ProgramResult e = zelsap({"export", "--db", m.dbPath(), "--printer", "Halt"}, m.dir());
     EXPECT_EQ(e.status, 0) << e.err;
-    const int id = auftrag(e.out, "Halt");
+    const int id = job(e.out, "Halt");
     ASSERT_GT(id, 0) << e.out;
     EXPECT_TRUE(contains(e.err, "Warnung: Der Drucker Halt ist angehalten: der Auftrag Halt-" + std::to_string(id)
                                     + " wartet, bis der Drucker wieder freigegeben wird."))
@@ -125,7 +125,7 @@ TEST(PrinterCli, EmptyPrinterNameIsRefusedAndDefaultTakesTheSystemsDefault)
 
     const ProgramResult standard = zelsap({"export", "--db", m.dbPath(), "--printer", "default"}, m.dir());
     EXPECT_EQ(standard.status, 0) << standard.err;
-    const int id = auftrag(standard.out, "PDF");
+    const int id = job(standard.out, "PDF");
     ASSERT_GT(id, 0) << standard.out;
     EXPECT_NE(server.output(id), "") << server.logTail();
 }
@@ -139,18 +139,18 @@ struct Word {
 std::vector<Word> words(const fs::path& pdf)
 {
     const fs::path xml = pdf.parent_path() / (pdf.stem().string() + ".bbox.html");
-    const std::string befehl = "pdftotext -bbox -f 1 -l 1 " + shellQuoted(pdf.string()) + " " + shellQuoted(xml.string());
-    if (std::system(befehl.c_str()) != 0)
+    const std::string command = "pdftotext -bbox -f 1 -l 1 " + shellQuoted(pdf.string()) + " " + shellQuoted(xml.string());
+    if (std::system(command.c_str()) != 0)
         return {};
     const std::string html = fileBytes(xml);
-    std::vector<Word> liste;
-    const std::regex wort(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (std::sregex_iterator it(html.begin(), html.end(), wort), ende; it != ende; ++it)
-        liste.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    std::vector<Word> list;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
+        list.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
     // In an order that does not depend on how the file lists its text.
-    const auto schluessel = [](const Word& w) { return std::make_tuple(w.text, std::lround(w.yMax / 2), w.xMin); };
-    std::sort(liste.begin(), liste.end(), [&](const Word& a, const Word& b) { return schluessel(a) < schluessel(b); });
-    return liste;
+    const auto key = [](const Word& w) { return std::make_tuple(w.text, std::lround(w.yMax / 2), w.xMin); };
+    std::sort(list.begin(), list.end(), [&](const Word& a, const Word& b) { return key(a) < key(b); });
+    return list;
 }
 
 TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLostMarginsAreNamed)
@@ -170,23 +170,23 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
         << e.err;
     EXPECT_FALSE(contains(e.err, "links")) << e.err;
     EXPECT_FALSE(contains(e.err, "unten")) << e.err;
-    const int id = auftrag(e.out, "Rand");
+    const int id = job(e.out, "Rand");
     ASSERT_GT(id, 0) << e.out;
-    const std::string ausgabe = server.output(id);
-    ASSERT_FALSE(ausgabe.empty()) << server.logTail();
-    fs::copy_file(ausgabe, m.dir() / "gedruckt.pdf");
+    const std::string output = server.output(id);
+    ASSERT_FALSE(output.empty()) << server.logTail();
+    fs::copy_file(output, m.dir() / "gedruckt.pdf");
 
     ASSERT_EQ(zelsap({"export", "--db", m.dbPath(), "--pdf", (m.dir() / "datei.pdf").string()}, m.dir()).status, 0);
-    const auto papier = words(m.dir() / "gedruckt.pdf");
-    const auto datei = words(m.dir() / "datei.pdf");
-    ASSERT_EQ(papier.size(), datei.size());
-    ASSERT_GT(datei.size(), 20u);
-    for (std::size_t i = 0; i < datei.size(); ++i) {
-        SCOPED_TRACE(datei[i].text);
-        EXPECT_EQ(papier[i].text, datei[i].text);
-        EXPECT_NEAR(papier[i].xMin, datei[i].xMin, 0.1);
-        EXPECT_NEAR(papier[i].xMax, datei[i].xMax, 0.1);
-        EXPECT_NEAR(papier[i].yMax, datei[i].yMax, 0.5);
+    const auto paper = words(m.dir() / "gedruckt.pdf");
+    const auto file = words(m.dir() / "datei.pdf");
+    ASSERT_EQ(paper.size(), file.size());
+    ASSERT_GT(file.size(), 20u);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        SCOPED_TRACE(file[i].text);
+        EXPECT_EQ(paper[i].text, file[i].text);
+        EXPECT_NEAR(paper[i].xMin, file[i].xMin, 0.1);
+        EXPECT_NEAR(paper[i].xMax, file[i].xMax, 0.1);
+        EXPECT_NEAR(paper[i].yMax, file[i].yMax, 0.5);
     }
 }
 
@@ -195,9 +195,9 @@ TEST(PrinterCli, PageSitsOnThePaperAsInThePdfWhateverThePrintersMarginsAndTheLos
 std::string printSpool(const fs::path& tmp)
 {
     std::error_code ec;
-    for (const auto& datei : fs::directory_iterator(tmp / ("zelsap-" + std::to_string(::geteuid())), ec)) {
-        if (datei.path().filename().string().rfind("zelsap-druck-", 0) == 0)
-            return datei.path().string();
+    for (const auto& file : fs::directory_iterator(tmp / ("zelsap-" + std::to_string(::geteuid())), ec)) {
+        if (file.path().filename().string().rfind("zelsap-druck-", 0) == 0)
+            return file.path().string();
     }
     return {};
 }
@@ -209,7 +209,7 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
 {
     struct Case {
         const char* name;
-        std::function<void(CupsServer&)> inzwischen;
+        std::function<void(CupsServer&)> meanwhile;
         const char* message;
     };
     const Case cases[] = {
@@ -221,8 +221,8 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         CUPS_SERVER_OR_SKIP(server);
         ClientFolder m(std::string("drucker_") + f.name, "2005-03-31");
         employee(m, 300);
-        const std::string frueher = "312054711""0000000001,00""0815""1\r\n";
-        std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << frueher;
+        const std::string earlier = "312054711""0000000001,00""0815""1\r\n";
+        std::ofstream(m.transfer() / "wsasap.txt", std::ios::binary) << earlier;
         const fs::path spool = m.dir() / "tmp";
         fs::create_directories(spool);
         const fs::path err = m.dir() / "stderr.txt";
@@ -243,23 +243,23 @@ TEST(PrinterCli, AJobThePrintSystemDoesNotTakeFailsTheRunAndKeepsTheEarlierSapFi
         // The printout is spooled from its first line on: the printer was
         // checked and the run is under way. Held still, the program meets
         // what happens to the print system meanwhile when it sends the job.
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < ende && printSpool(spool).empty())
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && printSpool(spool).empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(::kill(kind, SIGSTOP), 0);
         // Names, personnel numbers and deductions: for no one else to read.
         EXPECT_EQ(fs::status(printSpool(spool)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         int status = 0;
         ASSERT_EQ(::waitpid(kind, &status, WNOHANG), 0) << "der Lauf war schon zu Ende";
-        f.inzwischen(server);
+        f.meanwhile(server);
         ::kill(kind, SIGCONT);
         ::waitpid(kind, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        const std::string meldungen = fileBytes(err);
-        EXPECT_TRUE(contains(meldungen, f.message)) << meldungen;
-        EXPECT_TRUE(contains(meldungen, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << meldungen;
-        EXPECT_EQ(m.sapFile(), frueher);
+        const std::string messages = fileBytes(err);
+        EXPECT_TRUE(contains(messages, f.message)) << messages;
+        EXPECT_TRUE(contains(messages, "zelsap export: das Protokoll wurde nicht gedruckt\n")) << messages;
+        EXPECT_EQ(m.sapFile(), earlier);
         EXPECT_EQ(printSpool(spool), "") << "der Spool blieb liegen";
         if (std::string(f.name) == "abgelehnt") {
             EXPECT_NE(server.tool("lpstat -W all -o PDF | grep -q PDF-"), 0) << "ein Auftrag ist doch angekommen";

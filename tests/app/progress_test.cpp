@@ -28,8 +28,8 @@ TEST(Progress, LineTellsObjectsUnitsPagesTimeAndTheRest)
 {
     struct Case {
         RunProgress stand;
-        ProgressDisplay::Clock::duration vergangen;
-        const char* zeile;
+        ProgressDisplay::Clock::duration elapsed;
+        const char* line;
     } cases[] = {
         {{500, 12, 1200, 252, 0.025}, 5s, "Objekte 12/500, Einheiten 1.200, Seiten 252, 0:05 vergangen, noch etwa 3:15"},
         // Too early to tell the rest.
@@ -39,25 +39,25 @@ TEST(Progress, LineTellsObjectsUnitsPagesTimeAndTheRest)
         {{2, 2, 10, 3, 1.0}, 61s, "Objekte 2/2, Einheiten 10, Seiten 3, 1:01 vergangen"},
     };
     for (const auto& f : cases)
-        EXPECT_EQ(ProgressDisplay::zeile(f.stand, f.vergangen), f.zeile);
+        EXPECT_EQ(ProgressDisplay::line(f.stand, f.elapsed), f.line);
 }
 
 TEST(Progress, OnATerminalTheLineIsRewrittenAndClearedBeforeOtherOutput)
 {
     std::ostringstream out;
-    std::streambuf* vorher = out.rdbuf();
+    std::streambuf* before = out.rdbuf();
     const auto t0 = ProgressDisplay::Clock::now();
     {
-        ProgressDisplay anzeige(out, true, t0);
-        EXPECT_FALSE(anzeige.due(t0 + 100ms));
-        ASSERT_TRUE(anzeige.due(t0 + 300ms));
-        anzeige.present({4, 1, 10, 2, 0.25}, t0 + 2s);
-        EXPECT_FALSE(anzeige.due(t0 + 2s + 100ms));
-        anzeige.present({4, 2, 20, 4, 0.5}, t0 + 4s);
+        ProgressDisplay display(out, true, t0);
+        EXPECT_FALSE(display.due(t0 + 100ms));
+        ASSERT_TRUE(display.due(t0 + 300ms));
+        display.present({4, 1, 10, 2, 0.25}, t0 + 2s);
+        EXPECT_FALSE(display.due(t0 + 2s + 100ms));
+        display.present({4, 2, 20, 4, 0.5}, t0 + 4s);
         out << "Fehler 3021: Kein aktueller Datensatz\n";
-        anzeige.present({4, 3, 30, 6, 0.75}, t0 + 6s);
+        display.present({4, 3, 30, 6, 0.75}, t0 + 6s);
     }
-    EXPECT_EQ(out.rdbuf(), vorher);
+    EXPECT_EQ(out.rdbuf(), before);
     EXPECT_EQ(out.str(),
               "\r\x1b[KObjekte 1/4, Einheiten 10, Seiten 2, 0:02 vergangen, noch etwa 0:06"
               "\r\x1b[KObjekte 2/4, Einheiten 20, Seiten 4, 0:04 vergangen, noch etwa 0:04"
@@ -70,26 +70,26 @@ TEST(Progress, InALogAPlainLineEveryFewSeconds)
 {
     std::ostringstream out;
     const auto t0 = ProgressDisplay::Clock::now();
-    ProgressDisplay anzeige(out, false, t0);
-    EXPECT_FALSE(anzeige.due(t0 + 4s));
-    ASSERT_TRUE(anzeige.due(t0 + 5s));
-    anzeige.present({4, 1, 10, 2, 0.25}, t0 + 5s);
-    EXPECT_FALSE(anzeige.due(t0 + 9s));
-    anzeige.end();
+    ProgressDisplay display(out, false, t0);
+    EXPECT_FALSE(display.due(t0 + 4s));
+    ASSERT_TRUE(display.due(t0 + 5s));
+    display.present({4, 1, 10, 2, 0.25}, t0 + 5s);
+    EXPECT_FALSE(display.due(t0 + 9s));
+    display.end();
     EXPECT_EQ(out.str(), "Objekte 1/4, Einheiten 10, Seiten 2, 0:05 vergangen, noch etwa 0:15\n");
 }
 
 // Runs zelsap with standard error on a terminal; what the terminal got. The
 // progress clock moves on by more than the terminal's interval at every
 // reading, so that the progress is due at every yield however fast the run.
-std::string onOneTerminal(const std::vector<std::string>& args, const std::string& stdoutDatei)
+std::string onOneTerminal(const std::vector<std::string>& args, const std::string& stdoutFile)
 {
     int master = -1;
     const pid_t kind = forkpty(&master, nullptr, nullptr, nullptr);
     if (kind < 0)
         return "<forkpty: " + std::string(std::strerror(errno)) + ">";
     if (kind == 0) {
-        const int out = ::open(stdoutDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = ::open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::setenv("ZELSAP_TEST_PROGRESS_STEP_MS", "1000", 1);
         std::vector<char*> argv{const_cast<char*>(ZELSAP_BINARY)};
@@ -118,24 +118,24 @@ TEST(Progress, ShownOnATerminalAndNotWithQuiet)
     ClientFolder m("fortschritt_terminal", "2005-03-31");
     m.employees(20, 40);
     m.close();
-    const std::string summe = (m.dir() / "stdout.txt").string();
+    const std::string sum = (m.dir() / "stdout.txt").string();
 
-    const std::string terminal = onOneTerminal({"export", "--db", m.dbPath()}, summe);
+    const std::string terminal = onOneTerminal({"export", "--db", m.dbPath()}, sum);
     EXPECT_NE(terminal.find("\r\x1b[KObjekte "), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("/20, Einheiten "), std::string::npos) << terminal;
     // The line is gone when the run ends; the summary stands as before.
     EXPECT_NE(terminal.find("\r\x1b[K", terminal.rfind("Objekte ")), std::string::npos) << terminal;
-    EXPECT_NE(fileBytes(summe).find("Sätze: 800\n"), std::string::npos);
+    EXPECT_NE(fileBytes(sum).find("Sätze: 800\n"), std::string::npos);
     // The pages of the whole run so far, not the page of the object at hand.
-    std::vector<long> seiten;
+    std::vector<long> pages;
     for (auto at = terminal.find("Seiten "); at != std::string::npos; at = terminal.find("Seiten ", at + 1))
-        seiten.push_back(std::stol(terminal.substr(at + 7)));
-    ASSERT_FALSE(seiten.empty()) << terminal;
-    EXPECT_TRUE(std::is_sorted(seiten.begin(), seiten.end())) << terminal;
+        pages.push_back(std::stol(terminal.substr(at + 7)));
+    ASSERT_FALSE(pages.empty()) << terminal;
+    EXPECT_TRUE(std::is_sorted(pages.begin(), pages.end())) << terminal;
 
-    const std::string still = onOneTerminal({"export", "--db", m.dbPath(), "--quiet"}, summe);
+    const std::string still = onOneTerminal({"export", "--db", m.dbPath(), "--quiet"}, sum);
     EXPECT_EQ(still.find("Objekte"), std::string::npos) << still;
-    EXPECT_NE(fileBytes(summe).find("Sätze: 800\n"), std::string::npos);
+    EXPECT_NE(fileBytes(sum).find("Sätze: 800\n"), std::string::npos);
 }
 
 } // namespace

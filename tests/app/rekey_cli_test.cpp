@@ -65,16 +65,16 @@ protected:
         return path.string();
     }
 
-    ProgramResult run(const std::vector<std::string>& args, const std::vector<std::string>& mit = {})
+    ProgramResult run(const std::vector<std::string>& args, const std::vector<std::string>& with = {})
     {
-        ProgramResult e = zelsap(args, top_, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"}, mit);
+        ProgramResult e = zelsap(args, top_, {"ZELSAP_DB_PASSWORD", "ZELSAP_DB_KEY_FILE"}, with);
         EXPECT_EQ((e.out + e.err).find(OfficeKey), std::string::npos) << "a key shown: " << e.out << e.err;
         EXPECT_EQ((e.out + e.err).find(BuiltInKey), std::string::npos) << "a key shown: " << e.out << e.err;
         return e;
     }
-    ProgramResult rekey(const std::vector<std::string>& mit = {})
+    ProgramResult rekey(const std::vector<std::string>& with = {})
     {
-        return run({"rekey", "--db", db(), "--new-key-file", officeKey_}, mit);
+        return run({"rekey", "--db", db(), "--new-key-file", officeKey_}, with);
     }
 
     // Files a rekey may leave beside the client: its scratch files and lock.
@@ -109,14 +109,14 @@ TEST_F(RekeyCli, ReKeyedClientOpensOnlyWithTheNewKeyFileAndExportsTheSameFile)
     EXPECT_EQ(sqlcipherReads(db(), OfficeKey, top_), "1\n");
 
     const struct {
-        std::vector<std::string> mit;
+        std::vector<std::string> with;
         std::string source;
     } wrong[] = {
         {{}, "eingebauter Schlüssel"},
         {{"ZELSAP_DB_PASSWORD=" + BuiltInKey}, "ZELSAP_DB_PASSWORD"},
     };
     for (const auto& w : wrong) {
-        const ProgramResult refused = run({"export", "--db", db()}, w.mit);
+        const ProgramResult refused = run({"export", "--db", db()}, w.with);
         EXPECT_EQ(refused.status, 1) << refused.err;
         EXPECT_NE(refused.err.find("Der Schlüssel passt nicht zu dieser Mandantendatenbank"), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("Schlüssel: " + w.source), std::string::npos) << refused.err;
@@ -160,10 +160,10 @@ TEST_F(RekeyCli, KeyFileOthersCanReadIsRefusedAndNothingIsTouched)
 
 TEST_F(RekeyCli, InitDbWithAKeyFileMakesAClientOnlyThatKeyOpens)
 {
-    const fs::path neu = top_ / "neu" / "mandant.db";
-    ASSERT_EQ(run({"init-db", neu.string(), "--demo", "--key-file", officeKey_}).status, 0);
-    EXPECT_EQ(databaseContent(neu.string(), OfficeKey).integrity, "ok");
-    EXPECT_NE(databaseContent(neu.string(), BuiltInKey).integrity, "ok");
+    const fs::path fresh = top_ / "neu" / "mandant.db";
+    ASSERT_EQ(run({"init-db", fresh.string(), "--demo", "--key-file", officeKey_}).status, 0);
+    EXPECT_EQ(databaseContent(fresh.string(), OfficeKey).integrity, "ok");
+    EXPECT_NE(databaseContent(fresh.string(), BuiltInKey).integrity, "ok");
 }
 
 // At every write of the new file in turn (at most this many, spread evenly).
@@ -243,9 +243,9 @@ TEST_F(RekeyCli, KilledAtRandomMomentsTheClientOpensWithOneKeyAndHoldsItsRows)
         ::waitpid(child, nullptr, 0);
         // Either not yet replaced or replaced whole, never in between.
         const DatabaseContent old = databaseContent(db(), BuiltInKey);
-        const DatabaseContent neu = databaseContent(db(), OfficeKey);
-        ASSERT_NE(old.integrity == "ok", neu.integrity == "ok");
-        EXPECT_EQ((old.integrity == "ok" ? old : neu).tables, content_.tables);
+        const DatabaseContent fresh = databaseContent(db(), OfficeKey);
+        ASSERT_NE(old.integrity == "ok", fresh.integrity == "ok");
+        EXPECT_EQ((old.integrity == "ok" ? old : fresh).tables, content_.tables);
         const std::string oldKeyFile = old.integrity == "ok" ? keyFile("alt.key", BuiltInKey + "\n") : officeKey_;
         ASSERT_EQ(run({"rekey", "--db", db(), "--key-file", oldKeyFile, "--new-key-file", officeKey_}).status, 0);
         EXPECT_TRUE(leftovers().empty()) << leftovers().front();

@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const char* datei)
+std::string read(const char* file)
 {
-    std::ifstream in(fs::path(ZELSAP_SOURCE_DIR) / datei);
+    std::ifstream in(fs::path(ZELSAP_SOURCE_DIR) / file);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -38,36 +38,36 @@ std::string oneLine(const std::string& text) { return std::regex_replace(text, s
 std::vector<std::string> manLines()
 {
     static const std::vector<std::string> lines = [] {
-        static const std::regex schrift(R"(\\f[BIRP])");
-        static const std::regex strich(R"(\\-)");
+        static const std::regex font(R"(\\f[BIRP])");
+        static const std::regex dash(R"(\\-)");
         std::istringstream in(read("docs/zelsap.1"));
-        std::vector<std::string> gelesen;
-        for (std::string zeile; std::getline(in, zeile);)
-            gelesen.push_back(std::regex_replace(std::regex_replace(zeile, schrift, ""), strich, "-"));
-        return gelesen;
+        std::vector<std::string> readLines;
+        for (std::string line; std::getline(in, line);)
+            readLines.push_back(std::regex_replace(std::regex_replace(line, font, ""), dash, "-"));
+        return readLines;
     }();
     return lines;
 }
 
 // A line as the reader sees it: ".IR ./demo ." alternates fonts and joins
 // its words ("./demo."), ".I x" and ".B x" show them as they are.
-std::string withoutMacro(const std::string& zeile)
+std::string withoutMacro(const std::string& line)
 {
-    if (zeile.empty() || zeile[0] != '.')
-        return zeile;
-    const auto leer = zeile.find(' ');
+    if (line.empty() || line[0] != '.')
+        return line;
+    const auto leer = line.find(' ');
     if (leer == std::string::npos)
         return {};
-    const std::string makro = zeile.substr(1, leer - 1);
-    const std::string rest = zeile.substr(leer + 1);
-    if (makro.size() != 2 || makro == "TP" || makro == "SS" || makro == "SH")
+    const std::string macro = line.substr(1, leer - 1);
+    const std::string rest = line.substr(leer + 1);
+    if (macro.size() != 2 || macro == "TP" || macro == "SS" || macro == "SH")
         return rest;
     std::string connected;
-    bool inAnfuehrung = false;
+    bool inQuote = false;
     for (char c : rest) {
         if (c == '"')
-            inAnfuehrung = !inAnfuehrung;
-        else if (c != ' ' || inAnfuehrung)
+            inQuote = !inQuote;
+        else if (c != ' ' || inQuote)
             connected += c;
     }
     return connected;
@@ -75,64 +75,64 @@ std::string withoutMacro(const std::string& zeile)
 
 // The text of the entry of `option` under ".SS "zelsap <befehl>"": from its
 // tag line to the next entry, macro names and quotes dropped.
-std::string manEntry(const std::string& befehl, const std::string& option)
+std::string manEntry(const std::string& commandName, const std::string& option)
 {
     const std::vector<std::string> lines = manLines();
-    bool imAbschnitt = false;
-    bool imEintrag = false;
+    bool inSection = false;
+    bool inEntry = false;
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& z = lines[i];
         if (z.rfind(".SS", 0) == 0 || z.rfind(".SH", 0) == 0) {
-            if (imEintrag)
+            if (inEntry)
                 break;
-            imAbschnitt = z == ".SS \"zelsap " + befehl + "\"";
+            inSection = z == ".SS \"zelsap " + commandName + "\"";
             continue;
         }
-        if (!imAbschnitt)
+        if (!inSection)
             continue;
         if (z.rfind(".TP", 0) == 0) {
-            if (imEintrag)
+            if (inEntry)
                 break;
             const std::string tag = i + 1 < lines.size() ? lines[i + 1] : "";
-            imEintrag = std::regex_search(tag, std::regex("(^|[ \"])" + option + "($|[ \",])"));
+            inEntry = std::regex_search(tag, std::regex("(^|[ \"])" + option + "($|[ \",])"));
             ++i;
             continue;
         }
-        if (imEintrag)
+        if (inEntry)
             text += withoutMacro(z) + " ";
     }
     return oneLine(std::regex_replace(text, std::regex("\""), ""));
 }
 
 // "Standard: X." of a man page entry: X.
-std::string manStandard(const std::string& eintrag)
+std::string manStandard(const std::string& entry)
 {
     std::smatch m;
-    return std::regex_search(eintrag, m, std::regex(R"(Standard: (.*?)\.( |$))")) ? m[1].str() : "";
+    return std::regex_search(entry, m, std::regex(R"(Standard: (.*?)\.( |$))")) ? m[1].str() : "";
 }
 
-std::string helpText(const std::string& befehl)
+std::string helpText(const std::string& commandName)
 {
     const std::unique_ptr<Parser> parser = buildParser();
     for (const auto& [command, run] : parser->commands)
-        if (command->get_name() == befehl)
+        if (command->get_name() == commandName)
             return command->help();
-    ADD_FAILURE() << "kein Befehl " << befehl;
+    ADD_FAILURE() << "kein Befehl " << commandName;
     return {};
 }
 
 // "...; Standard: X; Beispiel: ..." of the --help line of `option`: X.
-std::string helpStandard(const std::string& befehl, const std::string& option)
+std::string helpStandard(const std::string& commandName, const std::string& option)
 {
-    std::istringstream in(helpText(befehl));
-    for (std::string zeile; std::getline(in, zeile);) {
+    std::istringstream in(helpText(commandName));
+    for (std::string line; std::getline(in, line);) {
         std::smatch m;
-        if (std::regex_search(zeile, std::regex("^  (" + option + ")[ ,]")) &&
-            std::regex_search(zeile, m, std::regex("; Standard: (.*); Beispiel: ")))
+        if (std::regex_search(line, std::regex("^  (" + option + ")[ ,]")) &&
+            std::regex_search(line, m, std::regex("; Standard: (.*); Beispiel: ")))
             return m[1].str();
     }
-    ADD_FAILURE() << befehl << " " << option << ": keine Zeile mit Standard";
+    ADD_FAILURE() << commandName << " " << option << ": keine Zeile mit Standard";
     return {};
 }
 
@@ -144,46 +144,46 @@ TEST(TextsAgree, TheManPageGivesTheDefaultsThatHelpGives)
         {"gui", "--help-file"},       {"diff", "--output-dir"},    {"runs", "--output-dir"},
         {"demo", "ORDNER"},
     };
-    for (const auto& [befehl, option] : options) {
-        SCOPED_TRACE(std::string(befehl) + " " + option);
-        const std::string eintrag = manEntry(befehl, option);
-        ASSERT_FALSE(eintrag.empty());
-        EXPECT_EQ(manStandard(eintrag), helpStandard(befehl, option)) << eintrag;
+    for (const auto& [commandName, option] : options) {
+        SCOPED_TRACE(std::string(commandName) + " " + option);
+        const std::string entry = manEntry(commandName, option);
+        ASSERT_FALSE(entry.empty());
+        EXPECT_EQ(manStandard(entry), helpStandard(commandName, option)) << entry;
     }
 }
 
-// The hidden name a scratch file gets beside `ziel`, its random part as XXXXXX.
-std::string betweenName(const std::string& ziel)
+// The hidden name a scratch file gets beside `target`, its random part as XXXXXX.
+std::string betweenName(const std::string& target)
 {
-    const fs::path ordner = freshFolder("app/texte_zwischen");
+    const fs::path folder = freshFolder("app/texte_zwischen");
     std::string name;
     {
-        ScratchFile datei((ordner / ziel).string());
-        name = fs::path(datei.path()).filename().string();
+        ScratchFile file((folder / target).string());
+        name = fs::path(file.path()).filename().string();
     }
     return name.substr(0, name.size() - 6) + "XXXXXX";
 }
 
 TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
 {
-    const std::string hilfeSeite = oneLine(read("docs/zelsap-hilfe.html"));
+    const std::string helpPage = oneLine(read("docs/zelsap-hilfe.html"));
     std::string man;
     for (const std::string& z : manLines())
         man += withoutMacro(z) + " ";
     man = oneLine(man);
     const std::string readme = oneLine(read("README.md"));
-    const std::string exportHilfe = helpText("export");
+    const std::string exportHelp = helpText("export");
     const std::string sap = helpStandard("export", "--file");
-    const std::string buch = ledgerPathFor("transfer/" + sap);
+    const std::string book = ledgerPathFor("transfer/" + sap);
 
     enum Document { HelpPage = 1, Man = 2, Readme = 4, Help = 8 };
     const struct {
         std::string name;
         int wo;
-    } dateien[] = {
+    } files[] = {
         {sap, HelpPage | Man | Readme | Help},
-        {buch, Man},
-        {fs::path(buch).filename().string(), Readme},
+        {book, Man},
+        {fs::path(book).filename().string(), Readme},
         {stoppedRunPath(sap), HelpPage | Man | Readme},
         {stoppedRunPath(fs::path(sap).replace_extension(".pdf").string()), HelpPage | Man | Readme},
         {stoppedRunPath("lohn.dat"), HelpPage | Man},
@@ -191,20 +191,20 @@ TEST(TextsAgree, EveryDocumentNamesTheFilesAsTheProgramNamesThem)
         {betweenName("OUT.db"), Man | Readme},
         {fs::path(lockPathFor("OUT.db")).filename().string(), Man | Readme},
     };
-    for (const auto& d : dateien) {
+    for (const auto& d : files) {
         SCOPED_TRACE(d.name);
-        const std::pair<int, const std::string*> texte[] = {
-            {HelpPage, &hilfeSeite}, {Man, &man}, {Readme, &readme}, {Help, &exportHilfe}};
-        for (const auto& [dokument, text] : texte) {
-            if (d.wo & dokument) {
-                EXPECT_NE(text->find(d.name), std::string::npos) << "Dokument " << dokument;
+        const std::pair<int, const std::string*> texts[] = {
+            {HelpPage, &helpPage}, {Man, &man}, {Readme, &readme}, {Help, &exportHelp}};
+        for (const auto& [document, text] : texts) {
+            if (d.wo & document) {
+                EXPECT_NE(text->find(d.name), std::string::npos) << "Dokument " << document;
             }
         }
     }
     // The ledger --db of runs and diff names is the one beside the SAP file.
-    for (const char* befehl : {"runs", "diff"}) {
-        EXPECT_NE(helpText(befehl).find(buch), std::string::npos) << befehl;
-        EXPECT_NE(manEntry(befehl, "--db").find(buch), std::string::npos) << befehl;
+    for (const char* commandName : {"runs", "diff"}) {
+        EXPECT_NE(helpText(commandName).find(book), std::string::npos) << commandName;
+        EXPECT_NE(manEntry(commandName, "--db").find(book), std::string::npos) << commandName;
     }
 }
 

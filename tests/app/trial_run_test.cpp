@@ -17,28 +17,28 @@ namespace {
 
 // The lines of the trial's protocol that are not the real run's, each with
 // the real run's line beside it; a title line may differ by "PROBELAUF" only.
-std::vector<std::string> differences(const std::string& probe, const std::string& echt)
+std::vector<std::string> differences(const std::string& probe, const std::string& real)
 {
     const std::vector<std::string> p = lines(probe);
-    const std::vector<std::string> e = lines(echt);
-    std::vector<std::string> anders;
+    const std::vector<std::string> e = lines(real);
+    std::vector<std::string> other;
     if (p.size() != e.size())
-        anders.push_back("Zeilen: " + std::to_string(p.size()) + " gegen " + std::to_string(e.size()));
+        other.push_back("Zeilen: " + std::to_string(p.size()) + " gegen " + std::to_string(e.size()));
     for (std::size_t i = 0; i < std::min(p.size(), e.size()); ++i) {
         if (p[i] == e[i])
             continue;
-        std::string ohne = p[i];
-        if (const auto stelle = ohne.find("PROBELAUF"); stelle != std::string::npos) {
-            auto ende = stelle + std::string("PROBELAUF").size();
-            while (ende < ohne.size() && ohne[ende] == ' ')
-                ++ende;
-            ohne.erase(stelle, ende - stelle);
-            if (squeezed(ohne) == squeezed(e[i]))
+        std::string without = p[i];
+        if (const auto place = without.find("PROBELAUF"); place != std::string::npos) {
+            auto end = place + std::string("PROBELAUF").size();
+            while (end < without.size() && without[end] == ' ')
+                ++end;
+            without.erase(place, end - place);
+            if (squeezed(without) == squeezed(e[i]))
                 continue;
         }
-        anders.push_back(p[i] + "  |  " + e[i]);
+        other.push_back(p[i] + "  |  " + e[i]);
     }
-    return anders;
+    return other;
 }
 
 struct Fall {
@@ -46,7 +46,7 @@ struct Fall {
     std::function<void(ClientFolder&)> client;
     std::vector<std::string> args;
     // Charge rows left at a rate other than their item's once the real run is done: none.
-    const char* falscheSaetze;
+    const char* wrongRecords;
     // The real run's object totals, squeezed; not compared when empty. Trial
     // and real run could agree on a wrong rate, so the rate is checked too.
     std::vector<std::string> objectTotals;
@@ -95,26 +95,26 @@ void correctionOnlyBeforeTheLastUnit(ClientFolder& m)
 
 TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
 {
-    std::vector<Fall> faelle;
-    for (const auto& [modus, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+    std::vector<Fall> cases;
+    for (const auto& [mode, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"standard", {}}, {"monat", {"--month", "02.06"}}, {"zeitraum", {"--period", "01.06-03.06"}}}) {
-        faelle.push_back({"zwei_saetze", twoRecordsOneKey, args,
+        cases.push_back({"zwei_saetze", twoRecordsOneKey, args,
                           "VoPoBeNr = 1 AND VoPoNr IN (4, 5) AND VoPoMwstProzent <> 20", {}});
         // The first unit's rent is at 10 % in the totals as in its own block.
-        const std::vector<std::string> summen =
-            modus != "zeitraum"
+        const std::vector<std::string> totals =
+            mode != "zeitraum"
                 ? std::vector<std::string>{"Miete 881,61 88,17 10 969,78 Nutzfläche 150,00",
                                            "Lift 37,50 0,00 00 37,50 Nutzfläche 150,00",
                                            "Objekt gesamt: 919,11 88,17 1.007,28"}
                 : std::vector<std::string>{"Miete 2.644,83 264,51 10 2.909,34 Nutzfläche 150,00",
                                            "Lift 112,50 0,00 00 112,50 Nutzfläche 150,00",
                                            "Objekt gesamt: 2.757,33 264,51 3.021,84"};
-        faelle.push_back(
-            {"erste_einheit", correctionOnlyBeforeTheLastUnit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10", summen});
+        cases.push_back(
+            {"erste_einheit", correctionOnlyBeforeTheLastUnit, args, "VoPoNr = 1 AND VoPoMwstProzent <> 10", totals});
     }
-    int nr = 0;
-    for (const Fall& fall : faelle) {
-        const std::string name = std::string("probelauf_") + fall.name + "_" + std::to_string(nr++);
+    int no = 0;
+    for (const Fall& fall : cases) {
+        const std::string name = std::string("probelauf_") + fall.name + "_" + std::to_string(no++);
         SCOPED_TRACE(name + (fall.args.empty() ? "" : " " + fall.args.back()));
         ClientFolder m(name, "2006-03-31");
         fall.client(m);
@@ -122,26 +122,26 @@ TEST(TrialRun, PrintsTheRealRunsPagesAndLeavesTheClientAsItWas)
         std::vector<std::string> args = {"export", "--db", m.dbPath(), "--grand-totals", "--quiet"};
         args.insert(args.end(), fall.args.begin(), fall.args.end());
 
-        const auto vorher = readFile(m.dbPath());
+        const auto before = readFile(m.dbPath());
         std::vector<std::string> probeArgs = args;
         probeArgs.push_back("--dry-run");
         const ProgramResult probe = zelsap(probeArgs, m.dir());
         ASSERT_EQ(probe.status, 0) << probe.err;
-        EXPECT_EQ(readFile(m.dbPath()), vorher) << "der Probelauf hat die Mandantendatenbank geändert";
+        EXPECT_EQ(readFile(m.dbPath()), before) << "der Probelauf hat die Mandantendatenbank geändert";
 
-        const ProgramResult echt = zelsap(args, m.dir());
-        ASSERT_EQ(echt.status, 0) << echt.err;
+        const ProgramResult real = zelsap(args, m.dir());
+        ASSERT_EQ(real.status, 0) << real.err;
         const std::string probeText = pdfText(m.transfer() / "wsasap-probelauf.pdf");
-        const std::string echtText = pdfText(m.transfer() / "wsasap.pdf");
+        const std::string realText = pdfText(m.transfer() / "wsasap.pdf");
         ASSERT_NE(probeText.find("PROBELAUF"), std::string::npos);
-        EXPECT_EQ(differences(probeText, echtText), std::vector<std::string>{});
+        EXPECT_EQ(differences(probeText, realText), std::vector<std::string>{});
         if (!fall.objectTotals.empty()) {
-            EXPECT_EQ(objektSummen(pdfLines(m.transfer() / "wsasap.pdf")), fall.objectTotals);
+            EXPECT_EQ(objectTotals(pdfLines(m.transfer() / "wsasap.pdf")), fall.objectTotals);
         }
         // The real run corrected every row of a key, not only the first.
         Engine engine;
         Database d = engine.openDatabase(m.dbPath(), false, true, ";pwd=" + databasePassword());
-        EXPECT_EQ(d.openRecordset(std::string("SELECT VoPoObjNr FROM Vorschreibungen WHERE ") + fall.falscheSaetze)
+        EXPECT_EQ(d.openRecordset(std::string("SELECT VoPoObjNr FROM Vorschreibungen WHERE ") + fall.wrongRecords)
                       .recordCount(),
                   0);
         d.close();

@@ -35,16 +35,16 @@ std::size_t reports(const std::string& err)
 {
     std::size_t n = 0;
     std::istringstream in(err);
-    for (std::string zeile; std::getline(in, zeile);)
-        n += zeile.rfind("Fehler ", 0) == 0;
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind("Fehler ", 0) == 0;
     return n;
 }
 
-std::vector<int> sample(int anzahl)
+std::vector<int> sample(int count)
 {
     std::vector<int> n;
-    for (int i = 0; i < std::min(anzahl, AtMostAttempts); ++i)
-        n.push_back(anzahl <= AtMostAttempts ? i + 1 : 1 + i * (anzahl - 1) / (AtMostAttempts - 1));
+    for (int i = 0; i < std::min(count, AtMostAttempts); ++i)
+        n.push_back(count <= AtMostAttempts ? i + 1 : 1 + i * (count - 1) / (AtMostAttempts - 1));
     return n;
 }
 
@@ -52,11 +52,11 @@ class WriteFaultSweep : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto oben = freshFolder("app/reihe_" + testName());
-        dir_ = oben / "demo";
-        ASSERT_EQ(zelsap({"demo", dir_.string()}, oben).status, 0);
+        const auto top = freshFolder("app/reihe_" + testName());
+        dir_ = top / "demo";
+        ASSERT_EQ(zelsap({"demo", dir_.string()}, top).status, 0);
         client_ = fileBytes(db());
-        sap_ = fileBytes(sapPfad());
+        sap_ = fileBytes(sapPath());
         pdf_ = fileBytes(pdfPath());
         before_ = databaseContent(db(), databasePassword());
         ASSERT_EQ(before_.integrity, "ok");
@@ -69,22 +69,22 @@ protected:
 
     std::string db() const { return (dir_ / "mandant.db").string(); }
     std::string wrk() const { return (dir_ / "TEMP" / "WRK1.db").string(); }
-    std::string sapPfad() const { return (dir_ / "transfer" / "wsasap.txt").string(); }
+    std::string sapPath() const { return (dir_ / "transfer" / "wsasap.txt").string(); }
     std::string pdfPath() const { return (dir_ / "transfer" / "wsasap.pdf").string(); }
 
-    ProgramResult runExport(const std::vector<std::string>& mit = {}) const
+    ProgramResult runExport(const std::vector<std::string>& with = {}) const
     {
         std::vector<std::string> args = {"export", "--db", db()};
         args.insert(args.end(), Options.begin(), Options.end());
-        return zelsap(args, dir_, {}, mit);
+        return zelsap(args, dir_, {}, with);
     }
 
     // The same run with the Nth write or sync of the database failing, as
     // on a full disk; n = 0 counts them.
-    ProgramResult databaseError(const std::string& datenbank, int n) const
+    ProgramResult databaseError(const std::string& database, int n) const
     {
         return runExport({"LD_PRELOAD=" ZELSAP_FAULT_PRELOAD, "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0",
-                            "ZELSAP_TEST_VFS_FILES=" + datenbank, "ZELSAP_TEST_VFS_FAIL_AT=" + std::to_string(n),
+                            "ZELSAP_TEST_VFS_FILES=" + database, "ZELSAP_TEST_VFS_FAIL_AT=" + std::to_string(n),
                             "ZELSAP_TEST_VFS_COUNT=" + countFile()});
     }
     std::string countFile() const { return (dir_ / "schreibvorgaenge.txt").string(); }
@@ -94,23 +94,23 @@ protected:
     {
         fs::remove(db() + "-journal");
         writeFile(db(), client_);
-        writeFile(sapPfad(), sap_);
+        writeFile(sapPath(), sap_);
         writeFile(pdfPath(), pdf_);
     }
 
-    // `frueher`: reports of settings that could not be stored before the
+    // `earlier`: reports of settings that could not be stored before the
     // write that stopped the run.
-    void failed(const ProgramResult& e, std::size_t frueher = 0) const
+    void failed(const ProgramResult& e, std::size_t earlier = 0) const
     {
         EXPECT_EQ(e.status, 1) << e.err;
         // A write that fails while the form loads is reported there; the run
         // then fails with the same cause when it makes its work database.
-        const bool beimLaden = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
-        EXPECT_EQ(reports(e.err), (beimLaden ? 2u : 1u) + frueher) << e.err;
+        const bool loadOn = e.err.find("Ort: WorkDbChkAnlRD") != std::string::npos;
+        EXPECT_EQ(reports(e.err), (loadOn ? 2u : 1u) + earlier) << e.err;
         EXPECT_NE(e.err.find("Export fehlgeschlagen"), std::string::npos) << e.err;
-        EXPECT_EQ(readFile(sapPfad()), sap_);
+        EXPECT_EQ(readFile(sapPath()), sap_);
         EXPECT_EQ(readFile(pdfPath()), pdf_);
-        ganz();
+        whole();
     }
 
     // A setting could not be stored: the run went on and wrote its file.
@@ -119,39 +119,39 @@ protected:
         EXPECT_EQ(e.status, 3) << e.err;
         EXPECT_GE(reports(e.err), 1u) << e.err;
         EXPECT_NE(e.err.find("Export beendet, aber unvollständig"), std::string::npos) << e.err;
-        EXPECT_EQ(readFile(sapPfad()), sap_);
-        ganz();
+        EXPECT_EQ(readFile(sapPath()), sap_);
+        whole();
     }
 
     // No scratch file left, the client database whole.
-    void ganz() const
+    void whole() const
     {
-        for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
-            EXPECT_EQ(eintrag.path().filename().string().find(".zelsap-"), std::string::npos) << eintrag.path();
-        const DatabaseContent inhalt = databaseContent(db(), databasePassword());
-        EXPECT_EQ(inhalt.integrity, "ok");
-        EXPECT_EQ(inhalt.tables.size(), before_.tables.size());
-        for (const auto& [tabelle, lines] : inhalt.tables)
-            EXPECT_TRUE(lines == before_.tables.at(tabelle) || lines == after_.tables.at(tabelle)) << tabelle;
+        for (const auto& entry : fs::directory_iterator(dir_ / "transfer"))
+            EXPECT_EQ(entry.path().filename().string().find(".zelsap-"), std::string::npos) << entry.path();
+        const DatabaseContent content = databaseContent(db(), databasePassword());
+        EXPECT_EQ(content.integrity, "ok");
+        EXPECT_EQ(content.tables.size(), before_.tables.size());
+        for (const auto& [table, lines] : content.tables)
+            EXPECT_TRUE(lines == before_.tables.at(table) || lines == after_.tables.at(table)) << table;
         reset();
     }
 
-    void databaseRow(const std::string& datenbank)
+    void databaseRow(const std::string& database)
     {
-        const ProgramResult zaehlung = databaseError(datenbank, 0);
-        ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
-        const int anzahl = std::stoi(fileBytes(countFile()));
-        ASSERT_GT(anzahl, 0);
+        const ProgramResult countRun = databaseError(database, 0);
+        ASSERT_EQ(countRun.status, 0) << countRun.err;
+        const int count = std::stoi(fileBytes(countFile()));
+        ASSERT_GT(count, 0);
         reset();
-        for (const int n : sample(anzahl)) {
-            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(anzahl) + " to " + datenbank);
-            const ProgramResult e = databaseError(datenbank, n);
+        for (const int n : sample(count)) {
+            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(count) + " to " + database);
+            const ProgramResult e = databaseError(database, n);
             // The client database's first writes are the run's settings.
-            const bool einstellung = datenbank == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
-            if (einstellung && e.status == 3)
+            const bool setting = database == db() && e.err.find("Ort: rdnZELSAP, in cmdOK_Click") != std::string::npos;
+            if (setting && e.status == 3)
                 incomplete(e);
             else
-                failed(e, einstellung ? 1 : 0);
+                failed(e, setting ? 1 : 0);
         }
     }
 
@@ -172,8 +172,8 @@ TEST_F(WriteFaultSweep, EachWriteOfTheSapFileAndTheProtocol)
         failed(e);
         ASSERT_LT(n, 1000);
     }
-    const auto saetze = static_cast<int>(std::count(sap_.begin(), sap_.end(), '\n'));
-    EXPECT_GT(n, saetze + 1) << "every record and at least one write of the protocol";
+    const auto records = static_cast<int>(std::count(sap_.begin(), sap_.end(), '\n'));
+    EXPECT_GT(n, records + 1) << "every record and at least one write of the protocol";
 }
 
 // The run killed just before each of its renames in turn, while the SAP
@@ -184,29 +184,29 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
 {
     const std::string preload = "LD_PRELOAD=" ZELSAP_FAULT_PRELOAD;
     const std::string asan = "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0";
-    const ProgramResult zaehlung = runExport({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + countFile()});
-    ASSERT_EQ(zaehlung.status, 0) << zaehlung.err;
-    const int anzahl = std::stoi(fileBytes(countFile()));
-    ASSERT_GE(anzahl, 3) << "the earlier protocol aside, the SAP file and the protocol";
-    const std::optional<std::string> neuSap = readFile(sapPfad());
+    const ProgramResult countRun = runExport({preload, asan, "ZELSAP_TEST_RENAME_COUNT=" + countFile()});
+    ASSERT_EQ(countRun.status, 0) << countRun.err;
+    const int count = std::stoi(fileBytes(countFile()));
+    ASSERT_GE(count, 3) << "the earlier protocol aside, the SAP file and the protocol";
+    const std::optional<std::string> freshSap = readFile(sapPath());
     const std::string altSap = "alte SAP-Datei\r\n", altPdf = "altes Protokoll";
-    const auto reste = [&] {
+    const auto leftovers = [&] {
         int n = 0;
-        for (const auto& eintrag : fs::directory_iterator(dir_ / "transfer"))
-            n += eintrag.path().filename().string().find(".zelsap-") != std::string::npos;
+        for (const auto& entry : fs::directory_iterator(dir_ / "transfer"))
+            n += entry.path().filename().string().find(".zelsap-") != std::string::npos;
         return n;
     };
 
-    for (int n = 1; n <= anzahl; ++n) {
-        SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(anzahl));
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("killed before rename " + std::to_string(n) + " of " + std::to_string(count));
         reset();
-        writeFile(sapPfad(), altSap);
+        writeFile(sapPath(), altSap);
         writeFile(pdfPath(), altPdf);
         const ProgramResult tot = runExport({preload, asan, "ZELSAP_TEST_KILL_AT_RENAME=" + std::to_string(n)});
         EXPECT_NE(tot.status, 0) << tot.err;
         EXPECT_NE(tot.status, 1) << tot.err;
-        const std::string sap = fileBytes(sapPfad());
-        ASSERT_TRUE(sap == altSap || sap == neuSap) << sap.substr(0, 80);
+        const std::string sap = fileBytes(sapPath());
+        ASSERT_TRUE(sap == altSap || sap == freshSap) << sap.substr(0, 80);
         if (fs::exists(pdfPath())) {
             const std::string pdf = fileBytes(pdfPath());
             EXPECT_EQ(pdf == altPdf, sap == altSap) << "a protocol beside a SAP file of another run";
@@ -216,13 +216,13 @@ TEST_F(WriteFaultSweep, KilledBeforeEachRename)
         }
         EXPECT_EQ(databaseContent(db(), databasePassword()).integrity, "ok");
 
-        const bool liegenGeblieben = reste() > 0;
-        const ProgramResult danach = runExport();
-        EXPECT_EQ(danach.status, 0) << danach.err;
-        EXPECT_EQ(danach.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, liegenGeblieben)
-            << danach.err;
-        EXPECT_EQ(reste(), 0);
-        EXPECT_EQ(readFile(sapPfad()), neuSap);
+        const bool leftBehind = leftovers() > 0;
+        const ProgramResult after = runExport();
+        EXPECT_EQ(after.status, 0) << after.err;
+        EXPECT_EQ(after.err.find("Dateien eines unterbrochenen Laufs entfernt") != std::string::npos, leftBehind)
+            << after.err;
+        EXPECT_EQ(leftovers(), 0);
+        EXPECT_EQ(readFile(sapPath()), freshSap);
         EXPECT_NE(readFile(pdfPath()), altPdf);
     }
     reset();

@@ -108,9 +108,9 @@ TEST(Parser, ValuesAreTakenAsGivenAndTheLastOneCounts)
     EXPECT_EQ(q.run({"export", "--db", "a", "--no-euro", "--euro"}).status, std::nullopt);
     EXPECT_EQ(q.v.euro, true);
     // One digit for the month is the same month as two.
-    for (const char* monat : {"3.2024", "03.2024"}) {
+    for (const char* month : {"3.2024", "03.2024"}) {
         Program r;
-        EXPECT_EQ(r.run({"export", "--db", "a", "--stand", monat}).status, std::nullopt) << monat;
+        EXPECT_EQ(r.run({"export", "--db", "a", "--stand", month}).status, std::nullopt) << month;
         EXPECT_EQ(r.v.statusMonth, "03.2024");
     }
 }

@@ -15,16 +15,16 @@ struct Fixture {
     EuroSelection euro{messages, reporter};
 };
 
-ClientEuroData mandant(Variant kurs, Date status = Date::serial(2001, 6, 1))
+ClientEuroData client(Variant rate, Date status = Date::serial(2001, 6, 1))
 {
-    return {Variant(status), std::move(kurs)};
+    return {Variant(status), std::move(rate)};
 }
 
 } // namespace
 
 TEST(EuroAusweis, ConvertsInTheDirectionOfTheYear)
 {
-    struct Case { int jahr; const char* betrag; const char* text; const char* euro; const char* ats; };
+    struct Case { int year; const char* amount; const char* text; const char* euro; const char* ats; };
     const Case cases[] = {
         {2001, "1376.03", "(=EUR 100,00)", "100.0000", "0.0000"},
         {2002, "100", "(=ATS 1.376,03)", "0.0000", "1376.0300"},
@@ -35,11 +35,11 @@ TEST(EuroAusweis, ConvertsInTheDirectionOfTheYear)
     for (const Case& c : cases) {
         Fixture f;
         f.euro.EuroAusweisen = true;
-        f.euro.EuroJahr = static_cast<std::int16_t>(c.jahr);
-        f.euro.EuroAusweis(mandant(Variant(Currency::parse("13.7603"))), Currency::parse(c.betrag));
-        EXPECT_EQ(f.euro.EuroText, c.text) << c.betrag;
-        EXPECT_EQ(f.euro.EuroBetrag.toPlainText(), c.euro) << c.betrag;
-        EXPECT_EQ(f.euro.AtsBetrag.toPlainText(), c.ats) << c.betrag;
+        f.euro.EuroJahr = static_cast<std::int16_t>(c.year);
+        f.euro.EuroAusweis(client(Variant(Currency::parse("13.7603"))), Currency::parse(c.amount));
+        EXPECT_EQ(f.euro.EuroText, c.text) << c.amount;
+        EXPECT_EQ(f.euro.EuroBetrag.toPlainText(), c.euro) << c.amount;
+        EXPECT_EQ(f.euro.AtsBetrag.toPlainText(), c.ats) << c.amount;
         EXPECT_TRUE(f.messages.shown().empty());
     }
 }
@@ -48,11 +48,11 @@ TEST(EuroAusweis, YearZeroIsTakenFromTheStatusMonth)
 {
     Fixture f;
     f.euro.EuroAusweisen = true;
-    f.euro.EuroAusweis(mandant(Variant(13.7603), Date::serial(2003, 4, 1)), Currency::parse("100"));
+    f.euro.EuroAusweis(client(Variant(13.7603), Date::serial(2003, 4, 1)), Currency::parse("100"));
     EXPECT_EQ(f.euro.EuroJahr, 2003);
     EXPECT_EQ(f.euro.EuroText, "(=ATS 1.376,03)");
 
-    f.euro.EuroAusweis(mandant(Variant(13.7603), Date::serial(1998, 4, 1)), Currency::parse("100"));
+    f.euro.EuroAusweis(client(Variant(13.7603), Date::serial(1998, 4, 1)), Currency::parse("100"));
     EXPECT_EQ(f.euro.EuroJahr, 2003) << "kept between calls";
 }
 
@@ -60,7 +60,7 @@ TEST(EuroAusweis, SwitchedOffShowsNothingEvenWithoutRate)
 {
     Fixture f;
     f.euro.EuroText = "(=EUR 1,00)";
-    f.euro.EuroAusweis(mandant(Variant::null()), Currency::parse("100"));
+    f.euro.EuroAusweis(client(Variant::null()), Currency::parse("100"));
     EXPECT_EQ(f.euro.EuroText, "");
     EXPECT_EQ(f.euro.EuroJahr, 2001);
     EXPECT_TRUE(f.messages.shown().empty());
@@ -68,12 +68,12 @@ TEST(EuroAusweis, SwitchedOffShowsNothingEvenWithoutRate)
 
 TEST(EuroAusweis, MissingOrZeroRateIsReportedAtEveryCallAndTheLegalRateUsed)
 {
-    for (const Variant& kurs : {Variant::null(), Variant(Currency()), Variant(0.0)}) {
+    for (const Variant& rate : {Variant::null(), Variant(Currency()), Variant(0.0)}) {
         Fixture f;
         f.euro.EuroAusweisen = true;
         f.euro.EuroJahr = 2001;
-        f.euro.EuroAusweis(mandant(kurs), Currency::parse("1376.03"));
-        f.euro.EuroAusweis(mandant(kurs), Currency::parse("1376.03"));
+        f.euro.EuroAusweis(client(rate), Currency::parse("1376.03"));
+        f.euro.EuroAusweis(client(rate), Currency::parse("1376.03"));
         EXPECT_EQ(f.euro.EuroText, "(=EUR 100,00)");
         ASSERT_EQ(f.messages.shown().size(), 2u);
         EXPECT_EQ(f.messages.shown()[0].text, RateNullMessage);

@@ -21,7 +21,7 @@ public:
     void setExtra2(const std::string& t) override { note("Zusatz2=" + t); }
     void setSwitch(bool f) override { note(std::string("Schalter=") + (f ? "True" : "False")); }
     void show() override { note("anzeigen"); }
-    std::int16_t antwort() const override { return 7; }
+    std::int16_t answer() const override { return 7; }
 
 private:
     void note(const std::string& call)

@@ -12,7 +12,7 @@ struct Fixture {
     ScriptedMessageBox messages;
     RecordingErrorReporter reporter;
     RecordingHelpViewer viewer;
-    OnlineHelp hilfe{messages, reporter, viewer};
+    OnlineHelp help{messages, reporter, viewer};
 };
 
 std::string helpFileOnDisk()
@@ -30,8 +30,8 @@ TEST(OnlineHelp, ExistingHelpFileOpensAtTheContext)
 {
     Fixture f;
     const std::string file = helpFileOnDisk();
-    EXPECT_TRUE(f.hilfe.HilfeAufrufChk(Variant(file)));
-    f.hilfe.ShowHelp(4711);
+    EXPECT_TRUE(f.help.HilfeAufrufChk(Variant(file)));
+    f.help.ShowHelp(4711);
     EXPECT_TRUE(f.messages.shown().empty());
     ASSERT_EQ(f.viewer.opened.size(), 1u);
     EXPECT_EQ(f.viewer.opened[0].helpFile, file);
@@ -52,8 +52,8 @@ TEST(OnlineHelp, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
     };
     for (const Case& c : cases) {
         Fixture f;
-        EXPECT_FALSE(f.hilfe.HilfeAufrufChk(c.parameter));
-        f.hilfe.ShowHelp(1);
+        EXPECT_FALSE(f.help.HilfeAufrufChk(c.parameter));
+        f.help.ShowHelp(1);
         EXPECT_EQ(f.messages.texts(), std::vector<std::string>{c.message});
         EXPECT_TRUE(f.viewer.opened.empty());
         EXPECT_TRUE(f.reporter.entries.empty());
@@ -63,12 +63,12 @@ TEST(OnlineHelp, UndefinedOrMissingHelpFileGivesOneMessageAndNoHelp)
 TEST(OnlineHelp, UnreadableParameterIsReportedAndMeansNoHelp)
 {
     Fixture f;
-    f.hilfe.HilfeAufrufChk(Variant(helpFileOnDisk()));
-    EXPECT_FALSE(f.hilfe.HilfeAufrufChk(Variant::null()));
+    f.help.HilfeAufrufChk(Variant(helpFileOnDisk()));
+    EXPECT_FALSE(f.help.HilfeAufrufChk(Variant::null()));
     ASSERT_EQ(f.reporter.entries.size(), 1u);
     EXPECT_EQ(f.reporter.entries[0].location, "rdnZELSAP, in mdlFehlerRD, HilfeAufrufChk");
     EXPECT_EQ(f.reporter.entries[0].number, 94);
-    f.hilfe.ShowHelp(1);
+    f.help.ShowHelp(1);
     EXPECT_TRUE(f.viewer.opened.empty());
 }
 

@@ -104,17 +104,17 @@ TEST(CInterface, ErrorsComeBackAsNumberAndText)
 TEST(CInterface, WithoutAModalCallbackTheComponentShowsItsOwnForms)
 {
     zelsap::test::ownFormCalls().clear();
-    rdnzelsap* ohne = rdnzelsap_create(nullptr);
+    rdnzelsap* without = rdnzelsap_create(nullptr);
     HostForms host;
-    rdnzelsap_forms nurShow = callbacks(host);
-    nurShow.show_modal = nullptr;
-    rdnzelsap* ohneModal = rdnzelsap_create(&nurShow);
+    rdnzelsap_forms onlyShow = callbacks(host);
+    onlyShow.show_modal = nullptr;
+    rdnzelsap* withoutModal = rdnzelsap_create(&onlyShow);
     const auto p = parameters();
-    EXPECT_EQ(rdnzelsap_zelsap_aufruf(ohne, p.data(), p.size()), 0);
-    EXPECT_EQ(rdnzelsap_besap_aufruf(ohneModal, p.data(), p.size()), 0);
-    EXPECT_EQ(rdnzelsap_einblenden(ohneModal), 0);
-    rdnzelsap_release(ohne);
-    rdnzelsap_release(ohneModal);
+    EXPECT_EQ(rdnzelsap_zelsap_aufruf(without, p.data(), p.size()), 0);
+    EXPECT_EQ(rdnzelsap_besap_aufruf(withoutModal, p.data(), p.size()), 0);
+    EXPECT_EQ(rdnzelsap_einblenden(withoutModal), 0);
+    rdnzelsap_release(without);
+    rdnzelsap_release(withoutModal);
     EXPECT_TRUE(host.calls.empty()) << "the host's other callbacks belong to its own forms";
     EXPECT_EQ(zelsap::test::ownFormCalls(),
               (std::vector<std::string>{"showModal frmZELSAP", "unload frmZELSAP", "showModal frmBeSAP",

@@ -114,7 +114,7 @@ TEST_F(RecordsetTest, findFirstWithCriteriaTexts)
     Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY Nr");
     struct Case {
         const char* criteria;
-        const char* foundNr; // nullptr: no match
+        const char* foundNo; // nullptr: no match
     };
     const Case cases[] = {
         {"Nr = 2", "2"},
@@ -132,9 +132,9 @@ TEST_F(RecordsetTest, findFirstWithCriteriaTexts)
     for (const Case& c : cases) {
         rs.moveFirst();
         rs.findFirst(c.criteria);
-        EXPECT_EQ(rs.noMatch(), c.foundNr == nullptr) << c.criteria;
-        if (c.foundNr) {
-            EXPECT_EQ(test::shown(rs.field("Nr")), c.foundNr) << c.criteria;
+        EXPECT_EQ(rs.noMatch(), c.foundNo == nullptr) << c.criteria;
+        if (c.foundNo) {
+            EXPECT_EQ(test::shown(rs.field("Nr")), c.foundNo) << c.criteria;
         }
     }
     rs.findFirst("Nr = 3");

@@ -85,10 +85,10 @@ TEST_F(WrittenRowTest, everyValueKindInEveryColumnTypeReadsAsWritten)
     };
     const std::vector<const char*> columns = {"I", "R", "T", "D", "B", "N"};
     Recordset rs = db.openRecordset("SELECT * FROM W");
-    std::int32_t nr = 0;
+    std::int32_t no = 0;
     for (const auto& [what, value] : values) {
         rs.addNew();
-        rs.setField("Nr", Variant(++nr));
+        rs.setField("Nr", Variant(++no));
         for (const char* column : columns)
             rs.setField(column, value);
         rs.update();
@@ -132,11 +132,11 @@ TEST_F(WrittenRowTest, whatOnlyTheDatabaseKnowsIsReadBack)
     EXPECT_EQ(k.field("Nr"), Variant(std::int32_t{42}));
 
     Recordset l = db.openRecordset("SELECT Nr, Zahl, Spur FROM L");
-    for (const std::int32_t zahl : {5, 6}) { // the same value fires the trigger too
+    for (const std::int32_t number : {5, 6}) { // the same value fires the trigger too
         l.edit();
-        l.setField("Zahl", Variant(zahl));
+        l.setField("Zahl", Variant(number));
         l.update();
-        EXPECT_EQ(l.field("Spur"), Variant(zahl * 2));
+        EXPECT_EQ(l.field("Spur"), Variant(number * 2));
     }
 
     // A trigger made after the recordset was opened counts as well.

@@ -15,25 +15,25 @@ namespace {
 
 Currency c(const char* text) { return Currency::parse(text); }
 
-MwstZeile zeile(Date ab, std::array<const char*, 7> saetze)
+MwstZeile line(Date ab, std::array<const char*, 7> records)
 {
     MwstZeile z;
     for (std::size_t k = 0; k < 7; ++k)
-        z.Satz[k] = c(saetze[k]);
+        z.Satz[k] = c(records[k]);
     z.MwstValidFrom = ab;
     return z;
 }
 
 // Slots that differ from their nominal classes, so that a test sees which
 // slot and which row a result came from.
-const MwstZeile Ab2016 = zeile(Date::serial(2016, 1, 1), {"0.5", "10.5", "20.5", "13", "5.5", "7.5", "19.5"});
-const MwstZeile Ab2000 = zeile(Date::serial(2000, 1, 1), {"0.1", "10.1", "20.1", "15", "5.1", "7.1", "19.1"});
+const MwstZeile Ab2016 = line(Date::serial(2016, 1, 1), {"0.5", "10.5", "20.5", "13", "5.5", "7.5", "19.5"});
+const MwstZeile Ab2000 = line(Date::serial(2000, 1, 1), {"0.1", "10.1", "20.1", "15", "5.1", "7.1", "19.1"});
 
 class VatTest : public ::testing::Test {
 protected:
     void use(std::vector<MwstZeile> rows)
     {
-        tabelle.setLaden([this, rows](MessageBoxPort&) {
+        table.setLaden([this, rows](MessageBoxPort&) {
             ++loads;
             return rows;
         });
@@ -41,7 +41,7 @@ protected:
 
     RecordingErrorReporter reporter;
     ScriptedMessageBox messages;
-    MwstTabelle tabelle{reporter, messages};
+    MwstTabelle table{reporter, messages};
     int loads = 0;
 };
 
@@ -49,7 +49,7 @@ TEST_F(VatTest, rowOfADateAndItsValidityEnd)
 {
     use({Ab2016, Ab2000});
     struct Case {
-        Date datum;
+        Date date;
         Date from, to;
         std::int16_t index;
     };
@@ -60,10 +60,10 @@ TEST_F(VatTest, rowOfADateAndItsValidityEnd)
         {Date::serial(2030, 1, 1), Ab2016.MwstValidFrom, Date::serial(2099, 12, 31), 0},
     };
     for (const Case& k : cases) {
-        const MwstZeile z = tabelle.MwstSatzSuchen(k.datum);
-        EXPECT_EQ(z.MwstValidFrom, k.from) << k.datum.toIso();
-        EXPECT_EQ(z.MwstValidTo, k.to) << k.datum.toIso();
-        EXPECT_EQ(tabelle.MwstSatzNrSuchen(k.datum), k.index) << k.datum.toIso();
+        const MwstZeile z = table.MwstSatzSuchen(k.date);
+        EXPECT_EQ(z.MwstValidFrom, k.from) << k.date.toIso();
+        EXPECT_EQ(z.MwstValidTo, k.to) << k.date.toIso();
+        EXPECT_EQ(table.MwstSatzNrSuchen(k.date), k.index) << k.date.toIso();
     }
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(reporter.entries.empty());
@@ -72,19 +72,19 @@ TEST_F(VatTest, rowOfADateAndItsValidityEnd)
 TEST_F(VatTest, aSingleRowHoldsUntil2099)
 {
     use({Ab2000});
-    const MwstZeile z = tabelle.MwstSatzSuchen(Date::serial(2024, 3, 1));
+    const MwstZeile z = table.MwstSatzSuchen(Date::serial(2024, 3, 1));
     EXPECT_EQ(z.MwstValidTo, Date::serial(2099, 12, 31));
     EXPECT_EQ(z.Satz[3], c("15"));
-    EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(2000, 1, 1)), 0);
+    EXPECT_EQ(table.MwstSatzNrSuchen(Date::serial(2000, 1, 1)), 0);
 }
 
 TEST_F(VatTest, aDateBeforeEveryRowIsReportedAndGetsTheOldestRow)
 {
     use({Ab2016, Ab2000});
-    EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(1999, 12, 31)), 1);
+    EXPECT_EQ(table.MwstSatzNrSuchen(Date::serial(1999, 12, 31)), 1);
     ASSERT_EQ(reporter.entries.size(), 1u);
     EXPECT_EQ(reporter.entries[0].location, "rdnZinslDru, in MwstSatzNrSuchen");
-    const MwstZeile z = tabelle.MwstSatzSuchen(Date::serial(1999, 12, 31));
+    const MwstZeile z = table.MwstSatzSuchen(Date::serial(1999, 12, 31));
     EXPECT_EQ(z.MwstValidFrom, Ab2000.MwstValidFrom);
     EXPECT_EQ(z.MwstValidTo, Date::serial(2015, 12, 31));
 }
@@ -96,7 +96,7 @@ TEST_F(VatTest, percentagesOfTheVatCodes)
         const char* kennz;
         const char* beMwst;
         const char* percent;
-        const char* satzAkt;
+        const char* satzCurrent;
     };
     const Case cases[] = {
         {"0", "10", "0", "0.5"},     {"10", "0", "10", "10.5"},   {"20", "0", "20", "20.5"},
@@ -105,19 +105,19 @@ TEST_F(VatTest, percentagesOfTheVatCodes)
         {"89", "7", "7", "7.5"},     {"15", "0", "15", "13"},     {"5", "0", "5", "5.5"},
     };
     for (const Case& k : cases) {
-        tabelle.MwstKennz = c(k.kennz);
-        tabelle.BeMwst = c(k.beMwst);
-        tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
-        EXPECT_EQ(tabelle.MwstProzent, c(k.percent)) << k.kennz << "/" << k.beMwst;
-        EXPECT_EQ(tabelle.MwstSatzAkt, c(k.satzAkt)) << k.kennz << "/" << k.beMwst;
+        table.MwstKennz = c(k.kennz);
+        table.BeMwst = c(k.beMwst);
+        table.MwstProzentErmitteln(Date::serial(2024, 3, 1));
+        EXPECT_EQ(table.MwstProzent, c(k.percent)) << k.kennz << "/" << k.beMwst;
+        EXPECT_EQ(table.MwstSatzAkt, c(k.satzCurrent)) << k.kennz << "/" << k.beMwst;
     }
     // A code without a slot is its own percentage and its own rate, not the
     // rate of the line before; reported once.
     for (int i = 0; i < 2; ++i) {
-        tabelle.MwstKennz = c("12");
-        tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
-        EXPECT_EQ(tabelle.MwstProzent, c("12"));
-        EXPECT_EQ(tabelle.MwstSatzAkt, c("12"));
+        table.MwstKennz = c("12");
+        table.MwstProzentErmitteln(Date::serial(2024, 3, 1));
+        EXPECT_EQ(table.MwstProzent, c("12"));
+        EXPECT_EQ(table.MwstSatzAkt, c("12"));
     }
     ASSERT_EQ(reporter.entries.size(), 1u);
     EXPECT_EQ(reporter.entries[0].location, "rdnZinslDru, in MwstProzentErmitteln");
@@ -128,29 +128,29 @@ TEST_F(VatTest, percentagesOfTheVatCodes)
 TEST_F(VatTest, percentageOnTheFirstDayOfARowStillTakesTheOlderRow)
 {
     use({Ab2016, Ab2000});
-    tabelle.MwstKennz = c("20");
-    tabelle.MwstProzentErmitteln(Date::serial(2016, 1, 1));
-    EXPECT_EQ(tabelle.MwstSatzAkt, c("20.1"));
-    EXPECT_EQ(tabelle.MwstSaetzeAkt, Ab2000.Satz);
-    tabelle.MwstProzentErmitteln(Date::serial(2016, 1, 2));
-    EXPECT_EQ(tabelle.MwstSatzAkt, c("20.5"));
+    table.MwstKennz = c("20");
+    table.MwstProzentErmitteln(Date::serial(2016, 1, 1));
+    EXPECT_EQ(table.MwstSatzAkt, c("20.1"));
+    EXPECT_EQ(table.MwstSaetzeAkt, Ab2000.Satz);
+    table.MwstProzentErmitteln(Date::serial(2016, 1, 2));
+    EXPECT_EQ(table.MwstSatzAkt, c("20.5"));
     // No row before the date: the slots of the last call stay.
-    tabelle.MwstProzentErmitteln(Date::serial(2000, 1, 1));
-    EXPECT_EQ(tabelle.MwstSaetzeAkt, Ab2016.Satz);
+    table.MwstProzentErmitteln(Date::serial(2000, 1, 1));
+    EXPECT_EQ(table.MwstSaetzeAkt, Ab2016.Satz);
 }
 
 class LoadVat : public ::testing::Test {
 protected:
     void SetUp() override { dir = test::freshProcessFolder("data/" + test::testName()).string(); }
 
-    std::string clientWith(const std::string& mwstTable, const std::vector<std::string>& rows)
+    std::string clientWith(const std::string& vatTable, const std::vector<std::string>& rows)
     {
         const std::string path = dir + "/M001.db";
         Database db = engine.createDatabase(path, ";pwd=" + test::FixturePassword);
         createClientSchema(db);
-        if (!mwstTable.empty()) {
+        if (!vatTable.empty()) {
             db.execute("DROP TABLE AllgMwstDaten");
-            db.execute(mwstTable);
+            db.execute(vatTable);
         }
         for (const std::string& row : rows)
             db.execute(row);
@@ -179,13 +179,13 @@ TEST_F(LoadVat, rowsAreReadNewestFirst)
 TEST_F(LoadVat, anEmptyTableIsReportedOnceAndTheDefaultsServe)
 {
     const std::string path = clientWith({}, {});
-    MwstTabelle tabelle(reporter, messages);
-    tabelle.setLaden(vatLoaderFor(engine, path, test::FixturePassword));
-    tabelle.MwstKennz = c("20");
-    tabelle.MwstProzentErmitteln(Date::serial(2024, 3, 1));
-    EXPECT_EQ(tabelle.MwstSatzAkt, c("20"));
-    EXPECT_EQ(tabelle.MwstSatzSuchen(Date::serial(2024, 3, 1)).Satz, vatStandardLine().Satz);
-    EXPECT_EQ(tabelle.MwstSatzNrSuchen(Date::serial(1990, 1, 1)), 0);
+    MwstTabelle table(reporter, messages);
+    table.setLaden(vatLoaderFor(engine, path, test::FixturePassword));
+    table.MwstKennz = c("20");
+    table.MwstProzentErmitteln(Date::serial(2024, 3, 1));
+    EXPECT_EQ(table.MwstSatzAkt, c("20"));
+    EXPECT_EQ(table.MwstSatzSuchen(Date::serial(2024, 3, 1)).Satz, vatStandardLine().Satz);
+    EXPECT_EQ(table.MwstSatzNrSuchen(Date::serial(1990, 1, 1)), 0);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "Schwerer Fehler, Mwst-Daten leer! Bitte Datenbank Updaten!");
     EXPECT_EQ(messages.shown()[0].title, "AllgMwstDaten leer!");

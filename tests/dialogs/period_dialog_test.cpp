@@ -5,7 +5,7 @@
 namespace zelsap::test {
 namespace {
 
-const std::string stammdaten = "Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden "
+const std::string masterData = "Geben Sie eine Auswahl-Periode MM.JJ ein, von der die Stammdaten angezeigt werden "
                                "sollen.\nInnerhalb dieser Auswahl sind Stammdaten- und Vorschreibungsänderungen "
                                "nicht möglich.";
 
@@ -14,20 +14,20 @@ TEST(PeriodDialogs, ExplainThemselvesByTheirCaller)
     SharedState state;
     ScriptedMessageBox messages;
     ScriptedPeriodDialog port;
-    PeriodeAuswahl monat(state, messages);
+    PeriodeAuswahl month(state, messages);
     VonBisMMJJAuswahl fromTo(state, messages);
     for (const char* program : {"rdnZELSAP", "rdnBeSAP", "rdnZinslDru"}) {
         state.AufrufProgramm = program;
-        port.present(monat);
+        port.present(month);
         port.present(fromTo);
     }
-    const std::vector<std::string> erwartet = {
-        stammdaten, stammdaten, stammdaten, stammdaten,
+    const std::vector<std::string> expected = {
+        masterData, masterData, masterData, masterData,
         "Geben Sie eine Auswahl-Periode MM.JJ (abweichend zum aktuellen RD-Status-MM.JJ) ein, von der die Zinsliste "
         "gedruckt werden soll.",
         "Geben Sie eine Von-Auswahl-Periode MM.JJ und eine Bis-Auswahl-Periode MM.JJ ein, von der die Zinsliste "
         "gedruckt werden soll."};
-    EXPECT_EQ(port.infoTexts(), erwartet);
+    EXPECT_EQ(port.infoTexts(), expected);
 }
 
 // The single month may be any month up to the client's status month.
@@ -65,14 +65,14 @@ TEST(ScriptedPeriodDialog, LeavesWithEscWhatOkRefusesAndWhenTheScriptIsUsedUp)
     EXPECT_TRUE(dialog.closed());
     EXPECT_FALSE(PeriodChosen(state));
 
-    VonBisMMJJAuswahl zweiter(state, messages);
-    port.present(zweiter);
+    VonBisMMJJAuswahl second(state, messages);
+    port.present(second);
     EXPECT_TRUE(state.AuswAbgebrochen);
     EXPECT_FALSE(PeriodChosen(state));
 
-    VonBisMMJJAuswahl dritter(state, messages);
-    port.present(dritter);
-    EXPECT_TRUE(dritter.closed());
+    VonBisMMJJAuswahl third(state, messages);
+    port.present(third);
+    EXPECT_TRUE(third.closed());
     EXPECT_FALSE(state.AuswAbgebrochen);
     EXPECT_EQ(messages.texts().size(), 1u);
 }

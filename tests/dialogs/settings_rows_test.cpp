@@ -25,7 +25,7 @@ protected:
         db_ = createClientDatabase(engine_, path_, databasePassword());
     }
 
-    DataSource quelle()
+    DataSource source()
     {
         DataSource q(engine_, "AEData");
         q.setDatabaseName(path_);
@@ -52,9 +52,9 @@ protected:
 
 TEST_F(SettingsTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
 {
-    DataSource ae = quelle();
+    DataSource ae = source();
     const RentRollSettings e = ReadSettings(ae, path_, errors_, "rdnZELSAP, in AESelect");
-    const std::string ordner = dir_.string() + "/";
+    const std::string folder = dir_.string() + "/";
     EXPECT_EQ(lines(), (std::vector<std::string>{
                             "10|0|Zinsliste Gesamtsummen drucken",
                             "11|0|Zinsliste Euro ausweisen (1=ausweisen)",
@@ -62,10 +62,10 @@ TEST_F(SettingsTest, MissingRowsAreCreatedWithTheirDefaultsAndTexts)
                             "13|0|Zinsliste Versandadr.mitdrucken (0=Nein,1=Ja)",
                             "201|0|Zinsliste BlockStiegeStockTuer seperat (0=Nein,1=Ja)",
                             "204|1|Zinsliste Leer/Befr-Felder einblenden (0=Nein,1=Ja)",
-                            "350|" + ordner + "|Pfad für die SAP-Ausgabe Datei",
+                            "350|" + folder + "|Pfad für die SAP-Ausgabe Datei",
                         }));
-    EXPECT_EQ(SettingAsNumber(e.leerBefristet), 1);
-    EXPECT_EQ(e.sapPfad, ordner);
+    EXPECT_EQ(SettingAsNumber(e.emptyFixedTerm), 1);
+    EXPECT_EQ(e.sapPath, folder);
     EXPECT_TRUE(errors_.entries.empty());
 }
 
@@ -74,26 +74,26 @@ TEST_F(SettingsTest, OnlyTheMissingRowIsAddedAndStoredValuesAreRead)
     db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
                 "(10, '1', 'eigen'), (11, '1', 'eigen'), (13, '1', 'eigen'), (201, '1', 'eigen'), (204, '0', 'eigen'),"
                 " (350, 'X:/', 'eigen')");
-    DataSource ae = quelle();
+    DataSource ae = source();
     const RentRollSettings e = ReadSettings(ae, path_, errors_, "rdnZELSAP, in AESelect");
     const auto z = lines();
     ASSERT_EQ(z.size(), 7u);
     EXPECT_EQ(z[2], "12|0|Zinsliste PostenNr mitdrucken (1=mitdrucken)");
     EXPECT_EQ(z[0], "10|1|eigen");
-    EXPECT_EQ(e.gesSummeDrucken, 1);
+    EXPECT_EQ(e.printGrandTotals, 1);
     EXPECT_TRUE(e.euroAusweisen);
     EXPECT_FALSE(e.poNrDrucken);
-    EXPECT_EQ(e.versandadrDrucken, 1);
+    EXPECT_EQ(e.printShippingAddress, 1);
     EXPECT_EQ(e.bsstSeperat, 1);
-    EXPECT_EQ(SettingAsNumber(e.leerBefristet), 0);
-    EXPECT_EQ(e.sapPfad, "X:/");
+    EXPECT_EQ(SettingAsNumber(e.emptyFixedTerm), 0);
+    EXPECT_EQ(e.sapPath, "X:/");
 }
 
 TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
 {
     SharedState state;
     {
-        DataSource ae = quelle();
+        DataSource ae = source();
         OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load(); // creates row 12 with 0
         dialog.CancelButton_Click();
@@ -102,18 +102,18 @@ TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
     // An unchanged box writes nothing: a changed stored value would show.
     db_.execute("UPDATE AllgEinstellungen SET AllgEinstText = 'unberührt' WHERE AllgEinstNr = 12");
     {
-        DataSource ae = quelle();
+        DataSource ae = source();
         OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load();
         dialog.Form_QueryUnload();
     }
     EXPECT_EQ(lines()[0], "12|0|unberührt");
-    for (const bool ueberAbbrechen : {true, false}) {
-        DataSource ae = quelle();
+    for (const bool viaCancel : {true, false}) {
+        DataSource ae = source();
         OptionsDialog dialog(state, ae, errors_);
         dialog.Form_Load();
         dialog.chkPoNrDrucken = !dialog.chkPoNrDrucken;
-        if (ueberAbbrechen)
+        if (viaCancel)
             dialog.CancelButton_Click();
         else
             dialog.OKButton_Click();
@@ -126,13 +126,13 @@ TEST_F(SettingsTest, OptionsDialogStoresTheBoxHoweverItIsLeft)
 TEST(CancelDialog, OnlyJaSetsTheFlag)
 {
     SharedState state;
-    for (const auto& [antwort, erwartet] : {std::pair{MsgResult::Yes, true},
+    for (const auto& [answer, expected] : {std::pair{MsgResult::Yes, true},
                                            std::pair{MsgResult::No, false},
                                            std::pair{MsgResult::Cancel, false}}) {
-        state.gAbbruch = !erwartet; // every dialog starts from False
+        state.gAbbruch = !expected; // every dialog starts from False
         CancelDialog dialog(state);
-        ScriptedCancelDialog(antwort).present(dialog);
-        EXPECT_EQ(state.gAbbruch, erwartet);
+        ScriptedCancelDialog(answer).present(dialog);
+        EXPECT_EQ(state.gAbbruch, expected);
         EXPECT_TRUE(dialog.closed());
     }
 }
@@ -145,8 +145,8 @@ TEST(MonthField, ValueOfTheMonthField)
     EXPECT_EQ(monthFieldDate("02.24"), Date::serial(2024, 2, 1));
     EXPECT_EQ(monthFieldDate("12.99"), Date::serial(1999, 12, 1));
     EXPECT_EQ(monthFieldDate("3.2005"), Date::serial(2005, 3, 1));
-    for (const char* falsch : {"13.24", "00.24", "1", "ab.cd", "01.2", "01.24x", ".24"})
-        EXPECT_FALSE(monthFieldDate(falsch).has_value()) << falsch;
+    for (const char* wrong : {"13.24", "00.24", "1", "ab.cd", "01.2", "01.24x", ".24"})
+        EXPECT_FALSE(monthFieldDate(wrong).has_value()) << wrong;
 }
 
 } // namespace

@@ -28,16 +28,16 @@ std::string inFolder(std::string text, const std::filesystem::path& dir)
 
 class CountingOptionsDialog : public OptionsDialogPort {
 public:
-    void present(OptionsDialog&) override { ++gezeigt; }
-    int gezeigt = 0;
+    void present(OptionsDialog&) override { ++shown; }
+    int shown = 0;
 };
 
 TEST(AccountsForm, LoadsTheFolderOfSetting350AndTheAccountLabel)
 {
     struct Case {
         const char* name;
-        const char* gespeichert; // nullptr: no row 350 yet
-        const char* ordner;
+        const char* saved; // nullptr: no row 350 yet
+        const char* folder;
     };
     const Case cases[] = {
         {"row created with the client's folder", nullptr, "%D/"},
@@ -46,24 +46,24 @@ TEST(AccountsForm, LoadsTheFolderOfSetting350AndTheAccountLabel)
     };
     ExportFixture f("konten_laden");
     CountingOptionsDialog options;
-    f.optionenDialog = &options;
+    f.optionsDialog = &options;
     f.variant = ExportForm::frmBeSAP;
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
-        if (fall.gespeichert)
-            f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.gespeichert, f.dir()) + "', 'Pfad')");
+        if (fall.saved)
+            f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.saved, f.dir()) + "', 'Pfad')");
         FrmZelsap& form = f.freshForm();
-        const std::string ordner = inFolder(fall.ordner, f.dir());
-        EXPECT_EQ(form.AusgabePfad, ordner);
+        const std::string folder = inFolder(fall.folder, f.dir());
+        EXPECT_EQ(form.AusgabePfad, folder);
         EXPECT_EQ(form.txt_dateiname, "Output.txt");
-        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), ordner + "Output.txt");
+        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), folder + "Output.txt");
         EXPECT_EQ(f.view.caption(Control::Label7), "Konto-Nr");
-        EXPECT_EQ(setting350(f), fall.gespeichert ? inFolder(fall.gespeichert, f.dir()) : f.dir().string() + "/");
+        EXPECT_EQ(setting350(f), fall.saved ? inFolder(fall.saved, f.dir()) : f.dir().string() + "/");
         EXPECT_EQ(form.programName(), "rdnBeSAP");
         EXPECT_EQ(f.state.gFehlerOrt, "rdnBeSAP");
         form.cmdOptionen_Click();
-        EXPECT_EQ(options.gezeigt, 0) << "the options button of this form does nothing";
+        EXPECT_EQ(options.shown, 0) << "the options button of this form does nothing";
     }
 }
 
@@ -71,11 +71,11 @@ TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
 {
     struct Case {
         const char* name;
-        const char* gespeichert;
-        std::vector<std::string> antworten;
-        const char* pfad;
-        const char* einstellung;
-        std::vector<std::string> meldungen;
+        const char* saved;
+        std::vector<std::string> answers;
+        const char* path;
+        const char* setting;
+        std::vector<std::string> messages;
         const char* errorLocation = "";
     };
     const Case cases[] = {
@@ -97,44 +97,44 @@ TEST(AccountsForm, PathButtonAsksForTheFolderAndStoresAChangedOne)
     };
     ExportFixture f("konten_pfad");
     const auto& d = f.dir();
-    for (const char* ordner : {"export", "Ausgabe", "AUSGABE", "schleife"})
-        std::filesystem::create_directories(d / ordner);
+    for (const char* folder : {"export", "Ausgabe", "AUSGABE", "schleife"})
+        std::filesystem::create_directories(d / folder);
     std::ofstream(d / "datei.txt") << "x";
     std::filesystem::create_symlink("Test.dat", d / "schleife" / "Test.dat");
     f.variant = ExportForm::frmBeSAP;
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.name);
         f.sql("DELETE FROM AllgEinstellungen");
-        f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.gespeichert, d) + "', 'Pfad')");
+        f.sql("INSERT INTO AllgEinstellungen VALUES (350, '" + inFolder(fall.saved, d) + "', 'Pfad')");
         f.messages.clear();
         f.errors.entries.clear();
         FrmZelsap& form = f.freshForm();
-        std::vector<std::string> antworten;
-        for (const auto& a : fall.antworten)
-            antworten.push_back(inFolder(a, d));
-        f.eingabe = ScriptedInputBox();
-        f.eingabe.script(antworten);
+        std::vector<std::string> answers;
+        for (const auto& a : fall.answers)
+            answers.push_back(inFolder(a, d));
+        f.input = ScriptedInputBox();
+        f.input.script(answers);
 
-        std::vector<std::string> vorher;
-        for (std::size_t i = 0; i < antworten.size(); ++i) {
-            vorher.push_back(form.AusgabePfad);
+        std::vector<std::string> before;
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            before.push_back(form.AusgabePfad);
             form.cmd_pfad_Click();
         }
 
-        ASSERT_EQ(f.eingabe.asked().size(), antworten.size());
-        for (std::size_t i = 0; i < antworten.size(); ++i) {
-            const auto& frage = f.eingabe.asked()[i];
-            EXPECT_EQ(frage.prompt, "genaue Pfad-Spezifikation für die SAP-Ausgabe-Datei auf der Festplatte, "
+        ASSERT_EQ(f.input.asked().size(), answers.size());
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const auto& question = f.input.asked()[i];
+            EXPECT_EQ(question.prompt, "genaue Pfad-Spezifikation für die SAP-Ausgabe-Datei auf der Festplatte, "
                                     "Drive,Pfad (ohne Datei-Kurznamen):\n\nAchtung: Verzeichnis nur ändern wenn "
                                     "Ihnen die RD-Dateienzusammenhänge bekannt sind !");
-            EXPECT_EQ(frage.title, "Pfad-Spezifikation");
-            EXPECT_EQ(frage.defaultAnswer, vorher[i]);
+            EXPECT_EQ(question.title, "Pfad-Spezifikation");
+            EXPECT_EQ(question.defaultAnswer, before[i]);
         }
-        const std::string pfad = inFolder(fall.pfad, d);
-        EXPECT_EQ(form.AusgabePfad, pfad);
-        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), pfad + "Output.txt");
-        EXPECT_EQ(setting350(f), inFolder(fall.einstellung, d));
-        EXPECT_EQ(f.messages.texts(), fall.meldungen);
+        const std::string path = inFolder(fall.path, d);
+        EXPECT_EQ(form.AusgabePfad, path);
+        EXPECT_EQ(f.view.caption(Control::lblEzPfadName), path + "Output.txt");
+        EXPECT_EQ(setting350(f), inFolder(fall.setting, d));
+        EXPECT_EQ(f.messages.texts(), fall.messages);
         if (*fall.errorLocation) {
             ASSERT_EQ(f.errors.entries.size(), 1u);
             EXPECT_EQ(f.errors.entries[0].location, fall.errorLocation);
@@ -149,10 +149,10 @@ TEST(AccountsForm, PathButtonOfTheObjectRangeFormDoesNothing)
 {
     ExportFixture f("objekte_pfad");
     FrmZelsap& form = f.form();
-    const std::string vorher = form.AusgabePfad;
+    const std::string before = form.AusgabePfad;
     form.cmd_pfad_Click();
-    EXPECT_TRUE(f.eingabe.asked().empty());
-    EXPECT_EQ(form.AusgabePfad, vorher);
+    EXPECT_TRUE(f.input.asked().empty());
+    EXPECT_EQ(form.AusgabePfad, before);
     EXPECT_EQ(f.view.caption(Control::Label7), "");
 }
 

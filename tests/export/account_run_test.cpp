@@ -34,11 +34,11 @@ void accountsClient(ExportFixture& f)
 TEST(AccountsRun, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
 {
     struct Case {
-        const char* von;
-        const char* bis;
+        const char* from;
+        const char* to;
         PeriodOption option;
         const char* message;
-        const char* titel;
+        const char* title;
     };
     const Case cases[] = {
         {"1 OR 1=1", "600", PeriodOption::Standard, "Die Konto-Nr \"von:\" muss eine ganze Zahl sein.",
@@ -57,13 +57,13 @@ TEST(AccountsRun, RangeIsCheckedAsAccountNumbersAndMustFindAnObject)
     for (const Case& fall : cases) {
         SCOPED_TRACE(fall.message);
         f.messages.clear();
-        f.startOptions.fromNumber = fall.von;
-        f.startOptions.toNumber = fall.bis;
+        f.startOptions.fromNumber = fall.from;
+        f.startOptions.toNumber = fall.to;
         f.startOptions.period = fall.option;
         run.run(f.startOptions);
         ASSERT_EQ(f.messages.shown().size(), 1u);
         EXPECT_EQ(f.messages.shown()[0].text, fall.message);
-        EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
+        EXPECT_EQ(f.messages.shown()[0].title, fall.title);
         EXPECT_FALSE(run.started());
         EXPECT_FALSE(std::filesystem::exists(f.dir() / "Output.txt"));
     }
@@ -74,15 +74,15 @@ TEST(AccountsRun, ReportsNameTheAccountForm)
 {
     ExportFixture f("konten_fehler");
     accountsClient(f);
-    const auto konto500 = [&f](ExportRun& run, const std::string& ordner) {
+    const auto account500 = [&f](ExportRun& run, const std::string& folder) {
         f.startOptions.fromNumber = "500";
         f.startOptions.toNumber = "500";
-        f.startOptions.folder = ordner;
+        f.startOptions.folder = folder;
         run.run(f.startOptions);
     };
 
     // A folder that is missing ends the run before it starts.
-    konto500(f.exportRun(), (f.dir() / "fehlt").string() + "/");
+    account500(f.exportRun(), (f.dir() / "fehlt").string() + "/");
     ASSERT_EQ(f.errors.entries.size(), 1u);
     EXPECT_EQ(f.errors.entries[0].location, "rdnBeSAP, in cmdOK_Click");
     EXPECT_FALSE(f.exportRun().started());
@@ -92,18 +92,18 @@ TEST(AccountsRun, ReportsNameTheAccountForm)
     // protocol line then takes it as a line without rate). The charge line's
     // own location is shown by the charge line's test.
     f.sql("UPDATE BestandnehmerDaten SET persnr = '4711漢' WHERE BnObjNr = 105 AND BnBeNr = 1");
-    konto500(f.nextExportRun(), f.dir().string() + "/");
+    account500(f.nextExportRun(), f.dir().string() + "/");
     f.sql("UPDATE AllgPostenDaten SET PoMwstProz = NULL");
-    konto500(f.nextExportRun(), f.dir().string() + "/");
-    std::set<std::string> orte;
+    account500(f.nextExportRun(), f.dir().string() + "/");
+    std::set<std::string> locations;
     for (const auto& e : f.errors.entries) {
-        const std::string ort = e.location.substr(0, e.location.find('\r'));
-        EXPECT_TRUE(ort.rfind("rdnBeSAP, in ", 0) == 0 || ort.rfind("dllBeSAP, in ", 0) == 0) << ort;
-        orte.insert(ort);
+        const std::string location = e.location.substr(0, e.location.find('\r'));
+        EXPECT_TRUE(location.rfind("rdnBeSAP, in ", 0) == 0 || location.rfind("dllBeSAP, in ", 0) == 0) << location;
+        locations.insert(location);
     }
-    for (const char* ort : {"rdnBeSAP, in cmdOK_Click", "rdnBeSAP, in VoPostenRstTabSchreiben",
+    for (const char* location : {"rdnBeSAP, in cmdOK_Click", "rdnBeSAP, in VoPostenRstTabSchreiben",
                             "rdnBeSAP, in VoPostenSummeBilden"})
-        EXPECT_EQ(orte.count(ort), 1u) << ort;
+        EXPECT_EQ(locations.count(location), 1u) << location;
 }
 
 } // namespace

@@ -16,8 +16,8 @@ namespace {
 struct Line {
     std::int32_t plazierung;
     std::int32_t poNr;
-    std::string netto;
-    std::string mwst;
+    std::string net;
+    std::string vat;
     std::string mwstProzent;
     std::string ab;
     bool operator==(const Line&) const = default;
@@ -25,7 +25,7 @@ struct Line {
 
 std::ostream& operator<<(std::ostream& out, const Line& z)
 {
-    return out << z.plazierung << "/" << z.poNr << " " << z.netto << " " << z.mwst << " " << z.mwstProzent << " " << z.ab;
+    return out << z.plazierung << "/" << z.poNr << " " << z.net << " " << z.vat << " " << z.mwstProzent << " " << z.ab;
 }
 
 // Gathers one unit of the fixture's client into a work table and reads the lines back.
@@ -33,7 +33,7 @@ class Collect {
 public:
     explicit Collect(ExportFixture& f)
         : f_(f), op_(f.engine, "OP_Data"), wrk_(f.engine, "WrkOP_Data"), key_(f.engine, "ALLGSchlData"),
-          collection_(lauf, *f.mwst, {op_, wrk_, key_}, f.errors, f.messages, f.yield)
+          collection_(run, *f.vat, {op_, wrk_, key_}, f.errors, f.messages, f.yield)
     {
         for (DataSource* q : {&op_, &wrk_, &key_}) {
             q->setDatabaseName(f.state.gDbName);
@@ -43,10 +43,10 @@ public:
         collection_.ZliTabelleAnlegen(workDb_);
     }
 
-    std::vector<Line> einheit(const std::string& obj, const std::string& be)
+    std::vector<Line> unit(const std::string& obj, const std::string& be)
     {
-        lauf.ObjNrText = obj;
-        lauf.BeNrText = be;
+        run.ObjNrText = obj;
+        run.BeNrText = be;
         collection_.PeriodeVoSelect();
         std::vector<Line> lines;
         Recordset& z = collection_.ZliRecordset();
@@ -58,7 +58,7 @@ public:
         return lines;
     }
 
-    RunState lauf;
+    RunState run;
 
 private:
     ExportFixture& f_;
@@ -96,21 +96,21 @@ TEST(ChargeCollection, FoldsRowsIntoOneLinePerItemAndVatPercent)
     f.charge(105, 12, 9, 5, 20, "2005-01-01", "2005-12-31");
 
     Collect s(f);
-    s.lauf.modus = PeriodOption::PeriodRange;
-    s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
-    s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
-    s.lauf.AllgStatusDatum = Date::serial(2005, 3, 31);
-    const std::vector<Line> erwartet = {
+    s.run.mode = PeriodOption::PeriodRange;
+    s.run.PeriodeVon = Date::serial(2005, 1, 1);
+    s.run.PeriodeBis = Date::serial(2005, 3, 31);
+    s.run.AllgStatusDatum = Date::serial(2005, 3, 31);
+    const std::vector<Line> expected = {
         {31, 9, "15.0000", "3.0000", "20.0000", "2005-01-01"},
         {1, 1, "340.0000", "34.0000", "10.0000", "2005-02-01"},
         {2, 2, "99.9900", "9.9900", "10.0000", "2004-01-01"},
         {2, 2, "10.0000", "2.0000", "20.0000", "2005-03-20"},
     };
-    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(s.unit("00105", "0012"), expected);
     // Placement numbers keep rising over the run: the next unit's unlisted
     // item gets 32, and the work table holds only that unit's lines.
     f.charge(105, 13, 9, 7, 20, "2005-03-01", "2005-03-31");
-    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Line>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
+    EXPECT_EQ(s.unit("00105", "0013"), (std::vector<Line>{{32, 9, "7.0000", "1.4000", "20.0000", "2005-03-01"}}));
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
@@ -124,27 +124,27 @@ TEST(ChargeCollection, PeriodAcrossAVatChangeIsGatheredLatestSliceFirst)
     f.charge(105, 12, 2, 50, 20, "2005-01-01", "2005-01-31"); // only in the earlier slice
 
     Collect s(f);
-    s.lauf.modus = PeriodOption::PeriodRange;
-    s.lauf.PeriodeVon = Date::serial(2005, 1, 1);
-    s.lauf.PeriodeBis = Date::serial(2005, 3, 31);
+    s.run.mode = PeriodOption::PeriodRange;
+    s.run.PeriodeVon = Date::serial(2005, 1, 1);
+    s.run.PeriodeBis = Date::serial(2005, 3, 31);
     // Slices Feb-Mar (2 months) then Jan (1 month): item 1 folds to 300.00,
     // and its line is the first one, made by the later slice.
-    const std::vector<Line> erwartet = {
+    const std::vector<Line> expected = {
         {1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"},
         {2, 2, "50.0000", "10.0000", "20.0000", "2005-01-01"},
     };
-    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
-    EXPECT_EQ(s.lauf.TeilperiodeVon, Date::serial(2005, 1, 1));
-    EXPECT_EQ(s.lauf.TeilperiodeBis, Date::serial(2005, 1, 31));
+    EXPECT_EQ(s.unit("00105", "0012"), expected);
+    EXPECT_EQ(s.run.TeilperiodeVon, Date::serial(2005, 1, 1));
+    EXPECT_EQ(s.run.TeilperiodeBis, Date::serial(2005, 1, 31));
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
 // Reports of the gathering: location and text of each.
-Collect& periode(Collect& s, Date von, Date bis)
+Collect& period(Collect& s, Date from, Date to)
 {
-    s.lauf.modus = PeriodOption::PeriodRange;
-    s.lauf.PeriodeVon = von;
-    s.lauf.PeriodeBis = bis;
+    s.run.mode = PeriodOption::PeriodRange;
+    s.run.PeriodeVon = from;
+    s.run.PeriodeBis = to;
     return s;
 }
 
@@ -164,23 +164,23 @@ TEST(ChargeCollection, RowsOfOneLineFoldAlikeKeptInMemoryOrWrittenEachTime)
     f.charge(105, 12, 2, 400000000, 20, "2005-01-01", "2005-12-31");
 
     Collect s(f);
-    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    const std::vector<Line> erwartet = {
+    period(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    const std::vector<Line> expected = {
         {1, 1, "900.0300", "90.0000", "10.0000", "2005-01-01"},
         {2, 2, "2400000000.0000", "480000000.0000", "20.0000", "2005-01-01"},
         {2, 2, "90.0000", "9.4500", "10.5000", "2005-01-01"},
     };
     // Rows the unit's query sorts alike come in the engine's order, and
     // so do item 2's two lines (by their amount's text here).
-    std::vector<Line> lines = s.einheit("00105", "0012");
+    std::vector<Line> lines = s.unit("00105", "0012");
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return std::tie(a.poNr, a.netto) < std::tie(b.poNr, b.netto);
+        return std::tie(a.poNr, a.net) < std::tie(b.poNr, b.net);
     });
-    EXPECT_EQ(lines, erwartet);
+    EXPECT_EQ(lines, expected);
     // The next unit starts from an empty table.
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 13, 1, 50, 10, "2005-01-01", "2005-12-31");
-    EXPECT_EQ(s.einheit("00105", "0013"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    EXPECT_EQ(s.unit("00105", "0013"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
     EXPECT_TRUE(f.errors.entries.empty());
 }
 
@@ -192,8 +192,8 @@ TEST(ChargeCollection, HalfACentOfMonthlyVatRoundsUp)
     f.charge(105, 12, 1, 346.75, 10, "2005-01-01", "2005-12-31");
     f.charge(105, 12, 2, 12.35, 10, "2005-01-01", "2005-12-31");
     Collect s(f);
-    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Line>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
+    period(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.unit("00105", "0012"), (std::vector<Line>{{1, 1, "1040.2500", "104.0400", "10.0000", "2005-01-01"},
                                                               {2, 2, "37.0500", "3.7200", "10.0000", "2005-01-01"}}));
 }
 
@@ -212,10 +212,10 @@ TEST(ChargeCollection, ItemListedTwiceForTheSameTimeCountsOnceAndIsReportedOnceP
             f.charge(obj, be, 1, 100, 10, "2004-01-01", "2099-12-31");
 
     Collect s(f);
-    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    period(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
     for (const char* be : {"0001", "0002"}) {
-        EXPECT_EQ(s.einheit("00105", be), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
-        EXPECT_EQ(s.einheit("00106", be), (std::vector<Line>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.unit("00105", be), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
+        EXPECT_EQ(s.unit("00106", be), (std::vector<Line>{{7, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"}}));
     }
     EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{
@@ -234,8 +234,8 @@ TEST(ChargeCollection, ChargeEndingBeforeItStartsIsLeftOutAndReported)
     f.charge(105, 12, 2, 50, 20, "2005-03-31", "2005-01-01");
 
     Collect s(f);
-    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    EXPECT_EQ(s.einheit("00105", "0012"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
+    period(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    EXPECT_EQ(s.unit("00105", "0012"), (std::vector<Line>{{1, 1, "300.0000", "30.0000", "10.0000", "2005-01-01"}}));
     EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Objekt 00105, Einheit 0012: die "
                                         "Vorschreibung des Postens 2 endet (01.01.2005) vor ihrem Beginn (31.03.2005); "
@@ -254,13 +254,13 @@ TEST(ChargeCollection, VatRowStartingInsideAMonthCountsEachMonthOnce)
     f.charge(105, 12, 2, 50, 20, "2005-02-20", "2099-12-31");
 
     Collect s(f);
-    periode(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
-    const std::vector<Line> erwartet = {
+    period(s, Date::serial(2005, 1, 1), Date::serial(2005, 3, 31));
+    const std::vector<Line> expected = {
         {1, 1, "300.0000", "30.0000", "10.0000", "2004-01-01"},
         {2, 2, "100.0000", "20.0000", "20.0000", "2005-02-20"},
     };
-    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
-    EXPECT_EQ(s.einheit("00105", "0012"), erwartet);
+    EXPECT_EQ(s.unit("00105", "0012"), expected);
+    EXPECT_EQ(s.unit("00105", "0012"), expected);
     EXPECT_EQ(entryTexts(f.errors),
               (std::vector<std::string>{"rdnZELSAP, in PeriodeVoSelect | 513 | Die MwSt-Zeile ab 15.02.2005 beginnt "
                                         "nicht am Monatsersten; jeder Monat wird einmal gezählt, im Abschnitt mit "
@@ -275,22 +275,22 @@ TEST(ChargeCollection, ItemNumberChecksShowTheirMessagesAndTheRunGoesOn)
         q->setDatabaseName(f.state.gDbName);
         q->setConnect(";pwd=" + databasePassword());
     }
-    RunState lauf;
-    lauf.summen.objNetto = Currency::fromUnits(5);
-    ChargeCollection sammlung(lauf, *f.mwst, {op, wrk, key}, f.errors, f.messages, f.yield);
-    sammlung.PostenSummenVorbereiten();
+    RunState run;
+    run.totals.objNet = Currency::fromUnits(5);
+    ChargeCollection collection(run, *f.vat, {op, wrk, key}, f.errors, f.messages, f.yield);
+    collection.PostenSummenVorbereiten();
     f.item(10000, "Zu groß", 10, "");
-    sammlung.PostenSummenVorbereiten();
+    collection.PostenSummenVorbereiten();
     ASSERT_EQ(f.messages.shown().size(), 2u);
     EXPECT_EQ(f.messages.shown()[0].text, "Fehler: Keine Posten definiert");
     EXPECT_EQ(f.messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(f.messages.shown()[1].text, "Datenbank-Fehler: Es darf keine Posten-Nummern >9999 geben!");
     EXPECT_EQ(f.messages.shown()[1].icon, MsgIcon::Critical);
-    EXPECT_EQ(lauf.summen.objNetto, Currency::fromUnits(5));
+    EXPECT_EQ(run.totals.objNet, Currency::fromUnits(5));
 
     f.sql("INSERT INTO AllgSchluesselDaten (SchlNummer, SchlKurzBezeich) VALUES (4, 'Nutzfläche')");
-    EXPECT_EQ(sammlung.AllgSchlDataSelect(4), Variant("Nutzfläche"));
-    EXPECT_TRUE(sammlung.AllgSchlDataSelect(5).isNull());
+    EXPECT_EQ(collection.AllgSchlDataSelect(4), Variant("Nutzfläche"));
+    EXPECT_TRUE(collection.AllgSchlDataSelect(5).isNull());
 }
 
 } // namespace

@@ -6,18 +6,18 @@
 namespace zelsap::test {
 namespace {
 
-std::string einstellung(ExportFixture& f, int nummer)
+std::string setting(ExportFixture& f, int number)
 {
     Recordset r = f.db().openRecordset("SELECT AllgEinstWert FROM AllgEinstellungen WHERE AllgEinstNr = "
-                                       + std::to_string(nummer));
+                                       + std::to_string(number));
     return r.eof() ? "<fehlt>" : r.field("AllgEinstWert").asText();
 }
 
 TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSetting)
 {
     struct Case {
-        ExportOptions::Mode modus;
-        PeriodOption auswahl;
+        ExportOptions::Mode mode;
+        PeriodOption selection;
     };
     const Case cases[] = {
         {ExportOptions::Mode::Standard, PeriodOption::Standard},
@@ -30,23 +30,23 @@ TEST(ExportOptions, EachOptionReachesItsOwnRunOptionAndUnsetBoxesKeepTheStoredSe
         RunOptions start = f.startOptions;
         start.dispatchAddress = 1; // as a stored setting would have ticked it
         ExportOptions o;
-        o.modus = c.modus;
-        o.vonObjekt = "105";
-        o.bisObjekt = "107";
-        o.monatVon = "01.05";
-        o.monatBis = "03.05";
-        o.probelauf = true;
+        o.mode = c.mode;
+        o.fromObject = "105";
+        o.toObject = "107";
+        o.monthFrom = "01.05";
+        o.monthTo = "03.05";
+        o.trialRun = true;
         o.controlTotals = true;
-        o.datei = "lohn.txt";
+        o.file = "lohn.txt";
         // Alternating values, so that two options swapped show.
-        o.gesamtSummen = true;
+        o.grandTotals = true;
         o.euro = false;
         o.bsst = true;
         o.leer = false;
         o.invoiceDuplicate = true;
         const RunOptions r = exportRunOptions(o, start, run, f.state, false);
 
-        EXPECT_EQ(r.period, c.auswahl);
+        EXPECT_EQ(r.period, c.selection);
         EXPECT_EQ(r.fromNumber, "105");
         EXPECT_EQ(r.toNumber, "107");
         EXPECT_EQ(r.periodFrom, "01.05");
@@ -65,17 +65,17 @@ TEST(ExportOptions, ItemNumbersHoldForTheRunAndAreStoredOnlyWhenItStarts)
     ExportFixture f("optionen_posten_nr");
     f.employee();
     ExportRun& run = f.exportRun();
-    const std::string vorher = einstellung(f, 12);
+    const std::string before = setting(f, 12);
     ExportOptions o;
     o.postenNr = !f.state.PoNrDrucken;
-    o.bisObjekt = "99999";
+    o.toObject = "99999";
     const RunOptions r = exportRunOptions(o, f.startOptions, run, f.state, false);
     EXPECT_EQ(f.state.PoNrDrucken, *o.postenNr);
-    EXPECT_EQ(einstellung(f, 12), vorher);
+    EXPECT_EQ(setting(f, 12), before);
 
     run.run(r);
-    EXPECT_EQ(run.sapBalance().saetze, 1);
-    EXPECT_EQ(einstellung(f, 12), *o.postenNr ? "1" : "0");
+    EXPECT_EQ(run.sapBalance().records, 1);
+    EXPECT_EQ(setting(f, 12), *o.postenNr ? "1" : "0");
 }
 
 TEST(ExportOptions, FolderGoesToTheSharedStateOnlyForTheObjectFormOfAServerClient)
@@ -83,7 +83,7 @@ TEST(ExportOptions, FolderGoesToTheSharedStateOnlyForTheObjectFormOfAServerClien
     struct Case {
         ExportForm form;
         const char* db;
-        bool vorab;
+        bool upfront;
     };
     const Case cases[] = {
         {ExportForm::frmZELSAP, "postgresql://host/mandant", true},
@@ -94,11 +94,11 @@ TEST(ExportOptions, FolderGoesToTheSharedStateOnlyForTheObjectFormOfAServerClien
         SCOPED_TRACE(c.db);
         SharedState state;
         state.gDbName = c.db;
-        state.gLokalerOrdner = "vorher";
+        state.gLocalFolder = "vorher";
         ExportOptions o;
-        o.ausgabeOrdner = "/ausgabe";
-        EXPECT_EQ(presetOutputFolder(o, c.form, state), c.vorab);
-        EXPECT_EQ(state.gLokalerOrdner, c.vorab ? "/ausgabe" : "vorher");
+        o.outputFolder = "/ausgabe";
+        EXPECT_EQ(presetOutputFolder(o, c.form, state), c.upfront);
+        EXPECT_EQ(state.gLocalFolder, c.upfront ? "/ausgabe" : "vorher");
     }
 }
 
@@ -109,16 +109,16 @@ TEST(ExportOptions, FolderOfTheAccountFormIsTakenAsItsPathButtonTakesIt)
     f.variant = ExportForm::frmBeSAP;
     ExportRun& run = f.exportRun();
     ExportOptions o;
-    o.ausgabeOrdner = (f.dir() / "ausgabe").string();
+    o.outputFolder = (f.dir() / "ausgabe").string();
     const RunOptions r =
         exportRunOptions(o, f.startOptions, run, f.state, presetOutputFolder(o, ExportForm::frmBeSAP, f.state));
-    EXPECT_EQ(r.folder, o.ausgabeOrdner + "/");
-    EXPECT_EQ(r.settingsToStore.at(350), o.ausgabeOrdner + "/");
+    EXPECT_EQ(r.folder, o.outputFolder + "/");
+    EXPECT_EQ(r.settingsToStore.at(350), o.outputFolder + "/");
 
     // Taken before the run opened, the folder stays as the opened run found it.
-    const RunOptions vorab = exportRunOptions(o, f.startOptions, run, f.state, true);
-    EXPECT_EQ(vorab.folder, f.startOptions.folder);
-    EXPECT_TRUE(vorab.settingsToStore.empty());
+    const RunOptions upfront = exportRunOptions(o, f.startOptions, run, f.state, true);
+    EXPECT_EQ(upfront.folder, f.startOptions.folder);
+    EXPECT_TRUE(upfront.settingsToStore.empty());
 }
 
 } // namespace

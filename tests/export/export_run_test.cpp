@@ -18,7 +18,7 @@ TEST(ExportRun, EmployeeWithOneChargeRowGivesTheExampleRecord)
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
     EXPECT_EQ(entryTexts(f.errors), std::vector<std::string>{});
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-    EXPECT_EQ(f.exportRun().sapBalance().saetze, 1);
+    EXPECT_EQ(f.exportRun().sapBalance().records, 1);
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void threeUnits(ExportFixture& f)
     }
 }
 
-std::size_t anzahl(const RecordingSurface& s, RecordedOperation::Kind kind)
+std::size_t count(const RecordingSurface& s, RecordedOperation::Kind kind)
 {
     std::size_t n = 0;
     for (const auto& op : s.operations())
@@ -53,39 +53,39 @@ TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
     ExportFixture f("abbruch_ja");
     threeUnits(f);
     FrmZelsap& form = f.form();
-    bool gedrueckt = false;
-    std::string laufCaption;
+    bool pressed = false;
+    std::string runCaption;
     f.yield.setAction([&] {
         // During the second unit's charges: the first unit is complete.
-        if (!gedrueckt && form.exportRun().state().UnitCounter == 2) {
-            gedrueckt = true;
-            laufCaption = f.view.caption(Control::lblDruckLaeuft);
+        if (!pressed && form.exportRun().state().UnitCounter == 2) {
+            pressed = true;
+            runCaption = f.view.caption(Control::lblPrintRunning);
             // Run mode: only the cancel button and the progress picture.
             EXPECT_FALSE(f.view.visible(Control::cmdOK));
             EXPECT_FALSE(f.view.state(Control::cmdOK).enabled);
             EXPECT_FALSE(f.view.visible(Control::cmdBeenden));
             EXPECT_TRUE(f.view.visible(Control::picLatsch));
             EXPECT_EQ(f.view.defaultButton, Control::cmdDruckenAbbrechen);
-            EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::DarkBlue);
+            EXPECT_EQ(f.view.state(Control::lblPrintRunning).back, color::DarkBlue);
             form.cmdDruckenAbbrechen_Click();
         }
     });
     form.cmdOK_Click();
-    EXPECT_EQ(laufCaption, "                  Verarbeitung läuft");
+    EXPECT_EQ(runCaption, "                  Verarbeitung läuft");
     // Under the name of a stopped run; a printed protocol is not sent.
-    EXPECT_FALSE(std::filesystem::exists(f.sapPfad()));
-    EXPECT_EQ(readFile(stoppedRunPath(f.sapPfad().string())), "312054711""0000000100,00""0815""1\r\n");
-    EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPfad().string()));
-    EXPECT_EQ(form.runOutcome().protokollDatei, "");
+    EXPECT_FALSE(std::filesystem::exists(f.sapPath()));
+    EXPECT_EQ(readFile(stoppedRunPath(f.sapPath().string())), "312054711""0000000100,00""0815""1\r\n");
+    EXPECT_EQ(form.runOutcome().sapFile, stoppedRunPath(f.sapPath().string()));
+    EXPECT_EQ(form.runOutcome().protocolFile, "");
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Verarbeitung durch Anwender abgebrochen"});
-    EXPECT_EQ(f.abbruch.asked(), 1);
-    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    EXPECT_EQ(f.cancel.asked(), 1);
+    EXPECT_EQ(count(f.printer, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(form.exportRun().state().UnitCounter, 2);
     EXPECT_TRUE(f.state.gAbbruch);
     EXPECT_FALSE(f.state.gLaeuft);
     // Idle again: the label says how the run ended, not that it is held.
-    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export abgebrochen");
-    EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::Button);
+    EXPECT_EQ(f.view.caption(Control::lblPrintRunning), "Export abgebrochen");
+    EXPECT_EQ(f.view.state(Control::lblPrintRunning).back, color::Button);
     EXPECT_EQ(f.view.defaultButton, Control::cmdOK);
     EXPECT_FALSE(f.view.visible(Control::picLatsch));
     EXPECT_TRUE(f.view.visible(Control::cmdOK));
@@ -96,31 +96,31 @@ TEST(ExportCancel, YesKeepsTheRecordsSoFarBesideDiscardsThePrintoutAndStops)
 
 TEST(ExportCancel, NoAndTheCloseBoxGoOnWhereTheRunWas)
 {
-    for (const auto antwort : {MsgResult::No, MsgResult::Cancel}) {
+    for (const auto answer : {MsgResult::No, MsgResult::Cancel}) {
         ExportFixture f("abbruch_nein");
-        f.abbruch = ScriptedCancelDialog(antwort);
+        f.cancel = ScriptedCancelDialog(answer);
         threeUnits(f);
         FrmZelsap& form = f.form();
-        int gedrueckt = 0;
+        int pressed = 0;
         f.yield.setAction([&] {
             // Esc twice during the run: the dialog is asked twice.
-            if (gedrueckt < 2 && form.exportRun().state().UnitCounter == gedrueckt + 1) {
-                ++gedrueckt;
+            if (pressed < 2 && form.exportRun().state().UnitCounter == pressed + 1) {
+                ++pressed;
                 form.Form_KeyDown(KeyEscape);
-                EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "                   Verarbeitung läuft");
-                EXPECT_EQ(f.view.state(Control::lblDruckLaeuft).back, farbe::DarkBlue);
+                EXPECT_EQ(f.view.caption(Control::lblPrintRunning), "                   Verarbeitung läuft");
+                EXPECT_EQ(f.view.state(Control::lblPrintRunning).back, color::DarkBlue);
                 EXPECT_TRUE(f.view.visible(Control::cmdDruckenAbbrechen));
                 EXPECT_FALSE(form.Form_QueryUnload()); // closing is refused while running
             }
         });
         form.cmdOK_Click();
-        EXPECT_EQ(f.abbruch.asked(), 4);
+        EXPECT_EQ(f.cancel.asked(), 4);
         EXPECT_EQ(f.sapFile(), "312054711""0000000100,00""0815""1\r\n"
                                 "312054712""0000000200,00""0815""1\r\n"
                                 "312054713""0000000300,00""0815""1\r\n");
         EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 0u);
-        EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::EndDoc), 1u);
+        EXPECT_EQ(count(f.printer, RecordedOperation::Kind::KillDoc), 0u);
+        EXPECT_EQ(count(f.printer, RecordedOperation::Kind::EndDoc), 1u);
         EXPECT_FALSE(f.view.visible(Control::cmdDruckenAbbrechen));
         // Idle again: Esc closes the form.
         form.Form_KeyDown(KeyEscape);
@@ -147,11 +147,11 @@ TEST(ExportRun, ExportColumnSaysJaExactlyForTheLinesWithARecord)
     }
     f.exportRun().run(f.startOptions);
     EXPECT_EQ(f.sapFile(), "312054711""0000000350,00""0815""1\r\n");
-    std::vector<std::string> spalte;
-    for (const auto& op : f.drucker.printedTexts())
+    std::vector<std::string> column;
+    for (const auto& op : f.printer.printedTexts())
         if (op.text == "ja" || op.text == "nein")
-            spalte.push_back(op.text);
-    EXPECT_EQ(spalte, (std::vector<std::string>{"ja", "nein", "nein", "nein"}));
+            column.push_back(op.text);
+    EXPECT_EQ(column, (std::vector<std::string>{"ja", "nein", "nein", "nein"}));
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
     EXPECT_TRUE(f.errors.entries.empty());
 }
@@ -170,11 +170,11 @@ TEST(ExportRun, ChangedCheckBoxesAreStoredAndTheGrandTotalsBoxIsCleared)
     form.cmdOK_Click();
     EXPECT_EQ(form.chkGesSummeDrucken, 0);
     Recordset r = f.db().openRecordset("SELECT AllgEinstNr, AllgEinstWert FROM AllgEinstellungen ORDER BY AllgEinstNr");
-    std::vector<std::string> werte;
+    std::vector<std::string> values;
     for (; !r.eof(); r.moveNext())
-        werte.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText());
-    const std::string ordner = f.dir().string() + "/";
-    EXPECT_EQ(werte, (std::vector<std::string>{"10=0", "11=1", "12=0", "13=0", "201=0", "204=0", "350=" + ordner}));
+        values.push_back(r.field("AllgEinstNr").asText() + "=" + r.field("AllgEinstWert").asText());
+    const std::string folder = f.dir().string() + "/";
+    EXPECT_EQ(values, (std::vector<std::string>{"10=0", "11=1", "12=0", "13=0", "201=0", "204=0", "350=" + folder}));
     EXPECT_TRUE(f.state.EuroAusweisen);
 
     // Changing the boxes back in the next run is stored as well.
@@ -198,9 +198,9 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
 {
     ExportFixture f("schreibfehler");
     threeUnits(f);
-    { std::ofstream(f.sapPfad(), std::ios::binary) << "alt\r\n"; }
+    { std::ofstream(f.sapPath(), std::ios::binary) << "alt\r\n"; }
     WriteFaults fullDisk(2);
-    f.sapSchreiber = fullDisk.wrapper();
+    f.sapWriter = fullDisk.wrapper();
     FrmZelsap& form = f.form();
     form.cmdOK_Click();
     ASSERT_EQ(f.errors.entries.size(), 1u) << testing::PrintToString(entryTexts(f.errors));
@@ -210,29 +210,29 @@ TEST(ExportRun, FailedRecordWriteStopsTheRunReportedOnceAndKeepsTheEarlierFile)
     EXPECT_EQ(form.exportRun().state().UnitCounter, 2); // no unit after the one whose record failed
     EXPECT_EQ(f.sapFile(), "alt\r\n");
     // No scratch file left; the ledger records the failure.
-    std::vector<std::string> dateien;
-    for (const auto& e : std::filesystem::directory_iterator(f.sapPfad().parent_path()))
-        dateien.push_back(e.path().filename().string());
-    std::sort(dateien.begin(), dateien.end());
-    EXPECT_EQ(dateien, (std::vector<std::string>{"wsasap.ledger", "wsasap.txt"}));
-    EXPECT_EQ(anzahl(f.drucker, RecordedOperation::Kind::KillDoc), 1u);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(f.sapPath().parent_path()))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"wsasap.ledger", "wsasap.txt"}));
+    EXPECT_EQ(count(f.printer, RecordedOperation::Kind::KillDoc), 1u);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{}); // not "abgebrochen" by the user
     EXPECT_FALSE(f.state.gLaeuft);
     EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Failed);
-    EXPECT_NE(form.runOutcome().ursache.find("wsasap.txt"), std::string::npos) << form.runOutcome().ursache;
+    EXPECT_NE(form.runOutcome().cause.find("wsasap.txt"), std::string::npos) << form.runOutcome().cause;
     EXPECT_NE(form.runOutcome().text().find("Export fehlgeschlagen"), std::string::npos);
-    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export fehlgeschlagen");
+    EXPECT_EQ(f.view.caption(Control::lblPrintRunning), "Export fehlgeschlagen");
 
     // The next run without the fault writes the whole file.
     fullDisk.reset(0);
     form.cmdOK_Click();
     EXPECT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << testing::PrintToString(entryTexts(f.errors));
-    EXPECT_EQ(form.runOutcome().saetze, 3);
-    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "Export beendet");
+    EXPECT_EQ(form.runOutcome().records, 3);
+    EXPECT_EQ(f.view.caption(Control::lblPrintRunning), "Export beendet");
     // A click the selection refuses leaves no word of an earlier run.
     form.inpVonObnr = "x";
     form.cmdOK_Click();
-    EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), "");
+    EXPECT_EQ(f.view.caption(Control::lblPrintRunning), "");
 }
 
 } // namespace
@@ -254,10 +254,10 @@ TEST(ExportRun, NextObjectsFirstPageCarriesNoTotalsContinuationNote)
     }
     f.exportRun().run(f.startOptions);
 
-    int seitenMitHinweis = 0;
-    for (const auto& op : f.drucker.operations())
-        seitenMitHinweis += op.kind == RecordedOperation::Kind::Text && op.text == "Fortsetzung Objekt-Summenzeilen";
-    EXPECT_EQ(seitenMitHinweis, 0);
+    int pagesWithHint = 0;
+    for (const auto& op : f.printer.operations())
+        pagesWithHint += op.kind == RecordedOperation::Kind::Text && op.text == "Fortsetzung Objekt-Summenzeilen";
+    EXPECT_EQ(pagesWithHint, 0);
     EXPECT_EQ(f.sapFile(), "31205105""0000000100,00""0815""1\r\n"
                             "31205106""0000000100,00""0815""1\r\n");
 }

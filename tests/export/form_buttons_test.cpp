@@ -25,20 +25,20 @@ void februaryAndMarch(ExportFixture& f)
     f.charge(105, 12, 3, 350, 10, "2005-03-01", "2005-12-31");
 }
 
-bool exported(ExportFixture& f, const char* betrag) { return contains(f.sapFile().value_or(""), betrag); }
+bool exported(ExportFixture& f, const char* amount) { return contains(f.sapFile().value_or(""), amount); }
 
 TEST(PeriodButtons, TheMonthOfTheDialogIsTheMonthTheRunExports)
 {
     ExportFixture f("periode_monat");
     februaryAndMarch(f);
-    ScriptedPeriodDialog perioden;
-    perioden.script({{"02.05", "", End::OK}});
-    f.periodenDialog = &perioden;
+    ScriptedPeriodDialog period;
+    period.script({{"02.05", "", End::OK}});
+    f.periodDialog = &period;
     FrmZelsap& form = f.form();
 
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
-    EXPECT_EQ(f.view.state(Control::optZliMonAusw).wert, 1);
+    EXPECT_EQ(form.periodMode, PeriodOption::MonthSelection);
+    EXPECT_EQ(f.view.state(Control::optZliMonAusw).value, 1);
     EXPECT_EQ(form.inpAuswPeriode, "02.05");
     EXPECT_EQ(f.view.caption(Control::inpAuswPeriode), "02.05");
     EXPECT_TRUE(f.view.visible(Control::inpAuswPeriode));
@@ -49,8 +49,8 @@ TEST(PeriodButtons, TheMonthOfTheDialogIsTheMonthTheRunExports)
 
     // Ended, the button gives back the standard mode: each object's own month.
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(form.periodenAuswahl, PeriodOption::Standard);
-    EXPECT_EQ(f.view.state(Control::OptZliStandard).wert, 1);
+    EXPECT_EQ(form.periodMode, PeriodOption::Standard);
+    EXPECT_EQ(f.view.state(Control::OptZliStandard).value, 1);
     EXPECT_FALSE(f.view.visible(Control::inpAuswPeriode));
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export");
     form.cmdOK_Click();
@@ -61,33 +61,33 @@ TEST(PeriodButtons, ButtonsColoursAndCaptionShowOneState)
 {
     ExportFixture f("periode_zustand");
     februaryAndMarch(f);
-    ScriptedPeriodDialog perioden;
-    perioden.script({{"01.05", "03.05", End::OK}, {"02.05", "", End::OK}});
-    f.periodenDialog = &perioden;
+    ScriptedPeriodDialog period;
+    period.script({{"01.05", "03.05", End::OK}, {"02.05", "", End::OK}});
+    f.periodDialog = &period;
     FrmZelsap& form = f.form();
-    const auto knopf = [&](Control k) {
-        return f.view.caption(k) + (f.view.state(k).back == farbe::LightRed ? " (rot)" : "");
+    const auto button = [&](Control k) {
+        return f.view.caption(k) + (f.view.state(k).back == color::LightRed ? " (rot)" : "");
     };
 
     form.cmdVonBisPeriodeAusw_Click();
-    EXPECT_EQ(knopf(Control::cmdVonBisPeriodeAusw), "Periode Auswahl beenden (rot)");
-    EXPECT_EQ(form.periodenAuswahl, PeriodOption::PeriodRange);
+    EXPECT_EQ(button(Control::cmdVonBisPeriodeAusw), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodMode, PeriodOption::PeriodRange);
     EXPECT_EQ(form.inpAuswPeriodeBis, "03.05");
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  01.05 - 03.05");
 
     // The other button does what its caption says: it opens its dialog, and
     // the month chosen there takes the place of the pressed one's period.
     form.cmdMonatAuswahl_Click();
-    EXPECT_EQ(knopf(Control::cmdVonBisPeriodeAusw), "Periode Auswahl");
-    EXPECT_EQ(f.view.state(Control::cmdVonBisPeriodeAusw).back, farbe::Button);
-    EXPECT_EQ(knopf(Control::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
-    EXPECT_EQ(form.periodenAuswahl, PeriodOption::MonthSelection);
+    EXPECT_EQ(button(Control::cmdVonBisPeriodeAusw), "Periode Auswahl");
+    EXPECT_EQ(f.view.state(Control::cmdVonBisPeriodeAusw).back, color::Button);
+    EXPECT_EQ(button(Control::cmdMonatAuswahl), "Periode Auswahl beenden (rot)");
+    EXPECT_EQ(form.periodMode, PeriodOption::MonthSelection);
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export   P E R I O D E - A U S W A H L  02.05");
 
     // A chosen month stops being the button's once the clerk picks another
     // option; the caption follows what the run will take.
     form.optZliPeriodeAusw_Click();
-    EXPECT_EQ(knopf(Control::cmdMonatAuswahl), "Monats- Auswahl");
+    EXPECT_EQ(button(Control::cmdMonatAuswahl), "Monats- Auswahl");
     form.inpAuswPeriodeBis = "";
     form.inpAuswPeriodeBis_Change();
     EXPECT_EQ(f.view.caption(Control::frmZELSAP), "SAP Export");
@@ -109,20 +109,20 @@ TEST(HostButtons, TheAccountFormsSelectionHelpFillsAnAccountNumber)
     f.siblings.add(SelectionProgramName,
                    [] { return std::make_unique<ScriptedSelectionProgram>(SelectionResult{105, 12, 1000}); });
     FrmZelsap& form = f.form();
-    const auto bereich = [&] {
+    const auto range = [&] {
         return form.inpVonObnr + "-" + form.inpBisObnr + "/" + form.inpVonBenr + "-" + form.inpBisBenr;
     };
     // Each button fills what its caption names: the object button the
     // account with all its units, the unit button the chosen row's unit.
     form.cmdObjAusw_Click();
-    EXPECT_EQ(bereich(), "1000-1000/1-9999");
+    EXPECT_EQ(range(), "1000-1000/1-9999");
     form.inpVonObnr = form.inpBisObnr = "0";
     form.Form_KeyDown(KeyF2);
-    EXPECT_EQ(bereich(), "1000-1000/12-12");
+    EXPECT_EQ(range(), "1000-1000/12-12");
     EXPECT_EQ(f.view.caption(Control::inpVonObnr), "1000");
     form.cmdOK_Click();
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{});
-    EXPECT_EQ(form.exportRun().sapBalance().saetze, 1);
+    EXPECT_EQ(form.exportRun().sapBalance().records, 1);
 }
 
 TEST(HostButtons, AMissingMasterDataProgramIsNamedInPlainGerman)
@@ -132,19 +132,19 @@ TEST(HostButtons, AMissingMasterDataProgramIsNamedInPlainGerman)
     form.cmdBeStamm_Click();
     form.cmdMandStamm_Click();
     form.cmdPoStamm_Click();
-    const std::pair<const char*, const char*> erwartet[] = {
+    const std::pair<const char*, const char*> expected[] = {
         {"BE-Stamm", "rdnBeStamm"}, {"Mandantendaten Stamm", "rdnMandStamm"}, {"Posten Stamm", "rdnPoSlStamm"}};
     ASSERT_EQ(f.errors.entries.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto& bericht = f.errors.entries[i];
-        EXPECT_EQ(bericht.number, CannotCreateObject);
-        EXPECT_EQ(bericht.description.rfind(std::string("Das Programm ") + erwartet[i].first
+        const auto& report = f.errors.entries[i];
+        EXPECT_EQ(report.number, CannotCreateObject);
+        EXPECT_EQ(report.description.rfind(std::string("Das Programm ") + expected[i].first
                                                 + " ist auf diesem Arbeitsplatz nicht eingerichtet.",
                                             0),
                   0u)
-            << bericht.description;
-        EXPECT_NE(bericht.description.find(std::string("\"") + erwartet[i].second + "\""), std::string::npos);
-        EXPECT_EQ(bericht.description.find("ActiveX"), std::string::npos);
+            << report.description;
+        EXPECT_NE(report.description.find(std::string("\"") + expected[i].second + "\""), std::string::npos);
+        EXPECT_EQ(report.description.find("ActiveX"), std::string::npos);
     }
 }
 

@@ -13,34 +13,34 @@ namespace zelsap::test {
 namespace {
 
 // Object 105 with three employees, one charge row each.
-void threeUnits(ExportFixture& f, const std::string& zweitePersnr = "4712",
-                   const std::string& objektStatus = "2005-03-31")
+void threeUnits(ExportFixture& f, const std::string& secondPersnr = "4712",
+                   const std::string& objectStatus = "2005-03-31")
 {
-    f.object(105, objektStatus);
+    f.object(105, objectStatus);
     f.item(3, "Hauptmiete", 10, "815");
     f.objectItem(105, 3, 1);
     for (int be = 1; be <= 3; ++be) {
         f.unit(105, be, 1);
-        f.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 2 ? zweitePersnr : std::to_string(4710 + be));
+        f.tenant(105, be, 1, "Mieter " + std::to_string(be), be == 2 ? secondPersnr : std::to_string(4710 + be));
         f.charge(105, be, 3, 100 * be, 10, "2005-01-01", "2005-12-31");
     }
 }
 
 std::optional<LedgerEntry> lastEntry(const ExportFixture& f)
 {
-    const std::string buch = ledgerPathFor(f.sapPfad().string());
-    if (!std::filesystem::exists(buch))
+    const std::string book = ledgerPathFor(f.sapPath().string());
+    if (!std::filesystem::exists(book))
         return std::nullopt;
-    const Ledger l = readLedger(buch);
-    if (l.eintraege.empty())
+    const Ledger l = readLedger(book);
+    if (l.entries.empty())
         return std::nullopt;
-    return l.eintraege.back();
+    return l.entries.back();
 }
 
-bool namesError(const std::vector<std::string>& lines, const std::string& teil)
+bool namesError(const std::vector<std::string>& lines, const std::string& part)
 {
     for (const std::string& z : lines)
-        if (z.find(teil) != std::string::npos)
+        if (z.find(part) != std::string::npos)
             return true;
     return false;
 }
@@ -49,15 +49,15 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
 {
     struct Fall {
         const char* name;
-        std::function<void(ExportFixture&)> vorbereiten;
+        std::function<void(ExportFixture&)> prepare;
         RunOutcome::Art art;
         int exit;
         std::optional<RunEnd> ledger; // none: no entry
-        const char* fehler;           // a part of the error the ledger and summary name; "" none
+        const char* error;           // a part of the error the ledger and summary name; "" none
         const char* label;
     };
     WriteFaults fullDisk(2);
-    const Fall faelle[] = {
+    const Fall cases[] = {
         {"finished", [](ExportFixture& f) { threeUnits(f); }, RunOutcome::Art::Done, 0, RunEnd::Ended, "",
          "Export beendet"},
         {"a record left out",
@@ -70,7 +70,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
              const std::string sap = "312054711""0000000100,00""0815""1\r\n"
                                      "312054712""0000000200,00""0815""1\r\n"
                                      "312054713""0000000300,00""0815""1\r\n";
-             std::filesystem::create_directories(f.sapPfad().parent_path() / "wsasap.archiv"
+             std::filesystem::create_directories(f.sapPath().parent_path() / "wsasap.archiv"
                                                  / (sha256Text(sap) + ".txt"));
          },
          RunOutcome::Art::DoneWithOmissions, 3, RunEnd::Incomplete, "wsasap.archiv",
@@ -95,7 +95,7 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
         {"failed",
          [&fullDisk](ExportFixture& f) {
              threeUnits(f);
-             f.sapSchreiber = fullDisk.wrapper();
+             f.sapWriter = fullDisk.wrapper();
          },
          RunOutcome::Art::Failed, 1, RunEnd::Failed, "wsasap.txt", "Export fehlgeschlagen"},
         {"refused",
@@ -105,26 +105,26 @@ TEST(RunEnd, EveryOutcomeIsToldAlikeByExitLedgerSummaryMessageAndLabel)
          },
          RunOutcome::Art::NotStarted, 1, std::nullopt, "", ""},
     };
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : cases) {
         SCOPED_TRACE(fall.name);
         ExportFixture f(std::string("lauf_ende_") + fall.name);
-        fall.vorbereiten(f);
+        fall.prepare(f);
         f.form().cmdOK_Click();
         const RunOutcome& o = f.form().runOutcome();
         EXPECT_EQ(o.art, fall.art) << o.text();
         EXPECT_EQ(o.exitStatus(), fall.exit);
-        EXPECT_EQ(f.view.caption(Control::lblDruckLaeuft), fall.label);
+        EXPECT_EQ(f.view.caption(Control::lblPrintRunning), fall.label);
         EXPECT_EQ(o.text().rfind(fall.label, 0), 0u) << o.text();
-        const auto eintrag = lastEntry(f);
-        ASSERT_EQ(eintrag.has_value(), fall.ledger.has_value());
-        if (eintrag) {
-            EXPECT_EQ(eintrag->ende, *fall.ledger);
-            EXPECT_EQ(eintrag->fehler, o.fehler);
+        const auto entry = lastEntry(f);
+        ASSERT_EQ(entry.has_value(), fall.ledger.has_value());
+        if (entry) {
+            EXPECT_EQ(entry->end, *fall.ledger);
+            EXPECT_EQ(entry->error, o.error);
         }
-        const std::string teil = fall.fehler;
-        EXPECT_EQ(namesError(o.reportLines(), teil), !teil.empty()) << testing::PrintToString(o.reportLines());
-        if (eintrag) {
-            EXPECT_EQ(namesError(eintrag->fehler, teil), !teil.empty()) << testing::PrintToString(eintrag->fehler);
+        const std::string part = fall.error;
+        EXPECT_EQ(namesError(o.reportLines(), part), !part.empty()) << testing::PrintToString(o.reportLines());
+        if (entry) {
+            EXPECT_EQ(namesError(entry->error, part), !part.empty()) << testing::PrintToString(entry->error);
         }
         // Whatever was reported keeps the run from counting as finished.
         if (!f.errors.entries.empty()) {
@@ -170,18 +170,18 @@ TEST(RunEnd, ACancelledRunKeepsTheRecordsItsProtocolShows)
             EXPECT_GT(moment, 3) << run.outcome().text();
             break;
         }
-        const std::string datei = readFile(stoppedRunPath(f.sapPfad().string())).value_or("");
-        const auto saetze = static_cast<std::int64_t>(lines(datei).size());
+        const std::string file = readFile(stoppedRunPath(f.sapPath().string())).value_or("");
+        const auto records = static_cast<std::int64_t>(lines(file).size());
         std::int64_t ja = 0;
-        std::string vermerk;
-        for (const auto& op : f.drucker.printedTexts()) {
+        std::string note;
+        for (const auto& op : f.printer.printedTexts()) {
             ja += op.text == "ja";
             if (op.text.find("Sätze bis hierher") != std::string::npos)
-                vermerk = op.text;
+                note = op.text;
         }
-        EXPECT_EQ(ja, saetze) << datei;
-        EXPECT_NE(vermerk.find("(" + std::to_string(saetze) + ")"), std::string::npos) << vermerk;
-        EXPECT_EQ(run.outcome().saetze, saetze);
+        EXPECT_EQ(ja, records) << file;
+        EXPECT_NE(note.find("(" + std::to_string(records) + ")"), std::string::npos) << note;
+        EXPECT_EQ(run.outcome().records, records);
     }
 }
 

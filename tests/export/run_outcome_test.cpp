@@ -11,12 +11,12 @@ TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
 {
     RunOutcome a;
     a.art = RunOutcome::Art::Done;
-    a.saetze = 160000;
-    a.summe = Currency::fromRaw(1234567890); // 123.456,789
+    a.records = 160000;
+    a.sum = Currency::fromRaw(1234567890); // 123.456,789
     EXPECT_EQ(a.text(), "Export beendet: 160.000 Sätze mit der Summe 123.456,79 in die SAP-Datei geschrieben.");
     a.art = RunOutcome::Art::DoneWithOmissions;
-    a.ausgelassen = 1200;
-    a.meldungen = 1;
+    a.omitted = 1200;
+    a.messages = 1;
     EXPECT_EQ(a.text(), "Export beendet, aber unvollständig: 160.000 Sätze mit der Summe 123.456,79 geschrieben, "
                         "1.200 Sätze ausgelassen, 1 Fehlermeldung.");
     // Charge rows no selection finds are not left out silently.
@@ -29,7 +29,7 @@ TEST(RunOutcome, CountsCarryTheThousandsSeparatorAndARealRunItsSum)
 TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
 {
     using Art = RunOutcome::Art;
-    const std::tuple<Art, bool, const char*> faelle[] = {
+    const std::tuple<Art, bool, const char*> cases[] = {
         {Art::NotStarted, false, ""},
         {Art::Done, false, "Export beendet"},
         {Art::DoneWithOmissions, false, "Export beendet, aber unvollständig"},
@@ -39,14 +39,14 @@ TEST(RunOutcome, ShortTextIsTheOpeningOfTheClosingMessage)
         {Art::Paused, true, "Probelauf abgebrochen"},
         {Art::Failed, true, "Probelauf fehlgeschlagen"},
     };
-    for (const auto& [art, probe, kurz] : faelle) {
+    for (const auto& [art, probe, shortcut] : cases) {
         RunOutcome a;
         a.art = art;
-        a.probelauf = probe;
-        a.saetze = 1000;
-        a.ursache = "Datenträger voll.";
-        EXPECT_EQ(a.shortText(), kurz) << a.text();
-        EXPECT_EQ(a.text().rfind(kurz, 0), 0u);
+        a.trialRun = probe;
+        a.records = 1000;
+        a.cause = "Datenträger voll.";
+        EXPECT_EQ(a.shortText(), shortcut) << a.text();
+        EXPECT_EQ(a.text().rfind(shortcut, 0), 0u);
     }
 }
 

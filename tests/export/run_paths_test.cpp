@@ -29,63 +29,63 @@ void twoObjects(ExportFixture& f)
     f.charge(107, 2, 3, 420, 10, "2005-01-01", "2005-12-31");
 }
 
-std::vector<std::string> gedruckt(const ExportFixture& f)
+std::vector<std::string> printed(const ExportFixture& f)
 {
-    std::vector<std::string> texte;
-    for (const auto& op : f.drucker.printedTexts())
-        texte.push_back(op.text);
-    return texte;
+    std::vector<std::string> texts;
+    for (const auto& op : f.printer.printedTexts())
+        texts.push_back(op.text);
+    return texts;
 }
 
 TEST(RunPaths, TheWindowAndTheCommandLineWriteAndPrintTheSameForTheSameOptions)
 {
     struct Fall {
         const char* name;
-        ExportOptions::Mode modus;
-        const char* monat;
-        const char* monatBis;
+        ExportOptions::Mode mode;
+        const char* month;
+        const char* monthTo;
     };
-    const Fall faelle[] = {
+    const Fall cases[] = {
         {"standard", ExportOptions::Mode::Standard, "", ""},
         {"monat", ExportOptions::Mode::Month, "03.05", ""},
         {"periode", ExportOptions::Mode::Period, "01.05", "03.05"},
     };
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : cases) {
         SCOPED_TRACE(fall.name);
         ExportFixture window(std::string("wege_fenster_") + fall.name);
         twoObjects(window);
         FrmZelsap& form = window.form();
-        switch (fall.modus) {
+        switch (fall.mode) {
         case ExportOptions::Mode::Standard: form.OptZliStandard_Click(); break;
         case ExportOptions::Mode::Month: form.optZliMonAusw_Click(); break;
         case ExportOptions::Mode::Period: form.optZliPeriodeAusw_Click(); break;
         }
-        form.inpAuswPeriode = fall.monat;
-        form.inpAuswPeriodeBis = fall.monatBis;
+        form.inpAuswPeriode = fall.month;
+        form.inpAuswPeriodeBis = fall.monthTo;
         form.chkGesSummeDrucken = 1;
         form.chkVersandadrDrucken = 1;
         form.cmdOK_Click();
 
-        ExportFixture befehl(std::string("wege_befehl_") + fall.name);
-        twoObjects(befehl);
-        ExportRun& run = befehl.exportRun();
+        ExportFixture command(std::string("wege_befehl_") + fall.name);
+        twoObjects(command);
+        ExportRun& run = command.exportRun();
         ExportOptions o;
-        o.vonObjekt = "0";
-        o.bisObjekt = "99999";
-        o.modus = fall.modus;
-        o.monatVon = fall.monat;
-        o.monatBis = fall.monatBis;
-        o.gesamtSummen = true;
-        o.versandadresse = true;
-        run.run(exportRunOptions(o, befehl.startOptions, run, befehl.state, false));
+        o.fromObject = "0";
+        o.toObject = "99999";
+        o.mode = fall.mode;
+        o.monthFrom = fall.month;
+        o.monthTo = fall.monthTo;
+        o.grandTotals = true;
+        o.shippingAddress = true;
+        run.run(exportRunOptions(o, command.startOptions, run, command.state, false));
 
         ASSERT_EQ(form.runOutcome().art, RunOutcome::Art::Done) << form.runOutcome().text();
         EXPECT_EQ(run.outcome().text(), form.runOutcome().text());
         ASSERT_TRUE(window.sapFile());
-        EXPECT_EQ(befehl.sapFile(), window.sapFile());
-        EXPECT_FALSE(gedruckt(window).empty());
-        EXPECT_EQ(gedruckt(befehl), gedruckt(window));
-        EXPECT_EQ(befehl.messages.texts(), window.messages.texts());
+        EXPECT_EQ(command.sapFile(), window.sapFile());
+        EXPECT_FALSE(printed(window).empty());
+        EXPECT_EQ(printed(command), printed(window));
+        EXPECT_EQ(command.messages.texts(), window.messages.texts());
     }
 }
 
@@ -93,14 +93,14 @@ TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
 {
     struct Fall {
         const char* name;
-        const char* von;
-        const char* bis;
+        const char* from;
+        const char* to;
         PeriodOption period;
-        const char* monat;
-        const char* monatBis;
-        Control feld;
+        const char* month;
+        const char* monthTo;
+        Control field;
     };
-    const Fall faelle[] = {
+    const Fall cases[] = {
         {"von keine Zahl", "1a", "9", PeriodOption::Standard, "", "", Control::inpVonObnr},
         {"bis zu lang", "1", "1234567890", PeriodOption::Standard, "", "", Control::inpBisObnr},
         {"bis kleiner von", "9", "1", PeriodOption::Standard, "", "", Control::inpVonObnr},
@@ -113,18 +113,18 @@ TEST(RunPaths, ARefusedRunNamesTheFieldAtFaultAndWritesNothing)
     ExportFixture f("wege_verweigert");
     twoObjects(f);
     ExportRun& run = f.exportRun();
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : cases) {
         SCOPED_TRACE(fall.name);
         RunOptions o = f.startOptions;
-        o.fromNumber = fall.von;
-        o.toNumber = fall.bis;
+        o.fromNumber = fall.from;
+        o.toNumber = fall.to;
         o.period = fall.period;
-        o.periodFrom = fall.monat;
-        o.periodTo = fall.monatBis;
+        o.periodFrom = fall.month;
+        o.periodTo = fall.monthTo;
         const RunOutcome& outcome = run.run(o);
         EXPECT_EQ(outcome.art, RunOutcome::Art::NotStarted);
         EXPECT_EQ(outcome.exitStatus(), 1);
-        EXPECT_EQ(run.fieldAtFault(), fall.feld);
+        EXPECT_EQ(run.fieldAtFault(), fall.field);
         EXPECT_FALSE(f.sapFile());
     }
 }

@@ -9,10 +9,10 @@ namespace {
 
 struct RecordedReports {
     RunReporter reporter;
-    RecordingErrorReporter innen;
-    int angehalten = 0;
-    RecordedReports() : reporter(innen, [this] { ++angehalten; }) {}
-    std::vector<std::string> texte() const { return test::entryTexts(innen); }
+    RecordingErrorReporter inner;
+    int paused = 0;
+    RecordedReports() : reporter(inner, [this] { ++paused; }) {}
+    std::vector<std::string> texts() const { return test::entryTexts(inner); }
 };
 
 TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
@@ -23,21 +23,21 @@ TEST(RunReporter, RepeatedErrorIsReportedOnceAndCountedWhenTheRunEnds)
         f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
     f.reporter.report("ort B", RuntimeError(6, "Überlauf"));  // another place
     f.reporter.report("ort A", RuntimeError(13, "Typen unverträglich")); // another error
-    EXPECT_EQ(f.texte().size(), 3u);
+    EXPECT_EQ(f.texts().size(), 3u);
     EXPECT_EQ(f.reporter.reportCount(), 7);
     f.reporter.endRun();
-    EXPECT_EQ(f.texte(), (std::vector<std::string>{
+    EXPECT_EQ(f.texts(), (std::vector<std::string>{
                              "ort A | 6 | Überlauf", "ort B | 6 | Überlauf", "ort A | 13 | Typen unverträglich",
                              "ort A | 6 | Überlauf (in diesem Lauf 5-mal aufgetreten, nur das erste Mal gemeldet)"}));
-    EXPECT_EQ(f.angehalten, 0);
+    EXPECT_EQ(f.paused, 0);
 
     // Outside a run every report passes, and the next run counts anew.
     f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
     f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
-    EXPECT_EQ(f.texte().size(), 6u);
+    EXPECT_EQ(f.texts().size(), 6u);
     f.reporter.beginRun();
     f.reporter.report("ort A", RuntimeError(6, "Überlauf"));
-    EXPECT_EQ(f.texte().size(), 7u);
+    EXPECT_EQ(f.texts().size(), 7u);
     EXPECT_EQ(f.reporter.reportCount(), 1);
 }
 
@@ -49,12 +49,12 @@ TEST(RunReporter, FailedWriteStopsTheRunOnceAndSilencesWhatFollows)
     f.reporter.report("ort S", writeFailure(57, "Platte voll"));
     f.reporter.report("ort S", writeFailure(57, "Platte voll"));
     f.reporter.report("ort T", RuntimeError(3000, "Folgefehler"));
-    EXPECT_EQ(f.angehalten, 1);
+    EXPECT_EQ(f.paused, 1);
     ASSERT_TRUE(f.reporter.stoppingError());
     EXPECT_EQ(f.reporter.stoppingError()->description(), "Platte voll");
     EXPECT_EQ(f.reporter.reportCount(), 1);
     f.reporter.endRun();
-    EXPECT_EQ(f.texte(), (std::vector<std::string>{"ort A | 6 | Überlauf", "ort S | 57 | Platte voll"}));
+    EXPECT_EQ(f.texts(), (std::vector<std::string>{"ort A | 6 | Überlauf", "ort S | 57 | Platte voll"}));
 }
 
 // A batch run is the form's whole life: what was reported while the form
@@ -69,7 +69,7 @@ TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
     EXPECT_EQ(f.reporter.reportCount(), 3);
     EXPECT_EQ(f.reporter.reportedErrors(),
               (std::vector<std::string>{"Fehler 3051: Schreibgeschützt (2-mal)", "Fehler 6: Überlauf"}));
-    EXPECT_EQ(f.texte().size(), 2u); // the repeat in the run is not shown again
+    EXPECT_EQ(f.texts().size(), 2u); // the repeat in the run is not shown again
     f.reporter.endRun();
 
     f.reporter.report("ort L", RuntimeError(3051, "Schreibgeschützt"));
@@ -82,10 +82,10 @@ TEST(RunReporter, ReportsBeforeTheRunCountWhenTheHostSaysSo)
 // stop, whether the cause's text brings its own or not.
 TEST(RunOutcome, FailedRunNamesItsCauseInOneSentence)
 {
-    for (const char* ursache : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
+    for (const char* cause : {"Die Datenbank 'w.db' ist beschädigt.", "Die Datenbank 'w.db' ist beschädigt"}) {
         RunOutcome outcome;
         outcome.art = RunOutcome::Art::Failed;
-        outcome.ursache = ursache;
+        outcome.cause = cause;
         EXPECT_EQ(outcome.text(), "Export fehlgeschlagen: Die Datenbank 'w.db' ist beschädigt. Die SAP-Datei eines "
                                   "früheren Laufs ist unverändert.");
     }

@@ -12,7 +12,7 @@ struct RecordCase {
     const char* name;
     Date status;
     Variant persnr;
-    Currency betrag;
+    Currency amount;
     Variant lohncode;
     Variant aktpas;
     const char* expected;
@@ -42,7 +42,7 @@ TEST(SapRecordLine, FieldsFollowEachOtherInTheirOwnFormats)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SapRecordLine({c.status, c.persnr, c.betrag, c.lohncode, c.aktpas}), c.expected);
+        EXPECT_EQ(SapRecordLine({c.status, c.persnr, c.amount, c.lohncode, c.aktpas}), c.expected);
     }
 }
 
@@ -65,36 +65,36 @@ TEST(SapRecordLine, TheReaderGetsBackWhatTheWriterWrote)
         SapRecord record;
         ParsedRecord expected;
     };
-    const Date maerz = Date::serial(2005, 3, 31);
-    const Fall faelle[] = {
-        {"plain", {maerz, "4711", Currency::fromUnits(350), "815", 1}, {"4711", Currency::fromUnits(350), "0815", true}},
-        {"credit", {maerz, "4711", Currency::fromRaw(-125000), "815", 0}, {"4711", Currency::fromRaw(-125000), "0815", false}},
+    const Date march = Date::serial(2005, 3, 31);
+    const Fall cases[] = {
+        {"plain", {march, "4711", Currency::fromUnits(350), "815", 1}, {"4711", Currency::fromUnits(350), "0815", true}},
+        {"credit", {march, "4711", Currency::fromRaw(-125000), "815", 0}, {"4711", Currency::fromRaw(-125000), "0815", false}},
         {"january: month 0", {Date::serial(2005, 1, 31), "1", Currency::fromUnits(1), "1", 1}, {"1", Currency::fromUnits(1), "0001", true}},
         {"november: month of two digits", {Date::serial(2024, 11, 30), "12", Currency::fromUnits(1), "7", 1}, {"12", Currency::fromUnits(1), "0007", true}},
-        {"personnel number of many digits runs into the amount", {maerz, "0000000123", Currency::fromRaw(98765432100LL), "815", 1},
+        {"personnel number of many digits runs into the amount", {march, "0000000123", Currency::fromRaw(98765432100LL), "815", 1},
          {"0000000123", Currency::fromRaw(98765432100LL), "0815", true}},
-        {"largest amount", {maerz, "9", Currency::parse("9999999999.99"), "815", 1}, {"9", Currency::parse("9999999999.99"), "0815", true}},
-        {"zero", {maerz, "9", Currency(), "815", 1}, {"9", Currency(), "0815", true}},
-        {"wage code of letters", {maerz, "4711", Currency::fromUnits(5), "A12", 1}, {"4711", Currency::fromUnits(5), "A12", true}},
-        {"umlaut in the personnel number", {maerz, "Ö12", Currency::fromUnits(5), "815", Variant::null()}, {"Ö12", Currency::fromUnits(5), "0815", false}},
+        {"largest amount", {march, "9", Currency::parse("9999999999.99"), "815", 1}, {"9", Currency::parse("9999999999.99"), "0815", true}},
+        {"zero", {march, "9", Currency(), "815", 1}, {"9", Currency(), "0815", true}},
+        {"wage code of letters", {march, "4711", Currency::fromUnits(5), "A12", 1}, {"4711", Currency::fromUnits(5), "A12", true}},
+        {"umlaut in the personnel number", {march, "Ö12", Currency::fromUnits(5), "815", Variant::null()}, {"Ö12", Currency::fromUnits(5), "0815", false}},
     };
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : cases) {
         SCOPED_TRACE(fall.name);
-        const std::string zeile = toWindows1252(SapRecordLine(fall.record));
-        const auto gelesen = parseSapLine(zeile, {fall.record.statusDatum}, ",");
-        ASSERT_TRUE(gelesen) << zeile;
-        EXPECT_EQ(gelesen->persnr, fall.expected.persnr);
-        EXPECT_EQ(gelesen->betrag, fall.expected.betrag);
-        EXPECT_EQ(gelesen->lohncode, fall.expected.lohncode);
-        EXPECT_EQ(gelesen->aktiv, fall.expected.aktiv);
+        const std::string line = toWindows1252(SapRecordLine(fall.record));
+        const auto read = parseSapLine(line, {fall.record.statusDate}, ",");
+        ASSERT_TRUE(read) << line;
+        EXPECT_EQ(read->persnr, fall.expected.persnr);
+        EXPECT_EQ(read->amount, fall.expected.amount);
+        EXPECT_EQ(read->lohncode, fall.expected.lohncode);
+        EXPECT_EQ(read->active, fall.expected.active);
     }
 
-    RegionalSettings punkt;
-    punkt.decimalSeparator = ".";
-    punkt.thousandsSeparator = ",";
-    const auto gelesen = parseSapLine(SapRecordLine({maerz, "4711", Currency::fromUnits(1350), "815", 1}, punkt), {maerz}, ".");
-    ASSERT_TRUE(gelesen);
-    EXPECT_EQ(gelesen->betrag, Currency::fromUnits(1350));
+    RegionalSettings dot;
+    dot.decimalSeparator = ".";
+    dot.thousandsSeparator = ",";
+    const auto read = parseSapLine(SapRecordLine({march, "4711", Currency::fromUnits(1350), "815", 1}, dot), {march}, ".");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->amount, Currency::fromUnits(1350));
 }
 
 } // namespace

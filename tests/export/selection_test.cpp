@@ -10,14 +10,14 @@ namespace {
 
 struct SelectionCase {
     const char* name;
-    const char* von;
-    const char* bis;
+    const char* from;
+    const char* to;
     PeriodOption option;
-    const char* monat;
-    const char* monatBis;
+    const char* month;
+    const char* monthTo;
     const char* text;
-    const char* titel;
-    Control fokus;
+    const char* title;
+    Control focus;
 };
 
 // Each bad selection shows its message, runs nothing and leaves the file of
@@ -26,7 +26,7 @@ TEST(Selection, BadSelectionShowsItsMessageAndWritesNothing)
 {
     using O = PeriodOption;
     using S = Control;
-    const SelectionCase faelle[] = {
+    const SelectionCase cases[] = {
         {"bis below von", "120", "100", O::Standard, "", "", "Bis-Auswahl kleiner Von-Auswahl ist ungültig",
          "Ungültige Von-Bis-Auswahl", S::inpVonObnr},
         {"sql in the range", "1 OR 1=1", "100", O::Standard, "", "", "Die Objekt-Nr \"von:\" muss eine ganze Zahl sein.",
@@ -59,23 +59,23 @@ TEST(Selection, BadSelectionShowsItsMessageAndWritesNothing)
     };
     ExportFixture f("auswahl");
     f.employee();
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.name);
-        { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+        { std::ofstream(f.sapPath(), std::ios::binary) << "ALT\r\n"; }
         f.messages.clear();
         FrmZelsap& form = f.form();
-        form.inpVonObnr = fall.von;
-        form.inpBisObnr = fall.bis;
-        form.periodenAuswahl = fall.option;
-        form.inpAuswPeriode = fall.monat;
-        form.inpAuswPeriodeBis = fall.monatBis;
+        form.inpVonObnr = fall.from;
+        form.inpBisObnr = fall.to;
+        form.periodMode = fall.option;
+        form.inpAuswPeriode = fall.month;
+        form.inpAuswPeriodeBis = fall.monthTo;
         form.cmdOK_Click();
         ASSERT_EQ(f.messages.shown().size(), 1u);
         EXPECT_EQ(f.messages.shown()[0].text, fall.text);
-        EXPECT_EQ(f.messages.shown()[0].title, fall.titel);
+        EXPECT_EQ(f.messages.shown()[0].title, fall.title);
         EXPECT_EQ(f.messages.shown()[0].buttons, MsgButtons::OK);
-        EXPECT_EQ(f.view.focus, fall.fokus);
-        EXPECT_EQ(form.exportRun().fieldAtFault(), fall.fokus);
+        EXPECT_EQ(f.view.focus, fall.focus);
+        EXPECT_EQ(form.exportRun().fieldAtFault(), fall.focus);
         EXPECT_EQ(f.sapFile(), "ALT\r\n");
         EXPECT_FALSE(form.exportRun().started());
         EXPECT_FALSE(f.state.gLaeuft);
@@ -88,9 +88,9 @@ TEST(Selection, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
     ExportFixture f("auswahl_frage", Date::serial(2005, 3, 31));
     f.object(105, "2005-03-31");
     FrmZelsap& form = f.form();
-    form.periodenAuswahl = PeriodOption::MonthSelection;
+    form.periodMode = PeriodOption::MonthSelection;
     form.inpAuswPeriode = "04.05";
-    { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+    { std::ofstream(f.sapPath(), std::ios::binary) << "ALT\r\n"; }
     f.messages.script({MsgResult::Yes});
     form.cmdOK_Click();
     ASSERT_EQ(f.messages.shown().size(), 1u);
@@ -108,16 +108,16 @@ TEST(Selection, MonthBeyondTheStatusMonthAsksAndYesReturnsToTheField)
     f.messages.clear();
     f.messages.script({MsgResult::No, MsgResult::Yes});
     form.cmdOK_Click();
-    const auto texte = f.messages.texts();
-    ASSERT_EQ(texte.size(), 3u);
-    EXPECT_EQ(texte[1],
+    const auto texts = f.messages.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1],
               "Objekt-Nr: 00105\nObjekt-Status-MM.JJ:  03.05\neingegebenes \"Auswahl MM.JJ:\"  04.05\n\n"
               "Hinweis: AuswahlPeriode ist größer dem Objekt-Monatsstatus.\n\n"
               "Abbrechen ... \"JA\" klicken\nNicht Abbrechen ... \"NEIN\" klicken");
-    EXPECT_EQ(texte[2], "Verarbeitung durch Anwender abgebrochen");
+    EXPECT_EQ(texts[2], "Verarbeitung durch Anwender abgebrochen");
     EXPECT_EQ(f.view.focus, Control::inpVonObnr);
     EXPECT_EQ(f.sapFile(), "ALT\r\n");
-    EXPECT_EQ(readFile(stoppedRunPath(f.sapPfad().string())), "");
+    EXPECT_EQ(readFile(stoppedRunPath(f.sapPath().string())), "");
     EXPECT_FALSE(f.state.gLaeuft);
 }
 
@@ -147,7 +147,7 @@ TEST(Selection, NoObjectsAndNoUnitsHaveTheirMessages)
     ExportRun& run = f.exportRun();
     f.startOptions.fromNumber = "106";
     f.startOptions.toNumber = "200";
-    { std::ofstream(f.sapPfad(), std::ios::binary) << "ALT\r\n"; }
+    { std::ofstream(f.sapPath(), std::ios::binary) << "ALT\r\n"; }
     run.run(f.startOptions);
     EXPECT_EQ(f.messages.texts(), std::vector<std::string>{"Keine Objekte zum Exportieren gefunden"});
     EXPECT_FALSE(run.started());
@@ -168,7 +168,7 @@ TEST(Selection, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
 {
     ExportFixture f("auswahl_gleich", Date::serial(2005, 3, 1));
     f.employee({.statusIso = "2005-03-01"});
-    for (const auto& [option, bis] : {std::pair{PeriodOption::MonthSelection, ""},
+    for (const auto& [option, to] : {std::pair{PeriodOption::MonthSelection, ""},
                                       std::pair{PeriodOption::PeriodRange, "03.05"}}) {
         SCOPED_TRACE(static_cast<int>(option));
         f.messages.clear();
@@ -177,7 +177,7 @@ TEST(Selection, StatusMonthOnTheFirstAndARangeOfOneObjectRunWithoutAQuestion)
         f.startOptions.toNumber = "105";
         f.startOptions.period = option;
         f.startOptions.periodFrom = "03.05";
-        f.startOptions.periodTo = bis;
+        f.startOptions.periodTo = to;
         run.run(f.startOptions);
         EXPECT_TRUE(f.messages.shown().empty()) << f.messages.shown()[0].text;
         EXPECT_TRUE(run.started());

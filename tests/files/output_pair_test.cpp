@@ -22,46 +22,46 @@ using test::readFile;
 using test::writeFile;
 using test::filesIn;
 
-std::unique_ptr<ScratchFile> neu(const fs::path& ziel, const std::string& text)
+std::unique_ptr<ScratchFile> fresh(const fs::path& target, const std::string& text)
 {
-    auto datei = std::make_unique<ScratchFile>(ziel.string());
-    EXPECT_EQ(::write(datei->fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    return datei;
+    auto file = std::make_unique<ScratchFile>(target.string());
+    EXPECT_EQ(::write(file->fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    return file;
 }
 
 TEST(OutputPair, StoppedRunPathPutsTheMarkBeforeTheExtension)
 {
-    const std::pair<const char*, const char*> faelle[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"/t/wsasap.txt", "/t/wsasap.abgebrochen.txt"},
         {"/t/wsasap.pdf", "/t/wsasap.abgebrochen.pdf"},
         {"/t/lohn.2024.dat", "/t/lohn.2024.abgebrochen.dat"},
         {"/t/lohn", "/t/lohn.abgebrochen"},
         {"wsasap.txt", "wsasap.abgebrochen.txt"},
     };
-    for (const auto& [pfad, erwartet] : faelle)
-        EXPECT_EQ(stoppedRunPath(pfad), erwartet) << pfad;
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(stoppedRunPath(path), expected) << path;
 }
 
 TEST(OutputPair, AFinishedRunReplacesTheEarlierPairAndAStoppedOneGoesBesideIt)
 {
-    for (const bool angehalten : {false, true}) {
-        SCOPED_TRACE(angehalten ? "stopped" : "finished");
-        const fs::path dir = freshFolder("output_pair/" + std::string(angehalten ? "angehalten" : "fertig"));
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "stopped" : "finished");
+        const fs::path dir = freshFolder("output_pair/" + std::string(paused ? "angehalten" : "fertig"));
         writeFile(dir / "wsasap.txt", "alt");
         writeFile(dir / "wsasap.pdf", "altes Protokoll");
         OutputPair pairOf;
-        pairOf.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
-        const auto sap = neu(dir / "wsasap.txt", "neu");
-        const OutputPair::Placed abgelegt = pairOf.commit(*sap, angehalten);
+        pairOf.protocolReady(fresh(dir / "wsasap.pdf", "neues Protokoll"));
+        const auto sap = fresh(dir / "wsasap.txt", "neu");
+        const OutputPair::Placed stored = pairOf.commit(*sap, paused);
         EXPECT_FALSE(pairOf.protocolWaiting());
-        EXPECT_FALSE(abgelegt.protocolFailure);
-        const fs::path sapZiel = dir / (angehalten ? "wsasap.abgebrochen.txt" : "wsasap.txt");
-        const fs::path pdfZiel = dir / (angehalten ? "wsasap.abgebrochen.pdf" : "wsasap.pdf");
-        EXPECT_EQ(abgelegt.sap, sapZiel.string());
-        EXPECT_EQ(abgelegt.protocol, pdfZiel.string());
-        EXPECT_EQ(readFile(sapZiel), "neu");
-        EXPECT_EQ(readFile(pdfZiel), "neues Protokoll");
-        if (angehalten) {
+        EXPECT_FALSE(stored.protocolFailure);
+        const fs::path sapTarget = dir / (paused ? "wsasap.abgebrochen.txt" : "wsasap.txt");
+        const fs::path pdfTarget = dir / (paused ? "wsasap.abgebrochen.pdf" : "wsasap.pdf");
+        EXPECT_EQ(stored.sap, sapTarget.string());
+        EXPECT_EQ(stored.protocol, pdfTarget.string());
+        EXPECT_EQ(readFile(sapTarget), "neu");
+        EXPECT_EQ(readFile(pdfTarget), "neues Protokoll");
+        if (paused) {
             EXPECT_EQ(readFile(dir / "wsasap.txt"), "alt");
             EXPECT_EQ(readFile(dir / "wsasap.pdf"), "altes Protokoll");
             EXPECT_EQ(filesIn(dir).size(), 4u);
@@ -78,9 +78,9 @@ TEST(OutputPair, ASapFileThatCannotGoInPlaceKeepsTheEarlierPairWhole)
     fs::create_directories(dir / "wsasap.txt" / "drin");
     writeFile(dir / "wsasap.pdf", "altes Protokoll");
     OutputPair pairOf;
-    pairOf.protocolReady(neu(dir / "wsasap.pdf", "neues Protokoll"));
+    pairOf.protocolReady(fresh(dir / "wsasap.pdf", "neues Protokoll"));
     {
-        const auto sap = neu(dir / "wsasap.txt", "neu");
+        const auto sap = fresh(dir / "wsasap.txt", "neu");
         EXPECT_THROW(pairOf.commit(*sap, false), RuntimeError);
     }
     EXPECT_EQ(readFile(dir / "wsasap.pdf"), "altes Protokoll");
@@ -91,8 +91,8 @@ TEST(OutputPair, WithoutAnEarlierProtocol)
 {
     const fs::path dir = freshFolder("output_pair/allein");
     OutputPair pairOf;
-    pairOf.protocolReady(neu(dir / "wsasap.pdf", "Protokoll"));
-    const auto sap = neu(dir / "wsasap.txt", "eins");
+    pairOf.protocolReady(fresh(dir / "wsasap.pdf", "Protokoll"));
+    const auto sap = fresh(dir / "wsasap.txt", "eins");
     EXPECT_EQ(pairOf.commit(*sap, false).protocol, (dir / "wsasap.pdf").string());
     EXPECT_EQ(readFile(dir / "wsasap.txt"), "eins");
     EXPECT_EQ(readFile(dir / "wsasap.pdf"), "Protokoll");

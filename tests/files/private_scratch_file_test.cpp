@@ -21,10 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::freshFolder;
 
-mode_t modus(const fs::path& pfad)
+mode_t mode(const fs::path& path)
 {
     struct stat st {};
-    EXPECT_EQ(::lstat(pfad.c_str(), &st), 0) << pfad;
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
 
@@ -53,66 +53,66 @@ TEST(PrivateScratchFile, LiesOnlyReadableByItsOwnerInAFolderOfTheUserAndGoesWith
     const fs::path runtime = dir / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    const fs::path offen = dir / "offen";
-    fs::create_directory(offen);
-    fs::permissions(offen, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read
+    const fs::path open = dir / "offen";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read
                                | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directory_symlink(runtime, dir / "verweis");
     const fs::path temp = dir / "temp";
-    const fs::path eigener = temp / ("zelsap-" + std::to_string(::geteuid()));
+    const fs::path own = temp / ("zelsap-" + std::to_string(::geteuid()));
     fs::create_directory(temp);
     const struct {
         std::optional<fs::path> runtime;
-        fs::path erwartet;
-    } faelle[] = {
+        fs::path expected;
+    } cases[] = {
         {runtime, runtime},
-        {std::nullopt, eigener},
+        {std::nullopt, own},
         // Not the user's alone, or a link: the folder of our own instead.
-        {offen, eigener},
-        {dir / "verweis", eigener},
-        {fs::path("relativ"), eigener},
+        {open, own},
+        {dir / "verweis", own},
+        {fs::path("relativ"), own},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : cases) {
         SCOPED_TRACE(fall.runtime ? fall.runtime->string() : "ohne XDG_RUNTIME_DIR");
-        const Environment umgebung(fall.runtime, temp);
-        std::string pfad;
+        const Environment environment(fall.runtime, temp);
+        std::string path;
         {
-            const PrivateScratchFile datei("zelsap-druck-", ".pdf");
-            pfad = datei.path();
-            EXPECT_EQ(fs::path(pfad).parent_path(), fall.erwartet);
-            EXPECT_EQ(modus(pfad), 0600u);
-            EXPECT_EQ(modus(fall.erwartet), 0700u);
-            EXPECT_EQ(fs::path(pfad).filename().string().rfind("zelsap-druck-" + std::to_string(::getpid()) + "-", 0),
+            const PrivateScratchFile file("zelsap-druck-", ".pdf");
+            path = file.path();
+            EXPECT_EQ(fs::path(path).parent_path(), fall.expected);
+            EXPECT_EQ(mode(path), 0600u);
+            EXPECT_EQ(mode(fall.expected), 0700u);
+            EXPECT_EQ(fs::path(path).filename().string().rfind("zelsap-druck-" + std::to_string(::getpid()) + "-", 0),
                       0u);
         }
-        EXPECT_FALSE(fs::exists(pfad));
+        EXPECT_FALSE(fs::exists(path));
     }
-    EXPECT_TRUE(fs::is_empty(offen));
+    EXPECT_TRUE(fs::is_empty(open));
 
     // Our own folder made with a wider mask is closed again.
-    fs::permissions(eigener, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    const Environment umgebung(std::nullopt, temp);
-    EXPECT_EQ(privateScratchFolder().path(), eigener.string());
-    EXPECT_EQ(modus(eigener), 0700u);
+    fs::permissions(own, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const Environment environment(std::nullopt, temp);
+    EXPECT_EQ(privateScratchFolder().path(), own.string());
+    EXPECT_EQ(mode(own), 0700u);
 }
 
 TEST(PrivateScratchFile, ALinkInPlaceOfTheFolderOfOurOwnIsRefused)
 {
     const fs::path dir = freshFolder("privat/link");
     const fs::path temp = dir / "temp";
-    const fs::path fremd = dir / "fremd";
+    const fs::path foreign = dir / "fremd";
     fs::create_directories(temp);
-    fs::create_directories(fremd);
-    fs::create_directory_symlink(fremd, temp / ("zelsap-" + std::to_string(::geteuid())));
-    const Environment umgebung(std::nullopt, temp);
+    fs::create_directories(foreign);
+    fs::create_directory_symlink(foreign, temp / ("zelsap-" + std::to_string(::geteuid())));
+    const Environment environment(std::nullopt, temp);
     try {
-        const PrivateScratchFile datei("zelsap-druck-", ".pdf");
-        ADD_FAILURE() << datei.path();
+        const PrivateScratchFile file("zelsap-druck-", ".pdf");
+        ADD_FAILURE() << file.path();
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_NE(e.description().find("ist ein symbolischer Link"), std::string::npos) << e.description();
     }
-    EXPECT_TRUE(fs::is_empty(fremd));
+    EXPECT_TRUE(fs::is_empty(foreign));
 }
 
 TEST(PrivateScratchFile, FilesOfDeadRunsAreRemovedAndOthersKept)
@@ -121,12 +121,12 @@ TEST(PrivateScratchFile, FilesOfDeadRunsAreRemovedAndOthersKept)
     const fs::path runtime = dir / "runtime";
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    const Environment umgebung(runtime, dir);
+    const Environment environment(runtime, dir);
     const std::string tot = "zelsap-druck-" + std::to_string(totePid()) + "-a1b2c3.pdf";
-    const std::string lebt = "zelsap-druck-1-d4e5f6.pdf";
-    for (const std::string& name : {tot, lebt, std::string("zelsap-druck-x-g7h8i9.pdf"), std::string("andere.pdf")})
+    const std::string alive = "zelsap-druck-1-d4e5f6.pdf";
+    for (const std::string& name : {tot, alive, std::string("zelsap-druck-x-g7h8i9.pdf"), std::string("andere.pdf")})
         std::ofstream(runtime / name) << "Protokoll";
-    const PrivateScratchFile datei("zelsap-druck-", ".pdf");
+    const PrivateScratchFile file("zelsap-druck-", ".pdf");
     EXPECT_FALSE(fs::exists(runtime / tot));
     for (const char* name : {"zelsap-druck-1-d4e5f6.pdf", "zelsap-druck-x-g7h8i9.pdf", "andere.pdf"})
         EXPECT_TRUE(fs::exists(runtime / name)) << name;

@@ -24,55 +24,55 @@ TEST(ComponentWindows, AusblendenHidesTheOpenFormAndEinblendenBringsItBackAsItWa
     m.object(105, "2005-03-31");
     m.close();
     ExportFormTest t;
-    QtFormPort port(t.dienste());
-    rdnZELSAP komponente(port);
-    bool versteckt = false, wieder = false, same = false;
-    QString getippt;
+    QtFormPort port(t.services());
+    rdnZELSAP component(port);
+    bool hidden = false, again = false, same = false;
+    QString typed;
     port.setOnOpen([&](ExportFormAssembly& f) {
         QTimer::singleShot(0, &f.window(), [&] {
             type(f, "inpVonObnr", "105");
-            komponente.ausblenden();
-            versteckt = !f.window().isVisible();
+            component.ausblenden();
+            hidden = !f.window().isVisible();
             // The entry call goes on while the form is hidden.
             QTimer::singleShot(0, &f.window(), [&] {
-                komponente.einblenden();
-                wieder = f.window().isVisible();
-                same = port.formular() == &f;
-                getippt = kind<QLineEdit>(f, "inpVonObnr")->text();
+                component.einblenden();
+                again = f.window().isVisible();
+                same = port.form() == &f;
+                typed = kind<QLineEdit>(f, "inpVonObnr")->text();
                 f.window().close();
             });
         });
     });
-    komponente.ZELSAP_Aufruf(callParameter(m, "2005-03-31"));
-    EXPECT_TRUE(versteckt);
-    EXPECT_TRUE(wieder);
+    component.ZELSAP_Aufruf(callParameter(m, "2005-03-31"));
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(again);
     EXPECT_TRUE(same);
-    EXPECT_EQ(getippt, "105");
-    EXPECT_EQ(port.formular(), nullptr) << "closing the form ends its instance";
+    EXPECT_EQ(typed, "105");
+    EXPECT_EQ(port.form(), nullptr) << "closing the form ends its instance";
 
     // After the call einblenden makes the form again, not modal; ausblenden hides it.
-    komponente.einblenden();
-    ASSERT_NE(port.formular(), nullptr);
-    QWidget& window = port.formular()->window();
+    component.einblenden();
+    ASSERT_NE(port.form(), nullptr);
+    QWidget& window = port.form()->window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.objectName(), "frmZELSAP");
     EXPECT_FALSE(window.isModal());
-    komponente.ausblenden();
+    component.ausblenden();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{});
 }
 
-// Answers the input box of the path button with `antwort` once it is up.
-void inputAnswers(const QString& antwort, QString* frage)
+// Answers the input box of the path button with `answer` once it is up.
+void inputAnswers(const QString& answer, QString* question)
 {
-    QTimer::singleShot(0, [antwort, frage] {
+    QTimer::singleShot(0, [answer, question] {
         auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!box) {
             ADD_FAILURE() << "keine Eingabebox";
             return;
         }
-        *frage = box->labelText();
-        box->setTextValue(antwort);
+        *question = box->labelText();
+        box->setTextValue(answer);
         box->accept();
     });
 }
@@ -96,19 +96,19 @@ TEST(ComponentWindows, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
 {
     ClientFolder m("komponente_besap", "2005-03-31");
     accountClient(m);
-    const fs::path ordner = m.dir() / "Ausgabe";
-    fs::create_directories(ordner);
+    const fs::path folder = m.dir() / "Ausgabe";
+    fs::create_directories(folder);
     ExportFormTest t;
-    QString name, label7, datei, frage, pfadName;
+    QString name, label7, file, question, pathName;
     t.open(
         callParameter(m, "2005-03-31"),
         [&](ExportFormAssembly& f) {
             name = f.window().objectName();
             label7 = kind<QLabel>(f, "Label7")->text();
-            datei = kind<QLineEdit>(f, "txt_dateiname")->text();
-            inputAnswers(QString::fromStdString(ordner.string()), &frage);
+            file = kind<QLineEdit>(f, "txt_dateiname")->text();
+            inputAnswers(QString::fromStdString(folder.string()), &question);
             click(f, "cmd_pfad");
-            pfadName = kind<QLabel>(f, "lblEzPfadName")->text();
+            pathName = kind<QLabel>(f, "lblEzPfadName")->text();
             type(f, "inpVonObnr", "7");
             type(f, "inpBisObnr", "7");
             choosePdf(f);
@@ -118,20 +118,20 @@ TEST(ComponentWindows, AccountFormChoosesItsFolderAndExportsTheAccountsUnits)
         ExportForm::frmBeSAP);
     EXPECT_EQ(name, "frmBeSAP");
     EXPECT_EQ(label7, "Konto-Nr");
-    EXPECT_EQ(datei, "Output.txt");
-    EXPECT_TRUE(frage.startsWith("genaue Pfad-Spezifikation")) << frage.toStdString();
-    EXPECT_EQ(pfadName.toStdString(), (ordner / "Output.txt").string());
+    EXPECT_EQ(file, "Output.txt");
+    EXPECT_TRUE(question.startsWith("genaue Pfad-Spezifikation")) << question.toStdString();
+    EXPECT_EQ(pathName.toStdString(), (folder / "Output.txt").string());
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 1 Satz mit der Summe 350,00 in die SAP-Datei geschrieben.\n\n"
-                                                            "Protokoll: " + (ordner / "Output.pdf").string()
+                                                            "Protokoll: " + (folder / "Output.pdf").string()
                                                             + "\nPrüfung: 0 Befunde"});
-    const std::string sap = fileBytes((ordner / "Output.txt").string());
+    const std::string sap = fileBytes((folder / "Output.txt").string());
     EXPECT_EQ(sap, "312054711""0000000350,00""0815""1\r\n");
-    EXPECT_TRUE(fs::exists(ordner / "Output.pdf"));
+    EXPECT_TRUE(fs::exists(folder / "Output.pdf"));
 
     // The folder is kept for later runs, also those without a window.
     const ProgramResult cli = zelsap({"export", "--db", m.dbPath(), "--accounts", "7-7", "--file", "cli.txt"}, m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(readFile((ordner / "cli.txt").string()), sap);
+    EXPECT_EQ(readFile((folder / "cli.txt").string()), sap);
 }
 
 } // namespace

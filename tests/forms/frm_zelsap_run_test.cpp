@@ -46,14 +46,14 @@ void twoEmployees(ClientFolder& m, bool withoutTenant = false)
 }
 
 // Object 105 in the month mode for 03.05, with the Euro box ticked.
-void typeSelection(ExportFormAssembly& f, const QString& datei)
+void typeSelection(ExportFormAssembly& f, const QString& file)
 {
     type(f, "inpVonObnr", "105");
     type(f, "inpBisObnr", "105");
     click(f, "optZliMonAusw");
     type(f, "inpAuswPeriode", "03.05");
     click(f, "chkEuroAusweisen");
-    type(f, "txt_dateiname", datei);
+    type(f, "txt_dateiname", file);
     choosePdf(f);
 }
 
@@ -64,15 +64,15 @@ TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
     ClientFolder m("fenster_lauf", "2005-03-31");
     twoEmployees(m);
     ExportFormTest t;
-    QString objNr, beNr, anzahl;
-    bool okIstDefault = false;
+    QString objNr, beNr, count;
+    bool okIsDefault = false;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
-        okIstDefault = kind<QPushButton>(f, "cmdOK")->isDefault();
+        okIsDefault = kind<QPushButton>(f, "cmdOK")->isDefault();
         typeSelection(f, "gui.txt");
         start(f);
         objNr = text(f, "lblObjNr");
         beNr = text(f, "lblBeNr");
-        anzahl = text(f, "lblAnzEinzelBe");
+        count = text(f, "lblAnzEinzelBe");
         click(f, "cmdBeenden");
     });
 
@@ -82,7 +82,7 @@ TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
                                  "--file", "cli.txt"},
                                 m.dir());
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_TRUE(okIstDefault);
+    EXPECT_TRUE(okIsDefault);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].text, "Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\nProtokoll: "
                                               + (m.transfer() / "gui.pdf").string() + "\nPrüfung: 0 Befunde");
@@ -93,7 +93,7 @@ TEST(FrmZelsapWindow, TypedRunWritesWhatTheCommandLineWrites)
     EXPECT_EQ(pdfText(m.transfer() / "gui.pdf"), pdfText(m.transfer() / "cli.pdf"));
     EXPECT_EQ(objNr, "00105");
     EXPECT_EQ(beNr, "0014");
-    EXPECT_EQ(anzahl, "2");
+    EXPECT_EQ(count, "2");
 }
 
 TEST(FrmZelsapWindow, ARefusedSelectionSaysWhyAndNoMore)
@@ -118,7 +118,7 @@ TEST(FrmZelsapWindow, TrialRunWritesNothingAndSaysWhatItCounted)
     ExportFormTest t;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         typeSelection(f, "gui.txt");
-        click(f, "chkProbelauf");
+        click(f, "chkTrialRun");
         start(f);
         click(f, "cmdBeenden");
     });
@@ -154,31 +154,31 @@ TEST(FrmZelsapWindow, ClosingMessageNamesTheDifferenceToTheLastRunAndItsButtonLi
         type(f, "inpBisObnr", "105");
         choosePdf(f);
         start(f);
-        auto* liste = f.window().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
-        if (liste) {
-            EXPECT_TRUE(liste->isVisible());
-            auto* tabelle = liste->findChild<QTableWidget*>("tblDifferenz");
-            for (int r = 0; r < tabelle->rowCount(); ++r) {
+        auto* list = f.window().findChild<RunDifferenceWindow*>("frmLaufDifferenz");
+        if (list) {
+            EXPECT_TRUE(list->isVisible());
+            auto* table = list->findChild<QTableWidget*>("tblDifferenz");
+            for (int r = 0; r < table->rowCount(); ++r) {
                 lines.emplace_back();
-                for (int c = 0; c < tabelle->columnCount(); ++c)
-                    lines.back().push_back(tabelle->item(r, c)->text().toStdString());
+                for (int c = 0; c < table->columnCount(); ++c)
+                    lines.back().push_back(table->item(r, c)->text().toStdString());
             }
-            pdf = liste->saveAsPdf(pdfPath.string());
-            QTest::mouseClick(liste->findChild<QPushButton*>("cmdSchliessen"), Qt::LeftButton);
+            pdf = list->saveAsPdf(pdfPath.string());
+            QTest::mouseClick(list->findChild<QPushButton*>("cmdSchliessen"), Qt::LeftButton);
         }
         click(f, "cmdBeenden");
     });
     ASSERT_EQ(t.messages.shown().size(), 1u);
-    const auto& ende = t.messages.shown()[0];
-    EXPECT_EQ(ende.button, "Unterschiede anzeigen …");
-    EXPECT_TRUE(std::regex_search(ende.text, std::regex("\nGegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: "
+    const auto& end = t.messages.shown()[0];
+    EXPECT_EQ(end.button, "Unterschiede anzeigen …");
+    EXPECT_TRUE(std::regex_search(end.text, std::regex("\nGegenüber dem Lauf vom [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}: "
                                                         "0 neu, 0 weggefallen, 1 geändert, Summe \\+10,00$")))
-        << ende.text;
+        << end.text;
     EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"geändert", "4711", "0815", "350,00", "360,00", "10,00"}}));
     EXPECT_TRUE(pdf);
-    const auto gedruckt = pdfLines(pdfPath);
-    EXPECT_NE(std::find(gedruckt.begin(), gedruckt.end(), "geändert 4711 0815 350,00 360,00 10,00"), gedruckt.end())
-        << testing::PrintToString(gedruckt);
+    const auto printed = pdfLines(pdfPath);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "geändert 4711 0815 350,00 360,00 10,00"), printed.end())
+        << testing::PrintToString(printed);
 }
 
 TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
@@ -186,16 +186,16 @@ TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
     ClientFolder m("fenster_esc_nein", "2005-03-31");
     twoEmployees(m, true);
     ExportFormTest t;
-    QString waehrendDerFrage;
-    bool abbrechenSichtbar = false;
+    QString duringTheQuestion;
+    bool cancelVisible = false;
     int asked = 0;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         typeSelection(f, "wsasap.txt");
         t.halt.inRun(f, [&] {
-            abbrechenSichtbar = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
+            cancelVisible = kind<QPushButton>(f, "cmdDruckenAbbrechen")->isVisible();
             modalAnswers("cmdFortsetzen", &asked); // "Nein"
             QTest::keyClick(f.window().focusWidget(), Qt::Key_Escape);
-            waehrendDerFrage = text(f, "lblDruckLäuft");
+            duringTheQuestion = text(f, "lblDruckLäuft");
             // A second Esc after "Nein" asks again.
             modalAnswers("cmdFortsetzen", &asked);
             QTest::keyClick(f.window().focusWidget(), Qt::Key_Escape);
@@ -205,9 +205,9 @@ TEST(FrmZelsapWindow, EscDuringTheRunAsksAndNoGoesOn)
         EXPECT_EQ(text(f, "lblDruckLäuft"), "Export beendet");
         QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Escape); // idle: closes
     });
-    EXPECT_TRUE(abbrechenSichtbar);
+    EXPECT_TRUE(cancelVisible);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(waehrendDerFrage, "                   Verarbeitung läuft");
+    EXPECT_EQ(duringTheQuestion, "                   Verarbeitung läuft");
     EXPECT_EQ(t.messages.texts(), std::vector<std::string>{"Export beendet: 2 Sätze mit der Summe 762,50 in die SAP-Datei geschrieben.\n\n"
                                                             "Protokoll: " + (m.transfer() / "wsasap.pdf").string()
                                                             + "\nPrüfung: 1 Befund (zelsap check listet sie)"});
@@ -222,12 +222,12 @@ TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlier
     twoEmployees(m);
     std::filesystem::create_directories(m.transfer());
     const std::string sap = (m.transfer() / "lohn.dat").string(), pdf = (m.transfer() / "lohn.pdf").string();
-    const std::string sapSoWeit = (m.transfer() / "lohn.abgebrochen.dat").string();
-    const std::string pdfSoWeit = (m.transfer() / "lohn.abgebrochen.pdf").string();
+    const std::string sapSoFar = (m.transfer() / "lohn.abgebrochen.dat").string();
+    const std::string pdfSoFar = (m.transfer() / "lohn.abgebrochen.pdf").string();
     std::ofstream(sap) << "SAP-Datei des letzten Laufs";
     std::ofstream(pdf) << "Protokoll des letzten Laufs";
     ExportFormTest t;
-    bool okWiederDa = false;
+    bool okBackAgain = false;
     int asked = 0;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         typeSelection(f, "lohn.dat");
@@ -238,32 +238,32 @@ TEST(FrmZelsapWindow, JaCancelsKeepingTheRecordsAndProtocolSoFarBesideTheEarlier
                 modalAnswers("cmdAbbrechen", &asked); // "Ja"
                 click(f, "cmdDruckenAbbrechen");
             },
-            [&] { return f.logik().exportRun().sapBalance().saetze == 1; });
+            [&] { return f.logic().exportRun().sapBalance().records == 1; });
         start(f);
-        okWiederDa = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
+        okBackAgain = kind<QPushButton>(f, "cmdOK")->isVisible() && kind<QPushButton>(f, "cmdOK")->isDefault();
         click(f, "cmdBeenden");
     });
-    EXPECT_TRUE(okWiederDa);
+    EXPECT_TRUE(okBackAgain);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(readFile(sap), "SAP-Datei des letzten Laufs");
     EXPECT_EQ(readFile(pdf), "Protokoll des letzten Laufs");
-    EXPECT_EQ(readFile(sapSoWeit), "312054711""0000000350,00""0815""1\r\n");
-    const std::string protokoll = pdfText(pdfSoWeit);
-    EXPECT_NE(protokoll.find("Huber Anna"), std::string::npos) << protokoll;
-    EXPECT_EQ(protokoll.find("Maier Karl"), std::string::npos) << protokoll;
-    EXPECT_NE(protokoll.find("ABGEBROCHEN"), std::string::npos) << protokoll;
+    EXPECT_EQ(readFile(sapSoFar), "312054711""0000000350,00""0815""1\r\n");
+    const std::string protocol = pdfText(pdfSoFar);
+    EXPECT_NE(protocol.find("Huber Anna"), std::string::npos) << protocol;
+    EXPECT_EQ(protocol.find("Maier Karl"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find("ABGEBROCHEN"), std::string::npos) << protocol;
     EXPECT_EQ(t.messages.texts(), (std::vector<std::string>{
                                       "Verarbeitung durch Anwender abgebrochen",
-                                      "Export abgebrochen: die 1 Satz bis dahin stehen in " + sapSoWeit
-                                          + ", das Protokoll bis dahin in " + pdfSoWeit
+                                      "Export abgebrochen: die 1 Satz bis dahin stehen in " + sapSoFar
+                                          + ", das Protokoll bis dahin in " + pdfSoFar
                                           + ". Die SAP-Datei und das Protokoll des letzten beendeten Laufs sind "
                                             "unverändert.\n\nPrüfung: 0 Befunde"}));
     EXPECT_EQ(t.messages.shown().back().icon, MsgIcon::Exclamation);
     // The ledger names both files the run kept.
-    const std::string buch = fileBytes((m.transfer() / "wsasap.ledger").string());
-    EXPECT_NE(buch.find("\"datei\":\"" + sapSoWeit + "\""), std::string::npos) << buch;
-    EXPECT_NE(buch.find("\"protokoll\":\"" + pdfSoWeit + "\""), std::string::npos) << buch;
-    EXPECT_NE(buch.find("\"ende\":\"abgebrochen\""), std::string::npos) << buch;
+    const std::string book = fileBytes((m.transfer() / "wsasap.ledger").string());
+    EXPECT_NE(book.find("\"datei\":\"" + sapSoFar + "\""), std::string::npos) << book;
+    EXPECT_NE(book.find("\"protokoll\":\"" + pdfSoFar + "\""), std::string::npos) << book;
+    EXPECT_NE(book.find("\"ende\":\"abgebrochen\""), std::string::npos) << book;
 }
 
 TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
@@ -271,7 +271,7 @@ TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
     ClientFolder m("fenster_schliessen", "2005-03-31");
     twoEmployees(m);
     ExportFormTest t;
-    bool offenNachLauf = false;
+    bool openAfterRun = false;
     int asked = 0;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         typeSelection(f, "wsasap.txt");
@@ -280,10 +280,10 @@ TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
             f.window().close();
         });
         start(f);
-        offenNachLauf = f.window().isVisible();
+        openAfterRun = f.window().isVisible();
         f.window().close(); // idle: closes
     });
-    EXPECT_TRUE(offenNachLauf);
+    EXPECT_TRUE(openAfterRun);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(contains(m.sapFile().value_or(""), "4712"));
 }
@@ -291,7 +291,7 @@ TEST(FrmZelsapWindow, CloseBoxDuringTheRunDoesNotClose)
 // Keeps the error reports the form gives, as "number: text (location)".
 class ErrorReports : public ErrorMessageValues {
 public:
-    explicit ErrorReports(std::vector<std::string>& liste) : list_(liste) {}
+    explicit ErrorReports(std::vector<std::string>& list) : list_(list) {}
     void show() override { list_.push_back(std::to_string(number_) + ": " + text_ + " (" + location_ + ")"); }
 
 private:
@@ -309,7 +309,7 @@ void choosePrinter(ExportFormAssembly& f, const char* name)
 }
 
 // The job number of "Protokoll: Drucker PDF, Auftrag PDF-ID" in a message; 0 when it is missing.
-int auftrag(const std::string& text)
+int job(const std::string& text)
 {
     std::smatch m;
     return std::regex_search(text, m, std::regex("Protokoll: Drucker PDF, Auftrag PDF-(\\d+)\n")) ? std::stoi(m[1]) : 0;
@@ -323,13 +323,13 @@ TEST(FrmZelsapWindow, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
     ExportFormTest t;
     std::vector<std::string> reports;
     t.siblings.add(GeneralErrorName, [&] { return std::make_unique<ErrorReports>(reports); });
-    QStringList eintraege;
-    QString vorgewaehlt;
+    QStringList entries;
+    QString preselected;
     t.open(callParameter(m, "2005-03-31"), [&](ExportFormAssembly& f) {
         QComboBox* box = kind<QComboBox>(f, "cmbPrinter");
         for (int i = 0; i < box->count(); ++i)
-            eintraege << box->itemText(i);
-        vorgewaehlt = box->currentText();
+            entries << box->itemText(i);
+        preselected = box->currentText();
         type(f, "inpVonObnr", "105");
         type(f, "inpBisObnr", "105");
         // A printer that refuses jobs is found out before anything is written.
@@ -342,22 +342,22 @@ TEST(FrmZelsapWindow, PrintsOnThePrinterChosenInTheBoxAndSaysWhereTheJobWent)
         start(f);
         click(f, "cmdBeenden");
     });
-    EXPECT_EQ(eintraege, QStringList({"Halt", "PDF", "Rand", "Zu", "PDF-Datei"}));
-    EXPECT_EQ(vorgewaehlt, "PDF") << "the system's default printer";
+    EXPECT_EQ(entries, QStringList({"Halt", "PDF", "Rand", "Zu", "PDF-Datei"}));
+    EXPECT_EQ(preselected, "PDF") << "the system's default printer";
     EXPECT_EQ(reports, std::vector<std::string>{"482: Der Drucker Zu nimmt keine Aufträge an (rdnZELSAP, in cmdOK_Click)"});
     ASSERT_EQ(t.messages.texts().size(), 2u);
-    const std::string ende = t.messages.texts()[0];
+    const std::string end = t.messages.texts()[0];
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
-    EXPECT_EQ(ende.rfind("Export beendet: 2 Sätze mit der Summe ", 0), 0u) << ende;
-    const int id = auftrag(ende);
-    ASSERT_GT(id, 0) << ende;
+    EXPECT_EQ(end.rfind("Export beendet: 2 Sätze mit der Summe ", 0), 0u) << end;
+    const int id = job(end);
+    ASSERT_GT(id, 0) << end;
     EXPECT_NE(server.output(id), "") << server.logTail();
     EXPECT_TRUE(contains(m.sapFile().value_or(""), "4712"));
     EXPECT_FALSE(std::filesystem::exists(m.transfer() / "wsasap.pdf"));
-    const std::string gehalten = t.messages.texts()[1];
-    EXPECT_NE(gehalten.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << gehalten;
-    EXPECT_NE(gehalten.find("\nWarnung: Der Drucker Halt ist angehalten: der Auftrag Halt-"), std::string::npos)
-        << gehalten;
+    const std::string held = t.messages.texts()[1];
+    EXPECT_NE(held.find("\nProtokoll: Drucker Halt, Auftrag Halt-"), std::string::npos) << held;
+    EXPECT_NE(held.find("\nWarnung: Der Drucker Halt ist angehalten: der Auftrag Halt-"), std::string::npos)
+        << held;
     EXPECT_EQ(t.messages.shown()[1].icon, MsgIcon::Exclamation);
 }
 

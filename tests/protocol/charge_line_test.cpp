@@ -10,14 +10,14 @@ namespace {
 
 struct Printed {
     std::string text;
-    double rechts; // right edge
+    double right; // right edge
 };
 
-void expectRight(const RecordingSurface& s, const std::vector<Printed>& erwartet)
+void expectRight(const RecordingSurface& s, const std::vector<Printed>& expected)
 {
-    for (const auto& e : erwartet) {
+    for (const auto& e : expected) {
         SCOPED_TRACE(e.text);
-        EXPECT_NEAR(s.find(e.text).right(), e.rechts, 1e-3);
+        EXPECT_NEAR(s.find(e.text).right(), e.right, 1e-3);
     }
 }
 
@@ -27,7 +27,7 @@ TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
     f.sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, BnName, persnr, aktpas) "
           "VALUES (105, 12, 1, 'Berger', '4711', 1)");
     f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Hauptmiete', 10, '815')");
-    f.zeile(1, 3, "Hauptmiete", 350, 10, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.line(1, 3, "Hauptmiete", 350, 10, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
     f.frame.frame.SeitenwechselPruefen();
     f.frame.surface.clear();
     const double y = f.frame.surface.currentY();
@@ -36,16 +36,16 @@ TEST(ChargeLine, PrintsItemNetAndExportColumnsOfAnEmployee)
 
     for (const auto& e : f.frame.errors.entries)
         ADD_FAILURE() << entryText(e);
-    const auto texte = f.frame.surface.texts();
-    ASSERT_EQ(texte.size(), 8u);
-    EXPECT_EQ(texte[0].text, "Hauptmiete  ");
-    EXPECT_DOUBLE_EQ(texte[0].x, 15);
+    const auto texts = f.frame.surface.texts();
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0].text, "Hauptmiete  ");
+    EXPECT_DOUBLE_EQ(texts[0].x, 15);
     expectRight(f.frame.surface, {{"350,00", 72}, {"3", 5}, {"4711", 98}, {"0815", 115},
                                     {"31.2.2005", 140}, {"aktiv", 160}, {"ja", 185}});
-    for (const auto& t : texte)
+    for (const auto& t : texts)
         EXPECT_DOUBLE_EQ(t.y, y);
-    EXPECT_TRUE(texte.back().endsLine);
-    EXPECT_EQ(std::count_if(texte.begin(), texte.end(), [](const auto& t) { return t.endsLine; }), 1);
+    EXPECT_TRUE(texts.back().endsLine);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.endsLine; }), 1);
     EXPECT_TRUE(f.frame.errors.entries.empty());
 }
 
@@ -58,7 +58,7 @@ TEST(ChargeLine, ExportColumnsFollowWhatTheRecordNeeds)
         const char* lohncode; // nullptr: NULL
         int aktpas;
         Date status;
-        std::vector<std::string> spalten; // columns 4 to 9
+        std::vector<std::string> columns; // columns 4 to 9
     };
     const std::vector<Case> cases = {
         {"ohne_persnr", nullptr, "815", 1, Date::serial(2005, 11, 30), {"3", "", "0815", "30.10.2005", "aktiv", "nein"}},
@@ -76,17 +76,17 @@ TEST(ChargeLine, ExportColumnsFollowWhatTheRecordNeeds)
         f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, "
               + text(fall.lohncode) + ")");
         f.ctx->obj["ObjRdStatusDatum"] = Variant(fall.status);
-        f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+        f.line(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
         f.frame.frame.SeitenwechselPruefen();
         f.frame.surface.clear();
 
         ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
 
-        const auto texte = f.frame.surface.texts();
-        ASSERT_EQ(texte.size(), 8u);
-        for (std::size_t i = 0; i < fall.spalten.size(); ++i)
-            EXPECT_EQ(texte[2 + i].text, fall.spalten[i]);
-        EXPECT_NEAR(texte[7].right(), 185, 1e-3);
+        const auto texts = f.frame.surface.texts();
+        ASSERT_EQ(texts.size(), 8u);
+        for (std::size_t i = 0; i < fall.columns.size(); ++i)
+            EXPECT_EQ(texts[2 + i].text, fall.columns[i]);
+        EXPECT_NEAR(texts[7].right(), 185, 1e-3);
     }
 }
 
@@ -94,17 +94,17 @@ TEST(ChargeLine, WithoutUnitKeysTheLineEndsAfterTheNetAmount)
 {
     ContentFixture f("zeile_ohne_schluessel");
     f.ctx->be["BnBeNr"] = Variant::null();
-    f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.line(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
     f.frame.frame.SeitenwechselPruefen();
     f.frame.surface.clear();
 
     ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
 
-    const auto texte = f.frame.surface.texts();
-    ASSERT_EQ(texte.size(), 3u);
-    EXPECT_EQ(texte[1].text, "100,00");
-    EXPECT_EQ(texte[2].text, "");
-    EXPECT_TRUE(texte[2].endsLine);
+    const auto texts = f.frame.surface.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].text, "100,00");
+    EXPECT_EQ(texts[2].text, "");
+    EXPECT_TRUE(texts[2].endsLine);
     EXPECT_TRUE(f.frame.errors.entries.empty());
 }
 
@@ -113,8 +113,8 @@ TEST(ChargeLine, ItemNumbersOnRequestAndItemTextOfTwelveCharacters)
     ContentFixture f("zeile_ponr");
     f.ctx->poNr = true;
     f.ctx->be["BnBeNr"] = Variant::null();
-    f.zeile(1, 7, "Betriebskosten Heizung", 100, 20, 20, 20, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
-    f.zeile(2, 8, "Lift", 10, 20, 20, 2, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.line(1, 7, "Betriebskosten Heizung", 100, 20, 20, 20, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.line(2, 8, "Lift", 10, 20, 20, 2, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
     f.frame.frame.SeitenwechselPruefen();
     f.frame.surface.clear();
 
@@ -124,12 +124,12 @@ TEST(ChargeLine, ItemNumbersOnRequestAndItemTextOfTwelveCharacters)
     f.zli.moveNext();
     lines.BeVorschrZeilendruck();
 
-    const auto texte = f.frame.surface.printedTexts();
-    ASSERT_EQ(texte.size(), 6u);
-    EXPECT_EQ(texte[0].text, "07");
-    EXPECT_DOUBLE_EQ(texte[0].x, 9);
-    EXPECT_EQ(texte[1].text, "Betriebskost");
-    EXPECT_EQ(texte[4].text, "Lift        ");
+    const auto texts = f.frame.surface.printedTexts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0].text, "07");
+    EXPECT_DOUBLE_EQ(texts[0].x, 9);
+    EXPECT_EQ(texts[1].text, "Betriebskost");
+    EXPECT_EQ(texts[4].text, "Lift        ");
 }
 
 TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
@@ -137,8 +137,8 @@ TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
     ContentFixture f("zeile_mwst_korrektur");
     f.ctx->be["BnBeNr"] = Variant::null();
     f.sql("INSERT INTO Vorschreibungen VALUES (105, 12, 3, 10, 350, '2005-03-01', '2005-12-31')");
-    f.zeile(1, 3, "Miete", 350, 20, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
-    f.zeile(2, 4, "Lift", 10, 10, 10, 1, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
+    f.line(1, 3, "Miete", 350, 20, 10, 35, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
+    f.line(2, 4, "Lift", 10, 10, 10, 1, Date::serial(2005, 3, 1), Date::serial(2005, 12, 31));
 
     ChargeLinePrinter lines(*f.ctx, f.frame.frame);
     f.zli.moveFirst();
@@ -147,9 +147,9 @@ TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
     lines.BeVorschrZeilendruck();
 
     // Only the line whose rate differs; the client's row stays as it is.
-    ASSERT_EQ(f.ctx->mwstKorrekturen.size(), 1u);
-    EXPECT_EQ(f.ctx->mwstKorrekturen[0], std::make_tuple(3, Date::serial(2005, 3, 1), Currency::fromUnits(20)));
-    EXPECT_EQ(f.wert("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12").asCurrency(),
+    ASSERT_EQ(f.ctx->vatCorrections.size(), 1u);
+    EXPECT_EQ(f.ctx->vatCorrections[0], std::make_tuple(3, Date::serial(2005, 3, 1), Currency::fromUnits(20)));
+    EXPECT_EQ(f.value("SELECT VoPoMwstProzent FROM Vorschreibungen WHERE VoPoBeNr = 12").asCurrency(),
               Currency::fromUnits(10));
     EXPECT_TRUE(f.frame.errors.entries.empty());
 }
@@ -157,10 +157,10 @@ TEST(ChargeLine, StoredRateThatDiffersFromTheItemsCodeIsToldToTheRunNotWritten)
 TEST(ChargeLine, VatOfTenantsWithoutVatStatementIsRecomputedFromTheNetAmount)
 {
     struct Case {
-        Variant ausweis;
-        double netto;
+        Variant display;
+        double net;
         double code;
-        Currency erwartet;
+        Currency expected;
     };
     const std::vector<Case> cases = {
         {Variant(std::int32_t{0}), 33.33, 20, Currency::parse("6.67")},  // 6.666 rounds up
@@ -170,15 +170,15 @@ TEST(ChargeLine, VatOfTenantsWithoutVatStatementIsRecomputedFromTheNetAmount)
         {Variant(std::int32_t{1}), 100, 20, Currency()},
     };
     for (const auto& fall : cases) {
-        SCOPED_TRACE(fall.netto);
+        SCOPED_TRACE(fall.net);
         ContentFixture f("zeile_noaust");
-        f.ctx->be["BnMwstAusweis"] = fall.ausweis;
-        f.ctx->state().summen.mwstNichtAusgewiesen = Currency::fromUnits(1);
+        f.ctx->be["BnMwstAusweis"] = fall.display;
+        f.ctx->state().totals.vatNotShown = Currency::fromUnits(1);
         // The work table's VAT (here deliberately wrong) is not what counts.
-        f.zeile(1, 3, "Miete", fall.netto, fall.code, fall.code, 999, Date::serial(2005, 3, 1),
+        f.line(1, 3, "Miete", fall.net, fall.code, fall.code, 999, Date::serial(2005, 3, 1),
                 Date::serial(2005, 3, 31));
         ChargeLinePrinter(*f.ctx, f.frame.frame).BeVorschrZeilendruck();
-        EXPECT_EQ(f.ctx->state().summen.mwstNichtAusgewiesen, Currency::fromUnits(1) + fall.erwartet);
+        EXPECT_EQ(f.ctx->state().totals.vatNotShown, Currency::fromUnits(1) + fall.expected);
     }
 }
 
@@ -188,8 +188,8 @@ TEST(ChargeLine, AFailingColumnIsReportedAndTheRestOfTheLineIsPrinted)
     f.sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, '4711', 1)");
     f.sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, '815')");
     f.ctx->obj["ObjRdStatusDatum"] = Variant::null();
-    f.ctx->kuerzel = "BeSAP";
-    f.zeile(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+    f.ctx->abbreviation = "BeSAP";
+    f.line(1, 3, "Miete", 100, 10, 10, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
     f.frame.frame.SeitenwechselPruefen();
     f.frame.surface.clear();
 
@@ -197,12 +197,12 @@ TEST(ChargeLine, AFailingColumnIsReportedAndTheRestOfTheLineIsPrinted)
 
     ASSERT_EQ(f.frame.errors.entries.size(), 1u);
     EXPECT_EQ(f.frame.errors.entries[0].location, "dllBeSAP, in BeVorschrZeilendruck");
-    const auto texte = f.frame.surface.texts();
-    ASSERT_EQ(texte.size(), 7u);
-    EXPECT_EQ(texte[4].text, "0815");
-    EXPECT_EQ(texte[5].text, "aktiv");
-    EXPECT_EQ(texte[6].text, "ja");
-    EXPECT_TRUE(texte[6].endsLine);
+    const auto texts = f.frame.surface.texts();
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[4].text, "0815");
+    EXPECT_EQ(texts[5].text, "aktiv");
+    EXPECT_EQ(texts[6].text, "ja");
+    EXPECT_TRUE(texts[6].endsLine);
 }
 
 } // namespace

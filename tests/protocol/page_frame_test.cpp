@@ -40,50 +40,50 @@ TEST(PageFrame, FirstCheckOfAnObjectPrintsTheHeaderWithTheClientBlock)
     f.frame.SeitenwechselPruefen();
 
     const double lh = FrameFixture::lh;
-    const double liegenschaft = 13 * FixedMetricsSurface::charWidth(9, false);
+    const double property = 13 * FixedMetricsSurface::charWidth(9, false);
     const double bn = 5 * FixedMetricsSurface::charWidth(9, false) + 0.75;
     double y = 1 + lh + 2 * lh;  // Datum line, two blank lines
-    const double mand = y;
-    const double obj = mand + 6 * lh + 2 * lh - 1;
-    const double spalten = obj + lh + 2 * lh;
+    const double clientRows = y;
+    const double obj = clientRows + 6 * lh + 2 * lh - 1;
+    const double columns = obj + lh + 2 * lh;
     expectTexts(f.surface.texts(), {
         {"Protokoll zum SAP-Export  per  03.2026", 0, 0, false, true, 12},
         {"Datum: 02.04.2026", 132, 1},
         {"Seite:  1", 185, 1, true},
         {"", -9, 1 + lh},
         {"", -9, 1 + 2 * lh},
-        {"Wohnbau Muster GmbH", 0, mand},
-        {"Personalabteilung", 0, mand + lh},
-        {"Lohnverrechnung", 0, mand + 2 * lh},
-        {"", -9, mand + 3 * lh},
-        {"Ringstraße 1", 0, mand + 4 * lh},
-        {"A-1010 Wien", 0, mand + 5 * lh},
-        {"", -9, mand + 6 * lh},
-        {"", -9, mand + 7 * lh},
+        {"Wohnbau Muster GmbH", 0, clientRows},
+        {"Personalabteilung", 0, clientRows + lh},
+        {"Lohnverrechnung", 0, clientRows + 2 * lh},
+        {"", -9, clientRows + 3 * lh},
+        {"Ringstraße 1", 0, clientRows + 4 * lh},
+        {"A-1010 Wien", 0, clientRows + 5 * lh},
+        {"", -9, clientRows + 6 * lh},
+        {"", -9, clientRows + 7 * lh},
         {"Liegenschaft:", 0, obj + 1},
-        {"Hauptplatz 7,  8010 Graz", liegenschaft + 4, obj, false, true, 11, true},
+        {"Hauptplatz 7,  8010 Graz", property + 4, obj, false, true, 11, true},
         {"Objekt-Nr:  00105", 185, obj, true, true},
         {"", -9, obj + lh},
         {"", -9, obj + 2 * lh},
-        {"Be-Nr", 0, spalten},
-        {"Bn", bn, spalten},
-        {"Tür", 15, spalten},
-        {"PostenNr", 0, spalten + lh},
-        {"Postenbezeichnung", 15, spalten + lh},
-        {"Netto", 72, spalten + lh, true},
-        {"Personalnr", 98, spalten + lh, true},
-        {"SAP-Nr", 115, spalten + lh, true},
-        {"Abzugsmonat", 140, spalten + lh, true},
-        {"aktiv/passiv", 160, spalten + lh, true},
-        {"exportiert", 185, spalten + lh, true},
+        {"Be-Nr", 0, columns},
+        {"Bn", bn, columns},
+        {"Tür", 15, columns},
+        {"PostenNr", 0, columns + lh},
+        {"Postenbezeichnung", 15, columns + lh},
+        {"Netto", 72, columns + lh, true},
+        {"Personalnr", 98, columns + lh, true},
+        {"SAP-Nr", 115, columns + lh, true},
+        {"Abzugsmonat", 140, columns + lh, true},
+        {"aktiv/passiv", 160, columns + lh, true},
+        {"exportiert", 185, columns + lh, true},
     });
     EXPECT_EQ(f.surface.texts().size(), 29u);
-    EXPECT_NEAR(f.surface.currentY(), spalten + 2 * lh, 1e-9);
+    EXPECT_NEAR(f.surface.currentY(), columns + 2 * lh, 1e-9);
     EXPECT_FALSE(f.surface.fontBold());
     EXPECT_FALSE(f.surface.fontUnderline());
     EXPECT_DOUBLE_EQ(f.surface.fontSize(), 9);
-    EXPECT_FALSE(f.state.gUeberschriftLaeuft);
-    EXPECT_EQ(f.state.gBnSpalte, Currency::fromDouble(bn));
+    EXPECT_FALSE(f.state.gHeadingRunning);
+    EXPECT_EQ(f.state.gTenantColumn, Currency::fromDouble(bn));
     // The first page of a run needs no page break.
     for (const auto& op : f.surface.operations())
         EXPECT_NE(op.kind, Kind::NewPage);
@@ -93,7 +93,7 @@ TEST(PageFrame, TitleFollowsPeriodOptionAndInvoiceDuplicate)
 {
     struct Case {
         PeriodOption option;
-        bool duplikat;
+        bool duplicate;
         const char* title;
     } cases[] = {
         {PeriodOption::Standard, false, "Protokoll zum SAP-Export  per  03.2026"},
@@ -105,7 +105,7 @@ TEST(PageFrame, TitleFollowsPeriodOptionAndInvoiceDuplicate)
     for (const auto& c : cases) {
         FrameFixture f;
         f.header.option = c.option;
-        f.header.duplikat = c.duplikat;
+        f.header.duplicate = c.duplicate;
         f.frame.SeitenwechselPruefen();
         EXPECT_EQ(f.surface.printedTexts().front().text, c.title);
     }
@@ -143,7 +143,7 @@ TEST(PageFrame, ClientBlockLeavesOutAnEmptyThirdNameAndTheMissingCountry)
 TEST(PageFrame, InvoiceBlockWithoutInvoiceAddressPutsTheClientAtFiveMillimetres)
 {
     FrameFixture f;
-    f.header.duplikat = true;
+    f.header.duplicate = true;
     f.header.clientData.MandName3 = Variant::null();
     f.frame.SeitenwechselPruefen();
 
@@ -165,11 +165,11 @@ TEST(PageFrame, InvoiceBlockWithoutInvoiceAddressPutsTheClientAtFiveMillimetres)
 TEST(PageFrame, InvoiceBlockWithInvoiceAddressAlignsTheClientToTheRight)
 {
     FrameFixture f;
-    f.header.duplikat = true;
-    f.header.objektDaten.Objrename = "Hausverwaltung Nord";
-    f.header.objektDaten.ObjRepost = "8020";
-    f.header.objektDaten.Objreort = "Graz";
-    f.header.objektDaten.ObjUID = "ATU12345678";
+    f.header.duplicate = true;
+    f.header.objectData.Objrename = "Hausverwaltung Nord";
+    f.header.objectData.ObjRepost = "8020";
+    f.header.objectData.Objreort = "Graz";
+    f.header.objectData.ObjUID = "ATU12345678";
     f.header.clientData.MandName = "Wohnbau Muster GmbH  ";  // stored with trailing blanks
     f.header.clientData.MandName2 = "   ";
     f.frame.SeitenwechselPruefen();
@@ -196,8 +196,8 @@ TEST(PageFrame, InvoiceBlockWithInvoiceAddressAlignsTheClientToTheRight)
 TEST(PageFrame, OneInvoiceFieldPresentIsEnoughForTheRightAlignedColumn)
 {
     FrameFixture f;
-    f.header.duplikat = true;
-    f.header.objektDaten.Objrestr = "";  // empty but not missing
+    f.header.duplicate = true;
+    f.header.objectData.Objrestr = "";  // empty but not missing
     f.frame.SeitenwechselPruefen();
     const auto& name = f.surface.find("Wohnbau Muster GmbH");
     EXPECT_NEAR(name.right(), 175, 1e-3);
@@ -221,7 +221,7 @@ TEST(PageFrame, ALineAtThePageLimitStaysOnThePage)
     EXPECT_EQ(ops.front().kind, Kind::NewPage);
     EXPECT_EQ(f.surface.find("Seite:  2").page, 2);
     EXPECT_EQ(f.surface.find("Seite:  2").y, 1);
-    EXPECT_EQ(f.state.gSeitenNr, 2);
+    EXPECT_EQ(f.state.gPagesNo, 2);
 }
 
 TEST(PageFrame, PagesAreCountedPerObject)
@@ -250,19 +250,19 @@ TEST(PageFrame, PagesAreCountedPerObject)
 TEST(PageFrame, NoPageBreakWhileAHeaderRunsAndOverflowPastTheLastPageNumber)
 {
     FrameFixture f;
-    f.state.gUeberschriftLaeuft = true;
+    f.state.gHeadingRunning = true;
     f.frame.SeitenwechselPruefen();
     EXPECT_TRUE(f.surface.operations().empty());
 
-    f.state.gUeberschriftLaeuft = false;
-    f.state.gSeitenNr = 32767;
+    f.state.gHeadingRunning = false;
+    f.state.gPagesNo = 32767;
     try {
         f.frame.SeitenwechselPruefen();
         FAIL() << "no overflow";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.number(), vb_error::Overflow);
     }
-    EXPECT_EQ(f.state.gSeitenNr, 32767);
+    EXPECT_EQ(f.state.gPagesNo, 32767);
 }
 
 TEST(PageFrame, NothingMovesWhileOutputIsSuppressed)
@@ -272,7 +272,7 @@ TEST(PageFrame, NothingMovesWhileOutputIsSuppressed)
     f.surface.clear();
     f.surface.setCurrentX(12.5);
     f.surface.setCurrentY(270);
-    f.state.gDruckUnterdrueckt = true;
+    f.state.gPrintSuppressed = true;
 
     f.frame.DruckText("Top 1", Currency::fromUnits(15), "GL");
     f.frame.DruckText("");
@@ -287,10 +287,10 @@ TEST(PageFrame, NothingMovesWhileOutputIsSuppressed)
     f.frame.FettAn();
 
     EXPECT_TRUE(f.surface.operations().empty());
-    EXPECT_EQ(f.state.gTextBreite, Currency::fromDouble(6 * FixedMetricsSurface::charWidth(9, false)));
+    EXPECT_EQ(f.state.gTextWidth, Currency::fromDouble(6 * FixedMetricsSurface::charWidth(9, false)));
     EXPECT_DOUBLE_EQ(f.surface.currentX(), 12.5);
     EXPECT_DOUBLE_EQ(f.surface.currentY(), 270);
-    EXPECT_EQ(f.state.gSeitenNr, 1);
+    EXPECT_EQ(f.state.gPagesNo, 1);
     EXPECT_TRUE(f.surface.fontBold()) << "bold switches even while suppressed";
     f.frame.FettAus();
     EXPECT_FALSE(f.surface.fontBold());
@@ -325,8 +325,8 @@ TEST(PageFrame, RulesTakeTwoMillimetresAndSpanTheirColumns)
 TEST(PageFrame, ContinuationNoteAndUnitColumnHeading)
 {
     struct Case {
-        bool objektSummen;
-        bool beZeilen;
+        bool objectTotals;
+        bool unitLines;
         int bsst;
         const char* note;  // nullptr: none
         const char* unitHeading;
@@ -338,8 +338,8 @@ TEST(PageFrame, ContinuationNoteAndUnitColumnHeading)
     };
     for (const auto& c : cases) {
         FrameFixture f;
-        f.state.objSummenLaufen = c.objektSummen;
-        f.state.beZeilenLaufen = c.beZeilen;
+        f.state.runObjSummen = c.objectTotals;
+        f.state.runUnitLines = c.unitLines;
         f.header.bsst = c.bsst;
         f.frame.SeitenwechselPruefen();
 

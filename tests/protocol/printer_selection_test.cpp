@@ -184,9 +184,9 @@ TEST(PrinterInitialisieren, SetsTheOriginFromTheMeasuredLineHeight)
     FixedMetricsSurface surface;
     RunState state;
     RecordingErrorReporter errors;
-    state.gSeitenLimit = Currency::fromUnits(260);
+    state.gPagesLimit = Currency::fromUnits(260);
     PrinterInitialisieren(surface, state, FixedFontList({"Arial Narrow"}), errors);
-    EXPECT_EQ(state.gZeilenHoehe, Currency::parse("3.6"));
+    EXPECT_EQ(state.gLinesHeight, Currency::parse("3.6"));
     EXPECT_EQ(surface.scaleMode(), PrintSurface::ScaleMillimetres);
     EXPECT_EQ(surface.orientation(), PrintSurface::OrientationPortrait);
     EXPECT_DOUBLE_EQ(surface.scaleLeft(), -9);

@@ -41,18 +41,18 @@ struct ObjectFixture : ContentFixture {
         frame.surface.clear();
     }
 
-    void chargeLine(std::int32_t plaz, std::int32_t po, const char* text, double netto, double code, double satz,
-               double mwst)
+    void chargeLine(std::int32_t plaz, std::int32_t po, const char* text, double net, double code, double satz,
+               double vat)
     {
-        zeile(plaz, po, text, netto, code, satz, mwst, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+        line(plaz, po, text, net, code, satz, vat, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
     }
 };
 
 TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
 {
     ObjectFixture f("summen_objekt");
-    f.ctx->state().summen.mwstNichtAusgewiesen = Currency::parse("12.34");
-    f.ctx->aufObjektSammeln = [&f] {
+    f.ctx->state().totals.vatNotShown = Currency::parse("12.34");
+    f.ctx->collectOnObject = [&f] {
         f.empty();
         f.chargeLine(1, 3, "Hauptmiete ", 500, 99, 0, 0);
         f.chargeLine(1, 3, "Hauptmiete ", 400, 99, 10, 40);
@@ -63,7 +63,7 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
         f.chargeLine(3, 8, "Lift", 50, 20, 10, 5);
     };
 
-    f.inhalt->ObjektSummenBildenAlleBe();
+    f.content->ObjektSummenBildenAlleBe();
 
     EXPECT_EQ(printedStrings(f.frame.surface), (std::vector<std::string>{
         "O B J E K T - S U M M E N", "(über alle 3 Bestandseinheiten des Objektes)", "Nutzfl", "121,25",
@@ -78,58 +78,58 @@ TEST(ObjectTotals, LinesByItemAndRateWithKeysItemTotalsAndObjectTotal)
         "Objekt gesamt:", "1.550,00", "155,00", "1.705,00",
         "Objekt n.o.a.Ust:", "12,34"}));
     EXPECT_TRUE(f.frame.errors.entries.empty());
-    EXPECT_TRUE(f.frame.state.objSummenLaufen);
-    EXPECT_EQ(f.ctx->state().summen.objBrutto, Currency::fromUnits(1705));
+    EXPECT_TRUE(f.frame.state.runObjSummen);
+    EXPECT_EQ(f.ctx->state().totals.objGross, Currency::fromUnits(1705));
 
-    const auto texte = f.frame.surface.printedTexts();
+    const auto texts = f.frame.surface.printedTexts();
     const double lh = FrameFixture::lh;
     // The item total shares its line with the key-total rule and amount.
-    EXPECT_DOUBLE_EQ(texte[25].y, texte[26].y);
-    EXPECT_NEAR(texte[25].right(), 185, 1e-3);
-    EXPECT_NEAR(texte[26].right(), 72, 1e-3);
-    EXPECT_NEAR(texte[25].y, texte[18].y + lh + 2, 1e-9);
+    EXPECT_DOUBLE_EQ(texts[25].y, texts[26].y);
+    EXPECT_NEAR(texts[25].right(), 185, 1e-3);
+    EXPECT_NEAR(texts[26].right(), 72, 1e-3);
+    EXPECT_NEAR(texts[25].y, texts[18].y + lh + 2, 1e-9);
     // The rate field ends at 106, the key text starts at 155.
-    EXPECT_NEAR(texte[6].right(), 106, 1e-3);
-    EXPECT_DOUBLE_EQ(texte[9].x, 155);
+    EXPECT_NEAR(texts[6].right(), 106, 1e-3);
+    EXPECT_DOUBLE_EQ(texts[9].x, 155);
     // A single-line item is followed by 0.6 mm; the object total is bold under its rule.
-    const auto& lift = texte[45];
-    const auto& gesamt = texte[50];
-    EXPECT_NEAR(gesamt.y, lift.y + lh + 0.6 + 2, 1e-9);
-    EXPECT_TRUE(gesamt.bold);
-    EXPECT_DOUBLE_EQ(gesamt.x, 15);
-    EXPECT_NEAR(texte.back().right(), 98, 1e-3);
-    EXPECT_FALSE(texte.back().bold);
+    const auto& lift = texts[45];
+    const auto& total = texts[50];
+    EXPECT_NEAR(total.y, lift.y + lh + 0.6 + 2, 1e-9);
+    EXPECT_TRUE(total.bold);
+    EXPECT_DOUBLE_EQ(total.x, 15);
+    EXPECT_NEAR(texts.back().right(), 98, 1e-3);
+    EXPECT_FALSE(texts.back().bold);
 }
 
 TEST(ObjectTotals, ItemNumber9999StartsItsOwnItemSums)
 {
     ObjectFixture f("summen_9999");
-    f.ctx->aufObjektSammeln = [&f] {
+    f.ctx->collectOnObject = [&f] {
         f.empty();
         f.chargeLine(1, 3, "Hauptmiete", 500, 20, 10, 50);
         f.chargeLine(1, 3, "Hauptmiete", 400, 20, 20, 80);
     };
-    f.inhalt->ObjektSummenBildenAlleBe();
-    f.ctx->aufObjektSammeln = [&f] {
+    f.content->ObjektSummenBildenAlleBe();
+    f.ctx->collectOnObject = [&f] {
         f.empty();
         f.chargeLine(1, 9999, "Sonstiges", 10, 20, 10, 1);
         f.chargeLine(1, 9999, "Sonstiges", 20, 20, 20, 4);
     };
     f.frame.surface.clear();
-    f.inhalt->ObjektSummenBildenAlleBe();
-    const auto texte = printedStrings(f.frame.surface);
-    ASSERT_GE(texte.size(), 17u);
-    EXPECT_EQ(std::vector<std::string>(texte.begin() + 14, texte.begin() + 17),
+    f.content->ObjektSummenBildenAlleBe();
+    const auto texts = printedStrings(f.frame.surface);
+    ASSERT_GE(texts.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 14, texts.begin() + 17),
               (std::vector<std::string>{"30,00", "5,00", "35,00"}));
 }
 
 TEST(ObjectTotals, AnObjectWithoutChargeLinesPrintsNothing)
 {
     ObjectFixture f("summen_leer");
-    f.inhalt->ObjektSummenBildenAlleBe();
-    EXPECT_EQ(f.ctx->objPeriodeVoSelects, 1);
+    f.content->ObjektSummenBildenAlleBe();
+    EXPECT_EQ(f.ctx->objPeriodVoSelects, 1);
     EXPECT_TRUE(f.frame.surface.operations().empty());
-    EXPECT_FALSE(f.frame.state.objSummenLaufen);
+    EXPECT_FALSE(f.frame.state.runObjSummen);
 }
 
 TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
@@ -137,15 +137,15 @@ TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
     for (double start : {230.0, 230.1}) {
         SCOPED_TRACE(start);
         ObjectFixture f("summen_seite");
-        f.ctx->aufObjektSammeln = [&f] {
+        f.ctx->collectOnObject = [&f] {
             f.empty();
             f.chargeLine(1, 3, "Hauptmiete", 500, 99, 0, 0);
         };
         f.frame.surface.setCurrentY(start);
-        f.inhalt->ObjektSummenBildenAlleBe();
-        const bool neueSeite = start > 230;
-        EXPECT_EQ(f.frame.device.pages, neueSeite ? 2 : 1);
-        EXPECT_EQ(f.frame.surface.find("O B J E K T - S U M M E N").page, neueSeite ? 2 : 1);
+        f.content->ObjektSummenBildenAlleBe();
+        const bool freshPage = start > 230;
+        EXPECT_EQ(f.frame.device.pages, freshPage ? 2 : 1);
+        EXPECT_EQ(f.frame.surface.find("O B J E K T - S U M M E N").page, freshPage ? 2 : 1);
         // The heading belongs to no continuation: the flag is set after it.
         for (const auto& t : f.frame.surface.printedTexts())
             EXPECT_NE(t.text, "Fortsetzung Objekt-Summenzeilen");
@@ -155,25 +155,25 @@ TEST(ObjectTotals, HeadingBelow230MillimetresStartsANewPage)
 TEST(ObjectTotals, EuroTextBesideTheObjectGrossAndHeadingWithoutUnitCount)
 {
     struct Case {
-        int jahr;
+        int year;
         std::string text;
     };
     for (const auto& fall : {Case{2001, "(=EUR 100,00)"}, Case{2002, "(=ATS 18.934,59)"}}) {
-        SCOPED_TRACE(fall.jahr);
+        SCOPED_TRACE(fall.year);
         ObjectFixture f("summen_euro");
         f.ctx->euro = true;
-        f.ctx->euroModul.EuroAusweisen = true;
-        f.ctx->ohneBeAnzahl = true;
-        f.ctx->state().PeriodeBis = Date::serial(fall.jahr, 12, 31);
-        f.ctx->aufObjektSammeln = [&f] {
+        f.ctx->euroModule.EuroAusweisen = true;
+        f.ctx->withoutUnitCount = true;
+        f.ctx->state().PeriodeBis = Date::serial(fall.year, 12, 31);
+        f.ctx->collectOnObject = [&f] {
             f.empty();
             f.chargeLine(1, 3, "Hauptmiete", 1376.03, 99, 0, 0);
         };
-        f.inhalt->ObjektSummenBildenAlleBe();
-        const auto texte = printedStrings(f.frame.surface);
-        ASSERT_GE(texte.size(), 2u);
-        EXPECT_EQ(texte[1], "Hauptmiete"); // no unit count, no area
-        EXPECT_EQ(texte.back(), fall.text);
+        f.content->ObjektSummenBildenAlleBe();
+        const auto texts = printedStrings(f.frame.surface);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[1], "Hauptmiete"); // no unit count, no area
+        EXPECT_EQ(texts.back(), fall.text);
         EXPECT_NEAR(f.frame.surface.find(fall.text).right(), 185, 1e-3);
         EXPECT_TRUE(f.ctx->messages.shown().empty());
     }
@@ -183,15 +183,15 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
 {
     ObjectFixture f("summen_fehler");
     f.ctx->state().ObjNrText = "105 105";
-    f.ctx->aufObjektSammeln = [&f] {
+    f.ctx->collectOnObject = [&f] {
         f.empty();
         f.chargeLine(1, 3, "Hauptmiete", 500, 99, 0, 0);
     };
-    f.inhalt->ObjektSummenBildenAlleBe();
-    std::vector<std::string> orte;
+    f.content->ObjektSummenBildenAlleBe();
+    std::vector<std::string> locations;
     for (const auto& e : f.frame.errors.entries)
-        orte.push_back(e.location);
-    EXPECT_EQ(orte, (std::vector<std::string>{"rdnZELSAP, in NflObjSummeBilden", "rdnZELSAP, in ObjSummenÜberschr",
+        locations.push_back(e.location);
+    EXPECT_EQ(locations, (std::vector<std::string>{"rdnZELSAP, in NflObjSummeBilden", "rdnZELSAP, in ObjSummenÜberschr",
                                               "rdnZELSAP, in ObjektSummenBildenAlleBe",
                                               "rdnZELSAP, in ObjPoSchlSummeBildenAlleBe"}));
     EXPECT_EQ(timesPrinted(f.frame.surface, "Objekt gesamt:"), 1);
@@ -202,15 +202,15 @@ TEST(ObjectTotals, FailingQueriesAreReportedAndTheTotalsGoOn)
 struct GrandTotalsFixture : ContentFixture {
     explicit GrandTotalsFixture(const std::string& name) : ContentFixture(name)
     {
-        auto zeile = [this](std::int32_t nr, int satz, const char* text, const char* netto, const char* mwst) {
-            ctx->state().summen.gesamtPosten[{nr, Currency::fromUnits(satz)}] = {
-                Variant(std::string(text)), Currency::parse(netto), Currency::parse(mwst),
-                Currency::parse(netto) + Currency::parse(mwst)};
+        auto line = [this](std::int32_t no, int satz, const char* text, const char* net, const char* vat) {
+            ctx->state().totals.totalItem[{no, Currency::fromUnits(satz)}] = {
+                Variant(std::string(text)), Currency::parse(net), Currency::parse(vat),
+                Currency::parse(net) + Currency::parse(vat)};
         };
-        zeile(5, 0, "Heizung", "50", "0");
-        zeile(3, 20, "Hauptmiete", "33.33", "6.67");
-        zeile(3, 10, " Hauptmiete", "300.15", "30.02");
-        ctx->gesSumme = true;
+        line(5, 0, "Heizung", "50", "0");
+        line(3, 20, "Hauptmiete", "33.33", "6.67");
+        line(3, 10, " Hauptmiete", "300.15", "30.02");
+        ctx->totalSum = true;
         ctx->state().ObjZaehler = 2;
         frame.frame.SeitenwechselPruefen();
         frame.surface.clear();
@@ -220,10 +220,10 @@ struct GrandTotalsFixture : ContentFixture {
 TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
 {
     GrandTotalsFixture f("gesamt");
-    f.ctx->state().summen.objNetto = Currency::fromUnits(999);
+    f.ctx->state().totals.objNet = Currency::fromUnits(999);
     f.frame.surface.setCurrentY(40);
 
-    f.inhalt->GesamtSelect();
+    f.content->GesamtSelect();
 
     EXPECT_EQ(f.frame.device.pages, 2);
     EXPECT_EQ(printedStrings(f.frame.surface), (std::vector<std::string>{
@@ -238,10 +238,10 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
         "333,48", "36,69", "370,17",
         "Heizung", "50,00", "00", "0,00", "50,00",
         "Alle Objekte gesamt:", "383,48", "36,69", "420,17"}));
-    EXPECT_EQ(f.ctx->state().summen.objNetto, Currency::parse("383.48"));
+    EXPECT_EQ(f.ctx->state().totals.objNet, Currency::parse("383.48"));
     EXPECT_TRUE(f.frame.errors.entries.empty());
-    const auto& alle = f.frame.surface.find("Alle Objekte gesamt:");
-    EXPECT_TRUE(alle.bold);
+    const auto& all = f.frame.surface.find("Alle Objekte gesamt:");
+    EXPECT_TRUE(all.bold);
     EXPECT_NEAR(f.frame.surface.find("420,17").right(), 132, 1e-3);
 }
 
@@ -250,10 +250,10 @@ TEST(GrandTotals, NewPageWithLinesByItemAndRateAndTheTotalOverAllObjects)
 TEST(GrandTotals, TheLastItemAtTwoRatesGetsItsTotalLine)
 {
     GrandTotalsFixture f("gesamt_letzter");
-    f.ctx->state().summen.gesamtPosten[{5, Currency::fromUnits(20)}] = {
+    f.ctx->state().totals.totalItem[{5, Currency::fromUnits(20)}] = {
         Variant(std::string("Heizung")), Currency::parse("10"), Currency::parse("2"), Currency::parse("12")};
 
-    f.inhalt->GesamtSelect();
+    f.content->GesamtSelect();
 
     std::vector<std::string> printed = printedStrings(f.frame.surface);
     printed.erase(printed.begin(), std::find(printed.begin(), printed.end(), "(alle gedruckten Objekte):") + 1);
@@ -272,17 +272,17 @@ TEST(GrandTotals, OnlyWhenAskedForAndAtLeastTwoObjectsHadUnits)
 {
     struct Case {
         bool angehakt;
-        std::int32_t objekte;
+        std::int32_t objects;
         bool lines;
     };
     for (const auto& fall : {Case{false, 2, true}, Case{true, 1, true}, Case{true, 2, false}}) {
-        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objekte) + "/" + std::to_string(fall.lines));
+        SCOPED_TRACE(std::to_string(fall.angehakt) + "/" + std::to_string(fall.objects) + "/" + std::to_string(fall.lines));
         GrandTotalsFixture f("gesamt_nicht");
-        f.ctx->gesSumme = fall.angehakt;
-        f.ctx->state().ObjZaehler = fall.objekte;
+        f.ctx->totalSum = fall.angehakt;
+        f.ctx->state().ObjZaehler = fall.objects;
         if (!fall.lines)
-            f.ctx->state().summen.gesamtPosten.clear();
-        f.inhalt->GesamtSelect();
+            f.ctx->state().totals.totalItem.clear();
+        f.content->GesamtSelect();
         EXPECT_TRUE(f.frame.surface.operations().empty());
         EXPECT_EQ(f.frame.device.pages, 1);
         EXPECT_TRUE(f.frame.errors.entries.empty());

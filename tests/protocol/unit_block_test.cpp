@@ -17,26 +17,26 @@ struct UnitFixture : ContentFixture {
     {
         sql("INSERT INTO BestandnehmerDaten (BnObjNr, BnBeNr, BnBnNr, persnr, aktpas) VALUES (105, 12, 1, '4711', 1)");
         sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (3, 'Miete', 10, '815')");
-        ctx->aufUnitSammeln = [this] {
+        ctx->collectOnUnit = [this] {
             empty();
-            for (int i = 0; i < zeilenJeEinheit; ++i)
-                zeile(i + 1, 3, "Miete", 100 + i, 10, 10 + i, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
+            for (int i = 0; i < linesPerUnit; ++i)
+                line(i + 1, 3, "Miete", 100 + i, 10, 10 + i, 10, Date::serial(2005, 3, 1), Date::serial(2005, 3, 31));
         };
         frame.frame.SeitenwechselPruefen();
         frame.surface.clear();
     }
 
-    void print() { inhalt->BeZinslistendruck(); }
+    void print() { content->BeZinslistendruck(); }
     double y() const { return frame.device.currentY(); }
     void setY(double mm) { frame.surface.setCurrentY(mm); }
 
-    int zeilenJeEinheit = 1;
+    int linesPerUnit = 1;
 };
 
 TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
 {
     UnitFixture f("einheit_block");
-    f.ctx->versand = true;
+    f.ctx->shipping = true;
     f.ctx->be["BeStrasse"] = Variant("Nebengasse 3 ");
     f.ctx->be["BeTuerNr"] = Variant(" 5 ");
     f.sql("INSERT INTO Versandadressen VALUES (105, 12, 1, 'Anna Berger ', ' Postfach 1', NULL, '1010', 'Wien ')");
@@ -57,7 +57,7 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     EXPECT_DOUBLE_EQ(ops[2].x, 0);
     EXPECT_DOUBLE_EQ(ops[2].y, y1);
     EXPECT_EQ(ops[3].text, "01");
-    EXPECT_NEAR(ops[3].x, f.frame.state.gBnSpalte.toDouble(), 1e-9);
+    EXPECT_NEAR(ops[3].x, f.frame.state.gTenantColumn.toDouble(), 1e-9);
     EXPECT_EQ(ops[4].text, "Berger Anna");
     EXPECT_DOUBLE_EQ(ops[4].x, 37);
     EXPECT_NEAR(ops[4].y, y1 - 0.5, 1e-9);
@@ -79,10 +79,10 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     EXPECT_EQ(f.ctx->state().UnitCounter, 1);
     EXPECT_EQ(f.ctx->state().ObjUnitCounter, 1);
     EXPECT_EQ(f.ctx->state().PrintedUnitCounter, 1);
-    EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{1});
+    EXPECT_EQ(f.ctx->shown, std::vector<std::int32_t>{1});
     EXPECT_EQ(f.ctx->mauszeigerNormal, 1);
     EXPECT_EQ(f.ctx->doEvents, 1);
-    EXPECT_TRUE(f.frame.state.beZeilenLaufen);
+    EXPECT_TRUE(f.frame.state.runUnitLines);
     EXPECT_TRUE(f.frame.errors.entries.empty());
 
     // The next unit has no dispatch record: no dispatch line, counters go on.
@@ -92,7 +92,7 @@ TEST(UnitBlock, PrintsRuleUnitLineAddressesRuleAndChargeLines)
     for (const auto& t : f.frame.surface.printedTexts())
         EXPECT_EQ(t.text.find("Versandadresse"), std::string::npos);
     EXPECT_EQ(f.ctx->state().UnitCounter, 2);
-    EXPECT_EQ(f.ctx->angezeigt, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(f.ctx->shown, (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST(UnitBlock, NeverStartsBelow240Millimetres)
@@ -102,12 +102,12 @@ TEST(UnitBlock, NeverStartsBelow240Millimetres)
         UnitFixture f("einheit_seite");
         f.setY(start);
         f.print();
-        const bool neueSeite = start > 240;
-        EXPECT_EQ(f.frame.device.pages, neueSeite ? 2 : 1);
-        const auto texte = f.frame.surface.texts();
-        ASSERT_FALSE(texte.empty());
-        EXPECT_EQ(texte.front().text, neueSeite ? "Protokoll zum SAP-Export  per  03.2026" : "");
-        EXPECT_EQ(f.frame.state.gSeitenNr, neueSeite ? 2 : 1);
+        const bool freshPage = start > 240;
+        EXPECT_EQ(f.frame.device.pages, freshPage ? 2 : 1);
+        const auto texts = f.frame.surface.texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front().text, freshPage ? "Protokoll zum SAP-Export  per  03.2026" : "");
+        EXPECT_EQ(f.frame.state.gPagesNo, freshPage ? 2 : 1);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
         bool bsst;
         std::string name;
         std::string name2;
-        std::string gedruckt;
+        std::string printed;
         double x;
     };
     const std::string longText(30, 'M');
@@ -128,14 +128,14 @@ TEST(UnitBlock, TenantNameIsCutToItsColumn)
         {false, std::string(26, 'K') + "  ", "", std::string(26, 'K') + " ", 37}, // the blank is not measured
     };
     for (const auto& fall : cases) {
-        SCOPED_TRACE(fall.gedruckt);
+        SCOPED_TRACE(fall.printed);
         UnitFixture f("einheit_name");
         f.ctx->bsst = fall.bsst;
         f.ctx->be["BnName"] = Variant(fall.name);
         f.ctx->be["BnName2"] = Variant(fall.name2);
         f.print();
         const auto& name = f.frame.surface.operations()[4];
-        EXPECT_EQ(name.text, fall.gedruckt);
+        EXPECT_EQ(name.text, fall.printed);
         EXPECT_DOUBLE_EQ(name.x, fall.x);
     }
 }
@@ -144,10 +144,10 @@ TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
 {
     struct Case {
         const char* name;
-        Variant strasse;
-        Variant plz;
-        Variant tuer;
-        std::string zeile; // "" for none
+        Variant street;
+        Variant postCode;
+        Variant door;
+        std::string line; // "" for none
     };
     const std::vector<Case> cases = {
         {"gleich", Variant(" Hauptplatz 7"), Variant("8010"), Variant("3"), ""},
@@ -159,15 +159,15 @@ TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
     for (const auto& fall : cases) {
         SCOPED_TRACE(fall.name);
         UnitFixture f(std::string("einheit_adresse_") + fall.name);
-        f.ctx->be["BeStrasse"] = fall.strasse;
-        f.ctx->be["BePlz"] = fall.plz;
-        f.ctx->be["BeTuerNr"] = fall.tuer;
+        f.ctx->be["BeStrasse"] = fall.street;
+        f.ctx->be["BePlz"] = fall.postCode;
+        f.ctx->be["BeTuerNr"] = fall.door;
         f.print();
         const auto& ops = f.frame.surface.operations();
-        if (fall.zeile.empty()) {
+        if (fall.line.empty()) {
             EXPECT_EQ(ops[5].kind, Kind::Line);
         } else {
-            EXPECT_EQ(ops[5].text, fall.zeile);
+            EXPECT_EQ(ops[5].text, fall.line);
             EXPECT_EQ(ops[6].kind, Kind::Line);
         }
     }
@@ -176,8 +176,8 @@ TEST(UnitBlock, UnitAddressOnlyWhereItDiffersFromTheObjects)
 TEST(UnitBlock, SuppressedOutputStillCountsAndWalksTheChargeLines)
 {
     UnitFixture f("einheit_unterdrueckt");
-    f.zeilenJeEinheit = 2;
-    f.frame.state.gDruckUnterdrueckt = true;
+    f.linesPerUnit = 2;
+    f.frame.state.gPrintSuppressed = true;
     f.setY(250);
 
     f.print();
@@ -187,27 +187,27 @@ TEST(UnitBlock, SuppressedOutputStillCountsAndWalksTheChargeLines)
     EXPECT_EQ(f.ctx->state().UnitCounter, 1);
     EXPECT_EQ(f.ctx->state().ObjUnitCounter, 1);
     EXPECT_EQ(f.ctx->state().PrintedUnitCounter, 0);
-    EXPECT_EQ(f.ctx->angezeigt, std::vector<std::int32_t>{0});
-    EXPECT_EQ(f.ctx->exportSpaltenFuer.size(), 2u);
+    EXPECT_EQ(f.ctx->shown, std::vector<std::int32_t>{0});
+    EXPECT_EQ(f.ctx->exportColumnsFor.size(), 2u);
     EXPECT_FALSE(f.frame.surface.fontBold());
 }
 
 TEST(UnitBlock, PageBreakAmongChargeLinesSaysSo)
 {
     UnitFixture f("einheit_fortsetzung");
-    f.zeilenJeEinheit = 10;
+    f.linesPerUnit = 10;
     f.setY(239);
     f.print();
     EXPECT_EQ(f.frame.device.pages, 2);
-    const auto& fortsetzung = f.frame.surface.find("Fortsetzung Be-Zeilen");
-    EXPECT_EQ(fortsetzung.page, 2);
+    const auto& continuation = f.frame.surface.find("Fortsetzung Be-Zeilen");
+    EXPECT_EQ(continuation.page, 2);
     EXPECT_EQ(f.frame.surface.printedTexts().back().text, "ja");
 }
 
 TEST(UnitBlock, CounterOverflowIsReportedAndTheBlockStillPrints)
 {
     UnitFixture f("einheit_ueberlauf");
-    f.ctx->kuerzel = "BeSAP";
+    f.ctx->abbreviation = "BeSAP";
     f.ctx->state().UnitCounter = std::numeric_limits<std::int32_t>::max();
     f.print();
     ASSERT_EQ(f.frame.errors.entries.size(), 1u);

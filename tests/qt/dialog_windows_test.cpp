@@ -17,7 +17,7 @@
 namespace zelsap::test {
 namespace {
 
-QPushButton* knopf(QWidget& window, const char* text)
+QPushButton* button(QWidget& window, const char* text)
 {
     for (QPushButton* k : window.findChildren<QPushButton*>())
         if (k->text() == QString::fromUtf8(text))
@@ -29,16 +29,16 @@ QPushButton* knopf(QWidget& window, const char* text)
 TEST(FrmKill, YesCancelsNoAndTheCloseBoxGoOn)
 {
     enum class How { Yes, No, Close, Esc };
-    for (const auto& [wie, abbruch] : {std::pair{How::Yes, true}, std::pair{How::No, false},
+    for (const auto& [how, cancel] : {std::pair{How::Yes, true}, std::pair{How::No, false},
                                       std::pair{How::Close, false}, std::pair{How::Esc, false}}) {
         SharedState state;
-        state.gAbbruch = !abbruch; // each showing starts from False
+        state.gAbbruch = !cancel; // each showing starts from False
         CancelDialog dialog(state);
-        duringModal([wie = wie](QWidget& window) {
+        duringModal([how = how](QWidget& window) {
             EXPECT_EQ(window.objectName().toStdString(), "frmKill");
             EXPECT_EQ(window.windowTitle().toStdString(), "Verarbeitung Abbrechen");
             EXPECT_EQ(window.findChild<QLabel*>("Label1")->text().toStdString(), "Laufende Verarbeitung abbrechen?");
-            switch (wie) {
+            switch (how) {
             case How::Yes: QTest::mouseClick(window.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
             case How::No: QTest::mouseClick(window.findChild<QPushButton*>("cmdFortsetzen"), Qt::LeftButton); break;
             case How::Close: window.close(); break;
@@ -46,7 +46,7 @@ TEST(FrmKill, YesCancelsNoAndTheCloseBoxGoOn)
             }
         });
         QtCancelDialog().present(dialog);
-        EXPECT_EQ(state.gAbbruch, abbruch);
+        EXPECT_EQ(state.gAbbruch, cancel);
         EXPECT_TRUE(dialog.closed());
     }
 }
@@ -56,8 +56,8 @@ TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
     QtMessageBox box;
     struct Case {
         MsgButtons buttons;
-        const char* druecken;
-        MsgResult ergebnis;
+        const char* press;
+        MsgResult result;
     } cases[] = {
         {MsgButtons::OK, "OK", MsgResult::OK},
         {MsgButtons::YesNo, "Ja", MsgResult::Yes},
@@ -70,12 +70,12 @@ TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
             auto& mb = static_cast<QMessageBox&>(window);
             EXPECT_EQ(mb.text().toStdString(), "Bis-Auswahl kleiner Von-Auswahl ist ungültig");
             EXPECT_EQ(mb.windowTitle().toStdString(), "Ungültige Von-Bis-Auswahl");
-            QTest::mouseClick(knopf(window, fall.druecken), Qt::LeftButton);
+            QTest::mouseClick(button(window, fall.press), Qt::LeftButton);
         });
         EXPECT_EQ(box.show("Bis-Auswahl kleiner Von-Auswahl ist ungültig", fall.buttons, MsgIcon::None,
                            "Ungültige Von-Bis-Auswahl"),
-                  fall.ergebnis)
-            << fall.druecken;
+                  fall.result)
+            << fall.press;
     }
     // A message without a title carries the application's.
     duringModal([](QWidget& window) {
@@ -89,15 +89,15 @@ TEST(QtMessageBox, GermanButtonsAndTheirAnswers)
 TEST(QtInputBox, GivesTheTextOrNothingWhenCancelled)
 {
     QtInputBox box;
-    for (const bool abbrechen : {false, true}) {
-        duringModal([abbrechen](QWidget& window) {
+    for (const bool cancel : {false, true}) {
+        duringModal([cancel](QWidget& window) {
             auto& dialog = static_cast<QInputDialog&>(window);
             EXPECT_EQ(dialog.labelText().toStdString(), "Neuer Pfad:");
             EXPECT_EQ(dialog.textValue().toStdString(), "D:/alt/");
             dialog.setTextValue("D:/neu/");
-            QTest::mouseClick(knopf(window, abbrechen ? "Abbrechen" : "OK"), Qt::LeftButton);
+            QTest::mouseClick(button(window, cancel ? "Abbrechen" : "OK"), Qt::LeftButton);
         });
-        EXPECT_EQ(box.ask("Neuer Pfad:", "Pfad", "D:/alt/"), abbrechen ? "" : "D:/neu/");
+        EXPECT_EQ(box.ask("Neuer Pfad:", "Pfad", "D:/alt/"), cancel ? "" : "D:/neu/");
     }
 }
 
@@ -134,10 +134,10 @@ TEST(QtErrorMessageProgram, ShowsNumberTextPlaceAndProgramInAWindowWhileOneIsUp)
         EXPECT_EQ(box.text().toStdString(), "Tabelle 'ObjDaten' nicht gefunden");
         EXPECT_EQ(box.informativeText().toStdString(),
                   "Fehlernummer: 3078\nOrt: rdnZELSAP, in cmdOK_Click\nProgramm: rdnZELSAP");
-        QTest::mouseClick(knopf(window, "OK"), Qt::LeftButton);
+        QTest::mouseClick(button(window, "OK"), Qt::LeftButton);
     });
     program->show();
-    EXPECT_EQ(program->antwort(), 1);
+    EXPECT_EQ(program->answer(), 1);
     EXPECT_TRUE(batch.str().empty());
 }
 

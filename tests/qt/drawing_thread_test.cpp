@@ -72,7 +72,7 @@ private:
     Calls& c_;
 };
 
-QFont schrift(const char* family, double size, bool bold)
+QFont font(const char* family, double size, bool bold)
 {
     QFont f(family);
     f.setPointSizeF(size);
@@ -85,8 +85,8 @@ QFont schrift(const char* family, double size, bool bold)
 // with umlauts, rules and page breaks.
 void draw(PageSink& sink, int lines)
 {
-    const QFont fonts[] = {schrift("Liberation Sans Narrow", 9, false), schrift("Liberation Sans Narrow", 11, true),
-                           schrift("Liberation Serif", 10, false)};
+    const QFont fonts[] = {font("Liberation Sans Narrow", 9, false), font("Liberation Sans Narrow", 11, true),
+                           font("Liberation Serif", 10, false)};
     sink.begin();
     for (int i = 0; i < lines; ++i) {
         sink.text(fonts[i % 3], QRectF(i % 185, i % 270, 0, 0), std::to_string(i) + (i % 5 ? "" : " Überweisung"));
@@ -99,9 +99,9 @@ void draw(PageSink& sink, int lines)
 
 TEST(DrawingThread, DrawsEverythingInOrderOnItsThreadAndTheDocumentOnTheCallers)
 {
-    ListSink::Calls direkt, threaded;
+    ListSink::Calls direct, threaded;
     {
-        ListSink sink(direkt);
+        ListSink sink(direct);
         draw(sink, 5000);
         sink.finish();
     }
@@ -113,9 +113,9 @@ TEST(DrawingThread, DrawsEverythingInOrderOnItsThreadAndTheDocumentOnTheCallers)
         draw(*sink, 10);
         sink->finish();
     }
-    ASSERT_EQ(threaded.drawn.size(), direkt.drawn.size() + 12);
-    EXPECT_TRUE(std::equal(direkt.drawn.begin(), direkt.drawn.end(), threaded.drawn.begin()));
-    EXPECT_EQ(threaded.drawn.back(), direkt.drawn[9 + 2]); // text "9" after the rules of 0 and 7
+    ASSERT_EQ(threaded.drawn.size(), direct.drawn.size() + 12);
+    EXPECT_TRUE(std::equal(direct.drawn.begin(), direct.drawn.end(), threaded.drawn.begin()));
+    EXPECT_EQ(threaded.drawn.back(), direct.drawn[9 + 2]); // text "9" after the rules of 0 and 7
     EXPECT_NE(threaded.drawn[0].find("|0 Überweisung@"), std::string::npos);
     for (const auto id : threaded.drawingThreads)
         EXPECT_NE(id, std::this_thread::get_id());

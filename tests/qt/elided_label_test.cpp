@@ -15,30 +15,30 @@ namespace {
 
 TEST(ElidedLabel, ALongPathKeepsItsStartAndFileNameAndTellsTheWholeInItsTooltip)
 {
-    const QString pfad =
+    const QString path =
         QStringLiteral("/srv/hausverwaltung/mandanten/2024/wien-favoriten/genossenschaft-sonnenhof/transfer/maerz.txt");
     ElidedLabel label;
     label.setFrameShape(QFrame::Panel);
-    label.setText(pfad);
+    label.setText(path);
     label.resize(240, 20);
     label.show();
-    const QString gezeigt = label.shownText();
-    EXPECT_TRUE(gezeigt.startsWith(QStringLiteral("/srv/"))) << gezeigt.toStdString();
-    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral("transfer/maerz.txt")) || gezeigt.endsWith(QStringLiteral("maerz.txt")))
-        << gezeigt.toStdString();
-    EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << gezeigt.toStdString();
-    EXPECT_LE(label.fontMetrics().horizontalAdvance(gezeigt), label.contentsRect().width());
+    const QString shown = label.shownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/srv/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("transfer/maerz.txt")) || shown.endsWith(QStringLiteral("maerz.txt")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width());
     EXPECT_LT(label.minimumSizeHint().width(), 40);
     // The text itself stays whole: what the form reads back is the path.
-    EXPECT_EQ(label.text(), pfad);
+    EXPECT_EQ(label.text(), path);
 
-    QHelpEvent frage(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&label, &frage);
-    EXPECT_EQ(QToolTip::text(), pfad);
+    QHelpEvent question(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&label, &question);
+    EXPECT_EQ(QToolTip::text(), path);
     QToolTip::hideText();
 
     label.resize(2000, 20);
-    EXPECT_EQ(label.shownText(), pfad);
+    EXPECT_EQ(label.shownText(), path);
 }
 
 } // namespace

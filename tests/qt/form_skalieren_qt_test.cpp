@@ -14,13 +14,13 @@
 namespace zelsap::test {
 namespace {
 
-std::string iniDatei(const std::string& inhalt)
+std::string iniDatei(const std::string& content)
 {
     const auto dir = std::filesystem::path(ZELSAP_TEST_TMP) / "qt" / "skalieren";
     std::filesystem::create_directories(dir);
-    const auto pfad = dir / "RDN-Settings.ini";
-    std::ofstream(pfad) << inhalt;
-    return pfad.string();
+    const auto path = dir / "RDN-Settings.ini";
+    std::ofstream(path) << content;
+    return path.string();
 }
 
 TEST(FormSkalieren, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
@@ -30,34 +30,34 @@ TEST(FormSkalieren, ControlsGrowByTheFactorOfTheIniFileAndTheScreen)
     PeriodeAuswahl dialog(state, messages);
     FrmPeriodeAuswahl window(dialog);
     auto* ok = window.findChild<QPushButton*>("cmdOK");
-    const QRect vorher = ok->geometry();
-    const QSize formVorher = window.size();
-    const double schriftVorher = ok->font().pointSizeF();
+    const QRect before = ok->geometry();
+    const QSize formBefore = window.size();
+    const double fontBefore = ok->font().pointSizeF();
 
-    const FixedScreen bildschirm(1280, 1024);
-    EXPECT_FALSE(FormSkalieren(window, bildschirm, iniDatei("[Section1]\nSkalieren=0\n")));
-    EXPECT_EQ(ok->geometry(), vorher);
+    const FixedScreen screen(1280, 1024);
+    EXPECT_FALSE(FormSkalieren(window, screen, iniDatei("[Section1]\nSkalieren=0\n")));
+    EXPECT_EQ(ok->geometry(), before);
 
     // 1280 pixels wide, step 1: k = 2, factor 1.2.
-    EXPECT_EQ(FormSkalieren(window, bildschirm, iniDatei("[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=1\n")), 1.2f);
-    EXPECT_EQ(ok->geometry(), QRect(qRound(vorher.x() * 1.2), qRound(vorher.y() * 1.2), qRound(vorher.width() * 1.2),
-                                    qRound(vorher.height() * 1.2)));
-    EXPECT_EQ(window.size(), QSize(qRound(formVorher.width() * 1.2), qRound(formVorher.height() * 1.2)));
-    EXPECT_NEAR(ok->font().pointSizeF(), schriftVorher * 1.2, 0.01);
-    EXPECT_NEAR(window.font().pointSizeF(), schriftVorher * 1.2, 0.01);
+    EXPECT_EQ(FormSkalieren(window, screen, iniDatei("[Section1]\nSkalieren=1\n[Section2]\nSkFaktor=1\n")), 1.2f);
+    EXPECT_EQ(ok->geometry(), QRect(qRound(before.x() * 1.2), qRound(before.y() * 1.2), qRound(before.width() * 1.2),
+                                    qRound(before.height() * 1.2)));
+    EXPECT_EQ(window.size(), QSize(qRound(formBefore.width() * 1.2), qRound(formBefore.height() * 1.2)));
+    EXPECT_NEAR(ok->font().pointSizeF(), fontBefore * 1.2, 0.01);
+    EXPECT_NEAR(window.font().pointSizeF(), fontBefore * 1.2, 0.01);
 }
 
 TEST(FormSkalieren, SmallFontsTakeTheFormsFontAndEveryFontGrowsOnce)
 {
     QWidget form;
     form.setFont(QFont("Arial", 10));
-    auto* geerbt = new QLabel("geerbt", &form);
-    geerbt->setObjectName("geerbt");
+    auto* inherited = new QLabel("geerbt", &form);
+    inherited->setObjectName("geerbt");
     auto* small = new QLabel("klein", &form);
     small->setObjectName("klein");
     small->setFont(QFont("Small Fonts", 6));
     FormSkalieren(form, 1.5f);
-    EXPECT_NEAR(geerbt->font().pointSizeF(), 15.0, 0.01);
+    EXPECT_NEAR(inherited->font().pointSizeF(), 15.0, 0.01);
     EXPECT_EQ(small->font().family().toStdString(), "Arial");
     EXPECT_NEAR(small->font().pointSizeF(), 9.0, 0.01);
 }

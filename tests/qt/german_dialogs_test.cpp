@@ -54,51 +54,51 @@ TEST(GermanDialogs, TheFileDialogSpeaksGermanUnderAnEnglishSession)
 // Qt's file model writes them in the system's (English under LANG=C).
 TEST(GermanDialogs, TheFileDialogWritesSizesAndDatesTheAustrianWay)
 {
-    const std::filesystem::path ordner = freshFolder("qt/datei_dialog");
-    writeFile(ordner / "mandant.db", std::string(43008, 'x'));
-    const QDateTime zeit(QDate(2026, 12, 13), QTime(9, 5));
-    QFile datei(QString::fromStdString((ordner / "mandant.db").string()));
-    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
-    datei.close();
-    const QLocale vorher;
+    const std::filesystem::path folder = freshFolder("qt/datei_dialog");
+    writeFile(folder / "mandant.db", std::string(43008, 'x'));
+    const QDateTime time(QDate(2026, 12, 13), QTime(9, 5));
+    QFile file(QString::fromStdString((folder / "mandant.db").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    file.close();
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
-    ClientFileDialog dialog(QString::fromStdString(ordner.string()));
+    ClientFileDialog dialog(QString::fromStdString(folder.string()));
     dialog.show();
-    auto* liste = dialog.findChild<QTreeView*>("treeView");
-    ASSERT_NE(liste, nullptr);
-    QAbstractItemModel* modell = liste->model();
-    QModelIndex zeile;
-    for (int i = 0; i < 250 && !zeile.isValid(); ++i) {
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    QModelIndex line;
+    for (int i = 0; i < 250 && !line.isValid(); ++i) {
         QTest::qWait(20);
-        const QModelIndexList treffer = modell->match(modell->index(0, 0, liste->rootIndex()), Qt::DisplayRole,
+        const QModelIndexList match = model->match(model->index(0, 0, list->rootIndex()), Qt::DisplayRole,
                                                       QStringLiteral("mandant.db"), 1, Qt::MatchExactly);
-        if (!treffer.isEmpty())
-            zeile = treffer.first();
+        if (!match.isEmpty())
+            line = match.first();
     }
-    ASSERT_TRUE(zeile.isValid());
-    EXPECT_EQ(modell->index(zeile.row(), 1, zeile.parent()).data().toString().toStdString(), "42,0 kB");
-    const std::string datum = modell->index(zeile.row(), 3, zeile.parent()).data().toString().toStdString();
-    EXPECT_EQ(datum.rfind("13.12.", 0), 0u) << datum;
-    EXPECT_NE(datum.find("09:05"), std::string::npos) << datum;
-    QLocale::setDefault(vorher);
+    ASSERT_TRUE(line.isValid());
+    EXPECT_EQ(model->index(line.row(), 1, line.parent()).data().toString().toStdString(), "42,0 kB");
+    const std::string date = model->index(line.row(), 3, line.parent()).data().toString().toStdString();
+    EXPECT_EQ(date.rfind("13.12.", 0), 0u) << date;
+    EXPECT_NE(date.find("09:05"), std::string::npos) << date;
+    QLocale::setDefault(before);
 }
 
 TEST(GermanDialogs, AShortMessageLeavesRoomForItsTitle)
 {
-    int breite = 0;
-    int titel = 0;
+    int width = 0;
+    int title = 0;
     duringModal([&](QWidget& box) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
-        breite = box.width();
-        QFont fett = box.font();
-        fett.setBold(true);
-        titel = QFontMetrics(fett).horizontalAdvance(box.windowTitle());
+        width = box.width();
+        QFont bold = box.font();
+        bold.setBold(true);
+        title = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
         box.findChild<QPushButton*>()->click();
     });
     QtMessageBox().show("Pfad nicht gefunden", MsgButtons::OK, MsgIcon::None, {});
     // The title "SAP Export" beside an icon and three buttons of the title bar.
-    EXPECT_GE(breite, titel + 150);
+    EXPECT_GE(width, title + 150);
 }
 
 } // namespace

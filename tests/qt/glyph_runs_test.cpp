@@ -37,14 +37,14 @@ std::vector<Line> lines()
 {
     QFont normal("Arial Narrow");
     normal.setPointSizeF(9);
-    QFont fett = normal;
-    fett.setBold(true);
-    QFont unterstrichen = normal;
-    unterstrichen.setUnderline(true);
+    QFont bold = normal;
+    bold.setBold(true);
+    QFont underlined = normal;
+    underlined.setUnderline(true);
     QFont gross("Arial Narrow");
     gross.setPointSizeF(12);
     std::vector<Line> z;
-    for (const QFont& font : {normal, fett, unterstrichen, gross})
+    for (const QFont& font : {normal, bold, underlined, gross})
         for (const char* text : {"Liegenschaft: Praterstraße 1, 1010 Wien", "Müller & Söhne, Österreich", "1.234,56 €",
                                  "Objekt gesamt:", "offizielle Auflage AV To Wa", "Ω ≠ → 漢字 ✓", "47\r\n12", "",
                                  "  350,00 "})
@@ -60,11 +60,11 @@ void draw(const std::string& pdf, const std::function<void(QPainter&, QPointF, c
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     double y = 500;
-    for (int seite = 0; seite < 2; ++seite) {
-        if (seite > 0)
+    for (int page = 0; page < 2; ++page) {
+        if (page > 0)
             writer.newPage();
         for (const Line& z : lines()) {
-            draw(painter, QPointF(400 + seite * 37.5, y), z);
+            draw(painter, QPointF(400 + page * 37.5, y), z);
             y += 400;
         }
         y = 700.25;
@@ -79,19 +79,19 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
         p.drawText(topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent()), z.text);
     });
     std::unique_ptr<GlyphRuns> runs;
-    int alsText = 0;
+    int asText = 0;
     draw(dir + "/runs.pdf", [&](QPainter& p, QPointF topLeft, const Line& z) {
         if (!runs)
             runs = std::make_unique<GlyphRuns>(*p.device());
         const QPointF baseline = topLeft + QPointF(0, QFontMetricsF(z.font, p.device()).ascent());
         // Twice: the second time the text comes from the cache.
-        for (int mal = 0; mal < 2; ++mal) {
+        for (int times = 0; times < 2; ++times) {
             if (const GlyphRuns::Shaped* s = runs->shaped(z.font, z.text)) {
-                if (mal == 1)
+                if (times == 1)
                     for (const QGlyphRun& run : s->runs)
                         p.drawGlyphRun(baseline - QPointF(0, s->ascent), run);
-            } else if (mal == 1) {
-                ++alsText;
+            } else if (times == 1) {
+                ++asText;
                 p.setFont(z.font);
                 p.drawText(baseline, z.text);
             }
@@ -99,7 +99,7 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
     });
     // On each page every text of the underlined font, and the line break in
     // each of the other three.
-    EXPECT_EQ(alsText, 2 * (9 + 3));
+    EXPECT_EQ(asText, 2 * (9 + 3));
 
     const ToolResult text = runTool({"pdftotext", "-layout", dir + "/text.pdf", "-"});
     const ToolResult glyphen = runTool({"pdftotext", "-layout", dir + "/runs.pdf", "-"});
@@ -117,10 +117,10 @@ TEST(GlyphRuns, PutTheSameGlyphsAtTheSamePlacesAsDrawText)
     for (const char* name : {"text", "runs"})
         ASSERT_EQ(runTool({"pdftoppm", "-r", "200", "-gray", dir + "/" + name + ".pdf", dir + "/" + name}).exitCode,
                   0);
-    for (const char* seite : {"-1.pgm", "-2.pgm"}) {
-        const std::string a = fileBytes(dir + "/text" + seite);
-        ASSERT_FALSE(a.empty()) << seite;
-        EXPECT_TRUE(a == fileBytes(dir + "/runs" + seite)) << "Seite " << seite << " sieht anders aus";
+    for (const char* page : {"-1.pgm", "-2.pgm"}) {
+        const std::string a = fileBytes(dir + "/text" + page);
+        ASSERT_FALSE(a.empty()) << page;
+        EXPECT_TRUE(a == fileBytes(dir + "/runs" + page)) << "Seite " << page << " sieht anders aus";
     }
 }
 

@@ -30,12 +30,12 @@ T* kind(QWidget* w, const char* name)
     return k;
 }
 
-std::string hinweis(HelpWindow* w) { return kind<QLabel>(w, "lblHinweis")->text().toStdString(); }
+std::string hint(HelpWindow* w) { return kind<QLabel>(w, "lblHinweis")->text().toStdString(); }
 
 TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
 {
-    QWidget formular;
-    formular.show();
+    QWidget form;
+    form.show();
     QtHelpViewer viewer;
     viewer.open(HelpPage, 30);
     HelpWindow* window = viewer.window();
@@ -47,14 +47,14 @@ TEST(HelpWindow, F1ShowsTheShippedPageInItsOwnWindowOncePerOwner)
     viewer.open(HelpPage, 30);
     EXPECT_EQ(viewer.window(), window);
     // A missing page is the help check's message; a folder of that name cannot be read.
-    const std::filesystem::path ordner = freshFolder("qt/hilfe_ordner") / "hilfe.html";
-    std::filesystem::create_directories(ordner);
+    const std::filesystem::path folder = freshFolder("qt/hilfe_ordner") / "hilfe.html";
+    std::filesystem::create_directories(folder);
     try {
-        viewer.open(ordner.string(), 0);
+        viewer.open(folder.string(), 0);
         ADD_FAILURE() << "a folder was shown as the help page";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
-        EXPECT_NE(e.description().find(ordner.string()), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find(folder.string()), std::string::npos) << e.description();
     }
 }
 
@@ -64,42 +64,42 @@ TEST(HelpWindow, SearchMarksEachPlaceInTurnRoundTheEndAndSaysWhenThereIsNone)
     window.present(QString::fromStdString(HelpPage));
     window.show();
     auto* browser = kind<QTextBrowser>(&window, "brwHilfe");
-    auto* suche = kind<QLineEdit>(&window, "txtSuchen");
-    const QString wort = QStringLiteral("Ausgabedatei");
-    const int anzahl = static_cast<int>(browser->toPlainText().count(wort));
-    ASSERT_GE(anzahl, 2);
-    QTest::keyClicks(suche, wort);
-    std::vector<int> stellen{browser->textCursor().selectionStart()};
-    for (int i = 0; i < anzahl; ++i) {
-        QTest::keyClick(suche, Qt::Key_Return);
-        EXPECT_EQ(browser->textCursor().selectedText(), wort);
-        stellen.push_back(browser->textCursor().selectionStart());
+    auto* search = kind<QLineEdit>(&window, "txtSuchen");
+    const QString word = QStringLiteral("Ausgabedatei");
+    const int count = static_cast<int>(browser->toPlainText().count(word));
+    ASSERT_GE(count, 2);
+    QTest::keyClicks(search, word);
+    std::vector<int> places{browser->textCursor().selectionStart()};
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(browser->textCursor().selectedText(), word);
+        places.push_back(browser->textCursor().selectionStart());
     }
     // Round the end: the place after the last is the first again.
-    EXPECT_EQ(stellen.front(), stellen.back());
-    EXPECT_LT(stellen[0], stellen[1]);
+    EXPECT_EQ(places.front(), places.back());
+    EXPECT_LT(places[0], places[1]);
     QTest::mouseClick(kind(&window, "cmdZurueck"), Qt::LeftButton);
-    EXPECT_EQ(browser->textCursor().selectionStart(), stellen[anzahl - 1]);
-    EXPECT_EQ(hinweis(&window), "");
+    EXPECT_EQ(browser->textCursor().selectionStart(), places[count - 1]);
+    EXPECT_EQ(hint(&window), "");
 
-    suche->clear();
-    QTest::keyClicks(suche, "Lohnsteuerausgleich");
+    search->clear();
+    QTest::keyClicks(search, "Lohnsteuerausgleich");
     EXPECT_FALSE(window.search());
-    EXPECT_EQ(hinweis(&window), "„Lohnsteuerausgleich“ kommt auf dieser Seite nicht vor.");
+    EXPECT_EQ(hint(&window), "„Lohnsteuerausgleich“ kommt auf dieser Seite nicht vor.");
 }
 
 TEST(HelpWindow, PrintsThroughTheChosenPrinterAndAsksABrowserOnlyOnRequest)
 {
     const std::filesystem::path pdf = freshFolder("qt/hilfe_druck") / "hilfe.pdf";
     HelpWindow window;
-    int browserGefragt = 0;
+    int browserAsked = 0;
     window.setBrowser([&](const QString&) {
-        ++browserGefragt;
+        ++browserAsked;
         return false;
     });
     window.present(QString::fromStdString(HelpPage), QStringLiteral("kontext-30"));
     window.show();
-    EXPECT_EQ(browserGefragt, 0);
+    EXPECT_EQ(browserAsked, 0);
     window.setPrintDialog([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
@@ -108,11 +108,11 @@ TEST(HelpWindow, PrintsThroughTheChosenPrinterAndAsksABrowserOnlyOnRequest)
     QTest::mouseClick(kind(&window, "cmdDrucken"), Qt::LeftButton);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
-    EXPECT_EQ(hinweis(&window), "Die Hilfe steht in " + pdf.string() + ".");
+    EXPECT_EQ(hint(&window), "Die Hilfe steht in " + pdf.string() + ".");
 
     QTest::mouseClick(kind(&window, "cmdBrowser"), Qt::LeftButton);
-    EXPECT_EQ(browserGefragt, 1);
-    EXPECT_EQ(hinweis(&window), "Kein Browser gefunden; die Hilfe bleibt in diesem Fenster.");
+    EXPECT_EQ(browserAsked, 1);
+    EXPECT_EQ(hint(&window), "Kein Browser gefunden; die Hilfe bleibt in diesem Fenster.");
 }
 
 } // namespace

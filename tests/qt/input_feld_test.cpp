@@ -10,10 +10,10 @@ namespace {
 TEST(InputFeld, ValueOfWhatIsTyped)
 {
     struct Case {
-        const char* getippt;
-        const char* wert;
+        const char* typed;
+        const char* value;
         bool leer;
-        Date datum; // zero: no month
+        Date date; // zero: no month
     } cases[] = {
         {"", "", true, {}},
         {"0", "0", true, {}},
@@ -27,28 +27,28 @@ TEST(InputFeld, ValueOfWhatIsTyped)
         {"01.2", "01.2", false, {}},
     };
     for (const Case& c : cases) {
-        InputFeld feld;
-        QTest::keyClicks(&feld, QString::fromUtf8(c.getippt));
-        EXPECT_EQ(feld.wert(), c.wert) << c.getippt;
-        EXPECT_EQ(feld.isEmpty(), c.leer) << c.getippt;
-        EXPECT_EQ(feld.datum().value_or(Date()), c.datum) << c.getippt;
+        InputFeld field;
+        QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field.value(), c.value) << c.typed;
+        EXPECT_EQ(field.isEmpty(), c.leer) << c.typed;
+        EXPECT_EQ(field.date().value_or(Date()), c.date) << c.typed;
     }
 }
 
 TEST(InputFeld, TakesAtMostSevenDigitsAndDots)
 {
-    InputFeld feld;
-    QTest::keyClicks(&feld, "-1a2,.2024 99");
-    EXPECT_EQ(feld.text().toStdString(), "12.2024");
-    feld.empty();
-    EXPECT_TRUE(feld.isEmpty());
-    EXPECT_EQ(feld.wert(), "");
+    InputFeld field;
+    QTest::keyClicks(&field, "-1a2,.2024 99");
+    EXPECT_EQ(field.text().toStdString(), "12.2024");
+    field.empty();
+    EXPECT_TRUE(field.isEmpty());
+    EXPECT_EQ(field.value(), "");
 }
 
 TEST(InputFeld, BackgroundIsTheButtonFace)
 {
-    InputFeld feld;
-    EXPECT_EQ(feld.palette().color(QPalette::Base), feld.palette().color(QPalette::Button));
+    InputFeld field;
+    EXPECT_EQ(field.palette().color(QPalette::Base), field.palette().color(QPalette::Button));
 }
 
 } // namespace

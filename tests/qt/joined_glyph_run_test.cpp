@@ -28,12 +28,12 @@ TEST(JoinedGlyphRun, KnowsWhatThePdfEngineCutsOff)
         double value;
         std::int64_t cut; // 10^-9
     };
-    const std::vector<Fall> faelle = {
+    const std::vector<Fall> cases = {
         {425.1875, 0},        {999.984375, 0},        {1421.65625, 0},       {1421.671875, 5000},
         {-1421.671875, -5000}, {9999.984375, 5000},   {12345.015625, 25000}, {12345.0625, 0},
         {0, 0},               {0.015625, 0},
     };
-    for (const Fall& f : faelle)
+    for (const Fall& f : cases)
         EXPECT_EQ(cutWhenWritten(f.value), f.cut) << f.value;
 }
 
@@ -47,29 +47,29 @@ void draw(PageSink& sink)
     QFont normal("Arial Narrow");
     normal.setPointSizeF(9);
     normal.setKerning(false);
-    QFont fett = normal;
-    fett.setBold(true);
-    QFont unterstrichen = normal;
-    unterstrichen.setUnderline(true);
+    QFont bold = normal;
+    bold.setBold(true);
+    QFont underlined = normal;
+    underlined.setUnderline(true);
     sink.begin();
-    for (int seite = 0; seite < 2; ++seite) {
-        if (seite > 0)
+    for (int page = 0; page < 2; ++page) {
+        if (page > 0)
             sink.newPage();
-        for (int zeile = 0; zeile < 60; ++zeile) {
-            const QFont& font = zeile % 7 == 3 ? fett : normal;
-            const double y = 10 + zeile * 4.1;
-            sink.text(font, QRectF(2 + zeile * 0.013, y, 0, 0), "Top " + std::to_string(zeile) + " Müller");
+        for (int line = 0; line < 60; ++line) {
+            const QFont& font = line % 7 == 3 ? bold : normal;
+            const double y = 10 + line * 4.1;
+            sink.text(font, QRectF(2 + line * 0.013, y, 0, 0), "Top " + std::to_string(line) + " Müller");
             constexpr double Columns[] = {31.7, 41.0, 72.4, 81.7, 113.1, 138.9, 170.3};
-            for (int spalte = 0; spalte < 7; ++spalte) {
-                const double x = Columns[spalte] + zeile * 0.0371;
-                std::string text = std::to_string(zeile * 137 % 9000 + spalte) + "," + std::to_string(10 + spalte);
-                if (zeile % 11 == 5 && spalte == 2)
+            for (int column = 0; column < 7; ++column) {
+                const double x = Columns[column] + line * 0.0371;
+                std::string text = std::to_string(line * 137 % 9000 + column) + "," + std::to_string(10 + column);
+                if (line % 11 == 5 && column == 2)
                     text = "漢字 €";
-                if (zeile % 13 == 6 && spalte == 4)
+                if (line % 13 == 6 && column == 4)
                     text.clear();
-                sink.text(zeile % 17 == 8 && spalte == 5 ? unterstrichen : font, QRectF(x, y, 0, 0), text);
+                sink.text(line % 17 == 8 && column == 5 ? underlined : font, QRectF(x, y, 0, 0), text);
             }
-            if (zeile % 10 == 9)
+            if (line % 10 == 9)
                 sink.line(0, 190, y + 3.9);
         }
     }
@@ -115,28 +115,28 @@ TEST(JoinedGlyphRun, PagesLookAndReadAsWithEachTextOnItsOwn)
                   0);
     }
     EXPECT_LT(fs::file_size(dir + "/verbunden.pdf"), fs::file_size(dir + "/einzeln.pdf"));
-    for (const char* seite : {"-1.pgm", "-2.pgm"}) {
-        const std::string a = fileBytes(dir + "/einzeln" + seite);
-        ASSERT_FALSE(a.empty()) << seite;
-        EXPECT_TRUE(a == fileBytes(dir + "/verbunden" + seite)) << "Seite " << seite << " sieht anders aus";
+    for (const char* page : {"-1.pgm", "-2.pgm"}) {
+        const std::string a = fileBytes(dir + "/einzeln" + page);
+        ASSERT_FALSE(a.empty()) << page;
+        EXPECT_TRUE(a == fileBytes(dir + "/verbunden" + page)) << "Seite " << page << " sieht anders aus";
     }
-    for (const char* modus : {"-layout", "-raw"}) {
-        const ToolResult einzeln = runTool({"pdftotext", modus, dir + "/einzeln.pdf", "-"});
-        ASSERT_EQ(einzeln.exitCode, 0) << einzeln.output;
-        EXPECT_NE(einzeln.output.find("Müller"), std::string::npos);
-        EXPECT_TRUE(runTool({"pdftotext", modus, dir + "/verbunden.pdf", "-"}).output == einzeln.output) << modus;
+    for (const char* mode : {"-layout", "-raw"}) {
+        const ToolResult single = runTool({"pdftotext", mode, dir + "/einzeln.pdf", "-"});
+        ASSERT_EQ(single.exitCode, 0) << single.output;
+        EXPECT_NE(single.output.find("Müller"), std::string::npos);
+        EXPECT_TRUE(runTool({"pdftotext", mode, dir + "/verbunden.pdf", "-"}).output == single.output) << mode;
     }
     // The pixels hide a glyph moved by less than their grid: each word's box
     // must be the same up to the rounding of its printed sixth decimal (a
     // pixel at 600 dpi is 0.12 pt).
-    const std::vector<WordBox> einzeln = wordBoxes(dir + "/einzeln.pdf");
-    ASSERT_GT(einzeln.size(), 500u);
+    const std::vector<WordBox> single = wordBoxes(dir + "/einzeln.pdf");
+    ASSERT_GT(single.size(), 500u);
     const std::vector<WordBox> connected = wordBoxes(dir + "/verbunden.pdf");
-    ASSERT_EQ(connected.size(), einzeln.size());
-    for (std::size_t i = 0; i < einzeln.size(); ++i) {
-        EXPECT_EQ(connected[i].text, einzeln[i].text) << "Wort " << i;
+    ASSERT_EQ(connected.size(), single.size());
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        EXPECT_EQ(connected[i].text, single[i].text) << "Wort " << i;
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(connected[i].box[k], einzeln[i].box[k], 2e-6) << "Wort " << i << " " << einzeln[i].text;
+            EXPECT_NEAR(connected[i].box[k], single[i].box[k], 2e-6) << "Wort " << i << " " << single[i].text;
     }
 }
 
@@ -149,36 +149,36 @@ TEST(JoinedGlyphRun, JoinsOnlyWhereNoGlyphMoves)
     GlyphRuns runs(writer);
     QFont font("Arial Narrow");
     font.setPointSizeF(9);
-    QFont fett = font;
-    fett.setBold(true);
-    const QGlyphRun zahl = runs.shaped(font, "1.234,56")->runs.front();
-    const QGlyphRun fettZahl = runs.shaped(fett, "1.234,56")->runs.front();
+    QFont bold = font;
+    bold.setBold(true);
+    const QGlyphRun number = runs.shaped(font, "1.234,56")->runs.front();
+    const QGlyphRun boldNumber = runs.shaped(bold, "1.234,56")->runs.front();
     // Starts in device units, with the cut they are written with.
-    const double genau = 1421.65625;      // exact
-    const double geschnitten = 1421.671875; // cut by 0.000005
+    const double exact = 1421.65625;      // exact
+    const double cut = 1421.671875; // cut by 0.000005
     struct Fall {
         const char* was;
-        QPointF erster, zweiter;
-        const QGlyphRun* zweiterLauf;
+        QPointF first, second;
+        const QGlyphRun* secondRun;
         bool connected;
     };
-    const std::vector<Fall> faelle = {
-        {"both exact, close", {genau, 500}, {genau + 900, 500}, &zahl, true},
-        {"both exact, a hand apart", {genau, 500}, {genau + 6000.5, 500}, &zahl, true},
-        {"both cut alike", {geschnitten, 500}, {geschnitten + 3000, 500}, &zahl, true},
-        {"exact, then cut", {genau, 500}, {geschnitten + 3000.03125, 500}, &zahl, true},
-        {"exact, then cut with its fifth glyph on a quarter unit", {genau, 500}, {geschnitten + 3000, 500}, &zahl,
+    const std::vector<Fall> cases = {
+        {"both exact, close", {exact, 500}, {exact + 900, 500}, &number, true},
+        {"both exact, a hand apart", {exact, 500}, {exact + 6000.5, 500}, &number, true},
+        {"both cut alike", {cut, 500}, {cut + 3000, 500}, &number, true},
+        {"exact, then cut", {exact, 500}, {cut + 3000.03125, 500}, &number, true},
+        {"exact, then cut with its fifth glyph on a quarter unit", {exact, 500}, {cut + 3000, 500}, &number,
          false},
-        {"cut, then exact", {geschnitten, 500}, {genau + 3000, 500}, &zahl, true},
-        {"cut by far more, then exact", {12345.015625, 500}, {13245.0625, 500}, &zahl, false},
-        {"another baseline", {genau, 500}, {genau + 900, 501}, &zahl, false},
-        {"another font", {genau, 500}, {genau + 900, 500}, &fettZahl, false},
-        {"a glyph on a whole device unit", {genau, 500}, {2000, 500}, &zahl, false},
+        {"cut, then exact", {cut, 500}, {exact + 3000, 500}, &number, true},
+        {"cut by far more, then exact", {12345.015625, 500}, {13245.0625, 500}, &number, false},
+        {"another baseline", {exact, 500}, {exact + 900, 501}, &number, false},
+        {"another font", {exact, 500}, {exact + 900, 500}, &boldNumber, false},
+        {"a glyph on a whole device unit", {exact, 500}, {2000, 500}, &number, false},
     };
-    for (const Fall& f : faelle) {
+    for (const Fall& f : cases) {
         JoinedGlyphRun joined;
-        ASSERT_TRUE(joined.add(f.erster, zahl)) << f.was;
-        EXPECT_EQ(joined.add(f.zweiter, *f.zweiterLauf), f.connected) << f.was;
+        ASSERT_TRUE(joined.add(f.first, number)) << f.was;
+        EXPECT_EQ(joined.add(f.second, *f.secondRun), f.connected) << f.was;
     }
 }
 

@@ -29,21 +29,21 @@ protected:
 
     // Opens the dialog as the export form does, ticks the box or not, and
     // leaves it as given; `warAn` gets whether the box was ticked when it opened.
-    void operate(bool umschalten, Leave wie, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
+    void operate(bool toggle, Leave how, const char* box = "chkPoNrDrucken", bool* warAn = nullptr)
     {
         DataSource ae(engine_, "AeData");
         ae.setDatabaseName(path_);
         ae.setConnect(";pwd=" + databasePassword());
         OptionsDialog dialog(state_, ae, errors_);
         dialog.Form_Load();
-        duringModal([umschalten, wie, box, warAn](QWidget& window) {
+        duringModal([toggle, how, box, warAn](QWidget& window) {
             EXPECT_EQ(window.windowTitle().toStdString(), "Zinsliste Optionen");
             auto* checkBox = window.findChild<QCheckBox*>(box);
             if (warAn)
                 *warAn = checkBox->isChecked();
-            if (umschalten)
+            if (toggle)
                 QTest::mouseClick(checkBox, Qt::LeftButton);
-            switch (wie) {
+            switch (how) {
             case Leave::OK: QTest::mouseClick(window.findChild<QPushButton*>("OKButton"), Qt::LeftButton); break;
             case Leave::Cancel:
                 QTest::mouseClick(window.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
@@ -71,12 +71,12 @@ protected:
 
 TEST_F(OptionsWindow, StoresTheBoxHoweverItIsLeft)
 {
-    bool erwartet = false;
-    for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close}) {
-        operate(true, wie);
-        erwartet = !erwartet;
-        EXPECT_EQ(value12(), erwartet ? "1" : "0") << static_cast<int>(wie);
-        EXPECT_EQ(state_.PoNrDrucken, erwartet);
+    bool expected = false;
+    for (const Leave how : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close}) {
+        operate(true, how);
+        expected = !expected;
+        EXPECT_EQ(value12(), expected ? "1" : "0") << static_cast<int>(how);
+        EXPECT_EQ(state_.PoNrDrucken, expected);
     }
     EXPECT_TRUE(errors_.entries.empty());
 }
@@ -86,8 +86,8 @@ TEST_F(OptionsWindow, EditsNothingWhenTheBoxIsUnchanged)
     // Access stored True as -1: a write of the same setting would make it 1.
     db_.execute("INSERT INTO AllgEinstellungen (AllgEinstNr, AllgEinstWert, AllgEinstText) VALUES "
                 "(12, '-1', 'Zinsliste PostenNr mitdrucken (1=mitdrucken)')");
-    for (const Leave wie : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close})
-        operate(false, wie);
+    for (const Leave how : {Leave::OK, Leave::Cancel, Leave::Esc, Leave::Close})
+        operate(false, how);
     EXPECT_EQ(value12(), "-1");
     EXPECT_TRUE(state_.PoNrDrucken);
     EXPECT_TRUE(errors_.entries.empty());
@@ -98,10 +98,10 @@ TEST_F(OptionsWindow, EditsNothingWhenTheBoxIsUnchanged)
 TEST_F(OptionsWindow, ControlTotalsBoxHoldsForTheSessionAndIsNotStored)
 {
     bool warAn = true;
-    operate(true, Leave::Cancel, "chkKontrollsummen", &warAn);
+    operate(true, Leave::Cancel, "chkControlTotals", &warAn);
     EXPECT_FALSE(warAn);
     EXPECT_TRUE(state_.PrintControlTotals);
-    operate(false, Leave::OK, "chkKontrollsummen", &warAn);
+    operate(false, Leave::OK, "chkControlTotals", &warAn);
     EXPECT_TRUE(warAn);
     EXPECT_TRUE(state_.PrintControlTotals);
     Recordset r = db_.openRecordset("SELECT COUNT(*) AS n FROM AllgEinstellungen WHERE AllgEinstNr <> 12");
@@ -118,9 +118,9 @@ TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
     RecordingErrorReporter errors;
     ScriptedMessageBox messages;
     RecordingHelpViewer viewer;
-    OnlineHelp hilfe(messages, errors, viewer);
+    OnlineHelp help(messages, errors, viewer);
     OptionsDialog dialog(state, ae, errors);
-    FrmZelsapOptionen window(dialog, &hilfe);
+    FrmZelsapOptionen window(dialog, &help);
     window.show();
 
     state.gAufrufParameter[7] = std::string();
@@ -130,12 +130,12 @@ TEST(OptionsWindowHelp, HelpButtonAndF1CheckTheHelpFileFirst)
                                     "werden !"});
     EXPECT_TRUE(viewer.opened.empty());
 
-    const std::string datei = freshProcessFolder("optionen_hilfe").string() + "/zelsap.html";
-    std::ofstream(datei) << "<html></html>";
-    state.gAufrufParameter[7] = datei;
+    const std::string file = freshProcessFolder("optionen_hilfe").string() + "/zelsap.html";
+    std::ofstream(file) << "<html></html>";
+    state.gAufrufParameter[7] = file;
     QTest::keyClick(&window, Qt::Key_F1);
     ASSERT_EQ(viewer.opened.size(), 1u);
-    EXPECT_EQ(viewer.opened[0].helpFile, datei);
+    EXPECT_EQ(viewer.opened[0].helpFile, file);
     EXPECT_EQ(viewer.opened[0].context, 4711);
     EXPECT_EQ(messages.texts().size(), 1u);
 }

@@ -24,15 +24,15 @@ enum class Action { Return, Cancel, Esc, ReturnThenEsc };
 struct Case {
     const char* name;
     bool fromTo; // frmVonBisMMJJAuswahl, else frmPeriodeAuswahl
-    const char* von;
-    const char* bis;
-    Action aktion;
+    const char* from;
+    const char* to;
+    Action action;
     const char* message; // "" none
-    const char* fokus;   // field with the focus while the window stays open
-    bool offen;
+    const char* focus;   // field with the focus while the window stays open
+    bool open;
     Date periodeVon;
     Date periodeBis;
-    bool abgebrochen;
+    bool cancelled;
 };
 
 const Date null;
@@ -69,20 +69,20 @@ const Case cases[] = {
     {"Abbrechen", false, "05.24", "", Action::Cancel, "", "", false, null, null, true},
 };
 
-void type(QDialog& window, const char* feld, const char* text)
+void type(QDialog& window, const char* field, const char* text)
 {
-    auto* f = window.findChild<InputFeld*>(feld);
-    ASSERT_NE(f, nullptr) << feld;
+    auto* f = window.findChild<InputFeld*>(field);
+    ASSERT_NE(f, nullptr) << field;
     f->setFocus();
     QTest::keyClicks(f, QString::fromUtf8(text));
 }
 
 void operate(QDialog& window, const Case& fall)
 {
-    type(window, "inpAuswPeriode", fall.von);
+    type(window, "inpAuswPeriode", fall.from);
     if (fall.fromTo)
-        type(window, "inpAuswPeriodeBis", fall.bis);
-    switch (fall.aktion) {
+        type(window, "inpAuswPeriodeBis", fall.to);
+    switch (fall.action) {
     case Action::Return: QTest::keyClick(window.focusWidget(), Qt::Key_Return); break;
     case Action::Cancel: QTest::mouseClick(window.findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton); break;
     case Action::Esc: QTest::keyClick(window.focusWidget(), Qt::Key_Escape); break;
@@ -102,28 +102,28 @@ TEST(PeriodDialogWindow, EdgeCasesOfBothDialogs)
         state.AufrufProgramm = "rdnZELSAP";
         state.PeriodeVon = tag(2020, 1, 1); // left over from an earlier dialog
         ScriptedMessageBox messages;
-        PeriodeAuswahl monat(state, messages);
+        PeriodeAuswahl month(state, messages);
         VonBisMMJJAuswahl fromTo(state, messages);
-        PeriodDialog& dialog = fall.fromTo ? static_cast<PeriodDialog&>(fromTo) : monat;
+        PeriodDialog& dialog = fall.fromTo ? static_cast<PeriodDialog&>(fromTo) : month;
         dialog.Form_Load();
         std::unique_ptr<QDialog> window;
         if (fall.fromTo)
             window = std::make_unique<FrmVonBisMMJJAuswahl>(fromTo);
         else
-            window = std::make_unique<FrmPeriodeAuswahl>(monat);
+            window = std::make_unique<FrmPeriodeAuswahl>(month);
         window->show();
         operate(*window, fall);
 
-        const std::vector<std::string> erwartet =
+        const std::vector<std::string> expected =
             *fall.message ? std::vector<std::string>{fall.message} : std::vector<std::string>{};
-        EXPECT_EQ(messages.texts(), erwartet);
-        EXPECT_EQ(window->isVisible(), fall.offen);
-        if (fall.offen) {
-            EXPECT_EQ(window->focusWidget()->objectName().toStdString(), fall.fokus);
+        EXPECT_EQ(messages.texts(), expected);
+        EXPECT_EQ(window->isVisible(), fall.open);
+        if (fall.open) {
+            EXPECT_EQ(window->focusWidget()->objectName().toStdString(), fall.focus);
         }
         EXPECT_EQ(state.PeriodeVon, fall.periodeVon);
         EXPECT_EQ(state.PeriodeBis, fall.periodeBis);
-        EXPECT_EQ(state.AuswAbgebrochen, fall.abgebrochen);
+        EXPECT_EQ(state.AuswAbgebrochen, fall.cancelled);
     }
 }
 
@@ -140,9 +140,9 @@ TEST(PeriodDialogWindow, CaptionsAndTheExplanationOfTheCaller)
     EXPECT_TRUE(window.findChild<QPushButton*>("cmdOK")->isDefault());
     EXPECT_EQ(window.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Vorgang abbrechen");
 
-    PeriodeAuswahl monat(state, messages);
-    monat.Form_Load();
-    FrmPeriodeAuswahl monthWindow(monat);
+    PeriodeAuswahl month(state, messages);
+    month.Form_Load();
+    FrmPeriodeAuswahl monthWindow(month);
     EXPECT_EQ(monthWindow.windowTitle().toStdString(), "    Periode-Auswahl");
     EXPECT_EQ(monthWindow.font().family().toStdString(), "Arial");
     EXPECT_EQ(monthWindow.findChild<QPushButton*>("cmdAbbrechen")->text().toStdString(), "Abbrechen");

@@ -62,7 +62,7 @@ TEST(QtPrintSurface, HeaderWithRealFontsIsAlignedToItsColumns)
         const std::string font = arialNarrow ? "Arial Narrow" : "Times New Roman";
         EXPECT_TRUE(f.errors.entries.empty());
         // The line height is that of the face at 9 pt (about 1.15 em).
-        EXPECT_NEAR(f.state.gZeilenHoehe.toDouble(), 9 * 1.15 / 72 * 25.4, 0.1);
+        EXPECT_NEAR(f.state.gLinesHeight.toDouble(), 9 * 1.15 / 72 * 25.4, 0.1);
 
         const auto& title = f.surface.find("Protokoll zum SAP-Export  per  03.2026");
         EXPECT_EQ(title.fontName, font);
@@ -186,12 +186,12 @@ TEST(QtPrintSurface, InvoiceBlockOnPaperHasTheClientFlushRightAt175)
     const std::string pdf = freshProcessFolder("pdf_invoice").string() + "/duplikat.pdf";
     {
         QtFrame f(pdf);
-        f.header.duplikat = true;
+        f.header.duplicate = true;
         f.header.option = PeriodOption::PeriodRange;
-        f.header.objektDaten.Objrename = "Hausverwaltung Nord";
-        f.header.objektDaten.ObjRepost = "8020";
-        f.header.objektDaten.Objreort = "Graz";
-        f.header.objektDaten.ObjUID = "ATU12345678";
+        f.header.objectData.Objrename = "Hausverwaltung Nord";
+        f.header.objectData.ObjRepost = "8020";
+        f.header.objectData.Objreort = "Graz";
+        f.header.objectData.ObjUID = "ATU12345678";
         f.frame.SeitenwechselPruefen();
         f.surface.endDoc();
     }

@@ -24,12 +24,12 @@ protected:
     void SetUp() override
     {
         // A folder per test: ctest runs the tests side by side.
-        const std::string pfad =
+        const std::string path =
             freshProcessFolder("auswahl_programm_" + test::testName()).string()
             + "/mandant.db";
         {
             Engine engine;
-            Database db = createClientDatabase(engine, pfad, databasePassword());
+            Database db = createClientDatabase(engine, path, databasePassword());
             SampleClient rows(db);
             rows.object(105, "2024-03-31");
             rows.object(2000, "2024-03-31");
@@ -47,7 +47,7 @@ protected:
             rows.account(3000, 2000, std::nullopt, "Hausbesorger Wien");
             rows.account(1000, 105, 12, "Personalwohnungen");
         }
-        parameter_[0] = pfad;
+        parameter_[0] = path;
         registerQtSiblings(registry_, batch_);
     }
 
@@ -65,22 +65,22 @@ protected:
 
     static std::vector<std::string> lines(QWidget& window)
     {
-        auto* liste = window.findChild<QTableView*>("lstAuswahl");
+        auto* list = window.findChild<QTableView*>("lstSelection");
         std::vector<std::string> out;
-        for (int z = 0; z < liste->model()->rowCount(); ++z) {
-            std::string zeile;
-            for (int s = 0; s < liste->model()->columnCount(); ++s)
-                zeile += (s ? "|" : "") + liste->model()->index(z, s).data().toString().toStdString();
-            out.push_back(zeile);
+        for (int z = 0; z < list->model()->rowCount(); ++z) {
+            std::string line;
+            for (int s = 0; s < list->model()->columnCount(); ++s)
+                line += (s ? "|" : "") + list->model()->index(z, s).data().toString().toStdString();
+            out.push_back(line);
         }
         return out;
     }
 
     // The range fields von/bis object, von/bis unit after the choice.
-    static std::string felder(SelectionKind art, const SelectionResult& e)
+    static std::string fields(SelectionKind art, const SelectionResult& e)
     {
         const auto f = SelectionRange(art, e);
-        return f ? f->vonObnr + "|" + f->bisObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
+        return f ? f->fromObnr + "|" + f->toObnr + "|" + f->vonBenr + "|" + f->bisBenr : "unverändert";
     }
 
     static void search(QWidget& window, const char* text)
@@ -103,7 +103,7 @@ TEST_F(SelectionProgramTest, AnObjectFillsBothObjectFieldsAndTheWholeUnitRange)
         EXPECT_EQ(lines(window), std::vector<std::string>{"02000|Ringweg 12, 1010 Wien"});
         QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Return);
     });
-    EXPECT_EQ(felder(SelectionKind::Object, e), "2000|2000|1|9999");
+    EXPECT_EQ(fields(SelectionKind::Object, e), "2000|2000|1|9999");
 }
 
 TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
@@ -115,15 +115,15 @@ TEST_F(SelectionProgramTest, AUnitFillsObjectAndUnitAtBothEnds)
                                                                "02000|0004|Huber Karl"}));
         search(window, "02000");
         QTest::keyClick(window.findChild<QLineEdit*>("txtFilter"), Qt::Key_Down);
-        auto* liste = window.findChild<QTableView*>("lstAuswahl");
+        auto* list = window.findChild<QTableView*>("lstSelection");
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const QRect zelle = liste->visualRect(liste->currentIndex());
-        EXPECT_EQ(liste->currentIndex().data().toString().toStdString(), "02000");
+        const QRect cell = list->visualRect(list->currentIndex());
+        EXPECT_EQ(list->currentIndex().data().toString().toStdString(), "02000");
         // A double click is a press followed by the second click.
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
-        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, zelle.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     });
-    EXPECT_EQ(felder(SelectionKind::Unit, e), "2000|2000|4|4");
+    EXPECT_EQ(fields(SelectionKind::Unit, e), "2000|2000|4|4");
 }
 
 // The account-number form selects by account: the list is the account master.
@@ -145,7 +145,7 @@ TEST_F(SelectionProgramTest, EscChoosesNothingAndTheFieldsStay)
     for (const SelectionKind art : {SelectionKind::Object, SelectionKind::Unit}) {
         const SelectionResult e =
             choose(art, [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); });
-        EXPECT_EQ(felder(art, e), "unverändert");
+        EXPECT_EQ(fields(art, e), "unverändert");
     }
     // A search that finds nothing leaves nothing to take.
     const SelectionResult e = choose(SelectionKind::Object, [](QWidget& window) {

@@ -13,29 +13,29 @@
 namespace zelsap::test {
 
 ProgramResult zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                const std::vector<std::string>& ohne, const std::vector<std::string>& mit)
+                const std::vector<std::string>& without, const std::vector<std::string>& with)
 {
-    return execute(ZELSAP_BINARY, args, scratch, ohne, mit);
+    return execute(ZELSAP_BINARY, args, scratch, without, with);
 }
 
 ProgramResult execute(const std::string& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne,
-                    const std::vector<std::string>& mit)
+                    const std::filesystem::path& scratch, const std::vector<std::string>& without,
+                    const std::vector<std::string>& with)
 {
-    std::string befehl = "env";
-    for (const auto& name : ohne)
-        befehl += " -u " + shellQuoted(name);
-    for (const auto& setzung : mit)
-        befehl += " " + shellQuoted(setzung);
-    befehl += " " + shellQuoted(program);
+    std::string command = "env";
+    for (const auto& name : without)
+        command += " -u " + shellQuoted(name);
+    for (const auto& setting : with)
+        command += " " + shellQuoted(setting);
+    command += " " + shellQuoted(program);
     for (const auto& a : args)
-        befehl += " " + shellQuoted(a);
+        command += " " + shellQuoted(a);
     const auto out = scratch / "stdout.txt";
     const auto err = scratch / "stderr.txt";
-    befehl += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
-    const int roh = std::system(befehl.c_str());
+    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
     ProgramResult e;
-    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+    e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     e.out = fileBytes(out.string());
     e.err = fileBytes(err.string());
     return e;
@@ -44,8 +44,8 @@ ProgramResult execute(const std::string& program, const std::vector<std::string>
 std::string pdfText(const std::filesystem::path& pdf)
 {
     const auto txt = pdf.parent_path() / (pdf.stem().string() + ".layout.txt");
-    const std::string befehl = "pdftotext -layout " + shellQuoted(pdf.string()) + " " + shellQuoted(txt.string());
-    if (std::system(befehl.c_str()) != 0)
+    const std::string command = "pdftotext -layout " + shellQuoted(pdf.string()) + " " + shellQuoted(txt.string());
+    if (std::system(command.c_str()) != 0)
         return "<kein PDF>";
     return fileBytes(txt.string());
 }
@@ -65,8 +65,8 @@ std::vector<std::string> pdfLines(const std::filesystem::path& pdf)
 {
     std::vector<std::string> lines;
     std::istringstream in(pdfText(pdf));
-    for (std::string zeile; std::getline(in, zeile);) {
-        if (std::string z = squeezed(zeile); !z.empty())
+    for (std::string line; std::getline(in, line);) {
+        if (std::string z = squeezed(line); !z.empty())
             lines.push_back(std::move(z));
     }
     return lines;
@@ -81,7 +81,7 @@ std::string withoutPrintDate(const std::string& text)
     return std::regex_replace(text, std::regex("Datum: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}"), "Datum: TT.MM.JJJJ");
 }
 
-std::vector<std::string> objektSummen(const std::vector<std::string>& lines, const std::string& ab)
+std::vector<std::string> objectTotals(const std::vector<std::string>& lines, const std::string& ab)
 {
     auto it = lines.begin();
     if (!ab.empty())

@@ -15,15 +15,15 @@ struct ProgramResult {
 };
 
 // Runs a program with the arguments, without the environment variables
-// named in `ohne` and with the settings NAME=VALUE in `mit`; its standard
+// named in `without` and with the settings NAME=VALUE in `with`; its standard
 // output and error go through `scratch`.
 ProgramResult execute(const std::string& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& scratch, const std::vector<std::string>& ohne = {},
-                    const std::vector<std::string>& mit = {});
+                    const std::filesystem::path& scratch, const std::vector<std::string>& without = {},
+                    const std::vector<std::string>& with = {});
 
 // Runs the zelsap program so.
 ProgramResult zelsap(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                const std::vector<std::string>& ohne = {}, const std::vector<std::string>& mit = {});
+                const std::vector<std::string>& without = {}, const std::vector<std::string>& with = {});
 
 // The text of a PDF file, laid out (pdftotext -layout).
 std::string pdfText(const std::filesystem::path& pdf);
@@ -40,6 +40,6 @@ std::string withoutPrintDate(const std::string& text);
 
 // The lines of the first object totals after the line holding `ab`, from
 // the heading's next line to "Objekt gesamt:".
-std::vector<std::string> objektSummen(const std::vector<std::string>& lines, const std::string& ab = {});
+std::vector<std::string> objectTotals(const std::vector<std::string>& lines, const std::string& ab = {});
 
 } // namespace zelsap::test

@@ -39,13 +39,13 @@ void SampleClient::client(const std::string& statusIso)
         " MwstSatz6) VALUES ('2000-01-01', 0, 10, 20, 15, 5, 7, 19)");
 }
 
-void SampleClient::object(int nr, const std::string& statusIso, int monthlyRunFlag)
+void SampleClient::object(int no, const std::string& statusIso, int monthlyRunFlag)
 {
     sql("INSERT INTO ObjDaten (ObjNummer, ObjAnschrift, ObjPlz, ObjOrt, ObjNutzflSchlNr, ObjRdStatusDatum, ObjMonübKz)"
-        " VALUES (" + i(nr) + ", 'Hauptstraße 1', '1010', 'Wien', " + (areaKeys_ ? "1" : "NULL") + ", " + q(statusIso)
+        " VALUES (" + i(no) + ", 'Hauptstraße 1', '1010', 'Wien', " + (areaKeys_ ? "1" : "NULL") + ", " + q(statusIso)
         + ", " + i(monthlyRunFlag) + ")");
     if (areaKeys_)
-        objectKey(nr, 1, 1);
+        objectKey(no, 1, 1);
 }
 
 void SampleClient::account(int ktoNr, int obj, std::optional<int> be, const std::string& name)
@@ -70,37 +70,37 @@ void SampleClient::tenant(int obj, int be, int bn, const std::string& name, cons
         + n(vatPercent) + ", " + i(vatShown) + ", " + qOrNull(persnr) + ", " + i(active) + ")");
 }
 
-void SampleClient::item(int nr, const std::string& text, double vatCode, const std::string& wageCode)
+void SampleClient::item(int no, const std::string& text, double vatCode, const std::string& wageCode)
 {
-    sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (" + i(nr) + ", " + q(text)
+    sql("INSERT INTO AllgPostenDaten (PoNr, PoKurzBezeich, PoMwstProz, Lohncode) VALUES (" + i(no) + ", " + q(text)
         + ", " + n(vatCode) + ", " + qOrNull(wageCode) + ")");
 }
 
-void SampleClient::objectItem(int obj, int nr, int placement, int keyPos, const std::string& fromIso,
+void SampleClient::objectItem(int obj, int no, int placement, int keyPos, const std::string& fromIso,
                               const std::string& toIso)
 {
     sql("INSERT INTO ObjEntgPoDaten (ObjPoObjNr, ObjPoNr, ObjPoPlazierungNr, ObjPoSchlPos, ObjPoAbDatum,"
-        " ObjPoBisDatum) VALUES (" + i(obj) + ", " + i(nr) + ", " + i(placement) + ", " + i(keyPos) + ", "
+        " ObjPoBisDatum) VALUES (" + i(obj) + ", " + i(no) + ", " + i(placement) + ", " + i(keyPos) + ", "
         + q(fromIso) + ", " + q(toIso) + ")");
 }
 
-void SampleClient::charge(int obj, int be, int nr, double amount, double vatPercent, const std::string& fromIso,
+void SampleClient::charge(int obj, int be, int no, double amount, double vatPercent, const std::string& fromIso,
                           const std::string& toIso)
 {
     sql("INSERT INTO Vorschreibungen (VoPoObjNr, VoPoBeNr, VoPoNr, VoPoMwstProzent, VoPoBetrag, VoPoAbDatum,"
-        " VoPoBisDatum) VALUES (" + i(obj) + ", " + i(be) + ", " + i(nr) + ", " + n(vatPercent) + ", " + n(amount)
+        " VoPoBisDatum) VALUES (" + i(obj) + ", " + i(be) + ", " + i(no) + ", " + n(vatPercent) + ", " + n(amount)
         + ", " + q(fromIso) + ", " + q(toIso) + ")");
 }
 
-void SampleClient::key(int nr, const std::string& text)
+void SampleClient::key(int no, const std::string& text)
 {
-    sql("INSERT INTO AllgSchluesselDaten (SchlNummer, SchlKurzBezeich) VALUES (" + i(nr) + ", " + q(text) + ")");
+    sql("INSERT INTO AllgSchluesselDaten (SchlNummer, SchlKurzBezeich) VALUES (" + i(no) + ", " + q(text) + ")");
 }
 
-void SampleClient::objectKey(int obj, int pos, int keyNr)
+void SampleClient::objectKey(int obj, int pos, int keyNo)
 {
     sql("INSERT INTO ObjSchlDaten (ObjSchlObjNr, ObjSchlPos, ObjSchlSchlNr, ObjSchlAbdatum, ObjSchlBisdatum) VALUES ("
-        + i(obj) + ", " + i(pos) + ", " + i(keyNr) + ", '2000-01-01', '2099-12-31')");
+        + i(obj) + ", " + i(pos) + ", " + i(keyNo) + ", '2000-01-01', '2099-12-31')");
 }
 
 void SampleClient::unitKey(int obj, int be, int pos, double share)

@@ -33,20 +33,20 @@ public:
     // row from 2000 (0, 10, 20, 15, 5, 7, 19).
     void client(const std::string& statusIso);
     // `monthlyRunFlag` is ObjMonübKz: 1 leaves the object out of monthly runs.
-    void object(int nr, const std::string& statusIso, int monthlyRunFlag = 0);
+    void object(int no, const std::string& statusIso, int monthlyRunFlag = 0);
     void unit(int obj, int be, int currentTenant, int kind = 1);
     // An empty personnel number is stored as Null.
     void tenant(int obj, int be, int bn, const std::string& name, const std::string& persnr, int active = 1,
                 double vatPercent = 10, int vatShown = 1);
     // An empty wage code is stored as Null.
-    void item(int nr, const std::string& text, double vatCode, const std::string& wageCode);
-    void objectItem(int obj, int nr, int placement, int keyPos = 1, const std::string& fromIso = "2000-01-01",
+    void item(int no, const std::string& text, double vatCode, const std::string& wageCode);
+    void objectItem(int obj, int no, int placement, int keyPos = 1, const std::string& fromIso = "2000-01-01",
                     const std::string& toIso = "2099-12-31");
-    void charge(int obj, int be, int nr, double amount, double vatPercent, const std::string& fromIso,
+    void charge(int obj, int be, int no, double amount, double vatPercent, const std::string& fromIso,
                 const std::string& toIso);
     // A general key, the object's key at a position and a unit's share of it.
-    void key(int nr, const std::string& text);
-    void objectKey(int obj, int pos, int keyNr);
+    void key(int no, const std::string& text);
+    void objectKey(int obj, int pos, int keyNo);
     void unitKey(int obj, int be, int pos, double share);
     // An account of the account master over one unit of an object, or over
     // every unit (no unit given).

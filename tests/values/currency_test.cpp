@@ -43,7 +43,7 @@ TEST(Currency, FromDoubleRoundsAnyValueAsItsDecimalTextReads)
     // half of the fourth decimal and far from it, up to the 10^9 bound.
     // What the decimal text says, or the nearest whole scaled value where
     // the text has an exponent.
-    const auto alsText = [](double value) {
+    const auto asText = [](double value) {
         try {
             return Currency::parse(zelsap::doubleToText(value)).raw();
         } catch (const zelsap::RuntimeError&) {
@@ -59,7 +59,7 @@ TEST(Currency, FromDoubleRoundsAnyValueAsItsDecimalTextReads)
             value = (std::floor(value * 1e4) + 0.5 + (static_cast<double>(x % 2001) - 1000) * 1e-5) / 1e4;
         if (i % 2)
             value = -value;
-        EXPECT_EQ(Currency::fromDouble(value).raw(), alsText(value))
+        EXPECT_EQ(Currency::fromDouble(value).raw(), asText(value))
             << zelsap::doubleToText(value, 17);
     }
 }

@@ -84,7 +84,7 @@ TEST(IniLesen, PathFromTheProfileFolder)
 
 TEST(FormSkalieren, FactorFromScreenWidthAndSettings)
 {
-    struct Case { int width; const char* skalieren; const char* skFaktor; float factor; };
+    struct Case { int width; const char* scaling; const char* skFactor; float factor; };
     const Case cases[] = {
         {1024, "1", "3", 2.0f},    // k = 10
         {1280, "1", "1", 1.2f},    // k = 2
@@ -106,19 +106,19 @@ TEST(FormSkalieren, FactorFromScreenWidthAndSettings)
         {1152, "1", "2,5", 1.3f},
     };
     for (const Case& c : cases) {
-        const auto factor = ComputeSkalierFaktor(c.width, c.skalieren, c.skFaktor);
-        ASSERT_TRUE(factor.has_value()) << c.width << " " << c.skFaktor;
-        EXPECT_FLOAT_EQ(*factor, c.factor) << c.width << " " << c.skFaktor;
+        const auto factor = ComputeSkalierFaktor(c.width, c.scaling, c.skFactor);
+        ASSERT_TRUE(factor.has_value()) << c.width << " " << c.skFactor;
+        EXPECT_FLOAT_EQ(*factor, c.factor) << c.width << " " << c.skFactor;
     }
 }
 
 TEST(FormSkalieren, NoScalingWhenSwitchedOffOn800OrWithAnUnusableStep)
 {
-    struct Case { int width; const char* skalieren; const char* skFaktor; };
+    struct Case { int width; const char* scaling; const char* skFactor; };
     for (const Case c : {Case{800, "1", "10"}, Case{800, "1", "3"}, Case{1024, "0", "3"}, Case{1024, "", "3"},
                          Case{1024, "1", "abc"}, Case{1024, "1", "-2"}, Case{1024, "1", "3x"}})
-        EXPECT_FALSE(ComputeSkalierFaktor(c.width, c.skalieren, c.skFaktor).has_value())
-            << c.width << " '" << c.skalieren << "' '" << c.skFaktor << "'";
+        EXPECT_FALSE(ComputeSkalierFaktor(c.width, c.scaling, c.skFactor).has_value())
+            << c.width << " '" << c.scaling << "' '" << c.skFactor << "'";
 }
 
 TEST(FormSkalieren, ReadsTheSettingsFromTheIniFile)
@@ -147,10 +147,10 @@ TEST(FormSkalieren, SmallFontsTakesTheFormsFontBeforeItIsEnlarged)
 {
     const Font small = scaledFont({"Small Fonts", 6}, "MS Sans Serif", 1.5f);
     EXPECT_EQ(small.name, "MS Sans Serif");
-    EXPECT_DOUBLE_EQ(small.groesse, 9.0);
+    EXPECT_DOUBLE_EQ(small.size, 9.0);
     const Font arial = scaledFont({"Arial", 8}, "MS Sans Serif", 1.25f);
     EXPECT_EQ(arial.name, "Arial");
-    EXPECT_DOUBLE_EQ(arial.groesse, 10.0);
+    EXPECT_DOUBLE_EQ(arial.size, 10.0);
 }
 
 } // namespace zelsap::test

@@ -27,23 +27,23 @@ constexpr int ProgressTick = 500; // ms
 
 } // namespace
 
-ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& dienste, ExportForm form)
+ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& services, ExportForm form)
     : state_(state),
-      siblings_(dienste.siblings ? *dienste.siblings : SiblingRegistry()),
-      messages_(dienste.messages ? dienste.messages : &ownMessages_),
+      siblings_(services.siblings ? *services.siblings : SiblingRegistry()),
+      messages_(services.messages ? services.messages : &ownMessages_),
       errors_(state.gFehlerOrt, state.gProgrammName, siblings_, *messages_),
       vat_(errors_, *messages_),
       cmbPrinter_(window_.cmbPrinter()),
-      screen_(dienste.bildschirm ? *dienste.bildschirm : primaryScreen_)
+      screen_(services.screen ? *services.screen : primaryScreen_)
 {
     // The system's own siblings where the host brings none: the error report
     // (a window while one is up, else standard error) and the selection program.
-    if (!dienste.siblings)
+    if (!services.siblings)
         registerQtSiblings(siblings_, std::cerr);
     else if (!siblings_.has(GeneralErrorName))
         registerQtErrorMessageProgram(siblings_, std::cerr);
     vat_.setLaden(vatLoaderFor(engine_, state.gDbName, databasePassword()));
-    HelpViewer* viewer = dienste.hilfe;
+    HelpViewer* viewer = services.help;
     if (!viewer) {
         ownHelp_ = std::make_unique<QtHelpViewer>();
         viewer = ownHelp_.get();
@@ -54,28 +54,28 @@ ExportFormAssembly::ExportFormAssembly(SharedState& state, const FormServices& d
 
     ownCancel_.setOwner(&window_);
     ownOptions_ = QtOptionsDialog(&window_, help_.get());
-    CancelDialogPort& abbruch = dienste.abbruch ? *dienste.abbruch : ownCancel_;
-    RunYieldPort& yield = dienste.yield ? *dienste.yield : ownYield_;
+    CancelDialogPort& cancel = services.cancel ? *services.cancel : ownCancel_;
+    RunYieldPort& yield = services.yield ? *services.yield : ownYield_;
     ownPeriodDialog_.setOwner(&window_);
     window_.setObjectName(QString::fromUtf8(formName(form)));
     logic_ = std::make_unique<FrmZelsap>(ExportFormHost{
         .state = state,
         .engine = engine_,
-        .mwst = vat_,
+        .vat = vat_,
         .errors = errors_,
         .messages = *messages_,
         .view = window_,
         .yield = yield,
-        .abbruchDialog = abbruch,
-        .drucker = printer_,
+        .cancelDialog = cancel,
+        .printer = printer_,
         .fonts = fonts_,
-        .optionenDialog = dienste.options ? dienste.options : &ownOptions_,
-        .periodenDialog = dienste.perioden ? dienste.perioden : &ownPeriodDialog_,
-        .hilfe = help_.get(),
-        .druckerAuswahl = printerSelection_.get(),
+        .optionsDialog = services.options ? services.options : &ownOptions_,
+        .periodDialog = services.period ? services.period : &ownPeriodDialog_,
+        .help = help_.get(),
+        .printerSelection = printerSelection_.get(),
         .cmbPrinter = &cmbPrinter_,
         .form = form,
-        .eingabeBox = &inputBox_,
+        .inputBox = &inputBox_,
         .siblings = &siblings_,
         .outputPair = &outputPair_,
     });
@@ -100,17 +100,17 @@ void ExportFormAssembly::showProgress()
         progress_->clear();
         return;
     }
-    const auto jetzt = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
     if (!runStart_)
-        runStart_ = jetzt;
+        runStart_ = now;
     const RunProgress stand = logic_->exportRun().progress();
-    if (stand.objekte == 0)
+    if (stand.objects == 0)
         return;
     std::string text = objectsDoneText(stand);
-    if (const std::string rest = timeLeftText(stand, jetzt - *runStart_); !rest.empty())
+    if (const std::string rest = timeLeftText(stand, now - *runStart_); !rest.empty())
         text += ", " + rest;
     progress_->setText(QString::fromStdString(text));
-    progress_->setToolTip(QString::fromStdString(runProgressText(stand, jetzt - *runStart_)));
+    progress_->setToolTip(QString::fromStdString(runProgressText(stand, now - *runStart_)));
 }
 
 ExportFormAssembly::~ExportFormAssembly() = default;
@@ -128,11 +128,11 @@ void ExportFormAssembly::laden()
 void ExportFormAssembly::appendPdfEntry()
 {
     QComboBox& box = window_.cmbPrinter();
-    const bool keinDrucker = printerList_.count() == 0;
-    box.addItem(keinDrucker ? QStringLiteral("PDF-Datei (kein Drucker installiert)") : QStringLiteral("PDF-Datei"),
+    const bool noPrinter = printerList_.count() == 0;
+    box.addItem(noPrinter ? QStringLiteral("PDF-Datei (kein Drucker installiert)") : QStringLiteral("PDF-Datei"),
                 PdfEntry);
     box.setItemData(box.count() - 1, QString::fromStdString(pdfPath()), Qt::ToolTipRole);
-    if (keinDrucker || printerList_.currentDeviceName().empty())
+    if (noPrinter || printerList_.currentDeviceName().empty())
         box.setCurrentIndex(box.count() - 1);
 }
 
@@ -156,14 +156,14 @@ bool ExportFormAssembly::printerForRun()
     protocolPdf_ = pdf ? pdfPath() : std::string();
     Procedure p(errors_, logic_->variant().program() + ", in cmdOK_Click");
     return p.step([&] {
-        std::unique_ptr<QtPrintSurface> ziel =
+        std::unique_ptr<QtPrintSurface> target =
             pdf ? QtPrintSurface::on(makePdfSink(protocolPdf_, {}, &outputPair_), QtPrintSurface::Drawing::OwnThread)
                 : QtPrintSurface::printer(
                       printerList_.currentDeviceName(),
-                      [this](const std::string& warnung) { printWarnings_.push_back(warnung); },
+                      [this](const std::string& warning) { printWarnings_.push_back(warning); },
                       QtPrintSurface::Drawing::OwnThread);
-        printerTarget_ = ziel.get();
-        printer_.setTarget(std::move(ziel));
+        printerTarget_ = target.get();
+        printer_.setTarget(std::move(target));
     });
 }
 
@@ -172,8 +172,8 @@ std::string ExportFormAssembly::protocolText() const
 {
     if (!printerTarget_ || printerTarget_->documentFailed())
         return {};
-    if (const auto auftrag = printerTarget_->printJob())
-        return "Protokoll: " + auftrag->description() + "\n";
+    if (const auto job = printerTarget_->printJob())
+        return "Protokoll: " + job->description() + "\n";
     return protocolPdf_.empty() ? std::string() : "Protokoll: " + protocolPdf_ + "\n";
 }
 
@@ -189,28 +189,28 @@ void ExportFormAssembly::reportRunOutcome()
     std::string text = outcome.text() + "\n\n";
     if (outcome.art == Art::Done || outcome.art == Art::DoneWithOmissions)
         text += protocolText();
-    for (const std::string& warnung : printWarnings_)
-        text += "Warnung: " + warnung + "\n";
-    for (const std::string& zeile : outcome.reportLines())
-        text += zeile + "\n";
+    for (const std::string& warning : printWarnings_)
+        text += "Warnung: " + warning + "\n";
+    for (const std::string& line : outcome.reportLines())
+        text += line + "\n";
     text += checkSummaryText(logic_->exportRun().checkFindings());
     if (!logic_->exportRun().ledger().comparisonLine().empty())
         text += "\n" + logic_->exportRun().ledger().comparisonLine();
     const MsgIcon icon = outcome.art == Art::Failed                        ? MsgIcon::Critical
                          : outcome.art == Art::Done && printWarnings_.empty() ? MsgIcon::Information
                                                                                  : MsgIcon::Exclamation;
-    const auto& vergleich = logic_->exportRun().ledger().comparison();
-    if (!vergleich || vergleich->differenz.lines.empty())
+    const auto& comparison = logic_->exportRun().ledger().comparison();
+    if (!comparison || comparison->difference.lines.empty())
         messages_->show(text, MsgButtons::OK, icon, "SAP Export");
     else if (messages_->showWithButton(text, icon, "SAP Export", "Unterschiede anzeigen …"))
-        showDifference(*vergleich);
+        showDifference(*comparison);
 }
 
-void ExportFormAssembly::showDifference(const LastRunComparison& vergleich)
+void ExportFormAssembly::showDifference(const LastRunComparison& comparison)
 {
     const std::filesystem::path sap(logic_->AusgabePfad + logic_->txt_dateiname);
     const std::string pdf = (sap.parent_path() / (sap.stem().string() + "-unterschiede.pdf")).string();
-    differenceWindow_ = std::make_unique<RunDifferenceWindow>(vergleich, printerList_.currentDeviceName(), pdf,
+    differenceWindow_ = std::make_unique<RunDifferenceWindow>(comparison, printerList_.currentDeviceName(), pdf,
                                                                &window_);
     differenceWindow_->show();
 }

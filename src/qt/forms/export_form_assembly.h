@@ -45,22 +45,22 @@ class FrmZelsap;
 // them from a script); what is left empty is the real window.
 struct FormServices {
     MessageBoxPort* messages = nullptr;
-    CancelDialogPort* abbruch = nullptr;
+    CancelDialogPort* cancel = nullptr;
     OptionsDialogPort* options = nullptr;
-    PeriodDialogPort* perioden = nullptr;
-    HelpViewer* hilfe = nullptr;
+    PeriodDialogPort* period = nullptr;
+    HelpViewer* help = nullptr;
     // The run's yields; none: the window's events run there (QtRunYield).
     RunYieldPort* yield = nullptr;
     // The host's sibling programs ("rdnAllgError" is added when missing);
     // none: the system's own error report and selection program.
     const SiblingRegistry* siblings = nullptr;
     // The screen the form is scaled for; none: the primary screen.
-    const ScreenPort* bildschirm = nullptr;
+    const ScreenPort* screen = nullptr;
 };
 
 class ExportFormAssembly {
 public:
-    ExportFormAssembly(SharedState& state, const FormServices& dienste, ExportForm form = ExportForm::frmZELSAP);
+    ExportFormAssembly(SharedState& state, const FormServices& services, ExportForm form = ExportForm::frmZELSAP);
     ~ExportFormAssembly();
     ExportFormAssembly(const ExportFormAssembly&) = delete;
     ExportFormAssembly& operator=(const ExportFormAssembly&) = delete;
@@ -70,7 +70,7 @@ public:
     void laden();
 
     FrmZelsapWindow& window() { return window_; }
-    FrmZelsap& logik() { return *logic_; }
+    FrmZelsap& logic() { return *logic_; }
     // Where the protocol goes when the PDF entry is chosen.
     std::string pdfPath() const;
 
@@ -79,7 +79,7 @@ private:
     void printerChosen(int index);
     bool printerForRun();
     void reportRunOutcome();
-    void showDifference(const LastRunComparison& vergleich);
+    void showDifference(const LastRunComparison& comparison);
     std::string protocolText() const;
     void showProgress();
 

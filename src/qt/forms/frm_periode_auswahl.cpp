@@ -13,8 +13,8 @@ FrmPeriodeAuswahl::FrmPeriodeAuswahl(PeriodeAuswahl& dialog, QWidget* owner)
 
 FrmPeriodeAuswahl::~FrmPeriodeAuswahl() = default;
 
-void FrmPeriodeAuswahl::readFields() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert(); }
+void FrmPeriodeAuswahl::readFields() { dialog_.inpAuswPeriode = ui_->inpAuswPeriode->value(); }
 
-InputFeld& FrmPeriodeAuswahl::feld(PeriodDialogField) { return *ui_->inpAuswPeriode; }
+InputFeld& FrmPeriodeAuswahl::field(PeriodDialogField) { return *ui_->inpAuswPeriode; }
 
 } // namespace zelsap

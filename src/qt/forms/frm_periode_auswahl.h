@@ -18,7 +18,7 @@ public:
 
 private:
     void readFields() override;
-    InputFeld& feld(PeriodDialogField feld) override;
+    InputFeld& field(PeriodDialogField field) override;
 
     PeriodeAuswahl& dialog_;
     std::unique_ptr<Ui::frmPeriodeAuswahl> ui_;

@@ -15,13 +15,13 @@ FrmVonBisMMJJAuswahl::~FrmVonBisMMJJAuswahl() = default;
 
 void FrmVonBisMMJJAuswahl::readFields()
 {
-    dialog_.inpAuswPeriode = ui_->inpAuswPeriode->wert();
-    dialog_.inpAuswPeriodeBis = ui_->inpAuswPeriodeBis->wert();
+    dialog_.inpAuswPeriode = ui_->inpAuswPeriode->value();
+    dialog_.inpAuswPeriodeBis = ui_->inpAuswPeriodeBis->value();
 }
 
-InputFeld& FrmVonBisMMJJAuswahl::feld(PeriodDialogField feld)
+InputFeld& FrmVonBisMMJJAuswahl::field(PeriodDialogField field)
 {
-    return feld == PeriodDialogField::inpAuswPeriodeBis ? *ui_->inpAuswPeriodeBis : *ui_->inpAuswPeriode;
+    return field == PeriodDialogField::inpAuswPeriodeBis ? *ui_->inpAuswPeriodeBis : *ui_->inpAuswPeriode;
 }
 
 } // namespace zelsap

@@ -18,7 +18,7 @@ public:
 
 private:
     void readFields() override;
-    InputFeld& feld(PeriodDialogField feld) override;
+    InputFeld& field(PeriodDialogField field) override;
 
     VonBisMMJJAuswahl& dialog_;
     std::unique_ptr<Ui::frmVonBisMMJJAuswahl> ui_;

@@ -8,15 +8,15 @@
 
 namespace zelsap {
 
-FrmZelsapOptionen::FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, QWidget* owner)
-    : QDialog(owner), dialog_(dialog), help_(hilfe), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
+FrmZelsapOptionen::FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* help, QWidget* owner)
+    : QDialog(owner), dialog_(dialog), help_(help), ui_(std::make_unique<Ui::frmZELSAPOptionen>())
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui_->chkPoNrDrucken->setChecked(dialog_.chkPoNrDrucken);
     connect(ui_->chkPoNrDrucken, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkPoNrDrucken = an; });
-    ui_->chkKontrollsummen->setChecked(dialog_.chkKontrollsummen);
-    connect(ui_->chkKontrollsummen, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkKontrollsummen = an; });
+    ui_->chkControlTotals->setChecked(dialog_.chkControlTotals);
+    connect(ui_->chkControlTotals, &QCheckBox::toggled, this, [this](bool an) { dialog_.chkControlTotals = an; });
     connect(ui_->OKButton, &QPushButton::clicked, this, [this] {
         dialog_.OKButton_Click();
         done(QDialog::Accepted);

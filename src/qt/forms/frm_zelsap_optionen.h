@@ -16,8 +16,8 @@ namespace zelsap {
 
 class FrmZelsapOptionen : public QDialog {
 public:
-    // The dialog's Form_Load has run. Without `hilfe`, F1 and "?" do nothing.
-    FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* hilfe, QWidget* owner = nullptr);
+    // The dialog's Form_Load has run. Without `help`, F1 and "?" do nothing.
+    FrmZelsapOptionen(OptionsDialog& dialog, OnlineHelp* help, QWidget* owner = nullptr);
     ~FrmZelsapOptionen() override;
     void reject() override;
 
@@ -35,8 +35,8 @@ private:
 // Shows frmZELSAPOptionen modally over its owner.
 class QtOptionsDialog : public OptionsDialogPort {
 public:
-    explicit QtOptionsDialog(QWidget* owner = nullptr, OnlineHelp* hilfe = nullptr)
-        : owner_(owner), help_(hilfe) {}
+    explicit QtOptionsDialog(QWidget* owner = nullptr, OnlineHelp* help = nullptr)
+        : owner_(owner), help_(help) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
     void present(OptionsDialog& dialog) override;
 

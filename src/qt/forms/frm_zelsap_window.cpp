@@ -15,16 +15,16 @@ namespace {
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // Windows colour values are 0x00BBGGRR.
-QColor colorFrom(std::uint32_t wert)
+QColor colorFrom(std::uint32_t value)
 {
-    return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-bool systemColor(std::uint32_t wert) { return (wert & 0x80000000u) != 0; }
+bool systemColor(std::uint32_t value) { return (value & 0x80000000u) != 0; }
 
-bool inputEvent(QEvent::Type typ)
+bool inputEvent(QEvent::Type kind)
 {
-    switch (typ) {
+    switch (kind) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -48,8 +48,8 @@ FrmZelsapWindow::FrmZelsapWindow(QWidget* parent) : QDialog(parent), ui_(std::ma
     move(32, 93);
     // The system's own name has an umlaut, which uic does not accept as a
     // member name; tests and the logic find the label by it.
-    ui_->lblDruckLaeuft->setObjectName(QStringLiteral("lblDruckLäuft"));
-    ui_->lblDruckLaeuft->setAutoFillBackground(true);
+    ui_->lblPrintRunning->setObjectName(QStringLiteral("lblDruckLäuft"));
+    ui_->lblPrintRunning->setAutoFillBackground(true);
     ui_->lblEzPfadName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connectControls();
     for (QWidget* w : findChildren<QWidget*>())
@@ -81,7 +81,7 @@ void FrmZelsapWindow::connectControls()
         {Control::lblAnzEinzelBe, u.lblAnzEinzelBe},
         {Control::cmdOK, u.cmdOK}, {Control::cmdBeenden, u.cmdBeenden},
         {Control::cmdDruckenAbbrechen, u.cmdDruckenAbbrechen}, {Control::picLatsch, u.picLatsch},
-        {Control::lblDruckLaeuft, u.lblDruckLaeuft},
+        {Control::lblPrintRunning, u.lblPrintRunning},
         {Control::cmdOptionen, u.cmdOptionen}, {Control::cmdHilfe, u.cmdHilfe},
         {Control::cmdBeStamm, u.cmdBeStamm}, {Control::cmdBeAusw, u.cmdBeAusw},
         {Control::cmdObjAusw, u.cmdObjAusw}, {Control::cmdMandStamm, u.cmdMandStamm},
@@ -94,12 +94,12 @@ QWidget* FrmZelsapWindow::widgetOf(Control control) const { return controls_.at(
 
 QComboBox& FrmZelsapWindow::cmbPrinter() const { return *ui_->cmbPrinter; }
 
-void FrmZelsapWindow::wireUp(FrmZelsap& logik)
+void FrmZelsapWindow::wireUp(FrmZelsap& logic)
 {
-    logic_ = &logik;
+    logic_ = &logic;
     Ui::FrmZelsapWindow& u = *ui_;
-    const auto klick = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
-        connect(knopf, &QAbstractButton::clicked, this, [this, handler] { callHandler(handler); });
+    const auto click = [this](QAbstractButton* button, void (FrmZelsap::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { callHandler(handler); });
     };
     connect(u.cmdOK, &QPushButton::clicked, this, [this] {
         if (beforeRun_ && !beforeRun_()) {
@@ -110,27 +110,27 @@ void FrmZelsapWindow::wireUp(FrmZelsap& logik)
         if (afterRun_)
             afterRun_();
     });
-    klick(u.cmdBeenden, &FrmZelsap::cmdBeenden_Click);
-    klick(u.cmdDruckenAbbrechen, &FrmZelsap::cmdDruckenAbbrechen_Click);
-    klick(u.cmdOptionen, &FrmZelsap::cmdOptionen_Click);
-    klick(u.cmdHilfe, &FrmZelsap::cmdHilfe_Click);
-    klick(u.cmdBeStamm, &FrmZelsap::cmdBeStamm_Click);
-    klick(u.cmdBeAusw, &FrmZelsap::cmdBeAusw_Click);
-    klick(u.cmdObjAusw, &FrmZelsap::cmdObjAusw_Click);
-    klick(u.cmdMandStamm, &FrmZelsap::cmdMandStamm_Click);
-    klick(u.cmdPoStamm, &FrmZelsap::cmdPoStamm_Click);
-    klick(u.cmd_pfad, &FrmZelsap::cmd_pfad_Click);
-    klick(u.cmdMonatAuswahl, &FrmZelsap::cmdMonatAuswahl_Click);
-    klick(u.cmdVonBisPeriodeAusw, &FrmZelsap::cmdVonBisPeriodeAusw_Click);
+    click(u.cmdBeenden, &FrmZelsap::cmdBeenden_Click);
+    click(u.cmdDruckenAbbrechen, &FrmZelsap::cmdDruckenAbbrechen_Click);
+    click(u.cmdOptionen, &FrmZelsap::cmdOptionen_Click);
+    click(u.cmdHilfe, &FrmZelsap::cmdHilfe_Click);
+    click(u.cmdBeStamm, &FrmZelsap::cmdBeStamm_Click);
+    click(u.cmdBeAusw, &FrmZelsap::cmdBeAusw_Click);
+    click(u.cmdObjAusw, &FrmZelsap::cmdObjAusw_Click);
+    click(u.cmdMandStamm, &FrmZelsap::cmdMandStamm_Click);
+    click(u.cmdPoStamm, &FrmZelsap::cmdPoStamm_Click);
+    click(u.cmd_pfad, &FrmZelsap::cmd_pfad_Click);
+    click(u.cmdMonatAuswahl, &FrmZelsap::cmdMonatAuswahl_Click);
+    click(u.cmdVonBisPeriodeAusw, &FrmZelsap::cmdVonBisPeriodeAusw_Click);
     // An option chosen with an arrow key gets the focus back from Qt after
     // its click: the field the handler focused must have it again, so that
     // the month typed next lands there, as after a click with the mouse.
-    const auto option = [this](QAbstractButton* knopf, void (FrmZelsap::*handler)()) {
-        connect(knopf, &QAbstractButton::clicked, this, [this, handler] {
+    const auto option = [this](QAbstractButton* button, void (FrmZelsap::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] {
             callHandler(handler);
-            QTimer::singleShot(0, this, [gewollt = QPointer<QWidget>(QApplication::focusWidget())] {
-                if (gewollt && gewollt->isVisible())
-                    gewollt->setFocus(Qt::OtherFocusReason);
+            QTimer::singleShot(0, this, [wanted = QPointer<QWidget>(QApplication::focusWidget())] {
+                if (wanted && wanted->isVisible())
+                    wanted->setFocus(Qt::OtherFocusReason);
             });
         });
     };
@@ -149,16 +149,16 @@ void FrmZelsapWindow::wireUp(FrmZelsap& logik)
 void FrmZelsapWindow::connectInputs()
 {
     Ui::FrmZelsapWindow& u = *ui_;
-    const std::pair<QLineEdit*, std::string FrmZelsap::*> felder[] = {
+    const std::pair<QLineEdit*, std::string FrmZelsap::*> fields[] = {
         {u.inpVonObnr, &FrmZelsap::inpVonObnr}, {u.inpBisObnr, &FrmZelsap::inpBisObnr},
         {u.inpVonBenr, &FrmZelsap::inpVonBenr}, {u.inpBisBenr, &FrmZelsap::inpBisBenr},
         {u.inpAuswPeriode, &FrmZelsap::inpAuswPeriode}, {u.inpAuswPeriodeBis, &FrmZelsap::inpAuswPeriodeBis},
         {u.txt_dateiname, &FrmZelsap::txt_dateiname}};
-    for (const auto& [feld, wert] : felder) {
+    for (const auto& [field, value] : fields) {
         // A month field reads "0305" as "03.05".
-        auto* monat = qobject_cast<InputFeld*>(feld);
-        connect(feld, &QLineEdit::textChanged, this, [this, monat, w = wert](const QString& t) {
-            logic_->*w = monat ? monat->wert() : t.toStdString();
+        auto* month = qobject_cast<InputFeld*>(field);
+        connect(field, &QLineEdit::textChanged, this, [this, month, w = value](const QString& t) {
+            logic_->*w = month ? month->value() : t.toStdString();
         });
     }
     // Connected after the values above: a change handler reads the new text
@@ -170,10 +170,10 @@ void FrmZelsapWindow::connectInputs()
         {u.chkGesSummeDrucken, &FrmZelsap::chkGesSummeDrucken}, {u.chkEuroAusweisen, &FrmZelsap::chkEuroAusweisen},
         {u.chkVersandadrDrucken, &FrmZelsap::chkVersandadrDrucken}, {u.chkBSSTSeperat, &FrmZelsap::chkBSSTSeperat},
         {u.chkLeer, &FrmZelsap::chkLeer}, {u.chkZLalsRE, &FrmZelsap::chkZLalsRE},
-        {u.chkProbelauf, &FrmZelsap::chkProbelauf}};
-    for (const auto& [box, wert] : boxen)
+        {u.chkTrialRun, &FrmZelsap::chkTrialRun}};
+    for (const auto& [box, value] : boxen)
         connect(box, &QCheckBox::toggled, this,
-                [this, w = wert](bool an) { logic_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
+                [this, w = value](bool an) { logic_->*w = static_cast<std::int16_t>(an ? 1 : 0); });
 }
 
 void FrmZelsapWindow::callHandler(void (FrmZelsap::*handler)())
@@ -238,12 +238,12 @@ void FrmZelsapWindow::setCaption(Control control, const std::string& caption)
         setWindowTitle(t);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(t);
-    else if (auto* knopf = qobject_cast<QAbstractButton*>(w))
-        knopf->setText(t);
-    else if (auto* feld = qobject_cast<QLineEdit*>(w))
-        feld->setText(t);
-    else if (auto* gruppe = qobject_cast<QGroupBox*>(w))
-        gruppe->setTitle(t);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(t);
+    else if (auto* field = qobject_cast<QLineEdit*>(w))
+        field->setText(t);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(t);
 }
 
 void FrmZelsapWindow::setVisible(Control control, bool visible)
@@ -262,12 +262,12 @@ void FrmZelsapWindow::setColours(Control control, std::uint32_t back, std::uint3
     QWidget* w = widgetOf(control);
     QPalette palette = w->palette();
     const QPalette standard = QApplication::palette(w);
-    const QColor hinten = systemColor(back) ? standard.color(QPalette::Button) : colorFrom(back);
-    const QColor vorne = systemColor(fore) ? standard.color(QPalette::ButtonText) : colorFrom(fore);
-    for (const QPalette::ColorRole rolle : {QPalette::Window, QPalette::Button, QPalette::Base})
-        palette.setColor(rolle, hinten);
-    for (const QPalette::ColorRole rolle : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(rolle, vorne);
+    const QColor backColour = systemColor(back) ? standard.color(QPalette::Button) : colorFrom(back);
+    const QColor front = systemColor(fore) ? standard.color(QPalette::ButtonText) : colorFrom(fore);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, backColour);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, front);
     w->setPalette(palette);
 }
 
@@ -275,14 +275,14 @@ void FrmZelsapWindow::setFocus(Control control) { widgetOf(control)->setFocus(Qt
 
 void FrmZelsapWindow::setDefault(Control control)
 {
-    if (auto* knopf = qobject_cast<QPushButton*>(widgetOf(control)))
-        knopf->setDefault(true);
+    if (auto* button = qobject_cast<QPushButton*>(widgetOf(control)))
+        button->setDefault(true);
 }
 
-void FrmZelsapWindow::setValue(Control control, int wert)
+void FrmZelsapWindow::setValue(Control control, int value)
 {
-    if (auto* knopf = qobject_cast<QAbstractButton*>(widgetOf(control)))
-        knopf->setChecked(wert != 0);
+    if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(control)))
+        button->setChecked(value != 0);
 }
 
 // Painted at the run's next yield, a few milliseconds later: painting at

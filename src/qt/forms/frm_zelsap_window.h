@@ -30,14 +30,14 @@ public:
 
     // Connects the controls to the handlers of the form's logic, which must
     // outlive the window.
-    void wireUp(FrmZelsap& logik);
+    void wireUp(FrmZelsap& logic);
     // Runs just before "Exportieren" starts the run (the host picks the
     // print device there); false: the run does not start.
-    void setBeforeRun(std::function<bool()> aktion) { beforeRun_ = std::move(aktion); }
+    void setBeforeRun(std::function<bool()> action) { beforeRun_ = std::move(action); }
     // Runs when "Exportieren" has done its work (the host reports the outcome).
-    void setAfterRun(std::function<void()> aktion) { afterRun_ = std::move(aktion); }
+    void setAfterRun(std::function<void()> action) { afterRun_ = std::move(action); }
     // Runs when a printer entry is chosen in cmbPrinter.
-    void setPrinterChosen(std::function<void(int index)> aktion) { printerChosen_ = std::move(aktion); }
+    void setPrinterChosen(std::function<void(int index)> action) { printerChosen_ = std::move(action); }
 
     QWidget* widgetOf(Control control) const;
     QComboBox& cmbPrinter() const;
@@ -49,7 +49,7 @@ public:
     void setColours(Control control, std::uint32_t back, std::uint32_t fore) override;
     void setFocus(Control control) override;
     void setDefault(Control control) override;
-    void setValue(Control control, int wert) override;
+    void setValue(Control control, int value) override;
     void refresh(Control control) override;
     void setMousePointer(int pointer) override;
 

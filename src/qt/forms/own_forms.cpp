@@ -42,7 +42,7 @@ void OwnFormsPort::applicationNeeded(ExportForm form)
 
 void OwnFormsPort::applicationDoneWith()
 {
-    if (!forms_.formular())
+    if (!forms_.form())
         ownApplication_.reset();
 }
 

@@ -10,11 +10,11 @@ namespace zelsap {
 
 PeriodDialogWindow::PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner) : QDialog(owner), dialog_(dialog) {}
 
-void PeriodDialogWindow::wireUp(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen)
+void PeriodDialogWindow::wireUp(QLabel& infoText, QPushButton& ok, QPushButton& cancel)
 {
     infoText.setText(QString::fromStdString(dialog_.lblInfoText));
     connect(&ok, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(&abbrechen, &QPushButton::clicked, this, [this] {
+    connect(&cancel, &QPushButton::clicked, this, [this] {
         dialog_.cmdAbbrechen_Click();
         done(QDialog::Rejected);
     });
@@ -30,7 +30,7 @@ void PeriodDialogWindow::okClicked()
         done(QDialog::Accepted);
         return;
     }
-    InputFeld& f = feld(dialog_.fokus);
+    InputFeld& f = field(dialog_.focus);
     f.setFocus(Qt::OtherFocusReason);
     f.selectAll();
 }

@@ -22,10 +22,10 @@ public:
 protected:
     PeriodDialogWindow(PeriodDialog& dialog, QWidget* owner);
     // Called by the window once its controls are built.
-    void wireUp(QLabel& infoText, QPushButton& ok, QPushButton& abbrechen);
+    void wireUp(QLabel& infoText, QPushButton& ok, QPushButton& cancel);
     // Hands the fields' values to the logic.
     virtual void readFields() = 0;
-    virtual InputFeld& feld(PeriodDialogField feld) = 0;
+    virtual InputFeld& field(PeriodDialogField field) = 0;
 
 private:
     void okClicked();

@@ -10,7 +10,7 @@ QtFormPort::~QtFormPort() = default;
 
 ExportFormAssembly& QtFormPort::laden(ExportForm form, SharedState& state)
 {
-    if (form_ && form_->logik().variant().form != form)
+    if (form_ && form_->logic().variant().form != form)
         form_.reset();
     if (!form_) {
         form_ = std::make_unique<ExportFormAssembly>(state, services_, form);
@@ -31,10 +31,10 @@ void QtFormPort::showModal(ExportForm form, SharedState& state)
     // The call returns when the form is closed. QDialog::exec would also
     // return when ausblenden hides it, and the form would be lost with what
     // the clerk had typed.
-    QEventLoop schleife;
-    QObject::connect(&window, &QDialog::finished, &schleife, &QEventLoop::quit);
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
     window.show();
-    schleife.exec(QEventLoop::DialogExec);
+    loop.exec(QEventLoop::DialogExec);
     form_.reset();
 }
 
@@ -42,16 +42,16 @@ void QtFormPort::show(ExportForm form, SharedState& state) { laden(form, state).
 
 void QtFormPort::hide(ExportForm form)
 {
-    if (offen(form))
+    if (open(form))
         form_->window().hide();
 }
 
 void QtFormPort::unload(ExportForm form)
 {
-    if (offen(form))
+    if (open(form))
         form_.reset();
 }
 
-bool QtFormPort::offen(ExportForm form) const { return form_ && form_->logik().variant().form == form; }
+bool QtFormPort::open(ExportForm form) const { return form_ && form_->logic().variant().form == form; }
 
 } // namespace zelsap

@@ -12,7 +12,7 @@ namespace zelsap {
 
 class QtFormPort : public FormPort {
 public:
-    explicit QtFormPort(FormServices dienste = {}) : services_(dienste) {}
+    explicit QtFormPort(FormServices services = {}) : services_(services) {}
     ~QtFormPort() override;
 
     void showModal(ExportForm form, SharedState& state) override;
@@ -21,13 +21,13 @@ public:
     void unload(ExportForm form) override;
 
     // The form while it exists (between its load and its unload).
-    ExportFormAssembly* formular() { return form_.get(); }
+    ExportFormAssembly* form() { return form_.get(); }
     // Runs once the modal form has loaded, just before it is shown.
-    void setOnOpen(std::function<void(ExportFormAssembly&)> aktion) { openOn_ = std::move(aktion); }
+    void setOnOpen(std::function<void(ExportFormAssembly&)> action) { openOn_ = std::move(action); }
 
 private:
     ExportFormAssembly& laden(ExportForm form, SharedState& state);
-    bool offen(ExportForm form) const;
+    bool open(ExportForm form) const;
 
     FormServices services_;
     std::unique_ptr<ExportFormAssembly> form_;

@@ -25,9 +25,9 @@ constexpr int AmountColumns = 3; // the columns from the fourth on are amounts
 // An amount cell sorts by its value, not by its text.
 class AmountCell : public QTableWidgetItem {
 public:
-    AmountCell(const std::string& text, Currency wert) : QTableWidgetItem(QString::fromStdString(text))
+    AmountCell(const std::string& text, Currency value) : QTableWidgetItem(QString::fromStdString(text))
     {
-        setData(Qt::UserRole, QVariant::fromValue<qlonglong>(wert.raw()));
+        setData(Qt::UserRole, QVariant::fromValue<qlonglong>(value.raw()));
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     bool operator<(const QTableWidgetItem& other) const override
@@ -36,74 +36,74 @@ public:
     }
 };
 
-QPushButton* knopf(QDialogButtonBox* leiste, const char* text, const char* name, QDialogButtonBox::ButtonRole rolle)
+QPushButton* button(QDialogButtonBox* bar, const char* text, const char* name, QDialogButtonBox::ButtonRole role)
 {
-    QPushButton* k = leiste->addButton(QString::fromUtf8(text), rolle);
+    QPushButton* k = bar->addButton(QString::fromUtf8(text), role);
     k->setObjectName(name);
     return k;
 }
 
 } // namespace
 
-RunDifferenceWindow::RunDifferenceWindow(LastRunComparison vergleich, std::string drucker,
-                                           std::string pdfVorschlag, QWidget* owner)
-    : QDialog(owner), comparison_(std::move(vergleich)), printer_(std::move(drucker)),
-      pdfProposal_(std::move(pdfVorschlag)), table_(new QTableWidget(this))
+RunDifferenceWindow::RunDifferenceWindow(LastRunComparison comparison, std::string printer,
+                                           std::string pdfProposal, QWidget* owner)
+    : QDialog(owner), comparison_(std::move(comparison)), printer_(std::move(printer)),
+      pdfProposal_(std::move(pdfProposal)), table_(new QTableWidget(this))
 {
     setObjectName("frmLaufDifferenz");
     setWindowTitle(QString::fromUtf8(Title));
     auto* layout = new QVBoxLayout(this);
-    auto* zeile = new QLabel(QString::fromStdString(comparisonSummary(comparison_)), this);
-    zeile->setObjectName("lblVergleich");
-    layout->addWidget(zeile);
+    auto* line = new QLabel(QString::fromStdString(comparisonSummary(comparison_)), this);
+    line->setObjectName("lblVergleich");
+    layout->addWidget(line);
 
     table_->setObjectName("tblDifferenz");
     fillTable();
     layout->addWidget(table_);
 
-    auto* gesamt = new QLabel(this);
-    gesamt->setObjectName("lblGesamt");
-    const std::vector<std::string> summen = differenceTotalCells(comparison_.differenz);
-    gesamt->setText(QString::fromStdString(summen[0] + ":  alt " + summen[3] + ",  neu " + summen[4]
-                                           + ",  Differenz " + summen[5]));
-    layout->addWidget(gesamt);
+    auto* total = new QLabel(this);
+    total->setObjectName("lblGesamt");
+    const std::vector<std::string> totals = differenceTotalCells(comparison_.difference);
+    total->setText(QString::fromStdString(totals[0] + ":  alt " + totals[3] + ",  neu " + totals[4]
+                                           + ",  Differenz " + totals[5]));
+    layout->addWidget(total);
 
-    auto* leiste = new QDialogButtonBox(this);
-    QPushButton* druck = knopf(leiste, "Drucken …", "cmdDrucken", QDialogButtonBox::ActionRole);
-    druck->setEnabled(!printer_.empty());
-    druck->setToolTip(printer_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
+    auto* bar = new QDialogButtonBox(this);
+    QPushButton* printButton = button(bar, "Drucken …", "cmdDrucken", QDialogButtonBox::ActionRole);
+    printButton->setEnabled(!printer_.empty());
+    printButton->setToolTip(printer_.empty() ? QStringLiteral("Kein Drucker eingerichtet")
                                        : QString::fromStdString("Drucker wählen, vorgeschlagen: " + printer_));
-    QPushButton* pdf = knopf(leiste, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
-    QPushButton* close = knopf(leiste, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
+    QPushButton* pdf = button(bar, "Als PDF speichern …", "cmdPdf", QDialogButtonBox::ActionRole);
+    QPushButton* close = button(bar, "Schließen", "cmdSchliessen", QDialogButtonBox::RejectRole);
     close->setDefault(true);
-    connect(druck, &QPushButton::clicked, this, [this] { choosePrinter(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { choosePrinter(); });
     connect(pdf, &QPushButton::clicked, this, [this] { choosePdf(); });
-    connect(leiste, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(leiste);
+    connect(bar, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(bar);
     resize(640, 420);
 }
 
 void RunDifferenceWindow::fillTable()
 {
-    const std::vector<std::string> spalten = differenceColumns();
-    table_->setColumnCount(static_cast<int>(spalten.size()));
-    QStringList titel;
-    for (const std::string& t : spalten)
-        titel << QString::fromStdString(t);
-    table_->setHorizontalHeaderLabels(titel);
-    const std::vector<DifferenceRow>& lines = comparison_.differenz.lines;
+    const std::vector<std::string> columns = differenceColumns();
+    table_->setColumnCount(static_cast<int>(columns.size()));
+    QStringList title;
+    for (const std::string& t : columns)
+        title << QString::fromStdString(t);
+    table_->setHorizontalHeaderLabels(title);
+    const std::vector<DifferenceRow>& lines = comparison_.difference.lines;
     table_->setRowCount(static_cast<int>(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DifferenceRow& z = lines[i];
-        const std::vector<std::string> zellen = differenceCells(z);
-        const Currency werte[] = {z.alt, z.neu, z.differenz()};
-        for (std::size_t k = 0; k < zellen.size(); ++k) {
-            auto* zelle = k < AmountColumns ? new QTableWidgetItem(QString::fromStdString(zellen[k]))
-                                            : new AmountCell(zellen[k], werte[k - AmountColumns]);
-            zelle->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        const std::vector<std::string> cells = differenceCells(z);
+        const Currency values[] = {z.alt, z.fresh, z.difference()};
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            auto* cell = k < AmountColumns ? new QTableWidgetItem(QString::fromStdString(cells[k]))
+                                            : new AmountCell(cells[k], values[k - AmountColumns]);
+            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             if (k == 0)
-                zelle->setData(Qt::UserRole + 1, static_cast<qulonglong>(i));
-            table_->setItem(static_cast<int>(i), static_cast<int>(k), zelle);
+                cell->setData(Qt::UserRole + 1, static_cast<qulonglong>(i));
+            table_->setItem(static_cast<int>(i), static_cast<int>(k), cell);
         }
     }
     table_->verticalHeader()->setVisible(false);
@@ -119,7 +119,7 @@ std::vector<DifferenceRow> RunDifferenceWindow::shownLines() const
     std::vector<DifferenceRow> lines;
     for (int r = 0; r < table_->rowCount(); ++r) {
         const auto i = table_->item(r, 0)->data(Qt::UserRole + 1).toULongLong();
-        lines.push_back(comparison_.differenz.lines.at(static_cast<std::size_t>(i)));
+        lines.push_back(comparison_.difference.lines.at(static_cast<std::size_t>(i)));
     }
     return lines;
 }
@@ -129,19 +129,19 @@ void RunDifferenceWindow::report(const std::string& text, MsgIcon icon)
     messages_->show(text, MsgButtons::OK, icon, Title);
 }
 
-bool RunDifferenceWindow::output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel)
+bool RunDifferenceWindow::output(const std::function<std::unique_ptr<QtPrintSurface>()>& target)
 {
     try {
-        std::unique_ptr<QtPrintSurface> surface = ziel();
-        PrintDifferenceList(*surface, Title, comparisonSummary(comparison_), shownLines(), comparison_.differenz);
+        std::unique_ptr<QtPrintSurface> surface = target();
+        PrintDifferenceList(*surface, Title, comparisonSummary(comparison_), shownLines(), comparison_.difference);
         if (surface->documentFailed())
             throw RuntimeError(482, "Die Liste konnte nicht ausgegeben werden: " + surface->deviceName());
         // As the export says where its protocol went.
-        if (const auto auftrag = surface->printJob()) {
-            std::string text = "Die Liste ging an: " + auftrag->description() + ".";
-            if (const std::string warnung = auftrag->heldWarning(); !warnung.empty())
-                text += "\n\nWarnung: " + warnung;
-            report(text, auftrag->held ? MsgIcon::Exclamation : MsgIcon::Information);
+        if (const auto job = surface->printJob()) {
+            std::string text = "Die Liste ging an: " + job->description() + ".";
+            if (const std::string warning = job->heldWarning(); !warning.empty())
+                text += "\n\nWarnung: " + warning;
+            report(text, job->held ? MsgIcon::Exclamation : MsgIcon::Information);
         }
     } catch (const RuntimeError& e) {
         report("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
@@ -152,53 +152,53 @@ bool RunDifferenceWindow::output(const std::function<std::unique_ptr<QtPrintSurf
 
 void RunDifferenceWindow::choosePrinter()
 {
-    std::vector<PrinterQueue> warteschlangen;
+    std::vector<PrinterQueue> queues;
     try {
-        warteschlangen = cups::queues();
+        queues = cups::queues();
     } catch (const RuntimeError& e) {
         report("Fehler " + std::to_string(e.number()) + ": " + e.description(), MsgIcon::Critical);
         return;
     }
-    if (warteschlangen.empty()) {
+    if (queues.empty()) {
         report("Es ist kein Drucker eingerichtet. Die Liste lässt sich als PDF-Datei speichern.", MsgIcon::Exclamation);
         return;
     }
-    QStringList namen;
-    int vorschlag = 0;
-    for (const PrinterQueue& w : warteschlangen) {
+    QStringList names;
+    int proposal = 0;
+    for (const PrinterQueue& w : queues) {
         if (w.name == printer_ || (printer_.empty() && w.isDefault))
-            vorschlag = static_cast<int>(namen.size());
-        namen << QString::fromStdString(w.name);
+            proposal = static_cast<int>(names.size());
+        names << QString::fromStdString(w.name);
     }
     QInputDialog choice(this);
     choice.setObjectName("dlgDrucker");
     choice.setWindowTitle(QStringLiteral("Drucken"));
     choice.setLabelText(QStringLiteral("Die Liste drucken auf:"));
-    choice.setComboBoxItems(namen);
+    choice.setComboBoxItems(names);
     choice.setComboBoxEditable(false);
-    choice.setTextValue(namen[vorschlag]);
+    choice.setTextValue(names[proposal]);
     choice.setOkButtonText(QStringLiteral("Drucken"));
     if (choice.exec() != QDialog::Accepted)
         return;
     print(choice.textValue().toStdString());
 }
 
-bool RunDifferenceWindow::print(const std::string& drucker)
+bool RunDifferenceWindow::print(const std::string& printer)
 {
-    return output([&drucker] { return QtPrintSurface::printer(drucker); });
+    return output([&printer] { return QtPrintSurface::printer(printer); });
 }
 
-bool RunDifferenceWindow::saveAsPdf(const std::string& pfad)
+bool RunDifferenceWindow::saveAsPdf(const std::string& path)
 {
-    return output([&pfad] { return QtPrintSurface::pdf(pfad); });
+    return output([&path] { return QtPrintSurface::pdf(path); });
 }
 
 void RunDifferenceWindow::choosePdf()
 {
-    const QString pfad = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
+    const QString path = saveFileName(this, QStringLiteral("Unterschiede als PDF speichern"),
                                       QString::fromStdString(pdfProposal_), QStringLiteral("PDF-Dateien (*.pdf)"));
-    if (!pfad.isEmpty())
-        saveAsPdf(pfad.toStdString());
+    if (!path.isEmpty())
+        saveAsPdf(path.toStdString());
 }
 
 } // namespace zelsap

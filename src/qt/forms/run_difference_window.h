@@ -20,9 +20,9 @@ class QtPrintSurface;
 
 class RunDifferenceWindow : public QDialog {
 public:
-    // `drucker`: the printer "Drucken" prints on (empty: none, the button is
-    // off); `pdfVorschlag`: the file the save dialog proposes.
-    RunDifferenceWindow(LastRunComparison vergleich, std::string drucker, std::string pdfVorschlag,
+    // `printer`: the printer "Drucken" prints on (empty: none, the button is
+    // off); `pdfProposal`: the file the save dialog proposes.
+    RunDifferenceWindow(LastRunComparison comparison, std::string printer, std::string pdfProposal,
                          QWidget* owner = nullptr);
 
     // The lines in the order the table shows them now.
@@ -30,18 +30,18 @@ public:
     // "Drucken": the printers of the print system to choose from, the one
     // of the form first, then the list on the one chosen.
     void choosePrinter();
-    // The list on the printer `drucker`, or into the PDF file `pfad`. A
+    // The list on the printer `printer`, or into the PDF file `path`. A
     // failure is shown in a message, and so is the printer and job number
     // the list became. True when the document was handed on.
-    bool print(const std::string& drucker);
-    bool saveAsPdf(const std::string& pfad);
+    bool print(const std::string& printer);
+    bool saveAsPdf(const std::string& path);
     // Where the messages go; tests put their own here.
-    void setMessages(MessageBoxPort& meldungen) { messages_ = &meldungen; }
+    void setMessages(MessageBoxPort& messages) { messages_ = &messages; }
 
 private:
     void fillTable();
     void choosePdf();
-    bool output(const std::function<std::unique_ptr<QtPrintSurface>()>& ziel);
+    bool output(const std::function<std::unique_ptr<QtPrintSurface>()>& target);
     void report(const std::string& text, MsgIcon icon);
 
     LastRunComparison comparison_;

@@ -13,7 +13,7 @@ constexpr int ObjRole = Qt::UserRole + 1;
 constexpr int UnitRole = Qt::UserRole + 2;
 constexpr int AccountRole = Qt::UserRole + 3;
 
-QString titel(SelectionKind art)
+QString title(SelectionKind art)
 {
     switch (art) {
     case SelectionKind::Object: return QStringLiteral("Objekt Auswahlhilfe");
@@ -26,35 +26,35 @@ QString titel(SelectionKind art)
 } // namespace
 
 SelectionWindow::SelectionWindow(SelectionKind art, const std::vector<SelectionRow>& lines, QWidget* owner)
-    : QDialog(owner), ui_(std::make_unique<Ui::frmAuswahl>()), model_(new QStandardItemModel(this)),
+    : QDialog(owner), ui_(std::make_unique<Ui::SelectionWindow>()), model_(new QStandardItemModel(this)),
       filter_(new QSortFilterProxyModel(this))
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(titel(art));
+    setWindowTitle(title(art));
     if (art == SelectionKind::Account)
         ui_->txtFilter->setPlaceholderText(QStringLiteral("Nummer oder Bezeichnung"));
-    QStringList koepfe;
+    QStringList headers;
     for (const std::string& header : selectionHeadings(art))
-        koepfe << QString::fromStdString(header);
-    model_->setHorizontalHeaderLabels(koepfe);
-    for (const SelectionRow& zeile : lines) {
-        QList<QStandardItem*> zellen;
-        for (const std::string& spalte : zeile.spalten)
-            zellen << new QStandardItem(QString::fromStdString(spalte));
-        zellen.front()->setData(zeile.schluessel.objNr, ObjRole);
-        zellen.front()->setData(zeile.schluessel.beNr, UnitRole);
-        zellen.front()->setData(zeile.schluessel.ktoNr, AccountRole);
-        model_->appendRow(zellen);
+        headers << QString::fromStdString(header);
+    model_->setHorizontalHeaderLabels(headers);
+    for (const SelectionRow& line : lines) {
+        QList<QStandardItem*> cells;
+        for (const std::string& column : line.columns)
+            cells << new QStandardItem(QString::fromStdString(column));
+        cells.front()->setData(line.key.objNr, ObjRole);
+        cells.front()->setData(line.key.beNr, UnitRole);
+        cells.front()->setData(line.key.ktoNr, AccountRole);
+        model_->appendRow(cells);
     }
     filter_->setSourceModel(model_);
     filter_->setFilterKeyColumn(-1);
     filter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    ui_->lstAuswahl->setModel(filter_);
-    ui_->lstAuswahl->resizeColumnsToContents();
+    ui_->lstSelection->setModel(filter_);
+    ui_->lstSelection->resizeColumnsToContents();
     ui_->txtFilter->installEventFilter(this);
     connect(ui_->txtFilter, &QLineEdit::textChanged, this, [this](const QString& text) { filter(text); });
-    connect(ui_->lstAuswahl, &QAbstractItemView::doubleClicked, this, [this] { commit(); });
+    connect(ui_->lstSelection, &QAbstractItemView::doubleClicked, this, [this] { commit(); });
     connect(ui_->cmdOK, &QPushButton::clicked, this, [this] { commit(); });
     connect(ui_->cmdAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     filter({});
@@ -66,42 +66,42 @@ void SelectionWindow::filter(const QString& text)
 {
     filter_->setFilterFixedString(text.trimmed());
     chooseLine(0);
-    const int anzahl = filter_->rowCount();
-    ui_->lblAnzahl->setText(anzahl == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(anzahl));
-    ui_->cmdOK->setEnabled(anzahl > 0);
+    const int count = filter_->rowCount();
+    ui_->lblCount->setText(count == 1 ? QStringLiteral("1 Eintrag") : QStringLiteral("%1 Einträge").arg(count));
+    ui_->cmdOK->setEnabled(count > 0);
 }
 
-void SelectionWindow::chooseLine(int zeile)
+void SelectionWindow::chooseLine(int line)
 {
-    if (zeile < 0 || zeile >= filter_->rowCount())
+    if (line < 0 || line >= filter_->rowCount())
         return;
-    const QModelIndex index = filter_->index(zeile, 0);
-    ui_->lstAuswahl->setCurrentIndex(index);
-    ui_->lstAuswahl->scrollTo(index);
+    const QModelIndex index = filter_->index(line, 0);
+    ui_->lstSelection->setCurrentIndex(index);
+    ui_->lstSelection->scrollTo(index);
 }
 
-bool SelectionWindow::eventFilter(QObject* objekt, QEvent* event)
+bool SelectionWindow::eventFilter(QObject* object, QEvent* event)
 {
-    if (objekt == ui_->txtFilter && event->type() == QEvent::KeyPress) {
+    if (object == ui_->txtFilter && event->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
-        const int zeile = ui_->lstAuswahl->currentIndex().row();
+        const int line = ui_->lstSelection->currentIndex().row();
         if (taste == Qt::Key_Down || taste == Qt::Key_Up) {
-            chooseLine(zeile + (taste == Qt::Key_Down ? 1 : -1));
+            chooseLine(line + (taste == Qt::Key_Down ? 1 : -1));
             return true;
         }
     }
-    return QDialog::eventFilter(objekt, event);
+    return QDialog::eventFilter(object, event);
 }
 
 void SelectionWindow::commit()
 {
-    const QModelIndex index = ui_->lstAuswahl->currentIndex();
+    const QModelIndex index = ui_->lstSelection->currentIndex();
     if (!index.isValid())
         return;
-    const QModelIndex erste = filter_->index(index.row(), 0);
-    selection_.objNr = erste.data(ObjRole).toInt();
-    selection_.beNr = static_cast<std::int16_t>(erste.data(UnitRole).toInt());
-    selection_.ktoNr = erste.data(AccountRole).toInt();
+    const QModelIndex first = filter_->index(index.row(), 0);
+    selection_.objNr = first.data(ObjRole).toInt();
+    selection_.beNr = static_cast<std::int16_t>(first.data(UnitRole).toInt());
+    selection_.ktoNr = first.data(AccountRole).toInt();
     accept();
 }
 

@@ -14,7 +14,7 @@ class QSortFilterProxyModel;
 class QStandardItemModel;
 
 namespace Ui {
-class frmAuswahl;
+class SelectionWindow;
 }
 
 namespace zelsap {
@@ -25,17 +25,17 @@ public:
     ~SelectionWindow() override;
 
     // The row taken; object 0 when the window was left without a choice.
-    SelectionResult auswahl() const { return selection_; }
+    SelectionResult selection() const { return selection_; }
 
 protected:
-    bool eventFilter(QObject* objekt, QEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void filter(const QString& text);
     void commit();
-    void chooseLine(int zeile);
+    void chooseLine(int line);
 
-    std::unique_ptr<Ui::frmAuswahl> ui_;
+    std::unique_ptr<Ui::SelectionWindow> ui_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* filter_;
     SelectionResult selection_;

@@ -217,9 +217,9 @@ private:
         // Named, so that a profile tells the drawing from the run; Ctrl-C
         // and other signals go to the run's thread, which acts on them.
         pthread_setname_np(pthread_self(), "zelsap-drawing");
-        sigset_t alle;
-        sigfillset(&alle);
-        pthread_sigmask(SIG_BLOCK, &alle, nullptr);
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock lock(mutex_);
         while (true) {
             workWaiting_.wait(lock, [this] { return stop_ || !queue_.empty(); });

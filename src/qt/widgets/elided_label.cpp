@@ -9,8 +9,8 @@ namespace zelsap {
 
 QRect ElidedLabel::textRect() const
 {
-    const int rand = margin() + (indent() > 0 ? indent() : 0);
-    return contentsRect().adjusted(rand, 0, -rand, 0);
+    const int edge = margin() + (indent() > 0 ? indent() : 0);
+    return contentsRect().adjusted(edge, 0, -edge, 0);
 }
 
 QString ElidedLabel::shownText() const
@@ -21,8 +21,8 @@ QString ElidedLabel::shownText() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     // Any width will do: the text gives way, not the label.
-    const QSize ganz = QLabel::minimumSizeHint();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * frameWidth(), ganz.height()};
+    const QSize whole = QLabel::minimumSizeHint();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2 * frameWidth(), whole.height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event)
@@ -37,11 +37,11 @@ bool ElidedLabel::event(QEvent* event)
 {
     // The whole path where none other is set: the label may show only part of it.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        const auto* hilfe = static_cast<QHelpEvent*>(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
         if (text().isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(hilfe->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

@@ -25,13 +25,13 @@ public:
 
     // The month as typed, with the dot put in where only the digits of
     // "MMJJ" or "MMJJJJ" were typed ("" or "0" when nothing was entered).
-    std::string wert() const;
+    std::string value() const;
     void setValue(const std::string& text);
     // Clears the field (the value 0).
     void empty() { clear(); }
     bool isEmpty() const;
     // The first day of the month typed; nullopt when it is no month.
-    std::optional<Date> datum() const;
+    std::optional<Date> date() const;
 };
 
 // "0124" -> "01.24", "012024" -> "01.2024"; any other text unchanged.

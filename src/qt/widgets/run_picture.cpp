@@ -12,11 +12,11 @@ constexpr int TickMs = 150;
 constexpr int Traces = 6; // footprints visible at once
 
 // One sole: an oval with a smaller heel behind it.
-void base(QPainter& p, QPointF mitte, double groesse, bool links)
+void base(QPainter& p, QPointF middle, double size, bool links)
 {
-    const double versatz = links ? -groesse * 0.35 : groesse * 0.35;
-    p.drawEllipse(QPointF(mitte.x() + groesse * 0.25, mitte.y() + versatz), groesse * 0.55, groesse * 0.3);
-    p.drawEllipse(QPointF(mitte.x() - groesse * 0.55, mitte.y() + versatz), groesse * 0.28, groesse * 0.22);
+    const double offset = links ? -size * 0.35 : size * 0.35;
+    p.drawEllipse(QPointF(middle.x() + size * 0.25, middle.y() + offset), size * 0.55, size * 0.3);
+    p.drawEllipse(QPointF(middle.x() - size * 0.55, middle.y() + offset), size * 0.28, size * 0.22);
 }
 
 } // namespace
@@ -33,17 +33,17 @@ void RunPicture::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().color(QPalette::Base));
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    const double groesse = height() * 0.32;
-    const double abstand = width() / double(Traces + 1);
+    const double size = height() * 0.32;
+    const double gap = width() / double(Traces + 1);
     p.setPen(Qt::NoPen);
     // The walk crosses the picture, rests two ticks and starts again; the
     // newest print is dark, older ones fade behind it.
     const int header = step_ % (Traces + 2);
     for (int i = 0; i < Traces && i <= header; ++i) {
-        QColor farbe(0, 0, 128);
-        farbe.setAlphaF(std::max(0.2, 1.0 - 0.18 * (header - i)));
-        p.setBrush(farbe);
-        base(p, QPointF(abstand * (i + 1), height() / 2.0), groesse, i % 2 == 0);
+        QColor color(0, 0, 128);
+        color.setAlphaF(std::max(0.2, 1.0 - 0.18 * (header - i)));
+        p.setBrush(color);
+        base(p, QPointF(gap * (i + 1), height() / 2.0), size, i % 2 == 0);
     }
 }
 

@@ -13,7 +13,7 @@ public:
     explicit RunPicture(QWidget* parent = nullptr);
 
     // The step of the walk now shown; moves on with every tick while visible.
-    int schritt() const { return step_; }
+    int step() const { return step_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

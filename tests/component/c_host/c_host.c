@@ -13,28 +13,28 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int fehler = 0;
+static int error = 0;
 
-static void expect(int bedingung, const char* was)
+static void expect(int condition, const char* was)
 {
-    if (!bedingung) {
+    if (!condition) {
         fprintf(stderr, "FEHLER: %s\n", was);
-        fehler = 1;
+        error = 1;
     }
 }
 
 /* dlsym gives an object pointer; a function pointer is copied out of it. */
-static void fetch(void* bibliothek, const char* name, void* ziel, size_t groesse)
+static void fetch(void* library, const char* name, void* target, size_t size)
 {
-    void* symbol = dlsym(bibliothek, name);
+    void* symbol = dlsym(library, name);
     if (!symbol) {
         fprintf(stderr, "%s fehlt: %s\n", name, dlerror());
-        fehler = 1;
+        error = 1;
     }
-    memcpy(ziel, &symbol, groesse);
+    memcpy(target, &symbol, size);
 }
 
-#define FETCH(bibliothek, name, ziel) fetch(bibliothek, name, &(ziel), sizeof(ziel))
+#define FETCH(library, name, target) fetch(library, name, &(target), sizeof(target))
 
 struct Component {
     rdnzelsap* (*create)(const rdnzelsap_forms*);
@@ -47,9 +47,9 @@ struct Component {
 };
 
 struct Tick {
-    const char* (*gesehen)(void);
-    int (*anwendungen)(void);
-    int (*lebt)(void);
+    const char* (*seen)(void);
+    int (*applications)(void);
+    int (*alive)(void);
 };
 
 static void fillParameter(rdnzelsap_value* p, const char* db)
@@ -72,69 +72,69 @@ int main(int argc, char** argv)
         fprintf(stderr, "Aufruf: c_host LIBRDPZELSAP SCHLIESSEN_HOOK CLIENT_DB\n");
         return 2;
     }
-    void* haken = dlopen(argv[2], RTLD_NOW | RTLD_GLOBAL);
-    void* bibliothek = haken ? dlopen(argv[1], RTLD_NOW | RTLD_LOCAL) : NULL;
-    if (!bibliothek) {
+    void* tick = dlopen(argv[2], RTLD_NOW | RTLD_GLOBAL);
+    void* library = tick ? dlopen(argv[1], RTLD_NOW | RTLD_LOCAL) : NULL;
+    if (!library) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
     struct Component k;
     struct Tick h;
-    FETCH(bibliothek, "rdnzelsap_create", k.create);
-    FETCH(bibliothek, "rdnzelsap_zelsap_aufruf", k.zelsap_aufruf);
-    FETCH(bibliothek, "rdnzelsap_besap_aufruf", k.besap_aufruf);
-    FETCH(bibliothek, "rdnzelsap_einblenden", k.einblenden);
-    FETCH(bibliothek, "rdnzelsap_ausblenden", k.ausblenden);
-    FETCH(bibliothek, "rdnzelsap_last_error", k.last_error);
-    FETCH(bibliothek, "rdnzelsap_release", k.release);
-    FETCH(haken, "window_seen", h.gesehen);
-    FETCH(haken, "applications_made", h.anwendungen);
-    FETCH(haken, "application_alive", h.lebt);
-    if (fehler)
+    FETCH(library, "rdnzelsap_create", k.create);
+    FETCH(library, "rdnzelsap_zelsap_aufruf", k.zelsap_aufruf);
+    FETCH(library, "rdnzelsap_besap_aufruf", k.besap_aufruf);
+    FETCH(library, "rdnzelsap_einblenden", k.einblenden);
+    FETCH(library, "rdnzelsap_ausblenden", k.ausblenden);
+    FETCH(library, "rdnzelsap_last_error", k.last_error);
+    FETCH(library, "rdnzelsap_release", k.release);
+    FETCH(tick, "window_seen", h.seen);
+    FETCH(tick, "applications_made", h.applications);
+    FETCH(tick, "application_alive", h.alive);
+    if (error)
         return 1;
 
-    rdnzelsap* komponente = k.create(NULL);
-    expect(komponente != NULL, "rdnzelsap_create ohne Formular-Rückrufe");
+    rdnzelsap* component = k.create(NULL);
+    expect(component != NULL, "rdnzelsap_create ohne Formular-Rückrufe");
     rdnzelsap_value p[101];
 
     /* Element 5 missing: the call fails before any window. */
     fillParameter(p, argv[3]);
     p[5].kind = RDNZELSAP_EMPTY;
-    expect(k.zelsap_aufruf(komponente, p, 101) == 9, "ohne Element 5: Fehler 9");
-    expect(strstr(k.last_error(komponente), "Aufrufparameter 5") != NULL, "ohne Element 5: der Text nennt es");
-    expect(h.anwendungen() == 0 && h.gesehen()[0] == '\0', "ohne Element 5: kein Fenster");
+    expect(k.zelsap_aufruf(component, p, 101) == 9, "ohne Element 5: Fehler 9");
+    expect(strstr(k.last_error(component), "Aufrufparameter 5") != NULL, "ohne Element 5: der Text nennt es");
+    expect(h.applications() == 0 && h.seen()[0] == '\0', "ohne Element 5: kein Fenster");
 
     /* Without a display the call fails; Qt must not end the host. */
-    const char* plattform = getenv("QT_QPA_PLATFORM");
-    char gemerkt[64];
-    snprintf(gemerkt, sizeof gemerkt, "%s", plattform ? plattform : "offscreen");
+    const char* platform = getenv("QT_QPA_PLATFORM");
+    char remembered[64];
+    snprintf(remembered, sizeof remembered, "%s", platform ? platform : "offscreen");
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     fillParameter(p, argv[3]);
-    expect(k.zelsap_aufruf(komponente, p, 101) == 429, "ohne Bildschirm: Fehler 429");
-    expect(strstr(k.last_error(komponente), "kein Bildschirm") != NULL, "ohne Bildschirm: der Text sagt es");
-    expect(h.anwendungen() == 0, "ohne Bildschirm: keine Anwendung");
-    setenv("QT_QPA_PLATFORM", gemerkt, 1);
+    expect(k.zelsap_aufruf(component, p, 101) == 429, "ohne Bildschirm: Fehler 429");
+    expect(strstr(k.last_error(component), "kein Bildschirm") != NULL, "ohne Bildschirm: der Text sagt es");
+    expect(h.applications() == 0, "ohne Bildschirm: keine Anwendung");
+    setenv("QT_QPA_PLATFORM", remembered, 1);
 
     /* Each entry opens its form in an application of its own. */
-    const int32_t zelsap = k.zelsap_aufruf(komponente, p, 101);
-    fprintf(stderr, "ZELSAP_Aufruf: %d %s\n", zelsap, k.last_error(komponente));
+    const int32_t zelsap = k.zelsap_aufruf(component, p, 101);
+    fprintf(stderr, "ZELSAP_Aufruf: %d %s\n", zelsap, k.last_error(component));
     expect(zelsap == 0, "ZELSAP_Aufruf gibt 0 zurück");
-    expect(strcmp(h.gesehen(), "frmZELSAP \"SAP Export\"\n") == 0, "ZELSAP_Aufruf zeigt frmZELSAP");
-    expect(h.anwendungen() == 1 && !h.lebt(), "eine Anwendung für den Aufruf, danach keine");
+    expect(strcmp(h.seen(), "frmZELSAP \"SAP Export\"\n") == 0, "ZELSAP_Aufruf zeigt frmZELSAP");
+    expect(h.applications() == 1 && !h.alive(), "eine Anwendung für den Aufruf, danach keine");
 
-    const int32_t besap = k.besap_aufruf(komponente, p, 101);
-    fprintf(stderr, "BeSAP_Aufruf: %d %s\n", besap, k.last_error(komponente));
+    const int32_t besap = k.besap_aufruf(component, p, 101);
+    fprintf(stderr, "BeSAP_Aufruf: %d %s\n", besap, k.last_error(component));
     expect(besap == 0, "BeSAP_Aufruf gibt 0 zurück");
-    expect(strstr(h.gesehen(), "\nfrmBeSAP \"") != NULL, "BeSAP_Aufruf zeigt frmBeSAP");
-    expect(h.anwendungen() == 2 && !h.lebt(), "eine neue Anwendung für den zweiten Aufruf");
+    expect(strstr(h.seen(), "\nfrmBeSAP \"") != NULL, "BeSAP_Aufruf zeigt frmBeSAP");
+    expect(h.applications() == 2 && !h.alive(), "eine neue Anwendung für den zweiten Aufruf");
     /* einblenden shows the form without a call: its application lives
      * until the form is unloaded with the component. */
-    expect(k.einblenden(komponente) == 0 && h.lebt(), "einblenden macht eine Anwendung für das Formular");
-    expect(k.ausblenden(komponente) == 0 && h.lebt(), "ausblenden lässt das Formular geladen");
-    k.release(komponente);
-    expect(!h.lebt(), "mit der Komponente endet ihre Anwendung");
-    fprintf(stderr, "Fenster:\n%s", h.gesehen());
-    return fehler;
+    expect(k.einblenden(component) == 0 && h.alive(), "einblenden macht eine Anwendung für das Formular");
+    expect(k.ausblenden(component) == 0 && h.alive(), "ausblenden lässt das Formular geladen");
+    k.release(component);
+    expect(!h.alive(), "mit der Komponente endet ihre Anwendung");
+    fprintf(stderr, "Fenster:\n%s", h.seen());
+    return error;
 }

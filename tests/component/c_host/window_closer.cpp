@@ -10,15 +10,15 @@
 
 namespace {
 
-std::string gesehen;
-int anwendungen = 0;
+std::string seen;
+int applications = 0;
 
 void closeWhatIsOpen()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
-        gesehen += w->objectName().toStdString() + " \"" + w->windowTitle().toStdString() + "\"\n";
+        seen += w->objectName().toStdString() + " \"" + w->windowTitle().toStdString() + "\"\n";
         w->close();
     }
 }
@@ -27,15 +27,15 @@ void closeWhatIsOpen()
 // timers: the watch starts from the first event the loop delivers.
 void applicationMade()
 {
-    ++anwendungen;
+    ++applications;
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        auto* takt = new QTimer(QCoreApplication::instance());
-        QObject::connect(takt, &QTimer::timeout, closeWhatIsOpen);
-        takt->start(20);
+        auto* tick = new QTimer(QCoreApplication::instance());
+        QObject::connect(tick, &QTimer::timeout, closeWhatIsOpen);
+        tick->start(20);
     });
 }
 
-const bool angemeldet = [] {
+const bool loggedIn = [] {
     qAddPreRoutine(applicationMade);
     return true;
 }();
@@ -45,9 +45,9 @@ const bool angemeldet = [] {
 extern "C" {
 
 // The windows closed so far, one line each: object name and title.
-__attribute__((visibility("default"))) const char* window_seen() { return gesehen.c_str(); }
+__attribute__((visibility("default"))) const char* window_seen() { return seen.c_str(); }
 // How many QApplication objects were made, and whether one lives now.
-__attribute__((visibility("default"))) int applications_made() { return anwendungen; }
+__attribute__((visibility("default"))) int applications_made() { return applications; }
 __attribute__((visibility("default"))) int application_alive() { return QCoreApplication::instance() != nullptr; }
 
 }

@@ -37,28 +37,28 @@ public:
 
 } // namespace
 
-ExportFixture::ExportFixture(const std::string& name, Date statusMonat) : SampleClient(db_)
+ExportFixture::ExportFixture(const std::string& name, Date statusMonth) : SampleClient(db_)
 {
     // The same test runs once on files and once on the server, maybe at the
     // same moment: each needs a folder of its own.
     dir_ = freshFolder("export/" + name + (clientOnServer() ? ".server" : ""));
     std::filesystem::create_directories(dir_ / "transfer");
-    std::string pfad = (dir_ / "mandant.db").string();
+    std::string path = (dir_ / "mandant.db").string();
     if (clientOnServer()) {
-        pfad = PgServer::shared().newDatabase(name);
+        path = PgServer::shared().newDatabase(name);
         // The local folder of a server client (setting 350, by default the
         // working folder) stands where the client's folder would.
         std::filesystem::current_path(dir_);
     }
-    db_ = createClientDatabase(engine, pfad, databasePassword());
-    client(statusMonat.toIso());
-    state.gDbName = pfad;
-    state.gStatusMonat = statusMonat;
-    state.gAufrufParameter[0] = pfad;
-    state.gAufrufParameter[5] = statusMonat;
+    db_ = createClientDatabase(engine, path, databasePassword());
+    client(statusMonth.toIso());
+    state.gDbName = path;
+    state.gStatusMonat = statusMonth;
+    state.gAufrufParameter[0] = path;
+    state.gAufrufParameter[5] = statusMonth;
     state.gAufrufParameter[53] = std::int32_t{1};
-    mwst = std::make_unique<MwstTabelle>(errors, messages);
-    mwst->setLaden(vatLoaderFor(engine, pfad, databasePassword()));
+    vat = std::make_unique<MwstTabelle>(errors, messages);
+    vat->setLaden(vatLoaderFor(engine, path, databasePassword()));
     messages.defaultAnswer = MsgResult::Yes;
 }
 
@@ -75,20 +75,20 @@ FrmZelsap& ExportFixture::form()
         form_ = std::make_unique<FrmZelsap>(ExportFormHost{
             .state = state,
             .engine = engine,
-            .mwst = *mwst,
+            .vat = *vat,
             .errors = errors,
             .messages = messages,
             .view = view,
             .yield = yield,
-            .abbruchDialog = abbruch,
-            .drucker = drucker,
+            .cancelDialog = cancel,
+            .printer = printer,
             .fonts = fonts,
-            .optionenDialog = optionenDialog,
-            .periodenDialog = periodenDialog,
+            .optionsDialog = optionsDialog,
+            .periodDialog = periodDialog,
             .form = variant,
-            .eingabeBox = &eingabe,
+            .inputBox = &input,
             .siblings = &siblings,
-            .sapSchreiber = sapSchreiber,
+            .sapWriter = sapWriter,
         });
         form_->Form_Initialize();
         form_->Form_Load();
@@ -110,15 +110,15 @@ ExportRun& ExportFixture::exportRun()
         run_ = std::make_unique<ExportRun>(RunPorts{
             .state = state,
             .engine = engine,
-            .mwst = *mwst,
+            .vat = *vat,
             .errors = errors,
             .messages = messages,
             .yield = yield,
-            .printer = drucker,
+            .printer = printer,
             .fonts = fonts,
             .display = display_,
             .form = variant,
-            .sapWriter = sapSchreiber,
+            .sapWriter = sapWriter,
             .singleRun = true,
         });
         startOptions = run_->open();
@@ -134,6 +134,6 @@ ExportRun& ExportFixture::nextExportRun()
     return exportRun();
 }
 
-std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPfad().string()); }
+std::optional<std::string> ExportFixture::sapFile() const { return readFile(sapPath().string()); }
 
 } // namespace zelsap::test

@@ -33,7 +33,7 @@ class ExportFixture : public SampleClient {
 public:
     // A fresh client with its status month, one VAT row from 2000 (0, 10,
     // 20, ...) and a transfer folder; no objects yet.
-    explicit ExportFixture(const std::string& name, Date statusMonat = Date::serial(2005, 3, 31));
+    explicit ExportFixture(const std::string& name, Date statusMonth = Date::serial(2005, 3, 31));
     ~ExportFixture();
 
     Database& db() { return db_; }
@@ -52,7 +52,7 @@ public:
     RunOptions startOptions;
     // The SAP file as bytes; nullopt when there is none.
     std::optional<std::string> sapFile() const;
-    std::filesystem::path sapPfad() const { return dir_ / "transfer" / "wsasap.txt"; }
+    std::filesystem::path sapPath() const { return dir_ / "transfer" / "wsasap.txt"; }
     const std::filesystem::path& dir() const { return dir_; }
 
     SharedState state;
@@ -61,17 +61,17 @@ public:
     ScriptedMessageBox messages;
     RecordingExportFormView view;
     CallbackYield yield;
-    ScriptedCancelDialog abbruch{MsgResult::Yes};
+    ScriptedCancelDialog cancel{MsgResult::Yes};
     FixedMetricsSurface surface;
-    RecordingSurface drucker{surface};
+    RecordingSurface printer{surface};
     FixedFontList fonts{{"Arial Narrow", "Times New Roman", "Courier New"}};
-    std::unique_ptr<MwstTabelle> mwst;
+    std::unique_ptr<MwstTabelle> vat;
     // Put in front of the SAP file's writes; set before the form is first used.
-    ByteSinkWrapper sapSchreiber;
+    ByteSinkWrapper sapWriter;
     ExportForm variant = ExportForm::frmZELSAP;
-    ScriptedInputBox eingabe;
-    OptionsDialogPort* optionenDialog = nullptr;
-    PeriodDialogPort* periodenDialog = nullptr;
+    ScriptedInputBox input;
+    OptionsDialogPort* optionsDialog = nullptr;
+    PeriodDialogPort* periodDialog = nullptr;
     // The host's programs behind the form's buttons.
     SiblingRegistry siblings;
 

@@ -24,76 +24,76 @@ std::vector<Variant> callParameter(const ClientFolder& m, const std::string& sta
     return p;
 }
 
-FormServices ExportFormTest::dienste()
+FormServices ExportFormTest::services()
 {
     FormServices d;
     d.messages = &messages;
-    d.abbruch = abbruch;
-    d.hilfe = &hilfe;
+    d.cancel = cancel;
+    d.help = &help;
     d.yield = &halt;
     d.siblings = &siblings;
-    d.perioden = perioden;
-    d.bildschirm = bildschirm;
+    d.period = period;
+    d.screen = screen;
     return d;
 }
 
-void RunHalt::inRun(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn)
+void RunHalt::inRun(ExportFormAssembly& f, std::function<void()> action, std::function<bool()> when)
 {
     form_ = &f;
-    action_ = std::move(aktion);
-    when_ = std::move(wenn);
+    action_ = std::move(action);
+    when_ = std::move(when);
 }
 
 void RunHalt::DoEvents()
 {
     QtRunYield::DoEvents();
-    if (!action_ || !form_ || !form_->logik().running() || (when_ && !when_()))
+    if (!action_ || !form_ || !form_->logic().running() || (when_ && !when_()))
         return;
-    const std::function<void()> aktion = std::move(action_);
+    const std::function<void()> action = std::move(action_);
     action_ = nullptr;
-    aktion();
+    action();
 }
 
-void modalAnswers(const char* knopf, int* gezaehlt)
+void modalAnswers(const char* button, int* counted)
 {
-    QTimer::singleShot(0, [knopf, gezaehlt] {
+    QTimer::singleShot(0, [button, counted] {
         QWidget* window = QApplication::activeModalWidget();
-        auto* k = window ? window->findChild<QPushButton*>(QString::fromUtf8(knopf)) : nullptr;
+        auto* k = window ? window->findChild<QPushButton*>(QString::fromUtf8(button)) : nullptr;
         if (!k) {
-            ADD_FAILURE() << "kein modales Fenster mit " << knopf;
+            ADD_FAILURE() << "kein modales Fenster mit " << button;
             return;
         }
-        if (gezaehlt)
-            ++*gezaehlt;
+        if (counted)
+            ++*counted;
         k->click();
     });
 }
 
 void ExportFormTest::open(const std::vector<Variant>& parameter,
-                           const std::function<void(ExportFormAssembly&)>& waehrendOffen, ExportForm form)
+                           const std::function<void(ExportFormAssembly&)>& duringOpen, ExportForm form)
 {
-    QtFormPort port(dienste());
+    QtFormPort port(services());
     port.setOnOpen([&](ExportFormAssembly& f) {
         // The test acts once the form's own event loop runs, as a user would.
         QTimer::singleShot(0, &f.window(), [&] {
-            waehrendOffen(f);
+            duringOpen(f);
             if (f.window().isVisible()) {
                 ADD_FAILURE() << "Das Formular ist nach dem Test noch offen";
                 f.window().done(0);
             }
         });
     });
-    rdnZELSAP komponente(port);
+    rdnZELSAP component(port);
     if (form == ExportForm::frmBeSAP)
-        komponente.BeSAP_Aufruf(parameter);
+        component.BeSAP_Aufruf(parameter);
     else
-        komponente.ZELSAP_Aufruf(parameter);
+        component.ZELSAP_Aufruf(parameter);
 }
 
-void type(ExportFormAssembly& f, const char* feld, const QString& text)
+void type(ExportFormAssembly& f, const char* field, const QString& text)
 {
-    auto* edit = kind<QLineEdit>(f, feld);
-    ASSERT_NE(edit, nullptr) << feld;
+    auto* edit = kind<QLineEdit>(f, field);
+    ASSERT_NE(edit, nullptr) << field;
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -101,11 +101,11 @@ void type(ExportFormAssembly& f, const char* feld, const QString& text)
 
 void click(ExportFormAssembly& f, const char* name)
 {
-    auto* knopf = kind<QAbstractButton>(f, name);
-    ASSERT_NE(knopf, nullptr) << name;
+    auto* button = kind<QAbstractButton>(f, name);
+    ASSERT_NE(button, nullptr) << name;
     // Check and option boxes take clicks on their box and text only.
-    const bool box = knopf->isCheckable() && !qobject_cast<QPushButton*>(knopf);
-    QTest::mouseClick(knopf, Qt::LeftButton, {}, box ? QPoint(8, knopf->height() / 2) : QPoint());
+    const bool box = button->isCheckable() && !qobject_cast<QPushButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, box ? QPoint(8, button->height() / 2) : QPoint());
 }
 
 void start(ExportFormAssembly& f) { QTest::keyClick(kind<QLineEdit>(f, "inpVonObnr"), Qt::Key_Return); }

@@ -31,9 +31,9 @@ std::vector<Variant> callParameter(const ClientFolder& m, const std::string& sta
 class RunHalt : public QtRunYield {
 public:
     RunHalt() : QtRunYield(0) {}
-    // `aktion` runs once, at the first yield that finds `f` running (and
-    // `wenn` true, when given).
-    void inRun(ExportFormAssembly& f, std::function<void()> aktion, std::function<bool()> wenn = {});
+    // `action` runs once, at the first yield that finds `f` running (and
+    // `when` true, when given).
+    void inRun(ExportFormAssembly& f, std::function<void()> action, std::function<bool()> when = {});
     void DoEvents() override;
 
 private:
@@ -46,23 +46,23 @@ struct ExportFormTest {
     RunHalt halt;
     ScriptedMessageBox messages;
     // None: the real frmKill.
-    CancelDialogPort* abbruch = nullptr;
-    RecordingHelpViewer hilfe;
+    CancelDialogPort* cancel = nullptr;
+    RecordingHelpViewer help;
     SiblingRegistry siblings;
-    PeriodDialogPort* perioden = nullptr;
-    FormServices dienste();
+    PeriodDialogPort* period = nullptr;
+    FormServices services();
 
     // Opens the form modally for the client (through ZELSAP_Aufruf, or
-    // BeSAP_Aufruf for frmBeSAP) and runs `waehrendOffen` inside its event
+    // BeSAP_Aufruf for frmBeSAP) and runs `duringOpen` inside its event
     // loop; the form must be closed when it returns.
-    void open(const std::vector<Variant>& parameter, const std::function<void(ExportFormAssembly&)>& waehrendOffen,
+    void open(const std::vector<Variant>& parameter, const std::function<void(ExportFormAssembly&)>& duringOpen,
                  ExportForm form = ExportForm::frmZELSAP);
-    const ScreenPort* bildschirm = nullptr;
+    const ScreenPort* screen = nullptr;
 };
 
-// Answers the next modal window (frmKill) by clicking its button `knopf`
+// Answers the next modal window (frmKill) by clicking its button `button`
 // once it is up; counts the windows answered.
-void modalAnswers(const char* knopf, int* gezaehlt = nullptr);
+void modalAnswers(const char* button, int* counted = nullptr);
 
 template <typename W = QWidget>
 W* kind(ExportFormAssembly& f, const char* name)
@@ -73,7 +73,7 @@ W* kind(ExportFormAssembly& f, const char* name)
 // What a clerk does on the form: types into a field (replacing its text),
 // clicks a button or box, starts the run with Return in a range field, and
 // keeps the protocol as a PDF file whatever printers the machine has.
-void type(ExportFormAssembly& f, const char* feld, const QString& text);
+void type(ExportFormAssembly& f, const char* field, const QString& text);
 void click(ExportFormAssembly& f, const char* name);
 void start(ExportFormAssembly& f);
 void choosePdf(ExportFormAssembly& f);

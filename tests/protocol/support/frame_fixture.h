@@ -33,13 +33,13 @@ struct FrameFixture {
     {
         exampleHeader(header, frame);
         // Stored texts keep their trailing blanks; the header must trim them.
-        header.objektDaten.ObjAnschrift = "Hauptplatz 7   ";
-        header.objektDaten.ObjOrt = "Graz  ";
+        header.objectData.ObjAnschrift = "Hauptplatz 7   ";
+        header.objectData.ObjOrt = "Graz  ";
 
         state.startPrinting();
         FixedFontList fonts({"DejaVu Sans", "Arial Narrow"});
         PrinterInitialisieren(surface, state, fonts, errors);
-        state.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
+        state.gPagesLimit = Currency::fromUnits(PagesLimitMm);
         state.ObjNrText = "00105";
         frame.BeginObject();
     }

@@ -7,8 +7,8 @@ namespace zelsap::test {
 
 inline void exampleHeader(PlainHeaderSource& header, PageFrame& frame)
 {
-    header.von = Date::serial(2026, 1, 1);
-    header.bis = Date::serial(2026, 3, 31);
+    header.from = Date::serial(2026, 1, 1);
+    header.to = Date::serial(2026, 3, 31);
     header.clientData.MandName = "Wohnbau Muster GmbH";
     header.clientData.MandName2 = "Personalabteilung";
     header.clientData.MandName3 = "Lohnverrechnung";
@@ -16,9 +16,9 @@ inline void exampleHeader(PlainHeaderSource& header, PageFrame& frame)
     header.clientData.MandNation = "A";
     header.clientData.MandPlz = "1010";
     header.clientData.MandOrt = "Wien";
-    header.objektDaten.ObjAnschrift = "Hauptplatz 7";
-    header.objektDaten.ObjPlz = "8010";
-    header.objektDaten.ObjOrt = "Graz";
+    header.objectData.ObjAnschrift = "Hauptplatz 7";
+    header.objectData.ObjPlz = "8010";
+    header.objectData.ObjOrt = "Graz";
     frame.setClock([] { return Date::serial(2026, 4, 2); });
 }
 

@@ -11,12 +11,12 @@
 
 namespace zelsap::test {
 
-inline void duringModal(std::function<void(QWidget&)> aktion)
+inline void duringModal(std::function<void(QWidget&)> action)
 {
-    QTimer::singleShot(0, [aktion = std::move(aktion)] {
+    QTimer::singleShot(0, [action = std::move(action)] {
         QWidget* window = QApplication::activeModalWidget();
         ASSERT_NE(window, nullptr) << "kein modales Fenster offen";
-        aktion(*window);
+        action(*window);
         // A window the action left open would keep the test waiting for ever.
         if (QApplication::activeModalWidget() == window && window->isVisible()) {
             ADD_FAILURE() << "Fenster blieb offen: " << window->objectName().toStdString();

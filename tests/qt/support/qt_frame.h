@@ -28,7 +28,7 @@ struct QtFrame {
 
         state.startPrinting();
         PrinterInitialisieren(surface, state, fonts, errors);
-        state.gSeitenLimit = Currency::fromUnits(PagesLimitMm);
+        state.gPagesLimit = Currency::fromUnits(PagesLimitMm);
         state.ObjNrText = "00105";
         frame.BeginObject();
     }
