@@ -551,7 +551,11 @@ void ChargeCollection::writeOpenZliLines()
     BuiltLocationReporter reporter(errors_, [this] { return locationVoPostenRstTabSchreiben(); });
     Procedure p(reporter, {});
     Recordset& z = zli_;
-    for (const auto& [line, open] : zliOpen_) {
+    // Named references, not a structured binding: the fuzz build's clang
+    // cannot capture a binding in the lambdas below.
+    for (const auto& entry : zliOpen_) {
+        const auto& line = entry.first;
+        const auto& open = entry.second;
         if (!p.step([&] {
                 z.setBookmark(line);
                 z.edit();
