@@ -132,13 +132,15 @@ TEST(ServerClientCli, fourWorkstationsEachWithItsObjectsAndATrialRunAtOnceWriteW
     ASSERT_GT(whole.size(), 1000u);
 
     const char* ranges[] = {"100-101", "102-103", "104-105", "106-107"};
+    // Every folder exists before the first run starts: the runs read
+    // `room` while it would otherwise still grow.
     std::vector<fs::path> room;
+    for (int i = 0; i < 4; ++i)
+        room.push_back(runFolder("vier_platz" + std::to_string(i + 1)));
     std::vector<ProgramResult> result(5);
     std::vector<std::thread> runs;
-    for (int i = 0; i < 4; ++i) {
-        room.push_back(runFolder("vier_platz" + std::to_string(i + 1)));
+    for (int i = 0; i < 4; ++i)
         runs.emplace_back([&, i] { result[i] = exportIn(room[i], std::to_string(i + 1), {"--objects", ranges[i]}); });
-    }
     const fs::path probe = runFolder("vier_probe");
     runs.emplace_back([&] { result[4] = exportIn(probe, "5", {"--dry-run"}); });
     for (std::thread& t : runs)
