@@ -33,7 +33,7 @@ const RunOutcome& ExportRun::run(const RunOptions& options)
         return outcome_;
     startPlausibilityCheck();
     reporter_.beginRun(u_.singleRun);
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     if (p.step([&] { sapFile_.open(o_.sapPath()); }))
         performRun();
     // An object-status question answered "Ja" points at the period it asked about.
@@ -56,7 +56,7 @@ bool ExportRun::running() const { return u_.state.gLaeuft; }
 
 void ExportRun::finishRun()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     // A finished run puts its SAP file and protocol in place of the earlier
     // ones; one the user stopped keeps what it wrote beside them, under
     // names that cannot be mistaken; a failed one leaves the earlier files
@@ -65,7 +65,7 @@ void ExportRun::finishRun()
     bool taken = false;
     if (runStarted_ && !reporter_.stoppingError()) {
         if (!o_.trial)
-            taken = takeFiles();
+            taken = placeFiles();
         else if (!u_.state.gAbbruch)
             p.step([&] { stored_.protocol = pairOf().commitProtocol(); });
     }
@@ -80,13 +80,13 @@ void ExportRun::finishRun()
         writeLedger(taken);
         determineOutcome(); // a ledger that could not be written counts as an error of the run
     }
-    lock_.clear();
+    locks_.clear();
     reporter_.endRun();
 }
 
-bool ExportRun::takeFiles()
+bool ExportRun::placeFiles()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     if (!p.step([&] { stored_ = sapFile_.commit(pairOf(), u_.state.gAbbruch); }))
         return false;
     if (const auto error = stored_.protocolFailure)
@@ -104,7 +104,7 @@ void ExportRun::writeLedger(bool fileTaken)
     }
     run.failed = outcome_.art == RunOutcome::Art::Failed;
     run.fileInPlace = fileTaken;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     p.step([&] { run.workstation = u_.state.gAufrufParameter[53].asText(); });
     run.period = o_.period;
     run.periodFrom = r_.run.PeriodeVon;
@@ -151,7 +151,7 @@ void ExportRun::startPlausibilityCheck()
 {
     checkFindings_ = 0;
     check_.reset();
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     p.step([&] {
         const CheckSelection selection = checkSelection();
         try {
@@ -168,7 +168,7 @@ void ExportRun::finishPlausibilityCheck()
 {
     if (!check_)
         return;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     p.step([&] { checkFindings_ = check_->findings(); });
     check_.reset();
 }
@@ -176,7 +176,7 @@ void ExportRun::finishPlausibilityCheck()
 void ExportRun::performRun()
 {
     SharedState& s = u_.state;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     // The VAT table reports through the run's reporter while the run lasts.
     const ScopedVatReporter vatReporter(u_.vat, reporter_);
     // The shared Euro flag is also the stored setting the next run compares
@@ -184,7 +184,7 @@ void ExportRun::performRun()
     const FlagRestore euroBack(s.EuroAusweisen, o_.trial);
 
     resetRunCounters();
-    settings_.storeForRun(o_, location("cmdOK_Click"));
+    settings_.storeForRun(o_, variant_.location("cmdOK_Click"));
     s.EuroAusweisen = o_.euro == 1;
     r_.euro.EuroAusweisen = s.EuroAusweisen;
     r_.separateBlocks = o_.separateBlocks == 1 ? 1 : 0;
@@ -222,7 +222,7 @@ void ExportRun::resetRunCounters()
 
 bool ExportRun::openWorkTables()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     // Without its work database the run cannot go on.
     p.step([&] {
         try {

@@ -92,14 +92,13 @@ private:
     bool openWorkTables();
     // Puts the SAP file and the protocol in place, or beside the earlier
     // ones when the user stopped the run; false when the SAP file is not.
-    bool takeFiles();
+    bool placeFiles();
     OutputPair& pairOf() { return u_.outputPair ? *u_.outputPair : ownPair_; }
     bool PrepareOutputs();
     void finishRun();
     void determineOutcome();
     // The run's entry in the ledger beside the SAP file, and the copy of the file.
     void writeLedger(bool fileTaken);
-    std::string location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
 
     RunPorts u_;
     // Every report of the run goes through it (see run_reporter.h).
@@ -113,7 +112,7 @@ private:
     // Where the last run put its SAP file and protocol.
     OutputPair::Placed stored_;
     // Held from the check of the output files until they are in place.
-    std::vector<OutputLock> lock_;
+    std::vector<OutputLock> locks_;
     RunOutcome outcome_;
     std::optional<Control> fieldAtFault_;
     RunLedger ledger_;

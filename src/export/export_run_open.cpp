@@ -14,7 +14,7 @@ ExportRun::ExportRun(RunPorts ports)
       sapFile_(u_.sapWriter),
       r_(u_.state, u_.engine, u_.vat, u_.messages, u_.yield, u_.display, reporter_, variant_, o_, sapFile_),
       loop_(u_, reporter_, r_, o_, sapFile_),
-      ledger_(reporter_, location("cmdOK_Click")),
+      ledger_(reporter_, variant_.location("cmdOK_Click")),
       settings_(u_.state, r_.AEData, reporter_, variant_, u_.singleRun)
 {
     o_.form = u_.form;
@@ -26,19 +26,19 @@ RunOptions ExportRun::open()
 {
     SharedState& s = u_.state;
     // The errors of opening are those of the form's load.
-    Procedure p(reporter_, location("Form_Load"));
+    Procedure p(reporter_, variant_.location("Form_Load"));
     setWithoutUnitCount(s);
     p.step([&] {
         for (DataSource* source : r_.dataSources())
             source->setDatabaseName(s.gDbName);
         ConnectionContext ctx{s, u_.engine, reporter_, u_.messages, {}};
-        DatenquellenVerbinden(ctx, r_.dataSources(), location("Form_Load"));
+        DatenquellenVerbinden(ctx, r_.dataSources(), variant_.location("Form_Load"));
     });
     p.step([&] {
         r_.MA_Data.setRecordSource("SELECT * FROM AllgMandDaten; ");
         r_.MA_Data.refresh();
     });
-    settings_.read(location("AESelect"));
+    settings_.read(variant_.location("AESelect"));
     const RentRollSettings& saved = settings_.stored();
     r_.separateBlocks = saved.bsstSeperat;
     r_.emptyFixedTerm = SettingAsNumber(saved.emptyFixedTerm);

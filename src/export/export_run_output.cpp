@@ -24,7 +24,7 @@ constexpr std::int32_t InUsage = 70;        // "Zugriff verweigert"
 
 bool ExportRun::PrepareOutputs()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     std::vector<NamedFile> outputs{{o_.sapPath(), "Die SAP-Datei"}};
     if (const std::string protocol = u_.printer.outputFile(); !protocol.empty())
         outputs.push_back({protocol, "Das Protokoll"});
@@ -42,7 +42,7 @@ bool ExportRun::PrepareOutputs()
 
     LockHolder halter = LockHolder::ofThisProcess({});
     p.step([&] { halter.workstation = u_.state.gAufrufParameter[53].asText(); });
-    lock_.clear();
+    locks_.clear();
     std::vector<std::string> leftovers;
     for (const NamedFile& a : outputs) {
         const std::string target = resolvedOutputPath(a.path);
@@ -59,7 +59,7 @@ bool ExportRun::PrepareOutputs()
             });
             break;
         }
-        lock_.push_back(std::move(lock));
+        locks_.push_back(std::move(lock));
         for (std::string& rest : removeStaleScratchFiles(target))
             leftovers.push_back(std::move(rest));
     }
@@ -71,9 +71,9 @@ bool ExportRun::PrepareOutputs()
         u_.messages.show("Dateien eines unterbrochenen Laufs entfernt: " + names, MsgButtons::OK, MsgIcon::Exclamation,
                          "SAP Export");
     }
-    if (lock_.size() == outputs.size())
+    if (locks_.size() == outputs.size())
         return true;
-    lock_.clear();
+    locks_.clear();
     return false;
 }
 

@@ -19,7 +19,7 @@ CheckSelection ExportRun::checkSelection() const
 
 bool ExportRun::checkDataBeforeRun()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     RunPreconditions upfront;
     // Data that cannot even be read for this is no data to run with.
     if (!p.step([&] { upfront = checkBeforeRun(r_.clientDatabase(), checkSelection()); }))

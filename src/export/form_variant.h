@@ -23,6 +23,8 @@ struct FormVariant {
     // The component part of error locations, and the program name handed to
     // the period dialogs and the object selection: "rdnZELSAP", "rdnBeSAP".
     std::string program() const { return std::string("rdn") + abbreviation; }
+    // An error location of this form: "rdnZELSAP, in cmdOK_Click".
+    std::string location(const char* procedure) const { return program() + ", in " + procedure; }
 };
 
 inline const FormVariant& formVariant(ExportForm form)

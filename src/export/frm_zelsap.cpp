@@ -42,7 +42,7 @@ void FrmZelsap::Form_Initialize() { u_.state.gFehlerOrt = variant_.program(); }
 void FrmZelsap::Form_Load()
 {
     SharedState& s = u_.state;
-    Procedure p(run_.reporter(), location("Form_Load"));
+    Procedure p(run_.reporter(), variant_.location("Form_Load"));
     s.gFormGeladen = false;
     s.gParameterLaden = true;
     // An unusable help-context table is passed over without a report.

@@ -154,7 +154,6 @@ public:
     const RunOutcome& runOutcome() const { return run_.outcome(); }
 
 private:
-    std::string location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
     void showKontrollkaestchen();
 
     ExportFormHost u_;

@@ -72,7 +72,7 @@ HostProgramButtons::HostProgramButtons(FormRangeFields range, ExportFormView& vi
 template <typename Call>
 void HostProgramButtons::callProgram(const char* procedure, Call call)
 {
-    Procedure p(errors_, variant_.program() + ", in " + procedure);
+    Procedure p(errors_, variant_.location(procedure));
     view_.setMousePointer(11);
     p.step(call);
     view_.setMousePointer(0);

@@ -28,7 +28,7 @@ void FrmZelsap::cmd_pfad_Click()
         // Compared with what is stored now, so that a folder changed and
         // changed back is stored again.
         if (!sameFolder(AusgabePfad, run_.settings().storedFolder()))
-            run_.settings().store(350, AusgabePfad, location("cmd_pfad_Click"));
+            run_.settings().store(350, AusgabePfad, variant_.location("cmd_pfad_Click"));
     }
     txt_dateiname_Change();
 }

@@ -38,8 +38,6 @@ ObjectLoop::ObjectLoop(const RunPorts& ports, RunReporter& reporter, RunRecords&
 
 ObjectLoop::~ObjectLoop() = default;
 
-std::string ObjectLoop::location(const char* procedure) const { return variant_.program() + ", in " + procedure; }
-
 void ObjectLoop::beginRun()
 {
     questionField_.reset();
@@ -50,7 +48,7 @@ bool ObjectLoop::QueryObjects()
 {
     SharedState& s = u_.state;
     s.gAbbruch = false; // a cancel of an earlier run does not stop this one
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     const bool queryOk = p.step([&] {
         r_.OO_Data.setRecordSource(std::string("SELECT ") + "ObjNummer," + "ObjTypus," + "ObjAnschrift," + "ObjPlz,"
                                 + "ObjNationalitätSymb," + "ObjOrt," + "ObjNutzflSchlNr," + "ObjRdStatusDatum,"
@@ -76,7 +74,7 @@ bool ObjectLoop::QueryObjects()
 void ObjectLoop::process()
 {
     SharedState& s = u_.state;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     VerarbeitungStart();
     p.step([&] { u_.printer.setCurrentY((r_.run.gPagesLimit + Currency::fromUnits(1)).toDouble()); });
     objectLoop();
@@ -88,7 +86,7 @@ void ObjectLoop::process()
 
 void ObjectLoop::finishObjects()
 {
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     if (r_.run.UnitCounter == 0 && r_.run.ObjZaehler == 0)
         u_.messages.show("Mit dieser Auswahl keine Bestandseinheiten für Zinsliste gefunden");
     if (u_.state.PrintControlTotals && !reporter_.stoppingError()) {
@@ -105,7 +103,7 @@ void ObjectLoop::finishObjects()
 void ObjectLoop::objectLoop()
 {
     SharedState& s = u_.state;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     Recordset& oo = r_.OO_Data.recordset();
     s.gObjEnde = false;
     p.step([&] { oo.moveFirst(); });
@@ -114,7 +112,7 @@ void ObjectLoop::objectLoop()
         // Only once the object is done, so that its units and totals read
         // the rows as a trial does; a trial writes nothing.
         if (!o_.trial)
-            r_.collection->WriteVatCorrections(location("ObjVerarbeitung"));
+            r_.collection->WriteVatCorrections(variant_.location("ObjVerarbeitung"));
         if (s.gAbbruch)
             break;
         p.step([&] { oo.moveNext(); });
@@ -147,7 +145,7 @@ bool ObjectLoop::objectStatusQuestion(const std::string& objStatus, const std::s
 
 void ObjectLoop::ObjVerarbeitung()
 {
-    Procedure p(reporter_, location("ObjVerarbeitung"));
+    Procedure p(reporter_, variant_.location("ObjVerarbeitung"));
     Recordset& oo = r_.OO_Data.recordset();
     p.step([&] { r_.run.ObjNrText = Format(static_cast<long long>(oo.field("ObjNummer").asLong()), "00000"); });
     Date objStatus;
@@ -212,7 +210,7 @@ bool ObjectLoop::objectPeriod(Procedure& p, Date objStatus)
 
 void ObjectLoop::BeVerarbeitung()
 {
-    Procedure p(reporter_, location("BeVerarbeitung"));
+    Procedure p(reporter_, variant_.location("BeVerarbeitung"));
     Recordset& be = r_.BE_Data.recordset();
     p.step([&] { r_.run.BeNrText = Format(static_cast<long long>(be.field("BeBeNr").asLong()), "0000"); });
     p.step([&] { r_.run.BnNrText = Format(static_cast<long long>(be.field("BeAktuellBnNr").asLong()), "00"); });

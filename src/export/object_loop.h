@@ -74,7 +74,6 @@ private:
     void NoteCancelled();
     // What a confirmed cancel does, once the unit under way is done.
     void completeCancel();
-    std::string location(const char* procedure) const;
 
     const RunPorts& u_;
     RunReporter& reporter_;

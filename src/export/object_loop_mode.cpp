@@ -42,7 +42,7 @@ void ObjectLoop::VerarbeitungEnde()
 
 void ObjectLoop::DruckEnde()
 {
-    Procedure p(reporter_, location("DruckEnde"));
+    Procedure p(reporter_, variant_.location("DruckEnde"));
     p.step([&] { u_.printer.endDoc(); });
 }
 
@@ -51,7 +51,7 @@ void ObjectLoop::NoteCancelled()
     // A line, the mark and what it means; on a page of its own when the
     // page has no room for them.
     constexpr double NoteHeightMm = 20;
-    Procedure p(reporter_, location("cmdDruckenAbbrechen_Click"));
+    Procedure p(reporter_, variant_.location("cmdDruckenAbbrechen_Click"));
     p.step([&] {
         PrintSurface& d = u_.printer;
         const bool pageBegun = r_.run.gPagesNo > 0;
@@ -79,7 +79,7 @@ void ObjectLoop::WriteErrorCancel()
     s.gObjEnde = true;
     r_.run.gHeadingRunning = true;
     r_.run.gPrintSuppressed = true;
-    Procedure p(reporter_, location("cmdOK_Click"));
+    Procedure p(reporter_, variant_.location("cmdOK_Click"));
     p.step([&] { u_.printer.killDoc(); });
     if (s.gLaeuft)
         VerarbeitungEnde();
@@ -111,7 +111,7 @@ void ObjectLoop::completeCancel()
     if (!u_.printer.outputFile().empty()) {
         NoteCancelled();
     } else {
-        Procedure p(reporter_, location("cmdDruckenAbbrechen_Click"));
+        Procedure p(reporter_, variant_.location("cmdDruckenAbbrechen_Click"));
         p.step([&] { u_.printer.killDoc(); });
     }
     r_.run.gPrintSuppressed = true;
