@@ -19,7 +19,7 @@ void mustOpen(const std::string& db)
         return;
     Engine engine;
     try {
-        engine.openDatabase(db, false, true, ";pwd=" + databasePassword()).close();
+        engine.openDatabase(db, false, true, connectWithKey(databasePassword())).close();
     } catch (const RuntimeError& withKey) {
         try {
             engine.openDatabase(db, false, true, ";PWD=").close();

@@ -1,6 +1,7 @@
 #include "client_choice.h"
 #include "support/program_run.h"
 #include "support/sample_client.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,19 @@ TEST(GuiCli, ANamedFileThatIsNoClientDatabaseIsSaidInTheWindow)
     // A client database opens as before, without a message.
     EXPECT_TRUE(app::openClient(m.dbPath(), window, "", 1).has_value());
     EXPECT_EQ(window.shown().size(), 1u);
+}
+
+// The key is the last part of the connect text, a ";" at its end included:
+// a client whose key ends in ";" opens from the menu as from every command.
+TEST(GuiCli, AClientWhoseKeyEndsInASemicolonOpens)
+{
+    ScopedEnvironment key("ZELSAP_DB_PASSWORD", std::string("ende;"));
+    ScopedEnvironment noKeyFile("ZELSAP_DB_KEY_FILE", std::nullopt);
+    ClientFolder m("gui_schluessel_semikolon", "2005-03-31");
+    m.close();
+    ScriptedMessageBox window;
+    EXPECT_TRUE(app::openClient(m.dbPath(), window, "", 1).has_value());
+    EXPECT_TRUE(window.shown().empty()) << window.shown()[0].text;
 }
 
 } // namespace
