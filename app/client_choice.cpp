@@ -7,36 +7,18 @@
 #include "values/runtime_error.h"
 
 namespace zelsap::app {
-namespace {
-
-// A file that opens neither with the client key nor (a client that has no
-// key yet) without one is no database of ours: the error of the first try.
-// Checked before the call parameters are made, whose password step would
-// report it in its own words on standard error.
-void mustOpen(const std::string& db)
-{
-    if (isServerAddress(db))
-        return;
-    Engine engine;
-    try {
-        engine.openDatabase(db, false, true, connectWithKey(databasePassword())).close();
-    } catch (const RuntimeError& withKey) {
-        try {
-            engine.openDatabase(db, false, true, ";PWD=").close();
-        } catch (const RuntimeError&) {
-            throw withKey;
-        }
-    }
-}
-
-} // namespace
 
 std::optional<ClientChoice> openClient(const std::string& db, MessageBoxPort& messages,
                                        const std::string& statusMonth, std::int32_t workstation,
                                        const std::string& please)
 {
     try {
-        mustOpen(db);
+        // Checked before the call parameters are made, whose password step
+        // would report a wrong file in its own words on standard error.
+        {
+            Engine engine;
+            mustOpenAsClient(engine, db, databasePassword());
+        }
         return ClientChoice{db, callParametersFor(db, statusMonth, workstation)};
     } catch (const RuntimeError& e) {
         messages.show("Die Datei \"" + db + "\" lässt sich nicht als Mandantendatenbank öffnen:\n\n"

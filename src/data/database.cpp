@@ -32,6 +32,21 @@ std::string passwordOfConnect(std::string_view connect)
 
 std::string connectWithKey(const std::string& key) { return ";pwd=" + key + ";"; }
 
+void mustOpenAsClient(Engine& engine, const std::string& name, const std::string& key)
+{
+    if (isServerAddress(name))
+        return;
+    try {
+        engine.openDatabase(name, false, true, connectWithKey(key)).close();
+    } catch (const RuntimeError& withKey) {
+        try {
+            engine.openDatabase(name, false, true, ";PWD=").close();
+        } catch (const RuntimeError&) {
+            throw withKey;
+        }
+    }
+}
+
 // Shared opens of one file with one password share a connection.
 struct Engine::Pool {
     std::map<std::string, std::weak_ptr<Connection>> shared;

@@ -138,4 +138,9 @@ std::string passwordOfConnect(std::string_view connect);
 // The connect text that opens a database with `key`: ";pwd=" + key + ";".
 std::string connectWithKey(const std::string& key);
 
+// A client file that opens neither with `key` nor (a client that has no key
+// yet) without one is no database of ours: throws the error of the try with
+// the key. A server address is left alone: connecting to it says as much.
+void mustOpenAsClient(Engine& engine, const std::string& name, const std::string& key);
+
 } // namespace zelsap
