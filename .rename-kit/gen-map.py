@@ -14,9 +14,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 tree = Path(sys.argv[1]).resolve()
-spec = importlib.util.spec_from_file_location("cn", tree / "scripts" / "check-names.py")
-cn = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(cn)
+module_source = importlib.util.spec_from_file_location("cn", tree / "scripts" / "check-names.py")
+cn = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(cn)
 
 words = {}
 for line in open(HERE / "words.tsv", encoding="utf-8"):
